@@ -1,0 +1,128 @@
+#include "provision.h"
+#include "inifile.h"
+#include "schema.h"
+#include "secrets.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QRegularExpression>
+#include <QUuid>
+
+namespace Provision {
+
+namespace {
+
+// A scoped connection of its own, so that provisioning never disturbs the shared one.
+class ScopedConnection
+{
+public:
+    ScopedConnection() : m_name(QStringLiteral("provision-") + QUuid::createUuid().toString(QUuid::Id128)) {}
+    ~ScopedConnection()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            if (db.isValid())
+                db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    QString name() const { return m_name; }
+    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
+
+private:
+    QString m_name;
+};
+
+bool isIdentifier(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return pattern.match(name).hasMatch();
+}
+
+} // namespace
+
+QString defaultOperatorName() { return QStringLiteral("超级管理员"); }
+
+void addDefaultOperator(QSqlDatabase db, const QString &initialPassword)
+{
+    if (initialPassword.trimmed().isEmpty())
+        throw FoundationError(QStringLiteral("初始密码不能为空！"));
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("insert into 管理员 (名称, 密码, 系统管理, 车辆管理, 人员管理, 租车管理, 系统查询, 账目统计, "
+                                 "排名统计, 数据维护, 修改删除) values (:n, :p, :a, :a, :a, :a, :a, :a, :a, :a, :a)"));
+    query.bindValue(QStringLiteral(":n"), defaultOperatorName());
+    query.bindValue(QStringLiteral(":p"), Secrets::hashPassword(initialPassword.trimmed()));
+    query.bindValue(QStringLiteral(":a"), true);
+    if (!query.exec())
+        throw FoundationError(query.lastError().text());
+}
+
+void createEmbeddedDatabase(const QString &file, const QString &initialPassword)
+{
+    if (QFileInfo::exists(file))
+        throw FoundationError(QStringLiteral("数据库文件已存在：") + file);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    ScopedConnection connection;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection.name());
+        db.setDatabaseName(file);
+        if (!db.open())
+            throw FoundationError(db.lastError().text());
+        try {
+            Schema::create(db, pAccess);
+            addDefaultOperator(db, initialPassword);
+        } catch (...) {
+            db.close();
+            QFile::remove(file);
+            throw;
+        }
+    }
+}
+
+void createServerDatabase(const ConnectionSettings &settings, const QString &catalog, const QString &initialPassword)
+{
+    if (!isIdentifier(catalog))
+        throw FoundationError(QStringLiteral("数据库名称有误：") + catalog);
+    {
+        ScopedConnection maintenance;
+        const QString error = Connection::open(maintenance.name(), settings, QStringLiteral("postgres"));
+        if (!error.isEmpty())
+            throw FoundationError(error);
+        QSqlQuery query(maintenance.db());
+        if (!query.exec(QStringLiteral("CREATE DATABASE ") + catalog + QStringLiteral(" ENCODING 'UTF8' TEMPLATE template0")))
+            throw FoundationError(query.lastError().text());
+    }
+    // Fill the new catalog; a failure removes it again, so nothing half-made remains.
+    try {
+        ScopedConnection target;
+        const QString error = Connection::open(target.name(), settings, catalog);
+        if (!error.isEmpty())
+            throw FoundationError(error);
+        Schema::create(target.db(), pMSSQL);
+        addDefaultOperator(target.db(), initialPassword);
+    } catch (...) {
+        try {
+            dropServerDatabase(settings, catalog);
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+void dropServerDatabase(const ConnectionSettings &settings, const QString &catalog)
+{
+    if (!isIdentifier(catalog))
+        throw FoundationError(QStringLiteral("数据库名称有误：") + catalog);
+    ScopedConnection maintenance;
+    const QString error = Connection::open(maintenance.name(), settings, QStringLiteral("postgres"));
+    if (!error.isEmpty())
+        throw FoundationError(error);
+    QSqlQuery query(maintenance.db());
+    if (!query.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + catalog + QStringLiteral(" WITH (FORCE)")))
+        throw FoundationError(query.lastError().text());
+}
+
+} // namespace Provision

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "connection.h"
+
+#include <QString>
+
+// Creating a database for a fresh installation: every table, and the default operator
+// 超级管理员 with every right and the given password (kept only as its hash).
+namespace Provision {
+
+QString defaultOperatorName();
+
+// Creates the embedded file with every table; throws FoundationError. Refuses to overwrite.
+void createEmbeddedDatabase(const QString &file, const QString &initialPassword);
+
+// Creates the catalog on the server with every table, reached through the maintenance
+// database "postgres"; an existing catalog is left untouched and reported as an error.
+void createServerDatabase(const ConnectionSettings &settings, const QString &catalog, const QString &initialPassword);
+
+// Adds 超级管理员 to an open database.
+void addDefaultOperator(QSqlDatabase db, const QString &initialPassword);
+
+// Drops a catalog on the server (used for throw-away test catalogs).
+void dropServerDatabase(const ConnectionSettings &settings, const QString &catalog);
+
+} // namespace Provision

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "bast.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// One description of every table; renders the DDL of either engine.
+namespace Schema {
+
+enum class Kind { Key, Text, Integer, Number, Money, Date, DateTime, YesNo, Memo };
+
+struct Column
+{
+    QString name;
+    Kind kind;
+    QString defaultValue; // a literal valid on both engines ("0", "'待租'"), or empty
+};
+
+struct Table
+{
+    QString name;
+    QList<Column> columns;
+    QStringList indexed; // columns used to find or join rows
+    QStringList unique;  // columns whose duplicates would corrupt data
+};
+
+const QList<Table> &tables();
+const Table *table(const QString &name);
+
+// CREATE TABLE and CREATE INDEX statements in dependency-free order.
+QStringList ddl(TDBObject kind);
+// Creates every table on an empty database inside one transaction; throws FoundationError.
+void create(QSqlDatabase db, TDBObject kind);
+// Empties a table and, on the server, restarts its generated keys.
+QString truncateStatement(const QString &table, TDBObject kind);
+
+} // namespace Schema

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "bast.h"
+#include "inifile.h"
+
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QString>
+
+// The logged-in operator: his name as typed at login, his modify right and his row.
+struct CurrentOperator
+{
+    QString name;
+    bool maymodify = false;
+    QSqlRecord row;
+};
+
+// The components shared by the whole run: the connection, the query component, the
+// configuration and the operator. Owned here so that forms and operations need no login form.
+class Session
+{
+public:
+    static QString connectionName() { return QStringLiteral("dovuvezi"); }
+    static QSqlDatabase db() { return QSqlDatabase::database(connectionName(), false); }
+
+    static TBast &bast();
+    static TIniIo &ini();
+    static CurrentOperator &currentOperator();
+    static QString operatorName() { return currentOperator().name; }
+    static bool maymodify() { return currentOperator().maymodify; }
+
+    // The program folder: the executable's folder or the one given by --home.
+    static QString home();
+    static void setHome(const QString &folder);
+    static QString path(const QString &relative);
+};

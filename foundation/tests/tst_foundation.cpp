@@ -1,0 +1,314 @@
+#include "bast.h"
+#include "cardreader.h"
+#include "enginedb.h"
+#include "inifile.h"
+#include "money.h"
+#include "schema.h"
+#include "secrets.h"
+#include "session.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestFoundation : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void iniDefaultsAndMissingFile();
+    void iniGbkRoundTrip();
+    void nextnumber_data() { EngineDb::addRows(); }
+    void nextnumber();
+    void nextdaynumber_data() { EngineDb::addRows(); }
+    void nextdaynumber();
+    void builders_data() { EngineDb::addRows(); }
+    void builders();
+    void schemaColumnsAndDefaults_data() { EngineDb::addRows(); }
+    void schemaColumnsAndDefaults();
+    void uniqueContractNumber_data() { EngineDb::addRows(); }
+    void uniqueContractNumber();
+    void datesRoundTrip_data() { EngineDb::addRows(); }
+    void datesRoundTrip();
+    void passwords();
+    void protectedServerPassword();
+    void cardFile();
+    void money_data();
+    void money();
+};
+
+void TestFoundation::iniDefaultsAndMissingFile()
+{
+    QTemporaryDir dir;
+    TIniIo ini;
+    ini.setIniFilePath(dir.filePath(QStringLiteral("sysini.ini")));
+    QVERIFY(!ini.filePresent());
+    try {
+        ini.readString(QStringLiteral("LT"), QStringLiteral("SERVER"));
+        QFAIL("reading a missing file must fail");
+    } catch (const FoundationError &e) {
+        QCOMPARE(e.message(), QStringLiteral("INI文件不存在,请先指定要访问的INI文件"));
+    }
+    QVERIFY_THROWS_EXCEPTION(FoundationError, ini.writeBool(QStringLiteral("LT"), QStringLiteral("ISNT"), true));
+
+    QFile file(ini.IniFilePath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[LT]\r\nDATAOBJECT= ACCESS \r\nISNT=7\r\nBAD=x\r\n");
+    file.close();
+    QCOMPARE(ini.readString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT")), QStringLiteral("ACCESS"));
+    QCOMPARE(ini.readString(QStringLiteral("LT"), QStringLiteral("UID")), QStringLiteral("NULL"));
+    QVERIFY(ini.readBool(QStringLiteral("LT"), QStringLiteral("ISNT")));
+    QVERIFY(!ini.readBool(QStringLiteral("LT"), QStringLiteral("ISFIRSTRUN")));
+    QCOMPARE(ini.readInteger(QStringLiteral("PORT"), QStringLiteral("COMPOST")), -1);
+    QCOMPARE(ini.readInteger(QStringLiteral("LT"), QStringLiteral("BAD")), -1);
+    QCOMPARE(ini.readFloat(QStringLiteral("SYS"), QStringLiteral("PFM")), -1.0);
+
+    ini.writeFloat(QStringLiteral("SYS"), QStringLiteral("PFM"), 200.5);
+    ini.writeInteger(QStringLiteral("PORT"), QStringLiteral("COMPOST"), 3);
+    ini.writeBool(QStringLiteral("LT"), QStringLiteral("ISNT"), false);
+    QCOMPARE(ini.readFloat(QStringLiteral("SYS"), QStringLiteral("PFM")), 200.5);
+    QCOMPARE(ini.readInteger(QStringLiteral("PORT"), QStringLiteral("COMPOST")), 3);
+    QVERIFY(!ini.readBool(QStringLiteral("LT"), QStringLiteral("ISNT")));
+    // The other keys of the section survive a write.
+    QCOMPARE(ini.readString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT")), QStringLiteral("ACCESS"));
+}
+
+void TestFoundation::iniGbkRoundTrip()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sysini.ini"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(TIniIo::toGbk(QStringLiteral("[PICPATH]\r\nPATH=C:/照片/主.jpg\r\n")));
+    file.close();
+    TIniIo ini;
+    ini.setIniFilePath(path);
+    QCOMPARE(ini.readString(QStringLiteral("PICPATH"), QStringLiteral("PATH")), QStringLiteral("C:/照片/主.jpg"));
+    ini.writeString(QStringLiteral("PICPATH"), QStringLiteral("PATH"), QStringLiteral("/照片/背景.png"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    // Stored in GBK: 照 is D5D5, not its UTF-8 bytes.
+    QVERIFY(bytes.contains(QByteArray("\xD5\xD5")));
+    QVERIFY(!bytes.contains(QStringLiteral("照").toUtf8()));
+    QCOMPARE(ini.readString(QStringLiteral("PICPATH"), QStringLiteral("PATH")), QStringLiteral("/照片/背景.png"));
+}
+
+void TestFoundation::nextnumber()
+{
+    ENGINE_DB(db);
+    TBast &bast = Session::bast();
+    QCOMPARE(bast.nextnumber(QStringLiteral("客户档案"), QStringLiteral("客户编号"), 5), QStringLiteral("00001"));
+    for (const char *n : {"00007", "00041", "00003"})
+        db.exec(QStringLiteral("insert into 客户档案 (客户编号, 姓名) values (?, 'x')"), {QString::fromLatin1(n)});
+    QCOMPARE(bast.nextnumber(QStringLiteral("客户档案"), QStringLiteral("客户编号"), 5), QStringLiteral("00042"));
+    db.exec(QStringLiteral("insert into 客户档案 (客户编号, 姓名) values ('99999', 'x')"));
+    QCOMPARE(bast.nextnumber(QStringLiteral("客户档案"), QStringLiteral("客户编号"), 5), QStringLiteral("100000"));
+    db.exec(QStringLiteral("insert into 客户档案 (客户编号, 姓名) values ('100000', 'x')"));
+    QCOMPARE(bast.nextnumber(QStringLiteral("客户档案"), QStringLiteral("客户编号"), 5), QStringLiteral("100001"));
+
+    try {
+        bast.nextnumber(QStringLiteral("没有的表"), QStringLiteral("编号"), 5);
+        QFAIL("a refused statement must fail");
+    } catch (const FoundationError &e) {
+        QCOMPARE(e.message(), QStringLiteral("SQL内容:select 编号 from 没有的表 order by 编号参数有误！"));
+    }
+    db.exec(QStringLiteral("insert into 会员档案 (会员编号, 姓名) values ('A12', 'x')"));
+    QVERIFY_THROWS_EXCEPTION(FoundationError, bast.nextnumber(QStringLiteral("会员档案"), QStringLiteral("会员编号"), 5));
+}
+
+void TestFoundation::nextdaynumber()
+{
+    ENGINE_DB(db);
+    TBast &bast = Session::bast();
+    const QDate day(2026, 3, 9);
+    db.exec(QStringLiteral("insert into 车辆出租 (合同号) values ('2026030800007')"));
+    QCOMPARE(bast.nextdaynumber(QStringLiteral("车辆出租"), QStringLiteral("合同号"), 5, day), QStringLiteral("2026030900001"));
+    db.exec(QStringLiteral("insert into 车辆出租 (合同号) values ('2026030900001')"));
+    db.exec(QStringLiteral("insert into 车辆出租 (合同号) values ('2026030900002')"));
+    QCOMPARE(bast.nextdaynumber(QStringLiteral("车辆出租"), QStringLiteral("合同号"), 5, day), QStringLiteral("2026030900003"));
+    // Bookings count apart from rentals.
+    QCOMPARE(bast.nextdaynumber(QStringLiteral("车辆预租"), QStringLiteral("合同号"), 5, day), QStringLiteral("2026030900001"));
+    db.exec(QStringLiteral("insert into 车辆出租 (合同号) values ('2026030999999')"));
+    QCOMPARE(bast.nextdaynumber(QStringLiteral("车辆出租"), QStringLiteral("合同号"), 5, day), QStringLiteral("20260309100000"));
+    db.exec(QStringLiteral("insert into 车辆出租 (合同号) values ('20260309100000')"));
+    QCOMPARE(bast.nextdaynumber(QStringLiteral("车辆出租"), QStringLiteral("合同号"), 5, day), QStringLiteral("20260309100001"));
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    QCOMPARE(bast.nextdaynumber(QStringLiteral("车辆出租"), QStringLiteral("合同号"), 5), today + QStringLiteral("00001"));
+}
+
+void TestFoundation::builders()
+{
+    ENGINE_DB(db);
+    TBast &bast = Session::bast();
+    const bool file = db.kind() == pAccess;
+    QCOMPARE(bast.nullsum(QStringLiteral(" 租金 ")), QStringLiteral("coalesce(sum(租金),0)"));
+    QCOMPARE(bast.nullcount(QStringLiteral("ID")), QStringLiteral("coalesce(count(ID),0)"));
+    QCOMPARE(bast.nullzero(QStringLiteral("x")), QStringLiteral("coalesce(x,0)"));
+    QCOMPARE(bast.nulltoday(QStringLiteral("d"), QDate(2026, 1, 2)),
+             file ? QStringLiteral("coalesce(d,'2026-01-02')") : QStringLiteral("coalesce(d, DATE '2026-01-02')"));
+    QCOMPARE(bast.nullsafe(QStringLiteral("x"), QStringLiteral("str")), QStringLiteral("coalesce(x,'')"));
+    QCOMPARE(bast.nullsafe(QStringLiteral("x"), QStringLiteral("sum")), bast.nullsum(QStringLiteral("x")));
+    QCOMPARE(bast.nullsafe(QStringLiteral("x"), QStringLiteral("other")), QString());
+    QCOMPARE(bast.SqlTrue(), file ? QStringLiteral("1") : QStringLiteral("TRUE"));
+
+    // The rendered expressions run on the engine and give what they promise.
+    db.exec(QStringLiteral("insert into 租赁排名 (车牌号, 记录日期, 出租次数, 时长, 租金) values ('A', '2026-01-01', 1, 2.5, 100)"));
+    QCOMPARE(db.scalar(QStringLiteral("select ") + bast.nullsum(QStringLiteral("租金")) + QStringLiteral(" from 租赁排名 where 车牌号='B'")).toDouble(), 0.0);
+    QCOMPARE(db.scalar(QStringLiteral("select ") + bast.nullsum(QStringLiteral("租金")) + QStringLiteral(" from 租赁排名")).toDouble(), 100.0);
+    QCOMPARE(db.scalar(QStringLiteral("select ") + bast.nullcount(QStringLiteral("车牌号")) + QStringLiteral(" from 租赁排名 where 车牌号='B'")).toLongLong(), 0LL);
+    db.exec(QStringLiteral("insert into 车辆出租 (合同号, 租车时间) values ('1', ?)"), {bast.dateTimeValue(QDateTime(QDate(2026, 2, 3), QTime(17, 45)))});
+    db.exec(QStringLiteral("insert into 车辆出租 (合同号) values ('2')"));
+    const QString dayExpr = bast.dateonly(QStringLiteral("租车时间"));
+    QCOMPARE(SqlRead::date(db.scalar(QStringLiteral("select ") + dayExpr + QStringLiteral(" from 车辆出租 where 合同号='1'"))), QDate(2026, 2, 3));
+    QCOMPARE(SqlRead::date(db.scalar(QStringLiteral("select ") + dayExpr + QStringLiteral(" from 车辆出租 where 合同号='2'"))), QDate::currentDate());
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from 车辆出租 where ") + dayExpr + QStringLiteral(" = ?"), {bast.dateValue(QDate(2026, 2, 3))}).toLongLong(), 1LL);
+    QCOMPARE(db.scalar(QStringLiteral("select ") + bast.nullsafe(QStringLiteral("车牌号"), QStringLiteral("str")) + QStringLiteral(" from 车辆出租 where 合同号='2'")).toString(), QString());
+    // Matching ignores ASCII case on both engines.
+    db.exec(QStringLiteral("insert into 车辆档案 (车牌号) values ('Jb-123')"));
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from 车辆档案 where 车牌号 ") + bast.likeOp() + QStringLiteral(" ?"), {QStringLiteral("%jb%")}).toLongLong(), 1LL);
+}
+
+void TestFoundation::schemaColumnsAndDefaults()
+{
+    ENGINE_DB(db);
+    for (const Schema::Table &table : Schema::tables()) {
+        const QSqlRecord record = db.db().record(table.name);
+        QVERIFY2(!record.isEmpty(), qPrintable(table.name));
+        for (const Schema::Column &column : table.columns)
+            QVERIFY2(record.contains(column.name), qPrintable(table.name + QLatin1Char('.') + column.name));
+    }
+    QStringList expected{QStringLiteral("管理员"), QStringLiteral("车辆档案"), QStringLiteral("车辆类型"), QStringLiteral("车辆名称"),
+                         QStringLiteral("车辆颜色"), QStringLiteral("车辆燃油"), QStringLiteral("车辆保险"), QStringLiteral("加油登记"),
+                         QStringLiteral("车辆保养"), QStringLiteral("维修登记"), QStringLiteral("违章登记"), QStringLiteral("事故登记"),
+                         QStringLiteral("客户档案"), QStringLiteral("会员档案"), QStringLiteral("司机档案"), QStringLiteral("车辆编号"),
+                         QStringLiteral("担保人"), QStringLiteral("车辆出租"), QStringLiteral("车辆预租"), QStringLiteral("预租撤消"),
+                         QStringLiteral("租赁合同"), QStringLiteral("分期结算"), QStringLiteral("违章押金"), QStringLiteral("违章"),
+                         QStringLiteral("租赁排名"), QStringLiteral("额外收支"), QStringLiteral("收支预制"), QStringLiteral("扣除押金"),
+                         QStringLiteral("预租排名")};
+    for (const QString &name : expected)
+        QVERIFY2(Schema::table(name), qPrintable(name));
+
+    // Database defaults the forms rely on.
+    db.exec(QStringLiteral("insert into 车辆出租 (合同号) values ('2026010100001')"));
+    QCOMPARE(db.scalar(QStringLiteral("select 实收金额 from 车辆出租")).toDouble(), 0.0);
+    QVERIFY(!SqlRead::yes(db.scalar(QStringLiteral("select 分期结算 from 车辆出租"))));
+    db.exec(QStringLiteral("insert into 车辆档案 (车牌号) values ('A1')"));
+    QCOMPARE(db.scalar(QStringLiteral("select 违规次数 + 出险次数 from 车辆档案")).toLongLong(), 0LL);
+    QCOMPARE(db.scalar(QStringLiteral("select 状态 from 车辆档案")).toString(), QStringLiteral("待租"));
+    db.exec(QStringLiteral("insert into 司机档案 (姓名) values ('张三')"));
+    QCOMPARE(db.scalar(QStringLiteral("select 违章次数 + 出险次数 from 司机档案")).toLongLong(), 0LL);
+    db.exec(QStringLiteral("insert into 客户档案 (客户编号) values ('00001')"));
+    QVERIFY(!SqlRead::yes(db.scalar(QStringLiteral("select 黑名单 from 客户档案"))));
+
+    // The default operator holds every right and only a hash of the password.
+    QSqlQuery op(db.db());
+    QVERIFY(op.exec(QStringLiteral("select * from 管理员")) && op.next());
+    QCOMPARE(op.value(QStringLiteral("名称")).toString(), QStringLiteral("超级管理员"));
+    QVERIFY(Secrets::isHashed(op.value(QStringLiteral("密码")).toString()));
+    for (const char *right : {"系统管理", "车辆管理", "人员管理", "租车管理", "系统查询", "账目统计", "排名统计", "数据维护", "修改删除"})
+        QVERIFY2(SqlRead::yes(op.value(QString::fromUtf8(right))), right);
+}
+
+void TestFoundation::uniqueContractNumber()
+{
+    ENGINE_DB(db);
+    QSqlQuery query(db.db());
+    QVERIFY(query.exec(QStringLiteral("insert into 车辆出租 (合同号) values ('2026010100001')")));
+    QVERIFY(!query.exec(QStringLiteral("insert into 车辆出租 (合同号) values ('2026010100001')")));
+    QVERIFY(query.exec(QStringLiteral("insert into 车辆档案 (车牌号) values ('A1')")));
+    QVERIFY(!query.exec(QStringLiteral("insert into 车辆档案 (车牌号) values ('A1')")));
+    QVERIFY(query.exec(QStringLiteral("insert into 客户档案 (客户编号) values ('00001')")));
+    QVERIFY(!query.exec(QStringLiteral("insert into 客户档案 (客户编号) values ('00001')")));
+}
+
+void TestFoundation::datesRoundTrip()
+{
+    ENGINE_DB(db);
+    TBast &bast = Session::bast();
+    const QDateTime start(QDate(2026, 5, 1), QTime(9, 30));
+    db.exec(QStringLiteral("insert into 车辆出租 (合同号, 租车时间, 登记日期) values ('1', ?, ?)"),
+            {bast.dateTimeValue(start), bast.dateValue(QDate(2026, 5, 1))});
+    QCOMPARE(SqlRead::dateTime(db.scalar(QStringLiteral("select 租车时间 from 车辆出租"))), start);
+    QCOMPARE(SqlRead::date(db.scalar(QStringLiteral("select 登记日期 from 车辆出租"))), QDate(2026, 5, 1));
+    // Comparisons by day and by time work on the stored form.
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from 车辆出租 where 租车时间 < ?"),
+                       {bast.dateTimeValue(QDateTime(QDate(2026, 5, 1), QTime(10, 0)))}).toLongLong(), 1LL);
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from 车辆出租 where 登记日期 between ? and ?"),
+                       {bast.dateValue(QDate(2026, 4, 30)), bast.dateValue(QDate(2026, 5, 1))}).toLongLong(), 1LL);
+}
+
+void TestFoundation::passwords()
+{
+    const QString hash = Secrets::hashPassword(QStringLiteral("秘密-1"));
+    QVERIFY(Secrets::isHashed(hash));
+    QVERIFY(!hash.contains(QStringLiteral("秘密")));
+    QVERIFY(Secrets::verifyPassword(QStringLiteral("秘密-1"), hash));
+    QVERIFY(!Secrets::verifyPassword(QStringLiteral("秘密-2"), hash));
+    // Clear text kept by an older installation is still accepted.
+    QVERIFY(Secrets::verifyPassword(QStringLiteral("abc"), QStringLiteral("abc")));
+    QVERIFY(!Secrets::verifyPassword(QStringLiteral("abd"), QStringLiteral("abc")));
+}
+
+void TestFoundation::protectedServerPassword()
+{
+    QTemporaryDir dir;
+    const QString key = dir.filePath(QStringLiteral("sysini.key"));
+    const QString stored = Secrets::protect(QStringLiteral(" pw 1 "), key);
+    QVERIFY(stored.startsWith(QStringLiteral("ENC1:")));
+    QVERIFY(!stored.contains(QStringLiteral("pw")));
+    QCOMPARE(QFile(key).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+    QCOMPARE(Secrets::unprotect(stored, key), QStringLiteral(" pw 1 "));
+    QCOMPARE(Secrets::unprotect(QStringLiteral("clear"), key), QStringLiteral("clear"));
+    QFile::remove(key);
+    QVERIFY_THROWS_EXCEPTION(FoundationError, Secrets::unprotect(stored, key));
+}
+
+void TestFoundation::cardFile()
+{
+    QTemporaryDir dir;
+    const QString card = dir.filePath(QStringLiteral("card.txt"));
+    CardReader::setCardFile(card);
+    QVERIFY(HCE300_Open(1) != 0); // no card file yet: the reader does not open
+    QFile file(card);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QCOMPARE(HCE300_Open(7), 0);
+    QString text = QStringLiteral("unchanged");
+    QCOMPARE(CardReader::readText(&text), 0);
+    QCOMPARE(text, QString()); // an empty card reads as an empty text
+    QCOMPARE(CardReader::writeText(QStringLiteral("00042")), 0);
+    QCOMPARE(CardReader::readText(&text), 0);
+    QCOMPARE(text, QStringLiteral("00042"));
+    QCOMPARE(CardReader::writeText(QString(300, QLatin1Char('9'))), 0);
+    QCOMPARE(CardReader::readText(&text), 0);
+    QCOMPARE(text.size(), 250);
+    QCOMPARE(HCE300_Close(), 0);
+    CardReader::setCardFile(QString());
+}
+
+void TestFoundation::money_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("whole") << 12.5 << 0 << QStringLiteral("13");
+    QTest::newRow("negative half") << -12.5 << 0 << QStringLiteral("-13");
+    QTest::newRow("one decimal") << 0.05 << 1 << QStringLiteral("0.1");
+    QTest::newRow("two decimals") << 1234.005 << 2 << QStringLiteral("1234.01");
+    QTest::newRow("tiny negative") << -0.004 << 2 << QStringLiteral("0.00");
+}
+
+void TestFoundation::money()
+{
+    QFETCH(double, value);
+    QFETCH(int, decimals);
+    QFETCH(QString, text);
+    QCOMPARE(Money::fromDouble(value).toString(decimals), text);
+    QCOMPARE((Money::fromDouble(0.1) + Money::fromDouble(0.2)), Money::fromDouble(0.3));
+}
+
+QTEST_MAIN(TestFoundation)
+#include "tst_foundation.moc"
