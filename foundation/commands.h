@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// What each command of the main window opens. Subsystems register their forms under the
+// command's caption (for example "车辆入库"); the main window shows a command without an
+// opener disabled. Each subsystem offers one `register<Name>Commands()` that the shell calls.
+class Commands
+{
+public:
+    using Opener = std::function<void(QWidget *parent)>;
+
+    static void add(const QString &command, Opener opener);
+    static Opener find(const QString &command);
+    static bool has(const QString &command) { return static_cast<bool>(find(command)); }
+};
