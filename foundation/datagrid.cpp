@@ -1,0 +1,252 @@
+#include "datagrid.h"
+#include "bast.h"
+#include "session.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollBar>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+// Shows dates as yyyy-MM-dd, times to the minute, yes/no as 是/否 and money with the
+// column's decimals, whatever type the engine returned.
+class GridDelegate : public QStyledItemDelegate
+{
+public:
+    GridDelegate(const QHash<QString, int> *decimals, const QSqlQueryModel *model, QObject *parent)
+        : QStyledItemDelegate(parent), m_decimals(decimals), m_model(model)
+    {
+    }
+
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QVariant v = index.data(Qt::DisplayRole);
+        const QString column = m_model->record().fieldName(index.column());
+        const auto decimals = m_decimals->find(column);
+        if (decimals != m_decimals->end() && !v.isNull()) {
+            option->text = QString::number(v.toDouble(), 'f', *decimals);
+            option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+        } else if (v.metaType().id() == QMetaType::QDate) {
+            option->text = v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        } else if (v.metaType().id() == QMetaType::QDateTime) {
+            const QDateTime dt = v.toDateTime();
+            option->text = dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("yyyy-MM-dd"))
+                                                    : dt.toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+        } else if (v.metaType().id() == QMetaType::QString) {
+            const QString s = v.toString();
+            // Date-times kept as text by the embedded file: drop the seconds.
+            if (s.size() == 19 && s[4] == QLatin1Char('-') && s[13] == QLatin1Char(':'))
+                option->text = s.endsWith(QLatin1String(" 00:00:00")) ? s.left(10) : s.left(16);
+        } else if (v.metaType().id() == QMetaType::Bool) {
+            option->text = v.toBool() ? QStringLiteral("是") : QStringLiteral("否");
+        }
+    }
+
+private:
+    const QHash<QString, int> *m_decimals;
+    const QSqlQueryModel *m_model;
+};
+
+} // namespace
+
+DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_view(new QTableView(this)), m_model(new QSqlQueryModel(this))
+{
+    m_view->setObjectName(QStringLiteral("grid"));
+    m_view->setModel(m_model);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setAlternatingRowColors(true);
+    m_view->verticalHeader()->setDefaultSectionSize(24);
+    m_view->verticalHeader()->hide();
+    m_view->setItemDelegate(new GridDelegate(&m_decimals, m_model, this));
+    m_footerBar = new QWidget(this);
+    m_footerBar->setObjectName(QStringLiteral("footer"));
+    m_footerBar->setFixedHeight(24);
+    m_footerBar->setAutoFillBackground(true);
+    m_footerBar->hide();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_view);
+    layout->addWidget(m_footerBar);
+    connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex &index) { emit activated(index.row()); });
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this, &DataGrid::layoutFooter);
+    connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, &DataGrid::layoutFooter);
+}
+
+bool DataGrid::setStatement(const QString &sql, const QVariantList &values)
+{
+    m_sql = sql;
+    m_values = values;
+    return reload();
+}
+
+void DataGrid::adoptModelQuery(const QString &sql, const QVariantList &values)
+{
+    m_sql = sql;
+    m_values = values;
+    m_error.clear();
+    applyColumnSettings();
+    computeFooters();
+}
+
+bool DataGrid::reload()
+{
+    QSqlQuery query(Session::db());
+    query.prepare(m_sql);
+    for (const QVariant &v : m_values)
+        query.addBindValue(v);
+    if (!query.exec()) {
+        m_error = query.lastError().text();
+        m_model->clear();
+        return false;
+    }
+    m_error.clear();
+    m_model->setQuery(std::move(query));
+    applyColumnSettings();
+    computeFooters();
+    if (m_model->rowCount() > 0)
+        m_view->selectRow(0);
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { emit currentRowChanged(current.row()); }, Qt::UniqueConnection);
+    emit currentRowChanged(currentRow());
+    return true;
+}
+
+void DataGrid::setHiddenColumns(const QStringList &columns)
+{
+    m_hidden = columns;
+    applyColumnSettings();
+}
+
+void DataGrid::setFooters(const QList<GridFooter> &footers)
+{
+    m_footers = footers;
+    qDeleteAll(m_footerLabels);
+    m_footerLabels.clear();
+    for (const GridFooter &f : m_footers) {
+        auto *label = new QLabel(m_footerBar);
+        label->setObjectName(QStringLiteral("footer_") + f.column);
+        label->setAlignment(Qt::AlignCenter);
+        m_footerLabels.insert(f.column, label);
+    }
+    m_footerBar->setVisible(!m_footers.isEmpty());
+    if (!m_sql.isEmpty())
+        computeFooters();
+}
+
+void DataGrid::setColumnDecimals(const QString &column, int decimals) { m_decimals.insert(column, decimals); }
+
+void DataGrid::setColumnTitle(const QString &column, const QString &title)
+{
+    m_titles.insert(column, title);
+    applyColumnSettings();
+}
+
+void DataGrid::applyColumnSettings()
+{
+    const QSqlRecord record = m_model->record();
+    for (int i = 0; i < record.count(); ++i) {
+        const QString name = record.fieldName(i);
+        m_view->setColumnHidden(i, m_hidden.contains(name, Qt::CaseInsensitive));
+        m_model->setHeaderData(i, Qt::Horizontal, m_titles.value(name, name));
+    }
+    layoutFooter();
+}
+
+void DataGrid::computeFooters()
+{
+    m_totalRows = 0;
+    if (m_sql.isEmpty())
+        return;
+    // One statement gives the row count and every sum over the whole list.
+    QStringList items{QStringLiteral("count(*)")};
+    for (const GridFooter &f : m_footers)
+        if (f.kind == GridFooter::Sum)
+            items << Session::bast().nullsum(f.sumColumn.isEmpty() ? f.column : f.sumColumn);
+    QSqlQuery query(Session::db());
+    query.prepare(QStringLiteral("select ") + items.join(QStringLiteral(", ")) + QStringLiteral(" from (") + m_sql
+                  + QStringLiteral(") footer_rows"));
+    for (const QVariant &v : m_values)
+        query.addBindValue(v);
+    if (!query.exec() || !query.next())
+        return;
+    m_totalRows = query.value(0).toLongLong();
+    int sumIndex = 1;
+    for (const GridFooter &f : m_footers) {
+        const QString figure = f.kind == GridFooter::Count
+            ? QString::number(m_totalRows)
+            : QString::number(query.value(sumIndex++).toDouble(), 'f', f.decimals);
+        m_footerLabels.value(f.column)->setText(f.format.isEmpty() ? figure : QString(f.format).replace(QLatin1String("%1"), figure));
+    }
+    layoutFooter();
+}
+
+void DataGrid::layoutFooter()
+{
+    const QHeaderView *header = m_view->horizontalHeader();
+    const int offset = m_view->viewport()->mapTo(this, QPoint(0, 0)).x();
+    for (auto it = m_footerLabels.begin(); it != m_footerLabels.end(); ++it) {
+        const int column = columnOf(it.key());
+        if (column < 0 || m_view->isColumnHidden(column)) {
+            it.value()->hide();
+            continue;
+        }
+        const int x = header->sectionViewportPosition(column) + offset;
+        const int width = header->sectionSize(column);
+        it.value()->setGeometry(x, 0, qMax(width, it.value()->sizeHint().width()), m_footerBar->height());
+        it.value()->show();
+    }
+}
+
+int DataGrid::columnOf(const QString &column) const { return m_model->record().indexOf(column); }
+
+int DataGrid::currentRow() const
+{
+    const QModelIndex index = m_view->currentIndex();
+    if (index.isValid())
+        return index.row();
+    return m_model->rowCount() > 0 ? 0 : -1;
+}
+
+QVariant DataGrid::value(int row, const QString &column) const
+{
+    const int c = columnOf(column);
+    if (row < 0 || c < 0 || row >= m_model->rowCount())
+        return QVariant();
+    return m_model->record(row).value(c);
+}
+
+QVariant DataGrid::currentValue(const QString &column) const { return value(currentRow(), column); }
+
+bool DataGrid::selectRow(const QString &column, const QVariant &value)
+{
+    const int c = columnOf(column);
+    if (c < 0)
+        return false;
+    for (int row = 0;; ++row) {
+        while (row >= m_model->rowCount() && m_model->canFetchMore())
+            m_model->fetchMore();
+        if (row >= m_model->rowCount())
+            return false;
+        if (m_model->record(row).value(c).toString() == value.toString()) {
+            m_view->selectRow(row);
+            m_view->scrollTo(m_model->index(row, c));
+            return true;
+        }
+    }
+}
+
+QString DataGrid::footerText(const QString &column) const
+{
+    const QLabel *label = m_footerLabels.value(column);
+    return label ? label->text() : QString();
+}

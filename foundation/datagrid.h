@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QSqlQueryModel>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+
+class QTableView;
+class QLabel;
+
+// A figure shown under a grid column, computed in SQL over the grid's whole statement.
+struct GridFooter
+{
+    enum Kind { Count, Sum };
+    QString column;  // the column the figure sits under
+    Kind kind = Count;
+    QString format;  // "%1" is replaced by the figure, e.g. "总计:%1人"
+    int decimals = 0;
+    QString sumColumn; // the summed column, when it differs from `column`
+};
+
+// A read-only grid over a statement with bound values: rows are fetched lazily as the
+// operator scrolls, and a footer row shows counts and sums computed by the database.
+class DataGrid : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget *parent = nullptr);
+
+    QTableView *view() const { return m_view; }
+    QSqlQueryModel *model() const { return m_model; }
+
+    // Runs the statement and shows its rows; false (with the error kept) when refused.
+    bool setStatement(const QString &sql, const QVariantList &values = {});
+    // Shows what a query dialog put into the model (its statement and values).
+    void adoptModelQuery(const QString &sql, const QVariantList &values);
+    bool reload();
+    QString statement() const { return m_sql; }
+    QVariantList values() const { return m_values; }
+    QString lastError() const { return m_error; }
+
+    void setHiddenColumns(const QStringList &columns);
+    void setFooters(const QList<GridFooter> &footers);
+    // Display decimals of a money or number column ("0", "0.0", "0.00").
+    void setColumnDecimals(const QString &column, int decimals);
+    // Custom heading text of a column.
+    void setColumnTitle(const QString &column, const QString &title);
+
+    // Number of rows the statement gives (counted by the database, not by fetching).
+    qlonglong totalRows() const { return m_totalRows; }
+    bool isEmpty() const { return m_model->rowCount() == 0; }
+    int currentRow() const;
+    // Value of a column in the current row (invalid when there is none).
+    QVariant currentValue(const QString &column) const;
+    QVariant value(int row, const QString &column) const;
+    int columnOf(const QString &column) const;
+    // Selects the first row whose column holds the value, fetching as needed.
+    bool selectRow(const QString &column, const QVariant &value);
+    // The text a footer shows under a column (for tests and printing).
+    QString footerText(const QString &column) const;
+
+signals:
+    void activated(int row);
+    void currentRowChanged(int row);
+
+private:
+    void applyColumnSettings();
+    void computeFooters();
+    void layoutFooter();
+
+    QTableView *m_view;
+    QSqlQueryModel *m_model;
+    QWidget *m_footerBar;
+    QHash<QString, QLabel *> m_footerLabels;
+    QList<GridFooter> m_footers;
+    QStringList m_hidden;
+    QHash<QString, int> m_decimals;
+    QHash<QString, QString> m_titles;
+    QString m_sql;
+    QVariantList m_values;
+    QString m_error;
+    qlonglong m_totalRows = 0;
+};

@@ -1,0 +1,25 @@
+#include "datefield.h"
+
+DateField::DateField(QWidget *parent) : QDateEdit(parent)
+{
+    setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    setCalendarPopup(true);
+    setMinimumDate(QDate(1900, 1, 1));
+    setSpecialValueText(QStringLiteral(" "));
+    setDate(QDate::currentDate());
+}
+
+void DateField::setValue(const QDate &value)
+{
+    if (value.isValid())
+        setDate(value);
+    else
+        clearValue();
+}
+
+DateTimeField::DateTimeField(QWidget *parent) : QDateTimeEdit(parent)
+{
+    setDisplayFormat(QStringLiteral("yyyy-MM-dd hh:mm"));
+    setCalendarPopup(true);
+    setDateTime(QDateTime(QDate::currentDate(), QTime(QTime::currentTime().hour(), QTime::currentTime().minute())));
+}

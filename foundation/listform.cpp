@@ -1,0 +1,166 @@
+#include "listform.h"
+#include "entryform.h"
+#include "formservice.h"
+#include "inifile.h"
+#include "messages.h"
+#include "session.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QSqlQuery>
+#include <QSqlError>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+ListForm::ListForm(QWidget *parent) : QDialog(parent)
+{
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("toolBar"));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    const QList<QPair<Command, QPair<QString, QString>>> commands{
+        {Add, {QStringLiteral("添加"), QStringLiteral("actAdd")}},
+        {Edit, {QStringLiteral("修改"), QStringLiteral("actEdit")}},
+        {Delete, {QStringLiteral("删除"), QStringLiteral("actDelete")}},
+        {Find, {QStringLiteral("查找"), QStringLiteral("actFind")}},
+        {Refresh, {QStringLiteral("刷新"), QStringLiteral("actRefresh")}},
+        {Excel, {QStringLiteral("EXCEL"), QStringLiteral("actExcel")}},
+        {Print, {QStringLiteral("打印"), QStringLiteral("actPrint")}},
+        {Exit, {QStringLiteral("退出"), QStringLiteral("actExit")}},
+    };
+    for (const auto &[command, names] : commands) {
+        QAction *action = m_toolBar->addAction(names.first);
+        action->setObjectName(names.second);
+        m_actions.insert(command, action);
+    }
+    connect(m_actions[Add], &QAction::triggered, this, &ListForm::addRecord);
+    connect(m_actions[Edit], &QAction::triggered, this, &ListForm::editRecord);
+    connect(m_actions[Delete], &QAction::triggered, this, &ListForm::deleteRecord);
+    connect(m_actions[Find], &QAction::triggered, this, &ListForm::findRecords);
+    connect(m_actions[Refresh], &QAction::triggered, this, &ListForm::reload);
+    connect(m_actions[Excel], &QAction::triggered, this, &ListForm::exportRecords);
+    connect(m_actions[Print], &QAction::triggered, this, &ListForm::printRecords);
+    connect(m_actions[Exit], &QAction::triggered, this, &QDialog::reject);
+
+    m_band = new QLabel(this);
+    m_band->setObjectName(QStringLiteral("band"));
+    m_band->setAlignment(Qt::AlignCenter);
+    QFont bandFont = m_band->font();
+    bandFont.setBold(true);
+    bandFont.setPointSizeF(bandFont.pointSizeF() * 1.2);
+    m_band->setFont(bandFont);
+    m_grid = new DataGrid(this);
+    m_body = new QWidget(this);
+    auto *bodyLayout = new QVBoxLayout(m_body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->addWidget(m_band);
+    bodyLayout->addWidget(m_grid, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_toolBar);
+    layout->addWidget(m_body, 1);
+    connect(m_grid, &DataGrid::activated, this, [this] {
+        if (m_actions[Edit]->isEnabled() && m_actions[Edit]->isVisible())
+            editRecord();
+    });
+    resize(1000, 640);
+    setWindowState(Qt::WindowMaximized);
+    applyRights();
+}
+
+void ListForm::setDescription(const Description &description)
+{
+    m_description = description;
+    setWindowTitle(description.caption);
+    m_band->setText(description.bandCaption);
+    m_band->setVisible(!description.bandCaption.isEmpty());
+    m_grid->setHiddenColumns(description.hiddenColumns);
+    for (auto it = description.decimals.begin(); it != description.decimals.end(); ++it)
+        m_grid->setColumnDecimals(it.key(), it.value());
+    m_grid->setFooters(description.footers);
+    if (description.startEmpty)
+        m_grid->setStatement(QStringLiteral("select * from (") + description.statement + QStringLiteral(") empty_list where 1=0"));
+    else
+        reload();
+}
+
+void ListForm::applyRights()
+{
+    const bool may = Session::maymodify();
+    m_actions[Edit]->setEnabled(may);
+    m_actions[Delete]->setEnabled(may);
+}
+
+void ListForm::setCommandVisible(Command command, bool visible) { m_actions[command]->setVisible(visible); }
+
+void ListForm::setCommandCaption(Command command, const QString &caption) { m_actions[command]->setText(caption); }
+
+QAction *ListForm::addCommand(const QString &caption, const QString &objectName)
+{
+    auto *action = new QAction(caption, this);
+    action->setObjectName(objectName);
+    m_toolBar->insertAction(m_actions[Exit], action);
+    return action;
+}
+
+void ListForm::reload()
+{
+    if (!m_grid->setStatement(m_description.statement))
+        Messages::error(QStringLiteral("数据读取失败：") + m_grid->lastError());
+}
+
+QDialog *ListForm::createEntryForm(const QVariant &) { return nullptr; }
+
+void ListForm::openEntryForm(QDialog *form)
+{
+    if (!form)
+        return;
+    // Entry forms announce each store; the list follows at once.
+    if (auto *entry = qobject_cast<EntryForm *>(form))
+        connect(entry, &EntryForm::stored, this, [this] { reload(); });
+    FormService::exec(form);
+    delete form;
+}
+
+void ListForm::addRecord() { openEntryForm(createEntryForm(QVariant())); }
+
+void ListForm::editRecord()
+{
+    if (m_grid->isEmpty()) {
+        Messages::error(m_description.emptyEditText);
+        return;
+    }
+    const QVariant key = m_grid->currentValue(m_description.keyColumn);
+    openEntryForm(createEntryForm(key));
+    m_grid->selectRow(m_description.keyColumn, key);
+}
+
+void ListForm::deleteRecord()
+{
+    if (m_grid->isEmpty()) {
+        Messages::error(m_description.emptyDeleteText);
+        return;
+    }
+    if (!Messages::confirm(m_description.deleteQuestion))
+        return;
+    try {
+        deleteRow(m_grid->currentValue(m_description.keyColumn));
+    } catch (const FoundationError &) {
+        Messages::error(QStringLiteral("数据库发生异常，删除失败！"));
+        return;
+    }
+    reload();
+}
+
+void ListForm::deleteRow(const QVariant &key)
+{
+    QSqlQuery query(Session::db());
+    query.prepare(QStringLiteral("delete from ") + m_description.table + QStringLiteral(" where ")
+                  + m_description.keyColumn + QStringLiteral(" = :key"));
+    query.bindValue(QStringLiteral(":key"), key);
+    execOrThrow(query);
+}
+
+void ListForm::findRecords() {}
+void ListForm::exportRecords() {}
+void ListForm::printRecords() {}

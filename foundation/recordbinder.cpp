@@ -1,0 +1,211 @@
+#include "recordbinder.h"
+#include "datefield.h"
+#include "inifile.h"
+#include "schema.h"
+#include "session.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTextEdit>
+
+RecordBinder::RecordBinder(const QString &table, const QString &keyColumn) : m_table(table), m_keyColumn(keyColumn) {}
+
+void RecordBinder::bind(const QString &column, QWidget *widget)
+{
+    m_bindings.append({column, widget, [widget] { return widgetValue(widget); },
+                       [widget](const QVariant &v) { setWidgetValue(widget, v); }});
+}
+
+void RecordBinder::bind(const QString &column, Getter getter, Setter setter)
+{
+    m_bindings.append({column, nullptr, std::move(getter), std::move(setter)});
+}
+
+void RecordBinder::bindFixed(const QString &column, Getter getter) { m_bindings.append({column, nullptr, std::move(getter), {}}); }
+
+QWidget *RecordBinder::widget(const QString &column) const
+{
+    for (const Binding &b : m_bindings)
+        if (b.column == column)
+            return b.widget;
+    return nullptr;
+}
+
+QString RecordBinder::displayedText(QWidget *widget)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(widget))
+        return e->text();
+    if (auto *c = qobject_cast<QComboBox *>(widget))
+        return c->currentText();
+    if (auto *d = qobject_cast<QDateTimeEdit *>(widget))
+        return d->text();
+    if (auto *t = qobject_cast<QPlainTextEdit *>(widget))
+        return t->toPlainText();
+    if (auto *t = qobject_cast<QTextEdit *>(widget))
+        return t->toPlainText();
+    if (auto *s = qobject_cast<QAbstractSpinBox *>(widget))
+        return s->text();
+    return QString();
+}
+
+QVariant RecordBinder::widgetValue(QWidget *widget)
+{
+    if (auto *d = qobject_cast<DateField *>(widget))
+        return d->value();
+    if (auto *d = qobject_cast<QDateTimeEdit *>(widget))
+        return d->dateTime();
+    if (auto *s = qobject_cast<QSpinBox *>(widget))
+        return s->value();
+    if (auto *s = qobject_cast<QDoubleSpinBox *>(widget))
+        return s->value();
+    if (auto *b = qobject_cast<QAbstractButton *>(widget))
+        return b->isChecked();
+    return displayedText(widget).trimmed();
+}
+
+void RecordBinder::setWidgetValue(QWidget *widget, const QVariant &value)
+{
+    if (auto *d = qobject_cast<DateField *>(widget))
+        d->setValue(SqlRead::date(value));
+    else if (auto *d = qobject_cast<QDateTimeEdit *>(widget))
+        d->setDateTime(SqlRead::dateTime(value));
+    else if (auto *s = qobject_cast<QSpinBox *>(widget))
+        s->setValue(value.toInt());
+    else if (auto *s = qobject_cast<QDoubleSpinBox *>(widget))
+        s->setValue(value.toDouble());
+    else if (auto *b = qobject_cast<QAbstractButton *>(widget))
+        b->setChecked(SqlRead::yes(value));
+    else if (auto *e = qobject_cast<QLineEdit *>(widget))
+        e->setText(value.toString());
+    else if (auto *c = qobject_cast<QComboBox *>(widget)) {
+        if (c->isEditable())
+            c->setEditText(value.toString());
+        else
+            c->setCurrentIndex(c->findText(value.toString()));
+    } else if (auto *t = qobject_cast<QPlainTextEdit *>(widget))
+        t->setPlainText(value.toString());
+    else if (auto *t = qobject_cast<QTextEdit *>(widget))
+        t->setPlainText(value.toString());
+}
+
+void RecordBinder::clearWidget(QWidget *widget)
+{
+    if (auto *d = qobject_cast<DateField *>(widget))
+        d->clearValue();
+    else if (auto *c = qobject_cast<QComboBox *>(widget)) {
+        if (c->isEditable())
+            c->setEditText(QString());
+        else
+            c->setCurrentIndex(-1);
+    } else if (qobject_cast<QDateTimeEdit *>(widget) == nullptr)
+        setWidgetValue(widget, QVariant());
+}
+
+QVariant RecordBinder::toColumnValue(const QString &column, const QVariant &raw) const
+{
+    const Schema::Table *table = Schema::table(m_table);
+    Schema::Kind kind = Schema::Kind::Text;
+    if (table)
+        for (const Schema::Column &c : table->columns)
+            if (c.name == column)
+                kind = c.kind;
+    const TBast &bast = Session::bast();
+    switch (kind) {
+    case Schema::Kind::Date:
+        return bast.dateValue(raw.metaType().id() == QMetaType::QDate ? raw.toDate() : SqlRead::date(raw));
+    case Schema::Kind::DateTime:
+        return bast.dateTimeValue(raw.metaType().id() == QMetaType::QDateTime ? raw.toDateTime() : SqlRead::dateTime(raw));
+    case Schema::Kind::YesNo:
+        return SqlRead::yes(raw);
+    case Schema::Kind::Integer:
+    case Schema::Kind::Key: {
+        bool ok = false;
+        const qlonglong v = raw.toString().trimmed().toLongLong(&ok);
+        return ok ? QVariant(v) : QVariant(QMetaType::fromType<qlonglong>());
+    }
+    case Schema::Kind::Number:
+    case Schema::Kind::Money: {
+        bool ok = false;
+        const double v = raw.toString().trimmed().toDouble(&ok);
+        return ok ? QVariant(v) : QVariant(QMetaType::fromType<double>());
+    }
+    default:
+        return raw.isNull() ? QVariant(QString()) : QVariant(raw.toString());
+    }
+}
+
+QVariant RecordBinder::value(const QString &column) const
+{
+    for (const Binding &b : m_bindings)
+        if (b.column == column)
+            return toColumnValue(column, b.getter());
+    return QVariant();
+}
+
+bool RecordBinder::load(const QVariant &key)
+{
+    QSqlQuery query(Session::db());
+    query.prepare(QStringLiteral("select * from ") + m_table + QStringLiteral(" where ") + m_keyColumn + QStringLiteral(" = :key"));
+    query.bindValue(QStringLiteral(":key"), key);
+    if (!query.exec() || !query.next())
+        return false;
+    const QSqlRecord record = query.record();
+    for (const Binding &b : m_bindings)
+        if (b.setter && record.contains(b.column))
+            b.setter(record.value(b.column));
+    return true;
+}
+
+void RecordBinder::clear()
+{
+    for (const Binding &b : m_bindings) {
+        if (b.widget)
+            clearWidget(b.widget);
+        else if (b.setter)
+            b.setter(QVariant());
+    }
+}
+
+QVariant RecordBinder::insert() const { return insert(Session::db()); }
+void RecordBinder::update(const QVariant &key) const { update(Session::db(), key); }
+
+QVariant RecordBinder::insert(QSqlDatabase db) const
+{
+    QStringList columns;
+    QStringList placeholders;
+    for (int i = 0; i < m_bindings.size(); ++i) {
+        columns << m_bindings[i].column;
+        placeholders << QStringLiteral(":v%1").arg(i);
+    }
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("insert into ") + m_table + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
+                  + QStringLiteral(") values (") + placeholders.join(QStringLiteral(", ")) + QStringLiteral(") returning ")
+                  + m_keyColumn);
+    for (int i = 0; i < m_bindings.size(); ++i)
+        query.bindValue(placeholders[i], toColumnValue(m_bindings[i].column, m_bindings[i].getter()));
+    if (!query.exec())
+        throw FoundationError(query.lastError().text());
+    return query.next() ? query.value(0) : QVariant();
+}
+
+void RecordBinder::update(QSqlDatabase db, const QVariant &key) const
+{
+    QStringList sets;
+    for (int i = 0; i < m_bindings.size(); ++i)
+        sets << m_bindings[i].column + QStringLiteral(" = :v%1").arg(i);
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("update ") + m_table + QStringLiteral(" set ") + sets.join(QStringLiteral(", "))
+                  + QStringLiteral(" where ") + m_keyColumn + QStringLiteral(" = :key"));
+    for (int i = 0; i < m_bindings.size(); ++i)
+        query.bindValue(QStringLiteral(":v%1").arg(i), toColumnValue(m_bindings[i].column, m_bindings[i].getter()));
+    query.bindValue(QStringLiteral(":key"), key);
+    if (!query.exec())
+        throw FoundationError(query.lastError().text());
+}
