@@ -69,6 +69,7 @@ void EntryForm::prepareNew() { m_binder.clear(); }
 
 bool EntryForm::save(bool continuing)
 {
+    m_continuing = continuing;
     if (!validate())
         return false;
     QVariant storedKey;

@@ -39,6 +39,8 @@ public:
 
     // The save buttons' work; true when stored.
     bool save(bool continuing);
+    // True while 保存继续 is being handled, so that checks may differ between the two buttons.
+    bool continuing() const { return m_continuing; }
 
 signals:
     // Emitted after every successful store, so that the list behind reloads.
@@ -62,6 +64,7 @@ private:
     RecordBinder m_binder;
     QList<QPair<QWidget *, QString>> m_required;
     QString m_mode = QStringLiteral("append");
+    bool m_continuing = false;
     QVariant m_key;
     QPushButton *m_saveContinue;
     QPushButton *m_saveExit;
