@@ -1,0 +1,36 @@
+#include "sqlstatement.h"
+
+#include <QSqlQuery>
+
+bool SqlStatement::prepare(QSqlQuery &query) const
+{
+    if (!query.prepare(sql))
+        return false;
+    int position = 0;
+    for (const auto &[name, value] : values) {
+        if (name.isEmpty())
+            query.bindValue(position, value);
+        else
+            query.bindValue(name, value);
+        ++position;
+    }
+    return true;
+}
+
+QSqlQuery SqlStatement::run(const QSqlDatabase &db, bool *ok) const
+{
+    QSqlQuery query(db);
+    const bool done = prepare(query) && query.exec();
+    if (ok)
+        *ok = done;
+    return query;
+}
+
+SqlStatement SqlStatement::fromQuery(const QSqlQuery &query)
+{
+    SqlStatement statement;
+    statement.sql = query.lastQuery();
+    for (const QVariant &value : query.boundValues())
+        statement.values.append({QString(), value});
+    return statement;
+}
