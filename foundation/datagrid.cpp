@@ -77,6 +77,8 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_view(new QTableView(thi
     layout->setSpacing(0);
     layout->addWidget(m_view);
     layout->addWidget(m_footerBar);
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { emit currentRowChanged(current.row()); });
     connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex &index) { emit activated(index.row()); });
     connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this, &DataGrid::layoutFooter);
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, &DataGrid::layoutFooter);
@@ -115,8 +117,6 @@ bool DataGrid::reload()
     computeFooters();
     if (m_model->rowCount() > 0)
         m_view->selectRow(0);
-    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) { emit currentRowChanged(current.row()); }, Qt::UniqueConnection);
     emit currentRowChanged(currentRow());
     return true;
 }

@@ -14,7 +14,6 @@ QString &homeFolder()
 TBast &Session::bast()
 {
     static TBast instance;
-    instance.setAdoConnection(db());
     return instance;
 }
 

@@ -76,6 +76,7 @@ EngineDb::EngineDb(const QString &engine)
 
 EngineDb::~EngineDb()
 {
+    Session::bast().setAdoConnection(QSqlDatabase());
     {
         QSqlDatabase db = QSqlDatabase::database(Session::connectionName(), false);
         if (db.isValid())
@@ -95,10 +96,16 @@ QSqlDatabase EngineDb::db() const { return Session::db(); }
 void EngineDb::exec(const QString &sql, const QVariantList &values) const
 {
     QSqlQuery query(db());
-    query.prepare(sql);
-    for (const QVariant &v : values)
-        query.addBindValue(v);
-    if (!query.exec())
+    bool ok = false;
+    if (values.isEmpty()) {
+        ok = query.exec(sql); // statements such as DDL cannot be prepared on the server
+    } else {
+        query.prepare(sql);
+        for (const QVariant &v : values)
+            query.addBindValue(v);
+        ok = query.exec();
+    }
+    if (!ok)
         QTest::qFail(qPrintable(sql + QStringLiteral(": ") + query.lastError().text()), __FILE__, __LINE__);
 }
 

@@ -1,0 +1,229 @@
+#include "datefield.h"
+#include "enginedb.h"
+#include "entryform.h"
+#include "listform.h"
+#include "messages.h"
+#include "registerform.h"
+#include "session.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+// A small entry form over 司机档案: two required fields, one optional date.
+class DriverLikeEntry : public EntryForm
+{
+public:
+    DriverLikeEntry() : EntryForm(QStringLiteral("司机档案"), QStringLiteral("ID"))
+    {
+        name = new QLineEdit(this);
+        phone = new QLineEdit(this);
+        hired = new DateField(this);
+        binder().bind(QStringLiteral("姓名"), name);
+        binder().bind(QStringLiteral("联系电话"), phone);
+        binder().bind(QStringLiteral("聘用日期"), hired);
+        addRequired(name, QStringLiteral("请您填写司机姓名！"));
+        addRequired(hired, QStringLiteral("请您填写聘用日期！"));
+        addRequired(phone, QStringLiteral("请您填写联系电话！"));
+        m_firstField = name;
+        auto *layout = new QVBoxLayout(this);
+        for (QWidget *w : {static_cast<QWidget *>(name), static_cast<QWidget *>(phone), static_cast<QWidget *>(hired), buttonBar()})
+            layout->addWidget(w);
+    }
+    QLineEdit *name;
+    QLineEdit *phone;
+    DateField *hired;
+};
+
+ListForm::Description driverList()
+{
+    ListForm::Description d;
+    d.caption = QStringLiteral("司机管理");
+    d.table = QStringLiteral("司机档案");
+    d.statement = QStringLiteral("select * from 司机档案 order by ID");
+    d.hiddenColumns = {QStringLiteral("ID")};
+    d.footers = {{QStringLiteral("姓名"), GridFooter::Count, QStringLiteral("总计:%1人")},
+                 {QStringLiteral("违章次数"), GridFooter::Sum, QStringLiteral("%1次")}};
+    return d;
+}
+
+} // namespace
+
+class TestFormBases : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void footersComeFromSql_data() { EngineDb::addRows(); }
+    void footersComeFromSql();
+    void entryChecksInOrderAndStores_data() { EngineDb::addRows(); }
+    void entryChecksInOrderAndStores();
+    void refusedStoreKeepsInput_data() { EngineDb::addRows(); }
+    void refusedStoreKeepsInput();
+    void listGatesAndDeletes_data() { EngineDb::addRows(); }
+    void listGatesAndDeletes();
+    void registerPageStates_data() { EngineDb::addRows(); }
+    void registerPageStates();
+};
+
+void TestFormBases::footersComeFromSql()
+{
+    ENGINE_DB(db);
+    for (int i = 0; i < 300; ++i)
+        db.exec(QStringLiteral("insert into 司机档案 (姓名, 违章次数) values (?, ?)"), {QStringLiteral("司机%1").arg(i), i % 3});
+    DataGrid grid;
+    grid.setFooters(driverList().footers);
+    QVERIFY(grid.setStatement(QStringLiteral("select * from 司机档案 where 违章次数 >= ? order by ID"), {1}));
+    // The model fetches lazily; the footer counts every row the statement gives.
+    QCOMPARE(grid.totalRows(), 200LL);
+    QCOMPARE(grid.footerText(QStringLiteral("姓名")), QStringLiteral("总计:200人"));
+    QCOMPARE(grid.footerText(QStringLiteral("违章次数")), QStringLiteral("300次"));
+    QVERIFY(grid.selectRow(QStringLiteral("姓名"), QStringLiteral("司机298")));
+    QCOMPARE(grid.currentValue(QStringLiteral("违章次数")).toInt(), 1);
+    QVERIFY(!grid.setStatement(QStringLiteral("select * from 不存在")));
+    QVERIFY(!grid.lastError().isEmpty());
+}
+
+void TestFormBases::entryChecksInOrderAndStores()
+{
+    ENGINE_DB(db);
+    ScriptedMessages messages;
+    DriverLikeEntry form;
+    form.setMode(QStringLiteral("append"));
+    form.show();
+    QVERIFY(form.saveContinueButton()->isVisible());
+    QCOMPARE(form.saveExitButton()->text(), QStringLiteral("保存退出"));
+    form.hired->clearValue();
+    form.phone->setText(QStringLiteral("123"));
+    form.name->setText(QStringLiteral("   "));
+    QVERIFY(!form.save(true));
+    QCOMPARE(messages.lastText(), QStringLiteral("请您填写司机姓名！"));
+    QCOMPARE(messages.lastKind(), Messages::Warning);
+    form.name->setText(QStringLiteral(" 李四 "));
+    QVERIFY(!form.save(true));
+    QCOMPARE(messages.lastText(), QStringLiteral("请您填写聘用日期！"));
+    QCOMPARE(form.focusWidget(), form.hired);
+    form.hired->setValue(QDate(2025, 1, 2));
+    QSignalSpy stored(&form, &EntryForm::stored);
+    QVERIFY(form.save(true));
+    QCOMPARE(stored.count(), 1);
+    QCOMPARE(form.name->text(), QString()); // ready for the next driver
+    QCOMPARE(db.scalar(QStringLiteral("select 姓名 from 司机档案")).toString(), QStringLiteral("李四"));
+    QCOMPARE(SqlRead::date(db.scalar(QStringLiteral("select 聘用日期 from 司机档案"))), QDate(2025, 1, 2));
+
+    const QVariant key = db.scalar(QStringLiteral("select ID from 司机档案"));
+    DriverLikeEntry edit;
+    edit.setMode(QStringLiteral("edit"), key);
+    edit.show();
+    QVERIFY(!edit.saveContinueButton()->isVisible());
+    QCOMPARE(edit.saveExitButton()->text(), QStringLiteral("保存"));
+    QCOMPARE(edit.cancelButton()->text(), QStringLiteral("取消"));
+    QCOMPARE(edit.name->text(), QStringLiteral("李四"));
+    edit.phone->setText(QStringLiteral("456"));
+    QVERIFY(edit.save(false));
+    QCOMPARE(messages.lastText(), QStringLiteral("数据修改成功！"));
+    QCOMPARE(db.scalar(QStringLiteral("select 联系电话 from 司机档案")).toString(), QStringLiteral("456"));
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from 司机档案")).toLongLong(), 1LL);
+}
+
+void TestFormBases::refusedStoreKeepsInput()
+{
+    ENGINE_DB(db);
+    ScriptedMessages messages;
+    DriverLikeEntry form;
+    form.setMode(QStringLiteral("append"));
+    form.name->setText(QStringLiteral("王五"));
+    form.phone->setText(QStringLiteral("1"));
+    form.hired->setValue(QDate(2025, 1, 2));
+    db.exec(QStringLiteral("drop table 司机档案"));
+    QVERIFY(!form.save(false));
+    QCOMPARE(messages.lastText(), QStringLiteral("数据库发生异常，造成存储失败！"));
+    QCOMPARE(messages.lastKind(), Messages::Error);
+    QCOMPARE(form.name->text(), QStringLiteral("王五"));
+    QCOMPARE(form.result(), 0);
+}
+
+void TestFormBases::listGatesAndDeletes()
+{
+    ENGINE_DB(db);
+    ScriptedMessages messages;
+    Session::currentOperator().maymodify = false;
+    {
+        ListForm list;
+        list.setDescription(driverList());
+        QVERIFY(!list.action(ListForm::Edit)->isEnabled());
+        QVERIFY(!list.action(ListForm::Delete)->isEnabled());
+    }
+    Session::currentOperator().maymodify = true;
+    ListForm list;
+    list.setDescription(driverList());
+    list.action(ListForm::Delete)->trigger();
+    QCOMPARE(messages.lastText(), QStringLiteral("数据为空，没有可以删除的对象！"));
+    db.exec(QStringLiteral("insert into 司机档案 (姓名) values ('甲')"));
+    db.exec(QStringLiteral("insert into 司机档案 (姓名) values ('乙')"));
+    list.reload();
+    QVERIFY(list.grid()->selectRow(QStringLiteral("姓名"), QStringLiteral("乙")));
+    messages.answers = {false};
+    list.action(ListForm::Delete)->trigger();
+    QCOMPARE(messages.lastText(), QStringLiteral("您确信要删除此条记录吗？"));
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from 司机档案")).toLongLong(), 2LL);
+    messages.answers = {true};
+    list.action(ListForm::Delete)->trigger();
+    QCOMPARE(db.scalar(QStringLiteral("select 姓名 from 司机档案")).toString(), QStringLiteral("甲"));
+    QCOMPARE(list.grid()->footerText(QStringLiteral("姓名")), QStringLiteral("总计:1人"));
+}
+
+void TestFormBases::registerPageStates()
+{
+    ENGINE_DB(db);
+    ScriptedMessages messages;
+    RegisterForm form;
+    auto *page = new RegisterPage(QStringLiteral("车辆燃油"), QStringLiteral("ID"), QStringLiteral("select * from 车辆燃油 order by ID"));
+    auto *word = new QLineEdit(page);
+    page->binder().bind(QStringLiteral("燃油"), word);
+    page->addInput(word);
+    form.addPage(page, QStringLiteral("燃油"));
+    page->reload();
+    QVERIFY(form.isBrowsing());
+    QVERIFY(!word->isEnabled());
+    QVERIFY(!form.action(RegisterForm::Save)->isEnabled());
+
+    form.action(RegisterForm::Add)->trigger();
+    QVERIFY(!form.isBrowsing());
+    QVERIFY(word->isEnabled());
+    word->setText(QStringLiteral("柴油"));
+    form.action(RegisterForm::Cancel)->trigger();
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from 车辆燃油")).toLongLong(), 0LL);
+
+    form.action(RegisterForm::Edit)->trigger();
+    QCOMPARE(messages.lastText(), QStringLiteral("数据为空，没有可以修改的对象！"));
+    QVERIFY(form.isBrowsing());
+
+    form.action(RegisterForm::Add)->trigger();
+    word->setText(QStringLiteral("93号汽油"));
+    form.action(RegisterForm::Save)->trigger();
+    QVERIFY(form.isBrowsing());
+    form.action(RegisterForm::Add)->trigger();
+    word->setText(QStringLiteral("柴油"));
+    form.action(RegisterForm::Save)->trigger();
+    QCOMPARE(page->grid()->value(0, QStringLiteral("燃油")).toString(), QStringLiteral("93号汽油"));
+    QCOMPARE(page->grid()->value(1, QStringLiteral("燃油")).toString(), QStringLiteral("柴油"));
+    QCOMPARE(word->text(), QStringLiteral("柴油")); // the stored row is current
+
+    form.action(RegisterForm::Edit)->trigger();
+    word->setText(QStringLiteral("0号柴油"));
+    form.action(RegisterForm::Save)->trigger();
+    QCOMPARE(db.scalar(QStringLiteral("select 燃油 from 车辆燃油 where 燃油 like '0%'")).toString(), QStringLiteral("0号柴油"));
+
+    messages.answers = {true};
+    form.action(RegisterForm::Delete)->trigger();
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from 车辆燃油")).toLongLong(), 1LL);
+}
+
+QTEST_MAIN(TestFormBases)
+#include "tst_formbases.moc"
