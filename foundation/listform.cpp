@@ -117,7 +117,12 @@ void ListForm::openEntryForm(QDialog *form)
         return;
     // Entry forms announce each store; the list follows at once.
     if (auto *entry = qobject_cast<EntryForm *>(form))
-        connect(entry, &EntryForm::stored, this, [this] { reload(); });
+        connect(entry, &EntryForm::stored, this, [this] {
+            if (m_description.storedStatement.isEmpty())
+                reload();
+            else if (!m_grid->setStatement(m_description.storedStatement))
+                Messages::error(QStringLiteral("数据读取失败：") + m_grid->lastError());
+        });
     FormService::exec(form);
     delete form;
 }
@@ -141,10 +146,11 @@ void ListForm::deleteRecord()
         Messages::error(m_description.emptyDeleteText);
         return;
     }
-    if (!Messages::confirm(m_description.deleteQuestion))
+    const QVariant key = m_grid->currentValue(m_description.keyColumn);
+    if (!deletionAllowed(key) || !Messages::confirm(m_description.deleteQuestion))
         return;
     try {
-        deleteRow(m_grid->currentValue(m_description.keyColumn));
+        deleteRow(key);
     } catch (const FoundationError &) {
         Messages::error(QStringLiteral("数据库发生异常，删除失败！"));
         return;

@@ -41,6 +41,8 @@ public:
         QString emptyDeleteText = QStringLiteral("数据为空，没有可以删除的对象！");
         QString emptyExportText;  // when set, EXCEL on an empty list warns with this text
         QString deleteQuestion = QStringLiteral("您确信要删除此条记录吗？");
+        // The list shown after an entry form stores, when it differs from `statement`.
+        QString storedStatement;
     };
 
     explicit ListForm(QWidget *parent = nullptr);
@@ -66,6 +68,9 @@ protected:
     virtual void editRecord();
     // 删除: checks, asks, deletes the current row and reloads.
     virtual void deleteRecord();
+    // Checks that must pass before 删除 asks (rows still referred to); shows its own message
+    // and answers false to stop.
+    virtual bool deletionAllowed(const QVariant &key) { Q_UNUSED(key); return true; }
     // Deletes one row; throws FoundationError when refused. Forms whose rows own other rows
     // override this to delete them in the same transaction.
     virtual void deleteRow(const QVariant &key);
