@@ -19,7 +19,7 @@ namespace {
 class GridDelegate : public QStyledItemDelegate
 {
 public:
-    GridDelegate(const QHash<QString, int> *decimals, const QSqlQueryModel *model, QObject *parent)
+    GridDelegate(const QHash<QString, int> *decimals, const PagedSqlModel *model, QObject *parent)
         : QStyledItemDelegate(parent), m_decimals(decimals), m_model(model)
     {
     }
@@ -51,12 +51,12 @@ public:
 
 private:
     const QHash<QString, int> *m_decimals;
-    const QSqlQueryModel *m_model;
+    const PagedSqlModel *m_model;
 };
 
 } // namespace
 
-DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_view(new QTableView(this)), m_model(new QSqlQueryModel(this))
+DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_view(new QTableView(this)), m_model(new PagedSqlModel(this))
 {
     m_view->setObjectName(QStringLiteral("grid"));
     m_view->setModel(m_model);
@@ -65,6 +65,7 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_view(new QTableView(thi
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setAlternatingRowColors(true);
     m_view->verticalHeader()->setDefaultSectionSize(24);
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_view->verticalHeader()->hide();
     m_view->setItemDelegate(new GridDelegate(&m_decimals, m_model, this));
     m_footerBar = new QWidget(this);
@@ -84,37 +85,33 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_view(new QTableView(thi
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, &DataGrid::layoutFooter);
 }
 
-bool DataGrid::setStatement(const QString &sql, const QVariantList &values)
+bool DataGrid::setStatement(const SqlStatement &statement)
 {
-    m_sql = sql;
-    m_values = values;
+    m_statement = statement;
     return reload();
 }
 
-void DataGrid::adoptModelQuery(const QString &sql, const QVariantList &values)
+bool DataGrid::setStatement(const QString &sql, const QVariantList &values)
 {
-    m_sql = sql;
-    m_values = values;
-    m_error.clear();
-    applyColumnSettings();
-    computeFooters();
+    SqlStatement statement;
+    statement.sql = sql;
+    for (const QVariant &v : values)
+        statement.values.append({QString(), v});
+    return setStatement(statement);
 }
 
 bool DataGrid::reload()
 {
-    QSqlQuery query(Session::db());
-    query.prepare(m_sql);
-    for (const QVariant &v : m_values)
-        query.addBindValue(v);
-    if (!query.exec()) {
-        m_error = query.lastError().text();
+    if (!computeFigures() || !m_model->setStatement(m_statement, m_totalRows)) {
+        if (m_error.isEmpty())
+            m_error = m_model->lastError();
         m_model->clear();
+        m_totalRows = 0;
         return false;
     }
     m_error.clear();
-    m_model->setQuery(std::move(query));
     applyColumnSettings();
-    computeFooters();
+    layoutFooter();
     if (m_model->rowCount() > 0)
         m_view->selectRow(0);
     emit currentRowChanged(currentRow());
@@ -139,8 +136,8 @@ void DataGrid::setFooters(const QList<GridFooter> &footers)
         m_footerLabels.insert(f.column, label);
     }
     m_footerBar->setVisible(!m_footers.isEmpty());
-    if (!m_sql.isEmpty())
-        computeFooters();
+    if (!m_statement.isEmpty())
+        computeFigures();
 }
 
 void DataGrid::setColumnDecimals(const QString &column, int decimals) { m_decimals.insert(column, decimals); }
@@ -162,23 +159,22 @@ void DataGrid::applyColumnSettings()
     layoutFooter();
 }
 
-void DataGrid::computeFooters()
+bool DataGrid::computeFigures()
 {
-    m_totalRows = 0;
-    if (m_sql.isEmpty())
-        return;
-    // One statement gives the row count and every sum over the whole list.
+    // One statement counts the rows and computes every footer sum over the whole list.
     QStringList items{QStringLiteral("count(*)")};
     for (const GridFooter &f : m_footers)
         if (f.kind == GridFooter::Sum)
             items << Session::bast().nullsum(f.sumColumn.isEmpty() ? f.column : f.sumColumn);
-    QSqlQuery query(Session::db());
-    query.prepare(QStringLiteral("select ") + items.join(QStringLiteral(", ")) + QStringLiteral(" from (") + m_sql
-                  + QStringLiteral(") footer_rows"));
-    for (const QVariant &v : m_values)
-        query.addBindValue(v);
-    if (!query.exec() || !query.next())
-        return;
+    SqlStatement figures = PagedSqlModel::unordered(m_statement);
+    figures.sql = QStringLiteral("select ") + items.join(QStringLiteral(", ")) + QStringLiteral(" from (") + figures.sql
+        + QStringLiteral(") footer_rows");
+    bool ok = false;
+    QSqlQuery query = figures.run(Session::db(), &ok);
+    if (!ok || !query.next()) {
+        m_error = query.lastError().text();
+        return false;
+    }
     m_totalRows = query.value(0).toLongLong();
     int sumIndex = 1;
     for (const GridFooter &f : m_footers) {
@@ -187,7 +183,7 @@ void DataGrid::computeFooters()
             : QString::number(query.value(sumIndex++).toDouble(), 'f', f.decimals);
         m_footerLabels.value(f.column)->setText(f.format.isEmpty() ? figure : QString(f.format).replace(QLatin1String("%1"), figure));
     }
-    layoutFooter();
+    return true;
 }
 
 void DataGrid::layoutFooter()
@@ -232,17 +228,14 @@ bool DataGrid::selectRow(const QString &column, const QVariant &value)
     const int c = columnOf(column);
     if (c < 0)
         return false;
-    for (int row = 0;; ++row) {
-        while (row >= m_model->rowCount() && m_model->canFetchMore())
-            m_model->fetchMore();
-        if (row >= m_model->rowCount())
-            return false;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
         if (m_model->record(row).value(c).toString() == value.toString()) {
             m_view->selectRow(row);
             m_view->scrollTo(m_model->index(row, c));
             return true;
         }
     }
+    return false;
 }
 
 QString DataGrid::footerText(const QString &column) const

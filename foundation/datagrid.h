@@ -2,7 +2,7 @@
 
 #include <QHash>
 #include <QList>
-#include <QSqlQueryModel>
+#include "pagedsqlmodel.h"
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
@@ -30,15 +30,14 @@ public:
     explicit DataGrid(QWidget *parent = nullptr);
 
     QTableView *view() const { return m_view; }
-    QSqlQueryModel *model() const { return m_model; }
+    PagedSqlModel *model() const { return m_model; }
 
     // Runs the statement and shows its rows; false (with the error kept) when refused.
+    bool setStatement(const SqlStatement &statement);
+    // The same with values bound by position ("?").
     bool setStatement(const QString &sql, const QVariantList &values = {});
-    // Shows what a query dialog put into the model (its statement and values).
-    void adoptModelQuery(const QString &sql, const QVariantList &values);
     bool reload();
-    QString statement() const { return m_sql; }
-    QVariantList values() const { return m_values; }
+    const SqlStatement &statement() const { return m_statement; }
     QString lastError() const { return m_error; }
 
     void setHiddenColumns(const QStringList &columns);
@@ -67,19 +66,19 @@ signals:
 
 private:
     void applyColumnSettings();
-    void computeFooters();
+    // Counts the rows and fills the footers; false when the statement is refused.
+    bool computeFigures();
     void layoutFooter();
 
     QTableView *m_view;
-    QSqlQueryModel *m_model;
+    PagedSqlModel *m_model;
     QWidget *m_footerBar;
     QHash<QString, QLabel *> m_footerLabels;
     QList<GridFooter> m_footers;
     QStringList m_hidden;
     QHash<QString, int> m_decimals;
     QHash<QString, QString> m_titles;
-    QString m_sql;
-    QVariantList m_values;
+    SqlStatement m_statement;
     QString m_error;
     qlonglong m_totalRows = 0;
 };
