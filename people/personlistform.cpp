@@ -1,0 +1,108 @@
+#include "personlistform.h"
+#include "inifile.h"
+#include "messages.h"
+#include "personentryform.h"
+#include "personrecords.h"
+
+#include <QAction>
+#include <QToolBar>
+
+PersonListForm::PersonListForm(const PersonKind &kind, QWidget *parent) : ListForm(parent), m_kind(kind)
+{
+    // The extra commands sit between 删除 and 查找.
+    QList<QAction *> extras;
+    if (kind.convertsToMember) {
+        QAction *convert = addCommand(QStringLiteral("转为会员"), QStringLiteral("actToMember"));
+        connect(convert, &QAction::triggered, this, &PersonListForm::convertToMember);
+        extras << convert;
+    }
+    QAction *blacklist = addCommand(QStringLiteral("列入黑名单"), QStringLiteral("actBlacklist"));
+    connect(blacklist, &QAction::triggered, this, &PersonListForm::blacklistCurrent);
+    extras << blacklist;
+    for (QAction *extra : extras) {
+        toolBar()->removeAction(extra);
+        toolBar()->insertAction(action(Find), extra);
+    }
+    setDescription(listDescription(kind));
+}
+
+ListForm::Description PersonListForm::listDescription(const PersonKind &kind)
+{
+    Description d;
+    d.caption = kind.listCaption;
+    d.bandCaption = kind.bandCaption;
+    d.table = kind.table;
+    d.statement = kind.listStatement();
+    d.storedStatement = kind.storedOrderStatement();
+    // Columns a search brings back that the list does not show.
+    d.hiddenColumns = {QStringLiteral("照片路径"), QStringLiteral("黑名单"), QStringLiteral("会员类型")};
+    d.footers = {GridFooter{kind.numberColumn, GridFooter::Count, QStringLiteral("总计:%1条")}};
+    d.excelTitle = kind.excelTitle;
+    d.excelHidden = d.hiddenColumns;
+    d.printTitle = kind.printTitle;
+    d.searchTables = kind.table;
+    d.searchFields = kind.searchLeftOut.join(QLatin1Char(','));
+    d.searchFieldMode = 0;
+    d.deleteQuestion = QStringLiteral("您确信要删除此条纪录吗？");
+    return d;
+}
+
+PersonEntryForm *PersonListForm::newEntryForm() { return new PersonEntryForm(m_kind, this); }
+
+QDialog *PersonListForm::createEntryForm(const QVariant &key)
+{
+    PersonEntryForm *form = newEntryForm();
+    form->setMode(key.isValid() ? QStringLiteral("edit") : QStringLiteral("append"), key);
+    return form;
+}
+
+bool PersonListForm::deletionAllowed(const QVariant &)
+{
+    const QString number = grid()->currentValue(m_kind.numberColumn).toString();
+    PersonRecords::DeletionBlock block;
+    try {
+        block = PersonRecords(m_kind).deletionBlock(number);
+    } catch (const FoundationError &) {
+        Messages::error(QStringLiteral("数据库发生异常，删除失败！"));
+        return false;
+    }
+    switch (block) {
+    case PersonRecords::DeletionBlock::Rentals: Messages::warning(m_kind.rentalsBlockText); return false;
+    case PersonRecords::DeletionBlock::Bookings: Messages::warning(m_kind.bookingsBlockText); return false;
+    case PersonRecords::DeletionBlock::None: break;
+    }
+    return true;
+}
+
+void PersonListForm::convertToMember()
+{
+    if (grid()->isEmpty())
+        return;
+    QString memberNumber;
+    try {
+        memberNumber = customertomember(grid()->currentValue(QStringLiteral("ID")));
+    } catch (const FoundationError &) {
+        Messages::error(QStringLiteral("数据库发生异常，转为会员失败！"));
+        return;
+    }
+    reload();
+    Messages::information(QStringLiteral("成功导入到会员档案,新生成会员编号为:[") + memberNumber + QLatin1Char(']'));
+}
+
+void PersonListForm::blacklistCurrent()
+{
+    if (grid()->isEmpty()) {
+        Messages::error(QStringLiteral("数据为空，没有可以操作的对象！"));
+        return;
+    }
+    const QString number = grid()->currentValue(m_kind.numberColumn).toString();
+    if (!Messages::confirm(m_kind.blacklistQuestion(number)))
+        return;
+    try {
+        PersonRecords(m_kind).blacklist(grid()->currentValue(QStringLiteral("ID")));
+    } catch (const FoundationError &) {
+        Messages::error(QStringLiteral("数据库发生异常，操作失败！"));
+        return;
+    }
+    Messages::information(QStringLiteral("操作完成!"));
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "listform.h"
+#include "personkind.h"
+
+class PersonEntryForm;
+
+// The list form shared by walk-in customers and members: the list by number with its count,
+// deletion refused while rentals or bookings name the person, the blacklist, and for
+// customers the conversion into a member.
+class PersonListForm : public ListForm
+{
+    Q_OBJECT
+public:
+    PersonListForm(const PersonKind &kind, QWidget *parent = nullptr);
+
+    const PersonKind &kind() const { return m_kind; }
+    static Description listDescription(const PersonKind &kind);
+
+    // 转为会员 (customers only).
+    void convertToMember();
+    // 列入黑名单.
+    void blacklistCurrent();
+
+protected:
+    // The kind's own entry form, before its mode is set.
+    virtual PersonEntryForm *newEntryForm();
+    QDialog *createEntryForm(const QVariant &key) override;
+    bool deletionAllowed(const QVariant &key) override;
+
+private:
+    const PersonKind &m_kind;
+};
