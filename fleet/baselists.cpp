@@ -1,0 +1,30 @@
+#include "baselists.h"
+#include "session.h"
+
+#include <QSqlQuery>
+
+const QList<BaseList> &BaseList::all()
+{
+    static const QList<BaseList> lists{
+        {Types, QStringLiteral("类型"), QStringLiteral("车辆类型"), QStringLiteral("车辆类型"), QStringLiteral("类型")},
+        {Names, QStringLiteral("名称"), QStringLiteral("车辆名称"), QStringLiteral("车辆名称"), QStringLiteral("名称")},
+        {Colours, QStringLiteral("颜色"), QStringLiteral("车辆颜色"), QStringLiteral("车辆颜色"), QStringLiteral("颜色")},
+        {Fuels, QStringLiteral("燃油"), QStringLiteral("车辆燃油"), QStringLiteral("车辆燃油"), QStringLiteral("燃油")},
+    };
+    return lists;
+}
+
+const BaseList &BaseList::of(Kind kind) { return all().at(kind); }
+
+QString BaseList::statement() const { return QStringLiteral("select * from ") + table + QStringLiteral(" order by ID"); }
+
+QStringList BaseList::words() const
+{
+    QStringList words;
+    QSqlQuery query(Session::db());
+    query.setForwardOnly(true);
+    if (query.exec(statement()))
+        while (query.next())
+            words << query.value(column).toString();
+    return words;
+}

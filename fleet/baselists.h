@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The four short word lists behind the vehicle pick lists and the filter tree: vehicle types,
+// names (models), colours and fuels. Vehicles keep the word itself, so the lists only offer.
+struct BaseList
+{
+    enum Kind { Types, Names, Colours, Fuels };
+
+    Kind kind;
+    QString page;   // page caption of the base list form ("类型")
+    QString label;  // label and grid heading ("车辆类型")
+    QString table;  // the table ("车辆类型")
+    QString column; // its word column ("类型")
+
+    static const QList<BaseList> &all();
+    static const BaseList &of(Kind kind);
+
+    // "select * from <table> order by ID": the list in the order it was entered.
+    QString statement() const;
+    // The words of the list in ID order; empty when the list cannot be read.
+    QStringList words() const;
+};

@@ -1,0 +1,91 @@
+// Times the status check of the vehicle register on a large fleet: 2,000 vehicles and a
+// million rentals, on the embedded file and on the server named by DOVUVEZI_TEST_PG.
+// Usage: bench_carstate [open-rentals] (default 2000 of the million are still open).
+#include "enginedb.h"
+#include "inifile.h"
+#include "sqlstatement.h"
+#include "vehicles.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextStream>
+
+namespace {
+
+void run(const QString &sql)
+{
+    QSqlQuery query(Session::db());
+    if (!query.exec(sql))
+        throw FoundationError(sql.left(80) + QStringLiteral(": ") + query.lastError().text());
+}
+
+// Fills the tables inside the database: vehicles P00000…P01999, rentals of one or two
+// vehicles, the first `open` of them still open, and a few hundred bookings.
+void fill(TDBObject kind, int open)
+{
+    const QString series = kind == pAccess
+        ? QStringLiteral("with recursive s(n) as (select 0 union all select n + 1 from s where n < %1) select n from s")
+        : QStringLiteral("select n from generate_series(0, %1) as s(n)");
+    const QString plate = kind == pAccess ? QStringLiteral("'P' || substr('0000' || (%1), -5, 5)")
+                                          : QStringLiteral("'P' || lpad((%1)::text, 5, '0')");
+    Session::db().transaction();
+    run(QStringLiteral("insert into 车辆档案 (车牌号, 行驶证号, 车型, 车名, 颜色, 状态) ") + series.arg(1999)
+                .replace(QStringLiteral("select n from s"),
+                         QStringLiteral("select ") + plate.arg(QStringLiteral("n"))
+                             + QStringLiteral(", 'X', '轿车', '桑塔纳', '白', case when n % 2 = 0 then '租出' when n % 3 = 0 then '预租' else '待租' end from s"))
+                .replace(QStringLiteral("select n from generate_series"),
+                         QStringLiteral("select ") + plate.arg(QStringLiteral("n"))
+                             + QStringLiteral(", 'X', '轿车', '桑塔纳', '白', case when n % 2 = 0 then '租出' when n % 3 = 0 then '预租' else '待租' end from generate_series")));
+    const QString plates = QStringLiteral("case when n % 10 = 0 then %1 || '/' || %2 || '/' else %1 || '/' end")
+                               .arg(plate.arg(QStringLiteral("n % 2000")), plate.arg(QStringLiteral("(n + 7) % 2000")));
+    const QString rentals = QStringLiteral("select '2024' || n, %1, case when n < %2 then '未结算' else '已结算' end");
+    QString insert = QStringLiteral("insert into 车辆出租 (合同号, 车牌号, 状态) ") + series.arg(999999);
+    insert.replace(QStringLiteral("select n from s"), rentals.arg(plates).arg(open) + QStringLiteral(" from s"));
+    insert.replace(QStringLiteral("select n from generate_series"),
+                   rentals.arg(plates).arg(open) + QStringLiteral(" from generate_series"));
+    run(insert);
+    QString bookings = QStringLiteral("insert into 车辆预租 (合同号, 车牌号) ") + series.arg(299);
+    bookings.replace(QStringLiteral("select n from s"),
+                     QStringLiteral("select 'B' || n, ") + plate.arg(QStringLiteral("n * 3 % 2000")) + QStringLiteral(" || '/' from s"));
+    bookings.replace(QStringLiteral("select n from generate_series"),
+                     QStringLiteral("select 'B' || n, ") + plate.arg(QStringLiteral("n * 3 % 2000"))
+                         + QStringLiteral(" || '/' from generate_series"));
+    run(bookings);
+    Session::db().commit();
+    run(kind == pAccess ? QStringLiteral("analyze") : QStringLiteral("analyze"));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int open = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 2000;
+    QTextStream out(stdout);
+    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()}) {
+        EngineDb db(engine);
+        if (!db.ok()) {
+            out << engine << ": " << db.error() << Qt::endl;
+            return 1;
+        }
+        try {
+            QElapsedTimer timer;
+            timer.start();
+            fill(db.kind(), open);
+            const qint64 filled = timer.elapsed();
+            SqlStatement list;
+            list.sql = QStringLiteral("select * from 车辆档案 order by 车辆编号");
+            timer.restart();
+            const int reset = CarStateCheck::run(list);
+            const qint64 checked = timer.elapsed();
+            out << engine << ": 2000 vehicles, 1000000 rentals (" << open << " open), 300 bookings; filled in "
+                << filled << " ms; check " << checked << " ms, " << reset << " vehicles put back" << Qt::endl;
+        } catch (const FoundationError &e) {
+            out << engine << ": " << e.message() << Qt::endl;
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "entryform.h"
+
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class DateField;
+
+// 车辆档案录入 / 车辆档案修改: one vehicle of the register with its photo. The photo file stays
+// where the operator keeps it; only its path is stored.
+class Tfrmcarinstocka : public EntryForm
+{
+    Q_OBJECT
+public:
+    explicit Tfrmcarinstocka(QWidget *parent = nullptr);
+
+    // The input of a column (objectName = column name).
+    QWidget *field(const QString &column) const;
+    QString pendingPhotoPath() const { return m_photoPath; }
+    // Takes the picture at path as the vehicle's photo (what 添加照片 does with its choice).
+    void setPhotoPath(const QString &path);
+    // 添加照片: asks for a picture file.
+    void choosePhoto();
+    // 清除照片.
+    void clearPhoto();
+
+protected:
+    bool validate() override;
+    QVariant store() override;
+    void prepareNew() override;
+    void afterLoad() override;
+
+private:
+    QLineEdit *addText(const QString &column);
+    QLineEdit *addNumber(const QString &column);
+    QComboBox *addPick(const QString &column, const QStringList &words);
+    DateField *addDate(const QString &column);
+
+    QStringList m_columns;
+    QList<QPair<QLineEdit *, QString>> m_numbers;
+    QString m_photoPath;
+    QLabel *m_photo;
+    bool m_registrationDateSet = false;
+};

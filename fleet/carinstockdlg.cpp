@@ -1,0 +1,216 @@
+#include "carinstockdlg.h"
+#include "baselists.h"
+#include "carinstockadlg.h"
+#include "fleetinputs.h"
+#include "inifile.h"
+#include "messages.h"
+#include "progressdlg.h"
+#include "vehicles.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QStringList &listedColumns()
+{
+    static const QStringList columns{
+        QStringLiteral("车辆编号"), QStringLiteral("车牌号"),   QStringLiteral("行驶证号"), QStringLiteral("发动机号"),
+        QStringLiteral("车型"),     QStringLiteral("车名"),     QStringLiteral("颜色"),     QStringLiteral("出厂日期"),
+        QStringLiteral("经销商"),   QStringLiteral("里程"),     QStringLiteral("保单号"),   QStringLiteral("营运号"),
+        QStringLiteral("燃油类型"), QStringLiteral("上次验车"), QStringLiteral("下次验车"), QStringLiteral("登记日期"),
+        QStringLiteral("租车押金"), QStringLiteral("日租价格"), QStringLiteral("月租价格"), QStringLiteral("年租价格"),
+        QStringLiteral("违规次数"), QStringLiteral("出险次数"), QStringLiteral("状态"),     QStringLiteral("备注")};
+    return columns;
+}
+
+// The tree's group nodes and the column each one filters on.
+const QList<QPair<BaseList::Kind, QString>> &treeGroups()
+{
+    static const QList<QPair<BaseList::Kind, QString>> groups{{BaseList::Types, QStringLiteral("车型")},
+                                                              {BaseList::Names, QStringLiteral("车名")},
+                                                              {BaseList::Colours, QStringLiteral("颜色")}};
+    return groups;
+}
+
+} // namespace
+
+Tfrmcarinstock::Tfrmcarinstock(QWidget *parent) : ListForm(parent)
+{
+    setObjectName(QStringLiteral("frmcarinstock"));
+    m_side = new QWidget(this);
+    m_side->setObjectName(QStringLiteral("sidePanel"));
+    m_photo = new QLabel(m_side);
+    m_photo->setObjectName(QStringLiteral("photo"));
+    m_photo->setAlignment(Qt::AlignCenter);
+    m_tree = new QTreeWidget(m_side);
+    m_tree->setObjectName(QStringLiteral("tree"));
+    m_tree->setHeaderHidden(true);
+    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto *sideLayout = new QVBoxLayout(m_side);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    sideLayout->addWidget(m_photo);
+    sideLayout->addWidget(m_tree, 1);
+    // The photo and the tree stand left of the list.
+    auto *centre = new QWidget(this);
+    layout()->replaceWidget(body(), centre);
+    auto *centreLayout = new QHBoxLayout(centre);
+    centreLayout->setContentsMargins(0, 0, 0, 0);
+    centreLayout->addWidget(m_side);
+    centreLayout->addWidget(body(), 1);
+
+    QAction *check = addCommand(QStringLiteral("校验状态"), QStringLiteral("actCheckState"));
+    toolBar()->removeAction(check);
+    toolBar()->insertAction(action(Excel), check);
+    connect(check, &QAction::triggered, this, &Tfrmcarinstock::checkcarstate);
+    connect(grid(), &DataGrid::currentRowChanged, this, &Tfrmcarinstock::showCurrentPhoto);
+    connect(m_tree, &QTreeWidget::itemClicked, this, &Tfrmcarinstock::treeClicked);
+
+    Description d;
+    d.caption = QStringLiteral("车辆入库");
+    d.bandCaption = QStringLiteral("车辆档案列表");
+    d.table = VehicleRegister::table();
+    d.keyColumn = VehicleRegister::keyColumn();
+    d.statement = VehicleRegister::listStatement();
+    d.footers = {{QStringLiteral("车辆编号"), GridFooter::Count, QStringLiteral("车辆总数:%1")}};
+    for (const char *money : {"租车押金", "日租价格", "月租价格", "年租价格"})
+        d.decimals.insert(QString::fromUtf8(money), 2);
+    d.excelTitle = QStringLiteral("在库车辆档案一览表");
+    d.printTitle = QStringLiteral("车辆档案");
+    d.searchTables = VehicleRegister::table();
+    d.searchFields = QStringLiteral("图片路径");
+    d.searchFieldMode = 0;
+    d.deleteQuestion = QStringLiteral("您确信要删除此条纪录吗？");
+    setDescription(d);
+    FleetInputs::arrangeColumns(grid(), VehicleRegister::table(), listedColumns());
+    buildTree();
+    showCurrentPhoto();
+}
+
+void Tfrmcarinstock::reload()
+{
+    ListForm::reload();
+    showCurrentPhoto();
+}
+
+void Tfrmcarinstock::listcars(const QString &column, const QString &text)
+{
+    // column is one of the tree's three, never the operator's.
+    if (!grid()->setStatement(QStringLiteral("select * from 车辆档案 where ") + column
+                                  + QStringLiteral(" = ? order by 车辆编号"),
+                              {text}))
+        Messages::error(QStringLiteral("数据读取失败：") + grid()->lastError());
+    showCurrentPhoto();
+}
+
+void Tfrmcarinstock::buildTree()
+{
+    m_tree->clear();
+    m_tree->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("所有车辆")}));
+    for (const auto &[kind, column] : treeGroups()) {
+        const BaseList &list = BaseList::of(kind);
+        auto *group = new QTreeWidgetItem({list.label});
+        group->setData(0, Qt::UserRole, column);
+        for (const QString &word : list.words())
+            group->addChild(new QTreeWidgetItem({word}));
+        m_tree->addTopLevelItem(group);
+    }
+}
+
+void Tfrmcarinstock::treeClicked(QTreeWidgetItem *item)
+{
+    if (!item)
+        return;
+    if (QTreeWidgetItem *group = item->parent()) {
+        listcars(group->data(0, Qt::UserRole).toString(), item->text(0).trimmed());
+        return;
+    }
+    if (m_tree->indexOfTopLevelItem(item) == 0)
+        reload();
+}
+
+void Tfrmcarinstock::showCurrentPhoto()
+{
+    if (grid()->isEmpty()) {
+        m_photo->clear();
+        m_photo->hide();
+        return;
+    }
+    FleetInputs::showPhoto(m_photo, grid()->currentValue(QStringLiteral("图片路径")).toString());
+}
+
+void Tfrmcarinstock::resizeEvent(QResizeEvent *event)
+{
+    ListForm::resizeEvent(event);
+    // A fifth of the window wide, the photo four fifths of that high.
+    const int width = qMax(120, this->width() / 5);
+    m_side->setFixedWidth(width);
+    m_photo->setFixedSize(width, width * 4 / 5);
+    showCurrentPhoto();
+}
+
+QString Tfrmcarinstock::currentStatus() const
+{
+    const QString stored = VehicleRegister::statusOf(grid()->currentValue(VehicleRegister::keyColumn()));
+    return stored.isEmpty() ? grid()->currentValue(QStringLiteral("状态")).toString() : stored;
+}
+
+void Tfrmcarinstock::editRecord()
+{
+    if (grid()->isEmpty()) {
+        Messages::error(m_description.emptyEditText);
+        return;
+    }
+    if (const QString refusal = VehicleRegister::editRefusal(currentStatus()); !refusal.isEmpty()) {
+        Messages::error(refusal);
+        return;
+    }
+    ListForm::editRecord();
+}
+
+bool Tfrmcarinstock::deletionAllowed(const QVariant &)
+{
+    if (const QString refusal = VehicleRegister::deleteRefusal(currentStatus()); !refusal.isEmpty()) {
+        Messages::error(refusal);
+        return false;
+    }
+    return true;
+}
+
+QDialog *Tfrmcarinstock::createEntryForm(const QVariant &key)
+{
+    auto *form = new Tfrmcarinstocka(this);
+    if (key.isValid())
+        form->setMode(QStringLiteral("edit"), key);
+    else
+        form->setMode(QStringLiteral("append"));
+    return form;
+}
+
+void Tfrmcarinstock::checkcarstate()
+{
+    if (grid()->isEmpty()) {
+        Messages::error(QStringLiteral("数据为空，没有可以校验的对象！"));
+        return;
+    }
+    const int rows = int(qMin<qlonglong>(grid()->totalRows(), INT_MAX));
+    ProgressWindow progress(QStringLiteral("正在校验中，请稍候......"), this);
+    progress.setRange(0, rows);
+    try {
+        CarStateCheck::run(grid()->statement());
+    } catch (const FoundationError &) {
+        progress.close();
+        Messages::error(QStringLiteral("数据库发生异常，校验失败！"));
+        return;
+    }
+    progress.step(rows);
+    progress.close();
+    Messages::information(QStringLiteral("校验完成！"));
+    reload();
+}
+
+void Tfrmcarinstock::printRecords() { ListForm::printRecords(); }

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "eventregister.h"
+#include "listform.h"
+#include "registerform.h"
+
+#include <QHash>
+
+class QComboBox;
+class QLineEdit;
+class VehicleBox;
+
+// The page of an event register: its inputs beside the vehicle box, the grid below. Adds,
+// changes and deletes one event at a time; the plate must name a registered vehicle, totals
+// follow their inputs, and the counters rise in the same transaction as the event.
+class EventRegisterPage : public RegisterPage
+{
+    Q_OBJECT
+public:
+    explicit EventRegisterPage(const EventRegister &event, QWidget *parent = nullptr);
+
+    const EventRegister &event() const { return m_event; }
+    // The input of a column (objectName = column name).
+    QWidget *field(const QString &column) const { return m_fields.value(column); }
+    QComboBox *plateField() const { return m_plate; }
+    VehicleBox *vehicleBox() const { return m_vehicleBox; }
+
+    // showeventcar: the vehicle box shows the vehicle with exactly this plate, or nothing.
+    void showeventcar(const QString &plate);
+
+protected:
+    bool validate() override;
+    void storeExtra(QSqlDatabase db, const QVariant &key, bool isNew) override;
+    void prepareNew() override;
+    void rowShown() override;
+    void stateEntered(bool editing) override;
+
+private:
+    QWidget *createInput(const EventField &field);
+    void recompute(const EventComputation &computation);
+    void recomputeFollowing(const QString &changedColumn);
+
+    EventRegister m_event;
+    QHash<QString, QWidget *> m_fields;
+    QComboBox *m_plate = nullptr;
+    QLineEdit *m_operator = nullptr;
+    VehicleBox *m_vehicleBox;
+    bool m_quiet = false; // no recomputing while the form itself fills or empties boxes
+};
+
+// An event register's entry form: one page and the vertical tool bar; 删除 stays usable in
+// both states, 修改 and 删除 follow the operator's modify right.
+class EventRegisterForm : public RegisterForm
+{
+    Q_OBJECT
+public:
+    EventRegisterForm(const EventRegister &event, QWidget *parent = nullptr);
+    EventRegisterPage *page() const { return m_page; }
+
+private:
+    EventRegisterPage *m_page;
+};
+
+// An event register's detail query: opens empty; 查找 or 显示全部 fill it.
+class EventQueryForm : public ListForm
+{
+    Q_OBJECT
+public:
+    EventQueryForm(const EventRegister &event, QWidget *parent = nullptr);
+    const EventRegister &event() const { return m_event; }
+
+protected:
+    void printRecords() override;
+
+private:
+    EventRegister m_event;
+};

@@ -1,0 +1,133 @@
+#include "vehicles.h"
+#include "inifile.h"
+#include "recordbinder.h"
+#include "session.h"
+#include "sqlstatement.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+// A binder over fixed values, so that each value is converted to its column's kind exactly
+// as the forms' own stores do.
+RecordBinder valueBinder(const QVariantMap &values)
+{
+    RecordBinder binder(VehicleRegister::table(), VehicleRegister::keyColumn());
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (it.key() == QLatin1String("状态") || it.key() == VehicleRegister::keyColumn())
+            continue;
+        const QVariant value = it.value();
+        binder.bindFixed(it.key(), [value] { return value; });
+    }
+    return binder;
+}
+
+// A boolean expression: haystack contains needle, on the engine in use.
+QString containsText(const QString &haystack, const QString &needle)
+{
+    return Session::bast().DBObject() == pAccess ? QStringLiteral("instr(%1, %2) > 0").arg(haystack, needle)
+                                                 : QStringLiteral("strpos(%1, %2) > 0").arg(haystack, needle);
+}
+
+} // namespace
+
+QString VehicleRegister::statusOf(const QVariant &vehicleId)
+{
+    QSqlQuery query(Session::db());
+    query.prepare(QStringLiteral("select 状态 from 车辆档案 where 车辆编号 = :id"));
+    query.bindValue(QStringLiteral(":id"), vehicleId);
+    if (!query.exec() || !query.next())
+        return QString();
+    return query.value(0).toString();
+}
+
+QString VehicleRegister::editRefusal(const QString &status)
+{
+    if (status == VehicleStatus::rented())
+        return QStringLiteral("该车处于租出状态，暂时无法修改！");
+    if (status == VehicleStatus::booked())
+        return QStringLiteral("该车处于预租状态，暂时无法修改！");
+    return QString();
+}
+
+QString VehicleRegister::deleteRefusal(const QString &status)
+{
+    if (status == VehicleStatus::rented())
+        return QStringLiteral("该车处于租出状态，无法删除！");
+    if (status == VehicleStatus::booked())
+        return QStringLiteral("该车处于预租状态，无法删除！");
+    return QString();
+}
+
+QVariant VehicleRegister::add(const QVariantMap &values)
+{
+    RecordBinder binder = valueBinder(values);
+    binder.bindFixed(QStringLiteral("状态"), [] { return VehicleStatus::free(); });
+    return binder.insert();
+}
+
+void VehicleRegister::change(const QVariant &vehicleId, const QVariantMap &values)
+{
+    valueBinder(values).update(vehicleId);
+}
+
+void VehicleRegister::remove(const QVariant &vehicleId)
+{
+    QSqlQuery query(Session::db());
+    query.prepare(QStringLiteral("delete from 车辆档案 where 车辆编号 = :id"));
+    query.bindValue(QStringLiteral(":id"), vehicleId);
+    execOrThrow(query);
+}
+
+QSqlRecord VehicleRegister::findByPlate(const QString &plate)
+{
+    QSqlQuery query(Session::db());
+    query.prepare(QStringLiteral("select * from 车辆档案 where 车牌号 = :plate"));
+    query.bindValue(QStringLiteral(":plate"), plate.trimmed());
+    if (!query.exec() || !query.next())
+        return QSqlRecord();
+    QSqlRecord vehicle = query.record();
+    return query.next() ? QSqlRecord() : vehicle;
+}
+
+bool VehicleRegister::plateExists(const QString &plate)
+{
+    QSqlQuery query(Session::db());
+    query.prepare(QStringLiteral("select count(*) from 车辆档案 where 车牌号 = :plate"));
+    query.bindValue(QStringLiteral(":plate"), plate.trimmed());
+    return query.exec() && query.next() && query.value(0).toLongLong() > 0;
+}
+
+QString VehicleRegister::unknownPlateText(const QString &plate)
+{
+    return QStringLiteral("车辆档案里尚未发现车牌号为[") + plate + QStringLiteral("]的车辆，请您查验车牌号是否输入正确")
+        + QStringLiteral("，若尚未对此车进行档案录入，请您先在车辆档案管理中对该车进行录入！");
+}
+
+int CarStateCheck::run(const SqlStatement &list)
+{
+    // The open plate lists are few even when the rentals are many: each distinct list is
+    // read once (the status index finds the open ones) and every vehicle is matched against
+    // that small set, instead of one search of all rentals per vehicle.
+    const QString plate = QStringLiteral("lower(coalesce(车辆档案.车牌号, ''))");
+    SqlStatement check = list;
+    check.sql = QStringLiteral(
+                    "with open_rentals as materialized (select distinct lower(车牌号) as plates from 车辆出租 "
+                    "where 状态 in ('未结算', '部分结算') and 车牌号 is not null), "
+                    "bookings as materialized (select distinct lower(车牌号) as plates from 车辆预租 "
+                    "where 车牌号 is not null) "
+                    "update 车辆档案 set 状态 = '待租' "
+                    "where 车辆编号 in (select 车辆编号 from (")
+        + list.sql
+        + QStringLiteral(") checked_list) and ("
+                         "(状态 = '租出' and not exists (select 1 from open_rentals where %1)) or "
+                         "(状态 = '预租' and not exists (select 1 from bookings where %2)))")
+              .arg(containsText(QStringLiteral("open_rentals.plates"), plate),
+                   containsText(QStringLiteral("bookings.plates"), plate));
+    QSqlQuery query(Session::db());
+    if (!check.prepare(query))
+        throw FoundationError(query.lastError().text());
+    execOrThrow(query);
+    return query.numRowsAffected();
+}
