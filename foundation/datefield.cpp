@@ -21,5 +21,22 @@ DateTimeField::DateTimeField(QWidget *parent) : QDateTimeEdit(parent)
 {
     setDisplayFormat(QStringLiteral("yyyy-MM-dd hh:mm"));
     setCalendarPopup(true);
+    setMinimumDateTime(QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+    setSpecialValueText(QStringLiteral(" "));
     setDateTime(QDateTime(QDate::currentDate(), QTime(QTime::currentTime().hour(), QTime::currentTime().minute())));
+}
+
+void DateTimeField::setValue(const QDateTime &value)
+{
+    if (value.isValid())
+        setDateTime(QDateTime(value.date(), QTime(value.time().hour(), value.time().minute())));
+    else
+        clearValue();
+}
+
+void DateTimeField::focusInEvent(QFocusEvent *event)
+{
+    if (isEmpty())
+        setValue(QDateTime::currentDateTime());
+    QDateTimeEdit::focusInEvent(event);
 }

@@ -17,10 +17,21 @@ public:
     void clearValue() { setDate(minimumDate()); }
 };
 
-// A date and time to the minute, shown "yyyy-MM-dd hh:mm".
+// A date and time to the minute, shown "yyyy-MM-dd hh:mm". It can also be empty (blank text,
+// as a form shows it after a reset); an empty field starts at the current minute when the
+// operator enters it.
 class DateTimeField : public QDateTimeEdit
 {
     Q_OBJECT
 public:
     explicit DateTimeField(QWidget *parent = nullptr);
+    bool isEmpty() const { return dateTime() == minimumDateTime(); }
+    // The date and time to the minute, or an invalid QDateTime when empty.
+    QDateTime value() const { return isEmpty() ? QDateTime() : dateTime(); }
+    // Sets the value without its seconds; an invalid value empties the field.
+    void setValue(const QDateTime &value);
+    void clearValue() { setDateTime(minimumDateTime()); }
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
 };

@@ -1,0 +1,32 @@
+#include "contractreport.h"
+#include "helpers.h"
+
+namespace {
+QString minuteText(const QDateTime &value) { return value.toString(QStringLiteral("yyyy-MM-dd hh:mm")); }
+} // namespace
+
+QStringList contractClauses(const ContractSheet &sheet)
+{
+    return {
+        QStringLiteral("1、出租方根据承租方的需求，同意将车牌号为：") + PlateList::join(sheet.plates)
+            + QStringLiteral("的车辆租赁给承租方使用。承租方按出租方提供的车辆交验单原件检查车辆，确认附件与原件记录一致，同意按"
+                             "本合同条款租用车辆。"),
+        QStringLiteral("2、双方预定租赁车辆的租赁期限自") + minuteText(sheet.start) + QStringLiteral("起，到") + minuteText(sheet.end)
+            + QStringLiteral("止。承租方必须在双方约定租赁期限内交还所租车辆。"),
+        QStringLiteral("3、应承租方需求，出租方为其提供司机：")
+            + (sheet.drivers.trimmed().isEmpty() ? QStringLiteral("无") : sheet.drivers.trimmed()),
+        QStringLiteral("4、本合同租赁车辆的租金双方商议为") + sheet.rent + QStringLiteral("元，承租方首期交纳抵押金") + sheet.deposit
+            + QStringLiteral("元。首期抵押金一次付清本合同。到期时，承租方完好将车辆交还出租方，且核定无拖欠租金、不需要按本合同加收租金及其他赔偿金的"
+                             "情况下，出租方将押金退还承租方；如果承租方需要继续租用车辆，需在原租赁合同期满前三天，将车辆开到出"
+                             "租方检查，办理续租手续。"),
+        QStringLiteral("5、其它未尽事项，由双方协商，另订附件。"),
+        QStringLiteral("6、本合同从签署之日起生效，至承租方还车结算后截止。合同正本一式2份，出租方与承租方各执一份，合同签"
+                       "字盖章后生效。"),
+    };
+}
+
+void previewContract(const ContractSheet &sheet, QWidget *parent)
+{
+    Q_UNUSED(sheet)
+    Q_UNUSED(parent)
+}

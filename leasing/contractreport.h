@@ -1,0 +1,28 @@
+#pragma once
+
+#include "contractfooter.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// What a printed rental contract shows: the rental as the form holds it and the lessor's footer.
+struct ContractSheet
+{
+    QString contractNumber;
+    QStringList plates;
+    QDateTime start;
+    QDateTime end;
+    QString drivers; // plate list of names, empty for none
+    QString rent;    // as shown, whole yuan
+    QString deposit;
+    ContractFooter footer;
+};
+
+// The numbered clauses of the contract body, filled from the sheet, in print order.
+QStringList contractClauses(const ContractSheet &sheet);
+
+// Shows the contract in the report preview, from which it is printed or saved as PDF.
+void previewContract(const ContractSheet &sheet, QWidget *parent);

@@ -1,0 +1,692 @@
+#include "leasecardlg.h"
+#include "addcusdlg.h"
+#include "cardreader.h"
+#include "chosecardlg.h"
+#include "chosecusdlg.h"
+#include "chosemotormandlg.h"
+#include "contractreport.h"
+#include "datefield.h"
+#include "detailpanels.h"
+#include "formservice.h"
+#include "helpers.h"
+#include "messages.h"
+#include "rentals.h"
+#include "session.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QShortcut>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+template <typename W>
+W *named(W *widget, const QString &name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+QPushButton *button(const QString &caption, const QString &name, QWidget *parent)
+{
+    auto *b = named(new QPushButton(caption, parent), name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QGroupBox *radioPair(const QString &title, QRadioButton *first, QRadioButton *second, QWidget *parent)
+{
+    auto *box = new QGroupBox(title, parent);
+    auto *layout = new QHBoxLayout(box);
+    layout->addWidget(first);
+    layout->addWidget(second);
+    auto *group = new QButtonGroup(box);
+    group->addButton(first);
+    group->addButton(second);
+    first->setChecked(true);
+    return box;
+}
+
+} // namespace
+
+Tfrmleasecar::Tfrmleasecar(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Tfrmleasecar"));
+    setWindowTitle(QStringLiteral("车辆出租"));
+    buildForm();
+    fillBookingNumbers();
+    m_operator->setText(Session::operatorName());
+    m_registerDate->setValue(QDate::currentDate());
+    m_start->clearValue();
+    m_end->clearValue();
+    m_print->setEnabled(false);
+    applyCustomerKind();
+    m_guarantor->setChecked(false);
+    updatePeriodLock();
+}
+
+void Tfrmleasecar::buildForm()
+{
+    m_auto = named(new QRadioButton(QStringLiteral("自动计算"), this), QStringLiteral("calcAuto"));
+    m_manual = named(new QRadioButton(QStringLiteral("手工输入"), this), QStringLiteral("calcManual"));
+    m_customerKind = named(new QRadioButton(QStringLiteral("普通客户"), this), QStringLiteral("kindCustomer"));
+    m_memberKind = named(new QRadioButton(QStringLiteral("会员客户"), this), QStringLiteral("kindMember"));
+    m_single = named(new QRadioButton(QStringLiteral("单车租赁"), this), QStringLiteral("leaseSingle"));
+    m_multi = named(new QRadioButton(QStringLiteral("多车租赁"), this), QStringLiteral("leaseMultiple"));
+    m_booking = named(new QComboBox(this), QStringLiteral("bookingNumber"));
+    m_booking->setEditable(true);
+    m_loadBooking = button(QStringLiteral("调入"), QStringLiteral("loadBookingButton"), this);
+    m_mode = named(new QComboBox(this), QStringLiteral("rentMode"));
+    m_mode->addItems(rateModes());
+    m_mode->setCurrentIndex(-1);
+    m_start = named(new DateTimeField(this), QStringLiteral("startTime"));
+    m_end = named(new DateTimeField(this), QStringLiteral("endTime"));
+    m_drivers = named(new QLineEdit(this), QStringLiteral("drivers"));
+    m_driverButton = button(QStringLiteral("..."), QStringLiteral("driverButton"), this);
+    m_deposit = named(new QLineEdit(QStringLiteral("0"), this), QStringLiteral("deposit"));
+    m_handler = named(new QLineEdit(this), QStringLiteral("handler"));
+    m_registerDate = named(new DateField(this), QStringLiteral("registerDate"));
+    m_remark = named(new QLineEdit(this), QStringLiteral("remark"));
+    m_operator = named(new QLabel(this), QStringLiteral("operatorName"));
+    m_numberCaption = named(new QLabel(QStringLiteral("客户编号"), this), QStringLiteral("numberCaption"));
+    m_customerNumber = named(new QLineEdit(this), QStringLiteral("customerNumber"));
+    m_chooseCustomer = button(QStringLiteral("选择"), QStringLiteral("chooseCustomerButton"), this);
+    m_addCustomer = button(QStringLiteral("添加"), QStringLiteral("addCustomerButton"), this);
+    m_readCard = button(QStringLiteral("读卡[F2]"), QStringLiteral("readCardButton"), this);
+    m_customerBox = new CustomerBox(this);
+    m_plate = named(new QLineEdit(this), QStringLiteral("plate"));
+    m_chooseCar = button(QStringLiteral("选择"), QStringLiteral("chooseCarButton"), this);
+    m_removeCar = button(QStringLiteral("删除"), QStringLiteral("removeCarButton"), this);
+    m_vehicles = new VehicleListPanel({QStringLiteral("车牌号"), QStringLiteral("类型"), QStringLiteral("名称"),
+                                       QStringLiteral("当前里程"), QStringLiteral("日限里程")},
+                                      MileageColumn, this);
+    m_rent = named(new QLineEdit(QStringLiteral("0"), this), QStringLiteral("rent"));
+    m_guarantor = named(new QCheckBox(QStringLiteral("添加担保人"), this), QStringLiteral("guarantor"));
+    m_guarantorName = named(new QLineEdit(this), QStringLiteral("guarantorName"));
+    m_guarantorDocument = named(new QComboBox(this), QStringLiteral("guarantorDocument"));
+    m_guarantorDocument->setEditable(true);
+    m_guarantorDocument->addItems({QStringLiteral("身份证"), QStringLiteral("驾驶证"), QStringLiteral("军官证")});
+    m_guarantorDocument->setCurrentIndex(-1);
+    m_guarantorDocumentNumber = named(new QLineEdit(this), QStringLiteral("guarantorDocumentNumber"));
+    m_guarantorPhone = named(new QLineEdit(this), QStringLiteral("guarantorPhone"));
+    m_guarantorEmployer = named(new QLineEdit(this), QStringLiteral("guarantorEmployer"));
+    m_ok = button(QStringLiteral("确定"), QStringLiteral("okButton"), this);
+    m_print = button(QStringLiteral("打印合同"), QStringLiteral("printButton"), this);
+    m_reset = button(QStringLiteral("重置"), QStringLiteral("resetButton"), this);
+    m_exit = button(QStringLiteral("退出"), QStringLiteral("exitButton"), this);
+
+    for (QLineEdit *amount : {m_deposit, m_rent}) {
+        AmountInput::restrictToNumber(amount);
+        AmountInput::keepZeroWhenEmpty(amount);
+    }
+
+    // Top: the modes and the booking to take over.
+    auto *bookingBox = new QGroupBox(QStringLiteral("预租合同号"), this);
+    auto *bookingLayout = new QHBoxLayout(bookingBox);
+    bookingLayout->addWidget(m_booking, 1);
+    bookingLayout->addWidget(m_loadBooking);
+    auto *top = new QHBoxLayout;
+    top->addWidget(radioPair(QStringLiteral("租金、押金计算模式"), m_auto, m_manual, this));
+    top->addWidget(radioPair(QStringLiteral("客户类型"), m_customerKind, m_memberKind, this));
+    top->addWidget(bookingBox, 1);
+    top->addWidget(radioPair(QStringLiteral("租赁类型"), m_single, m_multi, this));
+
+    // Left: the terms of the rental.
+    auto *periodBox = new QGroupBox(QStringLiteral("租车时间"), this);
+    periodBox->setObjectName(QStringLiteral("periodBox"));
+    auto *periodLayout = new QFormLayout(periodBox);
+    periodLayout->addRow(QStringLiteral("从"), m_start);
+    periodLayout->addRow(QStringLiteral("到"), m_end);
+    auto *driverRow = new QHBoxLayout;
+    driverRow->addWidget(m_drivers, 1);
+    driverRow->addWidget(m_driverButton);
+    auto *terms = new QFormLayout;
+    terms->addRow(QStringLiteral("租赁模式"), m_mode);
+    terms->addRow(periodBox);
+    terms->addRow(QStringLiteral("司    机"), driverRow);
+    terms->addRow(QStringLiteral("押    金"), m_deposit);
+    terms->addRow(QStringLiteral("经 手 人"), m_handler);
+    terms->addRow(QStringLiteral("登记日期"), m_registerDate);
+    terms->addRow(QStringLiteral("备注"), m_remark);
+    terms->addRow(QStringLiteral("操 作 员"), m_operator);
+    auto *termsBox = new QGroupBox(QStringLiteral("租赁信息"), this);
+    termsBox->setLayout(terms);
+
+    // Right: renter, vehicles, rent and guarantor.
+    auto *customerBox = new QGroupBox(QStringLiteral("客户信息"), this);
+    auto *customerLayout = new QVBoxLayout(customerBox);
+    auto *numberRow = new QHBoxLayout;
+    numberRow->addWidget(m_numberCaption);
+    numberRow->addWidget(m_customerNumber, 1);
+    numberRow->addWidget(m_chooseCustomer);
+    numberRow->addWidget(m_addCustomer);
+    numberRow->addWidget(m_readCard);
+    customerLayout->addLayout(numberRow);
+    customerLayout->addWidget(m_customerBox);
+
+    auto *vehicleBox = new QGroupBox(QStringLiteral("车辆信息"), this);
+    auto *vehicleLayout = new QVBoxLayout(vehicleBox);
+    auto *plateRow = new QHBoxLayout;
+    plateRow->addWidget(new QLabel(QStringLiteral("车 牌 号"), this));
+    plateRow->addWidget(m_plate, 1);
+    plateRow->addWidget(m_chooseCar);
+    plateRow->addWidget(m_removeCar);
+    vehicleLayout->addLayout(plateRow);
+    vehicleLayout->addWidget(m_vehicles, 1);
+    auto *rentRow = new QHBoxLayout;
+    rentRow->addStretch();
+    rentRow->addWidget(new QLabel(QStringLiteral("租金总计"), this));
+    rentRow->addWidget(m_rent);
+    vehicleLayout->addLayout(rentRow);
+
+    auto *guarantorBox = new QGroupBox(this);
+    auto *guarantorLayout = new QGridLayout(guarantorBox);
+    guarantorLayout->addWidget(m_guarantor, 0, 0, 1, 4);
+    guarantorLayout->addWidget(new QLabel(QStringLiteral("担 保 人"), this), 1, 0);
+    guarantorLayout->addWidget(m_guarantorName, 1, 1);
+    guarantorLayout->addWidget(new QLabel(QStringLiteral("证    件"), this), 1, 2);
+    guarantorLayout->addWidget(m_guarantorDocument, 1, 3);
+    guarantorLayout->addWidget(new QLabel(QStringLiteral("证件号码"), this), 2, 0);
+    guarantorLayout->addWidget(m_guarantorDocumentNumber, 2, 1);
+    guarantorLayout->addWidget(new QLabel(QStringLiteral("联系电话"), this), 2, 2);
+    guarantorLayout->addWidget(m_guarantorPhone, 2, 3);
+    guarantorLayout->addWidget(new QLabel(QStringLiteral("所属单位"), this), 3, 0);
+    guarantorLayout->addWidget(m_guarantorEmployer, 3, 1, 1, 3);
+
+    auto *right = new QVBoxLayout;
+    right->addWidget(customerBox);
+    right->addWidget(vehicleBox, 1);
+    right->addWidget(guarantorBox);
+    auto *middle = new QHBoxLayout;
+    middle->addWidget(termsBox);
+    middle->addLayout(right, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton *b : {m_ok, m_print, m_reset, m_exit})
+        buttons->addWidget(b);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(middle, 1);
+    layout->addLayout(buttons);
+    resize(1000, 680);
+
+    connect(m_auto, &QRadioButton::clicked, this, &Tfrmleasecar::recalcrental);
+    connect(m_manual, &QRadioButton::clicked, this, [this] { setAmounts(Money(), Money()); });
+    connect(m_memberKind, &QRadioButton::toggled, this, &Tfrmleasecar::applyCustomerKind);
+    connect(m_customerNumber, &QLineEdit::returnPressed, this, &Tfrmleasecar::lookupcustomer);
+    connect(m_chooseCustomer, &QPushButton::clicked, this, &Tfrmleasecar::choosecustomer);
+    connect(m_addCustomer, &QPushButton::clicked, this, &Tfrmleasecar::addcustomer);
+    connect(m_readCard, &QPushButton::clicked, this, &Tfrmleasecar::readmembercard);
+    auto *f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    connect(f2, &QShortcut::activated, this, &Tfrmleasecar::readmembercard);
+    connect(m_plate, &QLineEdit::returnPressed, this, [this] { addrentalcar(m_plate->text()); });
+    connect(m_chooseCar, &QPushButton::clicked, this, &Tfrmleasecar::choosecar);
+    connect(m_removeCar, &QPushButton::clicked, this, &Tfrmleasecar::removerentalcar);
+    connect(m_vehicles, &VehicleListPanel::rowDoubleClicked, this, &Tfrmleasecar::removerentalcar);
+    connect(m_vehicles, &VehicleListPanel::editorTextChanged, this, &Tfrmleasecar::setmileage);
+    connect(m_vehicles, &VehicleListPanel::countChanged, this, &Tfrmleasecar::updatePeriodLock);
+    connect(m_driverButton, &QPushButton::clicked, this, &Tfrmleasecar::choosedrivers);
+    connect(m_loadBooking, &QPushButton::clicked, this, [this] { loadbooking(m_booking->currentText()); });
+    connect(m_booking->lineEdit(), &QLineEdit::returnPressed, this, [this] { loadbooking(m_booking->currentText()); });
+    connect(m_guarantor, &QCheckBox::toggled, this, [this](bool on) {
+        for (QWidget *field : std::initializer_list<QWidget *>{m_guarantorName, m_guarantorDocument, m_guarantorDocumentNumber,
+                                                                m_guarantorPhone, m_guarantorEmployer})
+            field->setEnabled(on);
+        if (!on) {
+            for (QLineEdit *line : {m_guarantorName, m_guarantorDocumentNumber, m_guarantorPhone, m_guarantorEmployer})
+                line->clear();
+            m_guarantorDocument->setCurrentIndex(-1);
+            m_guarantorDocument->setEditText(QString());
+        }
+    });
+    emit m_guarantor->toggled(false);
+    connect(m_ok, &QPushButton::clicked, this, &Tfrmleasecar::rentcars);
+    connect(m_print, &QPushButton::clicked, this, &Tfrmleasecar::printcontract);
+    connect(m_reset, &QPushButton::clicked, this, &Tfrmleasecar::resetrental);
+    connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool Tfrmleasecar::isAutomatic() const { return m_auto->isChecked(); }
+
+bool Tfrmleasecar::isMember() const { return m_memberKind->isChecked(); }
+
+void Tfrmleasecar::applyCustomerKind()
+{
+    const bool member = isMember();
+    const QString caption = member ? QStringLiteral("会员编号") : QStringLiteral("客户编号");
+    m_numberCaption->setText(caption);
+    m_customerBox->setNumberCaption(caption);
+    m_addCustomer->setEnabled(!member);
+    m_customerNumber->clear();
+    m_customerBox->clearBox();
+}
+
+void Tfrmleasecar::fillBookingNumbers()
+{
+    m_booking->clear();
+    m_booking->addItems(bookingNumbers());
+    m_booking->setCurrentIndex(-1);
+    m_booking->setEditText(QString());
+}
+
+void Tfrmleasecar::updatePeriodLock()
+{
+    // The quoted amounts hold for one mode and period: they stay fixed while vehicles are listed.
+    const bool free = m_vehicles->count() == 0;
+    for (QWidget *input : std::initializer_list<QWidget *>{m_mode, m_start, m_end, m_single, m_multi})
+        input->setEnabled(free);
+}
+
+void Tfrmleasecar::showRenterNumber(const QString &number)
+{
+    m_customerBox->clearBox();
+    m_customerNumber->setText(number);
+    m_customerNumber->selectAll();
+    const CustomerLookup found = findcustomer(number, true, isMember());
+    if (found.row)
+        m_customerBox->showRenter(*found.row);
+}
+
+void Tfrmleasecar::lookupcustomer()
+{
+    const QString number = m_customerNumber->text().trimmed();
+    const CustomerLookup found = findcustomer(number, false, isMember());
+    if (found.row) {
+        m_customerBox->showRenter(*found.row);
+        return;
+    }
+    if (found.settled || number.isEmpty())
+        return;
+    Tfrmchosecus picker(isMember(), number, this);
+    if (FormService::exec(&picker) == QDialog::Accepted)
+        showRenterNumber(picker.chosen());
+}
+
+void Tfrmleasecar::choosecustomer()
+{
+    Tfrmchosecus picker(isMember(), QString(), this);
+    if (FormService::exec(&picker) == QDialog::Accepted)
+        showRenterNumber(picker.chosen());
+}
+
+void Tfrmleasecar::addcustomer()
+{
+    if (isMember())
+        return;
+    Tfrmaddcus entry(this);
+    if (FormService::exec(&entry) == QDialog::Accepted && !entry.storedNumber().isEmpty())
+        showRenterNumber(entry.storedNumber());
+}
+
+bool Tfrmleasecar::readmembercard()
+{
+    QString text;
+    if (CardReader::readText(&text) != 0) {
+        Messages::error(QStringLiteral("初始化失败！"));
+        return false;
+    }
+    m_customerNumber->setText(text);
+    m_customerNumber->setFocus();
+    return true;
+}
+
+bool Tfrmleasecar::checkPeriodForAdding()
+{
+    if (m_mode->currentIndex() < 0) {
+        Messages::error(QStringLiteral("请您选择租赁模式！"));
+        m_mode->setFocus();
+        return false;
+    }
+    if (m_start->isEmpty() || m_end->isEmpty()) {
+        Messages::error(QStringLiteral("请您输入租赁起始日期和时间！"));
+        (m_start->isEmpty() ? m_start : m_end)->setFocus();
+        return false;
+    }
+    // Only the dates are compared: a return later the same day is a matter for the times.
+    if (m_end->value().date() < m_start->value().date()) {
+        Messages::error(QStringLiteral("您输入的起始日期有误，请您重新输入！"));
+        m_start->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void Tfrmleasecar::prepareForAdding()
+{
+    if (!m_single->isChecked())
+        return;
+    m_vehicles->clearRows();
+    setAmounts(Money(), Money());
+}
+
+Money Tfrmleasecar::vehicleRent(const QString &plate) const
+{
+    return wholeYuan(quoterent(plate, m_mode->currentText(), m_start->value(), m_end->value()));
+}
+
+Money Tfrmleasecar::vehicleDeposit(const QString &plate) const { return wholeYuan(cardeposit(plate)); }
+
+void Tfrmleasecar::setAmounts(Money deposit, Money rent)
+{
+    m_deposit->setText(deposit.toString(0));
+    m_rent->setText(rent.toString(0));
+}
+
+QString Tfrmleasecar::mileageText(const QVariant &mileage) const
+{
+    return mileage.isNull() ? QString() : QString::number(mileage.toDouble(), 'g', 15);
+}
+
+void Tfrmleasecar::appendVehicle(const VehicleRow &vehicle)
+{
+    m_vehicles->appendRow({vehicle.plate.trimmed(), vehicle.type, vehicle.name, mileageText(vehicle.mileage),
+                           mileageText(vehicle.dailyLimit)},
+                          vehicle.photoPath, vehicle.mileage);
+    if (isAutomatic())
+        setAmounts(AmountInput::value(m_deposit) + vehicleDeposit(vehicle.plate),
+                   AmountInput::value(m_rent) + vehicleRent(vehicle.plate));
+}
+
+void Tfrmleasecar::addrentalcar(const QString &plateText)
+{
+    if (!checkPeriodForAdding())
+        return;
+    if (plateText.trimmed().isEmpty())
+        return;
+    prepareForAdding();
+    const CarLookup found = addcarbyplate(m_vehicles->plates(), plateText, true);
+    if (!found.settled) {
+        Tfrmchosecar picker(plateText.trimmed(), this);
+        if (FormService::exec(&picker) == QDialog::Accepted)
+            addChosenCar(picker.chosen());
+        return;
+    }
+    for (const VehicleRow &vehicle : found.added)
+        appendVehicle(vehicle);
+    m_plate->selectAll();
+}
+
+void Tfrmleasecar::addChosenCar(const QString &plate)
+{
+    prepareForAdding();
+    const CarLookup found = addcarbyplate(m_vehicles->plates(), plate, false);
+    for (const VehicleRow &vehicle : found.added)
+        appendVehicle(vehicle);
+}
+
+void Tfrmleasecar::choosecar()
+{
+    if (!checkPeriodForAdding())
+        return;
+    Tfrmchosecar picker(QString(), this);
+    if (FormService::exec(&picker) == QDialog::Accepted)
+        addChosenCar(picker.chosen());
+}
+
+void Tfrmleasecar::removerentalcar()
+{
+    if (m_vehicles->count() == 0) {
+        Messages::error(QStringLiteral("没有可以删除的对象！"));
+        return;
+    }
+    int row = m_vehicles->focusedRow();
+    if (row < 0)
+        row = m_vehicles->count() - 1;
+    const QString plate = m_vehicles->cell(row, PlateColumn);
+    if (isAutomatic())
+        setAmounts(AmountInput::value(m_deposit) - vehicleDeposit(plate), AmountInput::value(m_rent) - vehicleRent(plate));
+    m_vehicles->removeRow(row);
+}
+
+void Tfrmleasecar::setmileage(int row, const QString &text)
+{
+    if (row < 0 || row >= m_vehicles->count())
+        return;
+    const QVariant registered = m_vehicles->rowData(row);
+    static const QRegularExpression whole(QStringLiteral("^\\d+$"));
+    if (text.isEmpty()) {
+        m_vehicles->setCell(row, MileageColumn, mileageText(registered));
+        return;
+    }
+    if (!whole.match(text).hasMatch())
+        return;
+    // The odometer only moves forward from what the register says; a smaller number keeps it.
+    const double typed = text.toDouble();
+    const bool forward = registered.isNull() || typed > registered.toDouble();
+    m_vehicles->setCell(row, MileageColumn, forward ? text : mileageText(registered));
+}
+
+void Tfrmleasecar::recalcrental()
+{
+    Money deposit;
+    Money rent;
+    for (const QString &plate : m_vehicles->plates()) {
+        deposit += vehicleDeposit(plate);
+        rent += vehicleRent(plate);
+    }
+    setAmounts(deposit, rent);
+}
+
+bool Tfrmleasecar::loadbooking(const QString &number)
+{
+    const std::optional<Booking> booking = readBooking(number);
+    if (!booking) {
+        Messages::error(QStringLiteral("没有查询到拥有该编号的预租合同，请您核对合同号是否输入正确！"));
+        m_booking->setFocus();
+        m_booking->lineEdit()->selectAll();
+        return false;
+    }
+    m_bookingNumber = booking->number;
+    const bool member = RenterTable::isMemberKind(booking->customerKind);
+    (member ? m_memberKind : m_customerKind)->setChecked(true);
+    (booking->leaseType == QStringLiteral("多车租赁") ? m_multi : m_single)->setChecked(true);
+    m_mode->setCurrentIndex(rateModes().indexOf(booking->mode));
+    m_start->setValue(booking->start);
+    m_end->setValue(booking->end);
+    m_drivers->setText(booking->drivers);
+
+    m_customerBox->clearBox();
+    if (const std::optional<RenterRow> renter = readRenter(member, booking->customerNumber))
+        m_customerBox->showRenter(*renter);
+
+    m_vehicles->clearRows();
+    Money rent;
+    for (const QString &plate : booking->plates) {
+        const std::optional<VehicleRow> vehicle = readVehicle(plate);
+        if (!vehicle)
+            continue;
+        m_vehicles->appendRow({vehicle->plate.trimmed(), vehicle->type, vehicle->name, mileageText(vehicle->mileage),
+                               mileageText(vehicle->dailyLimit)},
+                              vehicle->photoPath, vehicle->mileage);
+        rent += vehicleRent(vehicle->plate);
+    }
+    setAmounts(booking->deposit, rent);
+    if (booking->deposit.isZero() && rent.isZero())
+        m_manual->setChecked(true);
+    m_handler->setFocus();
+    return true;
+}
+
+bool Tfrmleasecar::rentcars()
+{
+    const auto stop = [](const QString &text, QWidget *focus, bool warning = false) {
+        if (warning)
+            Messages::warning(text);
+        else
+            Messages::error(text);
+        focus->setFocus();
+        return false;
+    };
+    if (m_customerBox->isEmpty())
+        return stop(QStringLiteral("请您填写客户信息！"), m_customerNumber);
+    if (m_vehicles->count() == 0)
+        return stop(QStringLiteral("请您选择车辆！"), m_plate);
+    if (m_mode->currentIndex() < 0)
+        return stop(QStringLiteral("请您选择租赁模式！"), m_mode);
+    if (m_start->isEmpty() || m_end->isEmpty())
+        return stop(QStringLiteral("请您输入租赁起始日期和时间！"), m_start->isEmpty() ? m_start : m_end);
+    if (m_end->value().date() < m_start->value().date())
+        return stop(QStringLiteral("您输入的起始日期有误，请您重新输入！"), m_start);
+    if (m_registerDate->isEmpty())
+        return stop(QStringLiteral("请您输入登记日期！"), m_registerDate);
+    if (m_guarantor->isChecked()) {
+        const QList<QPair<QWidget *, QString>> fields{
+            {m_guarantorName, m_guarantorName->text()},
+            {m_guarantorDocumentNumber, m_guarantorDocumentNumber->text()},
+            {m_guarantorEmployer, m_guarantorEmployer->text()},
+            {m_guarantorPhone, m_guarantorPhone->text()},
+            {m_guarantorDocument, m_guarantorDocument->currentText()}};
+        for (const auto &field : fields)
+            if (field.second.trimmed().isEmpty())
+                return stop(QStringLiteral("担保人信息填写不全!"), field.first, true);
+    }
+    if (AmountInput::value(m_deposit).isZero()
+        && !Messages::confirm(QStringLiteral("您尚未输入租车押金,是否要放弃输入押金的操作?"))) {
+        m_deposit->setFocus();
+        return false;
+    }
+    if (AmountInput::value(m_rent).isZero()) {
+        if (isAutomatic())
+            return stop(QStringLiteral("请您输入租车租金！"), m_rent, true);
+        if (!Messages::confirm(QStringLiteral("您尚未输入租车租金,是否要放弃输入租金的操作?"))) {
+            m_rent->setFocus();
+            return false;
+        }
+        m_rent->setText(QStringLiteral("0"));
+    }
+    if (!m_bookingNumber.isEmpty() && !Messages::confirm(QStringLiteral("确定要将预租车辆租出吗？"))) {
+        resetrental();
+        return false;
+    }
+
+    RentalInput input;
+    input.customerNumber = m_customerBox->number();
+    input.member = isMember();
+    input.multiple = m_multi->isChecked();
+    input.mode = m_mode->currentText();
+    input.start = m_start->value();
+    input.end = m_end->value();
+    input.drivers = m_drivers->text();
+    input.deposit = AmountInput::value(m_deposit);
+    input.rent = AmountInput::value(m_rent);
+    input.handler = m_handler->text();
+    input.registerDate = m_registerDate->value();
+    input.remark = m_remark->text();
+    input.operatorName = Session::operatorName();
+    for (int row = 0; row < m_vehicles->count(); ++row) {
+        const QString mileage = m_vehicles->cell(row, MileageColumn).trimmed();
+        input.vehicles << RentalVehicle{m_vehicles->cell(row, PlateColumn),
+                                        mileage.isEmpty() ? QVariant() : QVariant(mileage.toDouble())};
+    }
+    input.guarantor = m_guarantor->isChecked();
+    input.guarantorName = m_guarantorName->text();
+    input.guarantorDocument = m_guarantorDocument->currentText();
+    input.guarantorDocumentNumber = m_guarantorDocumentNumber->text();
+    input.guarantorPhone = m_guarantorPhone->text();
+    input.guarantorEmployer = m_guarantorEmployer->text();
+    input.bookingNumber = m_bookingNumber;
+
+    const RentalOutcome outcome = RentalStore().store(input);
+    if (!outcome.stored) {
+        Messages::error(outcome.message);
+        return false;
+    }
+    m_contractNumber = outcome.contractNumber;
+    m_bookingNumber.clear();
+    m_saved = true;
+    m_ok->setEnabled(false);
+    m_reset->setText(QStringLiteral("继续"));
+    m_print->setEnabled(true);
+    emit stored(m_contractNumber);
+    Messages::information(QStringLiteral("租车成功！"));
+    return true;
+}
+
+void Tfrmleasecar::resetrental()
+{
+    const bool continuing = m_saved;
+    m_bookingNumber.clear();
+    m_saved = false;
+    m_single->setChecked(true);
+    m_customerKind->setChecked(true);
+    m_auto->setChecked(true);
+    m_vehicles->clearRows();
+    m_mode->setCurrentIndex(-1);
+    m_start->clearValue();
+    m_end->clearValue();
+    m_customerNumber->clear();
+    m_plate->clear();
+    m_drivers->clear();
+    m_handler->clear();
+    m_booking->setEditText(QString());
+    m_customerBox->clearBox();
+    setAmounts(Money(), Money());
+    m_registerDate->setValue(QDate::currentDate());
+    m_ok->setEnabled(true);
+    if (continuing) {
+        m_reset->setText(QStringLiteral("重置"));
+        m_print->setEnabled(false);
+        fillBookingNumbers();
+    }
+    m_guarantor->setChecked(false);
+    m_remark->clear();
+}
+
+void Tfrmleasecar::printcontract()
+{
+    if (!m_saved)
+        return;
+    ContractSheet sheet;
+    sheet.contractNumber = m_contractNumber;
+    sheet.plates = m_vehicles->plates();
+    sheet.start = m_start->value();
+    sheet.end = m_end->value();
+    sheet.drivers = m_drivers->text().trimmed();
+    sheet.rent = m_rent->text().trimmed();
+    sheet.deposit = m_deposit->text().trimmed();
+    sheet.footer = ContractFooter::read();
+    previewContract(sheet, this);
+}
+
+void Tfrmleasecar::choosedrivers()
+{
+    if (m_driverPopup)
+        return;
+    m_driverPopup = new Tfrmchosemotorman(this);
+    connect(m_driverPopup, &Tfrmchosemotorman::driversChosen, m_drivers, &QLineEdit::setText);
+    connect(m_driverPopup, &QObject::destroyed, m_driverButton, [this] { m_driverButton->setEnabled(true); });
+    m_driverButton->setEnabled(false);
+    m_driverPopup->placeBeside(m_driverButton);
+    m_driverPopup->show();
+}
+
+void Tfrmleasecar::keyPressEvent(QKeyEvent *event)
+{
+    // Esc is the form's cancel key: it takes a vehicle off the list instead of closing.
+    if (event->key() == Qt::Key_Escape) {
+        removerentalcar();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void Tfrmleasecar::moveEvent(QMoveEvent *event)
+{
+    QDialog::moveEvent(event);
+    if (m_driverPopup)
+        m_driverPopup->placeBeside(m_driverButton);
+}

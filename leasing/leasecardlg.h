@@ -1,0 +1,140 @@
+#pragma once
+
+#include "lookups.h"
+#include "money.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class CustomerBox;
+class DateField;
+class DateTimeField;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class Tfrmchosemotorman;
+class VehicleListPanel;
+
+// Rental entry "车辆出租": puts one or more vehicles out to one renter under a new contract,
+// optionally taking a booking over, and prints the contract.
+class Tfrmleasecar : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit Tfrmleasecar(QWidget *parent = nullptr);
+
+    // Columns of the vehicle list.
+    enum VehicleColumn { PlateColumn, TypeColumn, NameColumn, MileageColumn, DailyLimitColumn };
+
+    // Enter in the customer number field: looks the number up, offering the customer picker
+    // when it is not settled.
+    void lookupcustomer();
+    // "选择" of the customer: the customer picker for the chosen kind.
+    void choosecustomer();
+    // "添加": the quick customer entry.
+    void addcustomer();
+    // "读卡[F2]": the member card's text becomes the customer number; false when unreadable.
+    bool readmembercard();
+    // Enter in the plate field (and a picker's choice): appends the vehicles of the text.
+    void addrentalcar(const QString &plateText);
+    // "选择" of the vehicle: checks the mode and period, then opens the vehicle picker.
+    void choosecar();
+    // "删除", a double click on the list and Esc: removes the focused (or last) vehicle.
+    void removerentalcar();
+    // The mileage editor's text of a row changed.
+    void setmileage(int row, const QString &text);
+    // Deposit and rent from the listed vehicles again.
+    void recalcrental();
+    // Takes a booking over as the starting point; false when there is no such booking.
+    bool loadbooking(const QString &number);
+    // "确定": checks the inputs in order and stores the rental; true when stored.
+    bool rentcars();
+    // "重置" / "继续": a fresh, empty rental.
+    void resetrental();
+    // "打印合同": the contract of the rental just stored, in the report preview.
+    void printcontract();
+    // Opens the driver pop-up beside the driver button.
+    void choosedrivers();
+
+    bool isSaved() const { return m_saved; }
+    QString contractNumber() const { return m_contractNumber; }
+    QString bookingNumber() const { return m_bookingNumber; }
+    VehicleListPanel *vehicleList() const { return m_vehicles; }
+    CustomerBox *customerBox() const { return m_customerBox; }
+
+signals:
+    // A rental was stored, so that a list behind can reload.
+    void stored(const QString &contractNumber);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+
+private:
+    void buildForm();
+    void applyCustomerKind();
+    void fillBookingNumbers();
+    // Steps shared by the plate field and "选择": mode chosen, period filled and in order.
+    bool checkPeriodForAdding();
+    // Single mode keeps one vehicle: empties the list and the amounts before adding.
+    void prepareForAdding();
+    void appendVehicle(const VehicleRow &vehicle);
+    // The picker's choice: appended by exact plate, as its status checks were made.
+    void addChosenCar(const QString &plate);
+    void showRenterNumber(const QString &number);
+    Money vehicleRent(const QString &plate) const;
+    Money vehicleDeposit(const QString &plate) const;
+    void setAmounts(Money deposit, Money rent);
+    void updatePeriodLock();
+    bool isAutomatic() const;
+    bool isMember() const;
+    QString mileageText(const QVariant &mileage) const;
+
+    QRadioButton *m_auto;
+    QRadioButton *m_manual;
+    QRadioButton *m_customerKind;
+    QRadioButton *m_memberKind;
+    QComboBox *m_booking;
+    QPushButton *m_loadBooking;
+    QRadioButton *m_single;
+    QRadioButton *m_multi;
+    QComboBox *m_mode;
+    DateTimeField *m_start;
+    DateTimeField *m_end;
+    QLineEdit *m_drivers;
+    QPushButton *m_driverButton;
+    QLineEdit *m_deposit;
+    QLineEdit *m_handler;
+    DateField *m_registerDate;
+    QLineEdit *m_remark;
+    QLabel *m_operator;
+    QLabel *m_numberCaption;
+    QLineEdit *m_customerNumber;
+    QPushButton *m_chooseCustomer;
+    QPushButton *m_addCustomer;
+    QPushButton *m_readCard;
+    CustomerBox *m_customerBox;
+    QLineEdit *m_plate;
+    QPushButton *m_chooseCar;
+    QPushButton *m_removeCar;
+    VehicleListPanel *m_vehicles;
+    QLineEdit *m_rent;
+    QCheckBox *m_guarantor;
+    QLineEdit *m_guarantorName;
+    QComboBox *m_guarantorDocument;
+    QLineEdit *m_guarantorDocumentNumber;
+    QLineEdit *m_guarantorPhone;
+    QLineEdit *m_guarantorEmployer;
+    QPushButton *m_ok;
+    QPushButton *m_print;
+    QPushButton *m_reset;
+    QPushButton *m_exit;
+    QPointer<Tfrmchosemotorman> m_driverPopup;
+
+    QString m_bookingNumber;
+    bool m_saved = false;
+    QString m_contractNumber;
+};

@@ -1,0 +1,398 @@
+#include "paymentdlg.h"
+#include "datefield.h"
+#include "detailpanels.h"
+#include "helpers.h"
+#include "inifile.h"
+#include "lookups.h"
+#include "messages.h"
+#include "receiptreport.h"
+#include "session.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+namespace {
+
+template <typename W>
+W *named(W *widget, const QString &name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+QLineEdit *shown(const QString &name, QWidget *parent)
+{
+    auto *edit = named(new QLineEdit(parent), name);
+    edit->setReadOnly(true);
+    return edit;
+}
+
+QPushButton *button(const QString &caption, const QString &name, QWidget *parent)
+{
+    auto *b = named(new QPushButton(caption, parent), name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QString minuteText(const QDateTime &value) { return value.toString(QStringLiteral("yyyy-MM-dd hh:mm")); }
+
+QString numberText(const QVariant &value) { return value.isNull() ? QString() : QString::number(value.toDouble(), 'g', 15); }
+
+} // namespace
+
+Tfrmpayment::Tfrmpayment(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Tfrmpayment"));
+    setWindowTitle(QStringLiteral("还车结算"));
+    buildForm();
+    try {
+        m_pflag = Session::ini().readBool(QStringLiteral("SYS"), QStringLiteral("PFLAG"));
+        m_pfm = Session::ini().readFloat(QStringLiteral("SYS"), QStringLiteral("PFM"));
+    } catch (const FoundationError &) {
+        m_pflag = false;
+    }
+    m_depositCheck->setChecked(m_pflag);
+    m_depositCheck->setEnabled(m_pflag);
+    m_depositAmount->setText(QStringLiteral("0"));
+    m_depositAmount->setEnabled(m_pflag);
+    fillContractNumbers();
+    setCommandsEnabled(false);
+    m_print->setEnabled(false);
+    m_actualReturn->setChecked(false);
+    m_returnTime->clearValue();
+    m_returnTime->setEnabled(false);
+    m_number->setFocus();
+}
+
+void Tfrmpayment::buildForm()
+{
+    m_number = named(new QComboBox(this), QStringLiteral("contractNumber"));
+    m_number->setEditable(true);
+    m_load = button(QStringLiteral("调入"), QStringLiteral("loadButton"), this);
+    m_actualReturn = named(new QCheckBox(QStringLiteral("实际还车时间"), this), QStringLiteral("actualReturn"));
+    m_returnTime = named(new DateTimeField(this), QStringLiteral("returnTime"));
+    m_name = shown(QStringLiteral("name"), this);
+    m_sex = shown(QStringLiteral("sex"), this);
+    m_kind = shown(QStringLiteral("kind"), this);
+    m_document = shown(QStringLiteral("document"), this);
+    m_documentNumber = shown(QStringLiteral("documentNumber"), this);
+    m_vehicles = new VehicleListPanel({QStringLiteral("车牌号"), QStringLiteral("初始里程"), QStringLiteral("日限里程"),
+                                       QStringLiteral("当前里程"), QStringLiteral("罚金")},
+                                      MileageColumn, this);
+    m_period = named(new QLabel(this), QStringLiteral("period"));
+    m_leaseType = shown(QStringLiteral("leaseType"), this);
+    m_mode = shown(QStringLiteral("rentMode"), this);
+    m_drivers = shown(QStringLiteral("drivers"), this);
+    m_paidDeposit = shown(QStringLiteral("paidDeposit"), this);
+    m_penaltyTotal = shown(QStringLiteral("penaltyTotal"), this);
+    m_due = shown(QStringLiteral("amountDue"), this);
+    m_writeOff = shown(QStringLiteral("writeOff"), this);
+    m_received = named(new QLineEdit(this), QStringLiteral("received"));
+    AmountInput::restrictToNumber(m_received);
+    m_depositCheck = named(new QCheckBox(QStringLiteral("违章押金"), this), QStringLiteral("depositCheck"));
+    m_depositAmount = named(new QLineEdit(this), QStringLiteral("depositAmount"));
+    AmountInput::restrictToNumber(m_depositAmount);
+    m_remark = named(new QLineEdit(this), QStringLiteral("remark"));
+    m_settle = button(QStringLiteral("还车结算"), QStringLiteral("settleButton"), this);
+    m_account = button(QStringLiteral("还车挂帐"), QStringLiteral("accountButton"), this);
+    m_print = button(QStringLiteral("打印单据"), QStringLiteral("printButton"), this);
+    m_exit = button(QStringLiteral("退出"), QStringLiteral("exitButton"), this);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("合 同 号"), this));
+    top->addWidget(m_number, 1);
+    top->addWidget(m_load);
+    top->addSpacing(20);
+    top->addWidget(m_actualReturn);
+    top->addWidget(m_returnTime);
+
+    auto *customerBox = new QGroupBox(QStringLiteral("客户信息"), this);
+    auto *customer = new QFormLayout(customerBox);
+    customer->addRow(QStringLiteral("姓    名"), m_name);
+    customer->addRow(QStringLiteral("性    别"), m_sex);
+    customer->addRow(QStringLiteral("类    型"), m_kind);
+    customer->addRow(QStringLiteral("证    件"), m_document);
+    customer->addRow(QStringLiteral("证件号码"), m_documentNumber);
+
+    auto *vehicleBox = new QGroupBox(QStringLiteral("车辆信息"), this);
+    auto *vehicleLayout = new QVBoxLayout(vehicleBox);
+    vehicleLayout->addWidget(m_vehicles);
+
+    auto *termsBox = new QGroupBox(QStringLiteral("租赁信息"), this);
+    auto *terms = new QFormLayout(termsBox);
+    terms->addRow(QStringLiteral("租赁时间"), m_period);
+    terms->addRow(QStringLiteral("租赁类型"), m_leaseType);
+    terms->addRow(QStringLiteral("租赁模式"), m_mode);
+    terms->addRow(QStringLiteral("配备司机"), m_drivers);
+    terms->addRow(QStringLiteral("已付押金"), m_paidDeposit);
+    terms->addRow(QStringLiteral("罚金总计"), m_penaltyTotal);
+
+    auto *moneyBox = new QGroupBox(this);
+    auto *money = new QGridLayout(moneyBox);
+    money->addWidget(new QLabel(QStringLiteral("租金总计"), this), 0, 0);
+    money->addWidget(m_due, 0, 1);
+    money->addWidget(new QLabel(QStringLiteral("抹零金额"), this), 0, 2);
+    money->addWidget(m_writeOff, 0, 3);
+    money->addWidget(new QLabel(QStringLiteral("实收金额"), this), 1, 0);
+    money->addWidget(m_received, 1, 1);
+    money->addWidget(m_depositCheck, 1, 2);
+    money->addWidget(m_depositAmount, 1, 3);
+    money->addWidget(new QLabel(QStringLiteral("备注"), this), 2, 0);
+    money->addWidget(m_remark, 2, 1, 1, 3);
+
+    auto *upper = new QHBoxLayout;
+    upper->addWidget(customerBox);
+    upper->addWidget(termsBox, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton *b : {m_settle, m_account, m_print, m_exit})
+        buttons->addWidget(b);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(upper);
+    layout->addWidget(vehicleBox, 1);
+    layout->addWidget(moneyBox);
+    layout->addLayout(buttons);
+    resize(900, 640);
+
+    connect(m_load, &QPushButton::clicked, this, [this] { loadsettlement(m_number->currentText()); });
+    connect(m_number->lineEdit(), &QLineEdit::returnPressed, this, [this] { loadsettlement(m_number->currentText()); });
+    connect(m_actualReturn, &QCheckBox::toggled, this, [this](bool on) {
+        m_returnTime->setEnabled(on);
+        if (on)
+            m_returnTime->setValue(QDateTime::currentDateTime());
+        else
+            m_returnTime->clearValue();
+    });
+    connect(m_vehicles, &VehicleListPanel::editorTextChanged, this, &Tfrmpayment::setreturnmileage);
+    connect(m_received, &QLineEdit::textChanged, this, &Tfrmpayment::recomputeWriteOff);
+    connect(m_depositCheck, &QCheckBox::toggled, this, [this](bool on) {
+        m_depositAmount->setEnabled(on);
+        if (on)
+            recomputeDeposit();
+        else
+            m_depositAmount->setText(QStringLiteral("0"));
+    });
+    connect(m_settle, &QPushButton::clicked, this, &Tfrmpayment::settlerental);
+    connect(m_account, &QPushButton::clicked, this, &Tfrmpayment::returnonaccount);
+    connect(m_print, &QPushButton::clicked, this, &Tfrmpayment::printsettlement);
+    connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void Tfrmpayment::fillContractNumbers()
+{
+    const QString typed = m_number->currentText();
+    m_number->clear();
+    m_number->addItems(openContractNumbers());
+    m_number->setCurrentIndex(-1);
+    m_number->setEditText(typed);
+}
+
+void Tfrmpayment::setCommandsEnabled(bool loaded)
+{
+    m_settle->setEnabled(loaded);
+    m_account->setEnabled(loaded);
+}
+
+void Tfrmpayment::clearLoaded()
+{
+    m_contract.clear();
+    m_rental.reset();
+    setCommandsEnabled(false);
+    m_print->setEnabled(false);
+    m_number->lineEdit()->selectAll();
+    m_number->setFocus();
+}
+
+bool Tfrmpayment::loadsettlement(const QString &number)
+{
+    const std::optional<RentalRecord> rental = readRental(number);
+    if (!rental) {
+        Messages::error(QStringLiteral("没有查询到拥有该编号的租车合同，请您核对合同号是否输入正确！"));
+        clearLoaded();
+        return false;
+    }
+    // A rental on account was returned already; it is paid off in on-account settlement.
+    if (rental->state == QStringLiteral("已结算") || rental->state == QStringLiteral("挂帐")) {
+        Messages::information(Settlement::settledText());
+        clearLoaded();
+        return false;
+    }
+    m_contract = rental->number;
+    m_rental = rental;
+
+    const std::optional<RenterRow> renter = readRenter(RenterTable::isMemberKind(rental->customerKind), rental->customerNumber);
+    m_name->setText(renter ? renter->name : QString());
+    m_sex->setText(renter ? renter->sex : QString());
+    m_kind->setText(rental->customerKind);
+    m_document->setText(renter ? renter->document : QString());
+    m_documentNumber->setText(renter ? renter->documentNumber : QString());
+
+    m_vehicles->clearRows();
+    for (const QString &plate : rental->plates) {
+        const std::optional<VehicleRow> vehicle = readVehicle(plate);
+        m_vehicles->appendRow({plate, vehicle ? numberText(vehicle->mileage) : QString(),
+                               vehicle ? numberText(vehicle->dailyLimit) : QString(), QStringLiteral("0"), QStringLiteral("0")},
+                              vehicle ? vehicle->photoPath : QString());
+    }
+
+    m_period->setText(minuteText(rental->start) + QStringLiteral(" 至 ") + minuteText(rental->end));
+    m_leaseType->setText(rental->leaseType);
+    m_mode->setText(rental->mode);
+    m_drivers->setText(rental->drivers);
+    m_paidDeposit->setText(rental->deposit.toString(0));
+    m_penaltyTotal->setText(QStringLiteral("0"));
+    m_remark->setText(getrentalremark(rental->number));
+
+    recomputeDeposit();
+    m_amountDue = unpaidRent(*rental);
+    m_due->setText(m_amountDue.toString(0));
+    m_received->setText(m_amountDue.toString(0));
+    recomputeWriteOff();
+    setCommandsEnabled(true);
+    m_print->setEnabled(false);
+    return true;
+}
+
+void Tfrmpayment::recomputeDeposit()
+{
+    if (!m_depositCheck->isChecked()) {
+        m_depositAmount->setText(QStringLiteral("0"));
+        return;
+    }
+    const double amount = m_pflag ? m_vehicles->count() * m_pfm : 0.0;
+    m_depositAmount->setText(Money::fromDouble(amount).toString(0));
+}
+
+Money Tfrmpayment::penaltyTotal() const
+{
+    Money total;
+    for (int row = 0; row < m_vehicles->count(); ++row)
+        total += Money::fromText(m_vehicles->cell(row, PenaltyColumn));
+    return total;
+}
+
+void Tfrmpayment::recomputeWriteOff()
+{
+    bool ok = false;
+    const Money received = Money::fromText(m_received->text(), &ok);
+    m_writeOff->setText(ok ? writeOff(m_amountDue, received).toString(0) : QStringLiteral("0"));
+}
+
+void Tfrmpayment::applyPenalties()
+{
+    const Money total = penaltyTotal();
+    m_penaltyTotal->setText(total.toString(0));
+    if (!m_rental)
+        return;
+    m_amountDue = wholeYuan((unpaidRent(*m_rental) + total).toDouble());
+    m_due->setText(m_amountDue.toString(0));
+    m_received->setText(m_amountDue.toString(0));
+}
+
+void Tfrmpayment::setreturnmileage(int row, const QString &text)
+{
+    static const QRegularExpression whole(QStringLiteral("^\\d+$"));
+    if (text.isEmpty() || !whole.match(text).hasMatch() || row < 0 || row >= m_vehicles->count() || !m_rental)
+        return;
+    const double reading = text.toDouble();
+    const QString start = m_vehicles->cell(row, StartMileageColumn).trimmed();
+    const bool forward = start.isEmpty() || reading > start.toDouble();
+    m_vehicles->setCell(row, MileageColumn, forward ? text : QStringLiteral("0"));
+    const int days = allowancedays(m_rental->start, m_rental->end, QDateTime::currentDateTime());
+    m_vehicles->setCell(row, PenaltyColumn, mileagepenalty(m_vehicles->cell(row, PlateColumn), reading, days).toString(0));
+    applyPenalties();
+}
+
+SettlementInput Tfrmpayment::collectInput() const
+{
+    SettlementInput input;
+    input.contractNumber = m_contract;
+    input.returnTime = m_actualReturn->isChecked() && !m_returnTime->isEmpty() ? m_returnTime->value()
+                                                                                : QDateTime::currentDateTime();
+    input.amountDue = m_amountDue;
+    input.writeOff = Money::fromText(m_writeOff->text());
+    input.received = AmountInput::value(m_received);
+    input.penaltyTotal = penaltyTotal();
+    input.remark = m_remark->text();
+    for (int row = 0; row < m_vehicles->count(); ++row) {
+        const QString mileage = m_vehicles->cell(row, MileageColumn).trimmed();
+        input.vehicles << ReturnedVehicle{m_vehicles->cell(row, PlateColumn),
+                                          mileage == QStringLiteral("0") || mileage.isEmpty() ? QVariant()
+                                                                                               : QVariant(mileage.toDouble())};
+    }
+    input.takeDeposit = m_depositCheck->isChecked();
+    input.depositAmount = AmountInput::value(m_depositAmount);
+    input.operatorName = Session::operatorName();
+    return input;
+}
+
+bool Tfrmpayment::settlerental()
+{
+    if (m_pflag && m_depositCheck->isChecked() && AmountInput::value(m_depositAmount) <= Money()) {
+        Messages::warning(QStringLiteral("当前系统启用了违章押金功能,押金不能为0或空值!"));
+        m_depositAmount->setFocus();
+        recomputeDeposit();
+        return false;
+    }
+    const QString failure = Settlement::settlerental(collectInput());
+    if (!failure.isEmpty()) {
+        Messages::error(failure);
+        return false;
+    }
+    afterStore(Receipt);
+    return true;
+}
+
+bool Tfrmpayment::returnonaccount()
+{
+    SettlementInput input = collectInput();
+    input.takeDeposit = false;
+    const QString failure = Settlement::returnonaccount(input);
+    if (!failure.isEmpty()) {
+        Messages::error(failure);
+        return false;
+    }
+    afterStore(Voucher);
+    return true;
+}
+
+void Tfrmpayment::afterStore(PrintMode mode)
+{
+    setCommandsEnabled(false);
+    m_print->setEnabled(true);
+    m_printMode = mode;
+    emit settled(m_contract);
+    Messages::information(QStringLiteral("操作完成！"));
+    fillContractNumbers();
+}
+
+void Tfrmpayment::printsettlement()
+{
+    if (!m_rental)
+        return;
+    if (m_printMode == Receipt) {
+        ReceiptSheet sheet;
+        sheet.contractNumber = m_contract;
+        sheet.plates = PlateList::join(m_rental->plates);
+        sheet.received = m_received->text().trimmed();
+        sheet.depositTaken = m_depositCheck->isChecked();
+        sheet.deposit = m_depositAmount->text().trimmed();
+        sheet.operatorName = Session::operatorName();
+        sheet.date = QDate::currentDate();
+        previewReceipt(sheet, this);
+        return;
+    }
+    previewVoucher(voucherSheet(m_contract), this);
+}

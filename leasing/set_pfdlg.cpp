@@ -1,0 +1,74 @@
+#include "set_pfdlg.h"
+#include "inifile.h"
+#include "messages.h"
+#include "session.h"
+
+#include <QCheckBox>
+#include <QDoubleValidator>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmSet_PF::TfrmSet_PF(QWidget *parent)
+    : QDialog(parent), m_enabled(new QCheckBox(QStringLiteral("启用违章押金设置"), this)), m_amount(new QLineEdit(this))
+{
+    setObjectName(QStringLiteral("TfrmSet_PF"));
+    setWindowTitle(QStringLiteral("设置为违章押金"));
+    m_enabled->setObjectName(QStringLiteral("pflag"));
+    m_amount->setObjectName(QStringLiteral("pfm"));
+    auto *validator = new QDoubleValidator(-1e9, 1e9, 4, m_amount);
+    validator->setLocale(QLocale::c());
+    validator->setNotation(QDoubleValidator::StandardNotation);
+    m_amount->setValidator(validator);
+
+    bool enabled = false;
+    double amount = -1.0;
+    try {
+        enabled = Session::ini().readBool(QStringLiteral("SYS"), QStringLiteral("PFLAG"));
+        amount = Session::ini().readFloat(QStringLiteral("SYS"), QStringLiteral("PFM"));
+    } catch (const FoundationError &) {
+    }
+    m_enabled->setChecked(enabled);
+    m_amount->setText(QString::number(amount, 'g', 15));
+    m_amount->setEnabled(enabled);
+    connect(m_enabled, &QCheckBox::toggled, m_amount, &QLineEdit::setEnabled);
+
+    auto *amountRow = new QHBoxLayout;
+    amountRow->addWidget(new QLabel(QStringLiteral("指定违章押金金额"), this));
+    amountRow->addWidget(m_amount);
+    amountRow->addWidget(new QLabel(QStringLiteral("元/车"), this));
+
+    auto *ok = new QPushButton(QStringLiteral("确定"), this);
+    ok->setObjectName(QStringLiteral("okButton"));
+    ok->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("取消"), this);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    cancel->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &TfrmSet_PF::savesetting);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_enabled);
+    layout->addLayout(amountRow);
+    layout->addLayout(buttons);
+}
+
+void TfrmSet_PF::savesetting()
+{
+    try {
+        Session::ini().writeBool(QStringLiteral("SYS"), QStringLiteral("PFLAG"), m_enabled->isChecked());
+        Session::ini().writeFloat(QStringLiteral("SYS"), QStringLiteral("PFM"), m_amount->text().trimmed().toDouble());
+    } catch (const FoundationError &e) {
+        Messages::error(e.message());
+        return;
+    }
+    Messages::information(QStringLiteral("设置成功!"));
+    accept();
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+
+// The violation deposit setting "设置为违章押金": whether settlement takes a violation deposit
+// (SYS PFLAG) and how much per vehicle (SYS PFM).
+class TfrmSet_PF : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmSet_PF(QWidget *parent = nullptr);
+
+    // 确定: writes both keys, reports success and closes.
+    void savesetting();
+
+private:
+    QCheckBox *m_enabled;
+    QLineEdit *m_amount;
+};
