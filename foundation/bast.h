@@ -7,6 +7,9 @@
 #include <QVariant>
 
 class QSqlQuery;
+class QSqlQueryModel;
+class QWidget;
+struct SqlStatement;
 
 // The database kind: pAccess is the embedded single-file database, pMSSQL the shared server.
 enum TDBObject { pAccess, pMSSQL };
@@ -67,6 +70,12 @@ public:
     QVariant dateValue(const QDate &date) const;
     QVariant dateTimeValue(const QDateTime &dateTime) const;
     QVariant boolValue(bool value) const { return QVariant(value); }
+
+    // Opens the query dialog (数据查询) on a list's model; true when the model got a new
+    // statement, which is also handed back through `shown`. Defined with the dialog
+    // (searchesdlg.cpp), which offers the same as the free function opensearch.
+    bool opensearch(const QString &tables, const QString &fields, int fieldmode, QSqlQueryModel *target,
+                    const QString &joinCondition = {}, QWidget *parent = nullptr, SqlStatement *shown = nullptr) const;
 
 private:
     QSqlDatabase m_db;
