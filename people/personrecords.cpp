@@ -4,6 +4,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <list>
 
 namespace {
 
@@ -47,10 +48,13 @@ QString customertomember(const QVariant &customerId)
     const PersonKind &customer = PersonKind::customer();
     const PersonKind &member = PersonKind::member();
     QSqlDatabase db = Session::db();
+    // The statements outlive the transaction: the server frees them only after the rollback.
+    std::list<QSqlQuery> statements;
+    const auto statement = [&]() -> QSqlQuery & { return statements.emplace_back(db); };
     if (!db.transaction())
         throw FoundationError(db.lastError().text());
     try {
-        QSqlQuery query(db);
+        QSqlQuery &query = statement();
         query.prepare(QStringLiteral("select 客户编号 from 客户档案 where ID = :id"));
         query.bindValue(QStringLiteral(":id"), customerId);
         execOrThrow(query);
@@ -61,7 +65,7 @@ QString customertomember(const QVariant &customerId)
 
         const QString memberNumber = PersonRecords(member).nextNumber();
 
-        QSqlQuery insert(db);
+        QSqlQuery &insert = statement();
         insert.prepare(QStringLiteral("insert into 会员档案 (会员编号, 姓名, 性别, 生日, 证件, 证件号码, 驾驶证号, 联系电话, "
                                       "电子信箱, 联系地址, 邮编, 登记日期, 备注) "
                                       "select :number, 姓名, 性别, 生日, 证件, 证件号码, 驾驶证号, 联系电话, 电子信箱, "
@@ -72,7 +76,7 @@ QString customertomember(const QVariant &customerId)
 
         // Only this customer's rows move; a member's rows with the same digits stay as they are.
         for (const QString &table : {QStringLiteral("车辆出租"), QStringLiteral("车辆预租")}) {
-            QSqlQuery move(db);
+            QSqlQuery &move = statement();
             move.prepare(QStringLiteral("update ") + table
                          + QStringLiteral(" set 客户类型 = :memberType, 客户编号 = :memberNumber "
                                           "where 客户类型 = :customerType and 客户编号 = :customerNumber"));
@@ -83,7 +87,7 @@ QString customertomember(const QVariant &customerId)
             execOrThrow(move);
         }
 
-        QSqlQuery remove(db);
+        QSqlQuery &remove = statement();
         remove.prepare(QStringLiteral("delete from 客户档案 where ID = :id"));
         remove.bindValue(QStringLiteral(":id"), customerId);
         execOrThrow(remove);

@@ -1,0 +1,696 @@
+#include "associatordlg.h"
+#include "commands.h"
+#include "cumdlg.h"
+#include "datefield.h"
+#include "enginedb.h"
+#include "formservice.h"
+#include "genderchoice.h"
+#include "messages.h"
+#include "peoplecommands.h"
+#include "peopletesting.h"
+#include "photobox.h"
+#include "session.h"
+
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+using namespace PeopleTesting;
+
+namespace {
+
+const PersonKind &kindOf(bool member) { return member ? PersonKind::member() : PersonKind::customer(); }
+
+// Rows of every engine for customers and members alike.
+void addKindRows()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("member");
+    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()}) {
+        QTest::newRow(qPrintable(engine + QStringLiteral("/customer"))) << engine << false;
+        QTest::newRow(qPrintable(engine + QStringLiteral("/member"))) << engine << true;
+    }
+}
+
+void insertPerson(const EngineDb &db, const PersonKind &kind, const QString &number, const QString &name,
+                  const QString &gender = QStringLiteral("男"), const QString &photo = QString())
+{
+    db.exec(QStringLiteral("insert into ") + kind.table + QStringLiteral(" (") + kind.numberColumn
+                + QStringLiteral(", 姓名, 性别, 生日, 证件, 证件号码, 驾驶证号, 联系电话, 联系手机, 电子信箱, 联系地址, 邮编, 备注, "
+                                 "登记日期, 照片路径) values (?, ?, ?, ?, '身份证', '110101', 'D-1', '010-1', '139', "
+                                 "'a@b.c', '北京', '100000', '老客户', ?, ?)"),
+            {number, name, gender, Session::bast().dateValue(QDate(1980, 2, 3)),
+             Session::bast().dateValue(QDate(2023, 4, 5)), photo});
+}
+
+qlonglong count(const EngineDb &db, const QString &table)
+{
+    return db.scalar(QStringLiteral("select count(*) from ") + table).toLongLong();
+}
+
+QVariant valueOf(const EngineDb &db, const PersonKind &kind, const QString &number, const QString &column)
+{
+    return db.scalar(QStringLiteral("select ") + column + QStringLiteral(" from ") + kind.table + QStringLiteral(" where ")
+                         + kind.numberColumn + QStringLiteral(" = ?"),
+                     {number});
+}
+
+void insertRenterRow(const EngineDb &db, const QString &table, const QString &contract, const QString &renterType,
+                     const QString &number)
+{
+    if (table == QStringLiteral("车辆出租"))
+        db.exec(QStringLiteral("insert into 车辆出租 (合同号, 客户编号, 客户类型, 车牌号, 状态) values (?, ?, ?, '京A1/', '已结算')"),
+                {contract, number, renterType});
+    else
+        db.exec(QStringLiteral("insert into 车辆预租 (合同号, 客户编号, 客户类型, 车牌号) values (?, ?, ?, '京A1/')"),
+                {contract, number, renterType});
+}
+
+// Fills what a new person needs besides the number and 登记日期.
+void fillPerson(PersonEntryForm *form, const QString &name)
+{
+    child<QLineEdit>(form, QStringLiteral("姓名"))->setText(name);
+    child<DateField>(form, QStringLiteral("生日"))->setValue(QDate(1990, 6, 7));
+    child<QComboBox>(form, QStringLiteral("证件"))->setEditText(QStringLiteral("身份证"));
+    child<QLineEdit>(form, QStringLiteral("证件号码"))->setText(QStringLiteral("310"));
+    child<QLineEdit>(form, QStringLiteral("联系电话"))->setText(QStringLiteral("021-1"));
+}
+
+QString makePicture(const QTemporaryDir &dir, const QString &name)
+{
+    QImage image(12, 16, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    const QString path = dir.filePath(name);
+    image.save(path);
+    return path;
+}
+
+QStringList shownColumns(const DataGrid *grid)
+{
+    QStringList shown;
+    const QSqlRecord record = grid->model()->record();
+    for (int c = 0; c < record.count(); ++c)
+        if (!grid->view()->isColumnHidden(c))
+            // The server folds the unquoted ID to lower case.
+            shown << (record.fieldName(c) == QLatin1String("id") ? QStringLiteral("ID") : record.fieldName(c));
+    return shown;
+}
+
+} // namespace
+
+class TestPersons : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void numberProposals_data() { addKindRows(); }
+    void numberProposals();
+    void checkOrder_data();
+    void checkOrder();
+    void takenNumberOnSaveExit_data() { addKindRows(); }
+    void takenNumberOnSaveExit();
+    void photoStaysForNextRow_data() { addKindRows(); }
+    void photoStaysForNextRow();
+    void editMode_data() { addKindRows(); }
+    void editMode();
+    void refusedStore_data() { addKindRows(); }
+    void refusedStore();
+    void deletionGuards_data();
+    void deletionGuards();
+    void conversion_data() { EngineDb::addRows(); }
+    void conversion();
+    void conversionAllOrNothing_data() { EngineDb::addRows(); }
+    void conversionAllOrNothing();
+    void blacklist_data() { addKindRows(); }
+    void blacklist();
+    void listShape_data() { addKindRows(); }
+    void listShape();
+    void commandsOpenForms_data() { EngineDb::addRows(); }
+    void commandsOpenForms();
+};
+
+void TestPersons::numberProposals()
+{
+    ENGINE_DB(db);
+    QFETCH(bool, member);
+    const PersonKind &kind = kindOf(member);
+    ScriptedMessages messages;
+    {
+        PersonEntryForm form(kind);
+        form.setMode(QStringLiteral("append"));
+        QCOMPARE(form.numberField()->text(), QStringLiteral("00001"));
+        QCOMPARE(form.windowTitle(), member ? QStringLiteral("添加会员档案 ") : QStringLiteral("添加客户档案 "));
+        QCOMPARE(child<DateField>(&form, QStringLiteral("登记日期"))->value(), QDate::currentDate());
+        QVERIFY(form.gender()->maleButton()->isChecked());
+    }
+    // Customers and members count apart.
+    insertPerson(db, kindOf(!member), QStringLiteral("00090"), QStringLiteral("别类"));
+    insertPerson(db, kind, QStringLiteral("00007"), QStringLiteral("甲"));
+    insertPerson(db, kind, QStringLiteral("00041"), QStringLiteral("乙"));
+    insertPerson(db, kind, QStringLiteral("00012"), QStringLiteral("丙"));
+    PersonEntryForm form(kind);
+    form.setMode(QStringLiteral("append"));
+    QCOMPARE(form.numberField()->text(), QStringLiteral("00042"));
+    fillPerson(&form, QStringLiteral("丁"));
+    form.saveContinueButton()->click();
+    QVERIFY(messages.shown.isEmpty());
+    QCOMPARE(valueOf(db, kind, QStringLiteral("00042"), QStringLiteral("姓名")).toString(), QStringLiteral("丁"));
+    QCOMPARE(form.numberField()->text(), QStringLiteral("00043"));
+}
+
+void TestPersons::checkOrder_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("member");
+    QTest::addColumn<bool>("continuing");
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QStringList>("texts");
+    const QString number = QStringLiteral("number");
+    const QString taken = QStringLiteral("taken");
+    const QStringList customerContinue{number, taken, QStringLiteral("姓名"), QStringLiteral("生日"),
+                                       QStringLiteral("登记日期"), QStringLiteral("证件"), QStringLiteral("证件号码"),
+                                       QStringLiteral("联系电话")};
+    const QStringList customerExit{number, QStringLiteral("姓名"), QStringLiteral("生日"), QStringLiteral("登记日期"),
+                                   QStringLiteral("联系电话"), QStringLiteral("证件"), QStringLiteral("证件号码")};
+    const QStringList memberContinue{number, taken, QStringLiteral("姓名"), QStringLiteral("联系电话"),
+                                     QStringLiteral("生日"), QStringLiteral("登记日期"), QStringLiteral("证件"),
+                                     QStringLiteral("证件号码")};
+    const QStringList memberExit{number, QStringLiteral("姓名"), QStringLiteral("联系电话"), QStringLiteral("生日"),
+                                 QStringLiteral("登记日期"), QStringLiteral("证件"), QStringLiteral("证件号码")};
+    const QStringList customerContinueTexts{
+        QStringLiteral("请您填写客户编号！"), QStringLiteral("当前填写的客户编号编号已存在,请更换其他编号！"),
+        QStringLiteral("请您填写客户姓名！"), QStringLiteral("请您填写客户生日！"), QStringLiteral("请您填写登记日期！"),
+        QStringLiteral("请您填写客户证件！"), QStringLiteral("请您填写证件号码！"), QStringLiteral("请您填写客户联系电话！")};
+    const QStringList customerExitTexts{QStringLiteral("请您填写客户编号！"), QStringLiteral("请您填写客户姓名！"),
+                                        QStringLiteral("请您填写客户生日！"), QStringLiteral("请您填写登记日期！"),
+                                        QStringLiteral("请您填写客户联系电话！"), QStringLiteral("请您填写客户证件！"),
+                                        QStringLiteral("请您填写证件号码！")};
+    const QStringList memberContinueTexts{
+        QStringLiteral("请您填写会员编号！"), QStringLiteral("当前填写的会员编号编号已存在,请更换其他编号！"),
+        QStringLiteral("请您填写会员姓名！"), QStringLiteral("请您填写会员联系电话！"), QStringLiteral("请您填写会员生日！"),
+        QStringLiteral("请您填写登记日期！"), QStringLiteral("请您填写客户证件！"), QStringLiteral("请您填写证件号码！")};
+    const QStringList memberExitTexts{QStringLiteral("请您填写会员编号！"), QStringLiteral("请您填写会员姓名！"),
+                                      QStringLiteral("请您填写会员联系电话！"), QStringLiteral("请您填写会员生日！"),
+                                      QStringLiteral("请您填写登记日期！"), QStringLiteral("请您填写客户证件！"),
+                                      QStringLiteral("请您填写证件号码！")};
+    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()}) {
+        QTest::newRow(qPrintable(engine + QStringLiteral("/customer/保存继续")))
+            << engine << false << true << customerContinue << customerContinueTexts;
+        QTest::newRow(qPrintable(engine + QStringLiteral("/customer/保存退出")))
+            << engine << false << false << customerExit << customerExitTexts;
+        QTest::newRow(qPrintable(engine + QStringLiteral("/member/保存继续")))
+            << engine << true << true << memberContinue << memberContinueTexts;
+        QTest::newRow(qPrintable(engine + QStringLiteral("/member/保存退出")))
+            << engine << true << false << memberExit << memberExitTexts;
+    }
+}
+
+void TestPersons::checkOrder()
+{
+    ENGINE_DB(db);
+    QFETCH(bool, member);
+    QFETCH(bool, continuing);
+    QFETCH(QStringList, fields);
+    QFETCH(QStringList, texts);
+    const PersonKind &kind = kindOf(member);
+    insertPerson(db, kind, QStringLiteral("00077"), QStringLiteral("旧"));
+    ScriptedMessages messages;
+    PersonEntryForm form(kind);
+    form.setMode(QStringLiteral("append"));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.numberField()->setText(QStringLiteral("  "));
+    child<DateField>(&form, QStringLiteral("登记日期"))->setValue(QDate());
+    form.gender()->femaleButton()->setChecked(true);
+    QPushButton *button = continuing ? form.saveContinueButton() : form.saveExitButton();
+
+    for (int i = 0; i < fields.size(); ++i) {
+        const QString &field = fields.at(i);
+        messages.clear();
+        button->click();
+        QCOMPARE(messages.texts(), QStringList{texts.at(i)});
+        QCOMPARE(messages.lastKind(), Messages::Warning);
+        QWidget *expectedFocus = field == QLatin1String("number") || field == QLatin1String("taken")
+            ? form.numberField()
+            : child<QWidget>(&form, field);
+        QVERIFY2(focusIn(&form, expectedFocus), qPrintable(field));
+        QCOMPARE(count(db, kind.table), 1);
+
+        if (field == QLatin1String("number"))
+            // 保存继续 refuses a number already held; 保存退出 does not look at it here.
+            form.numberField()->setText(continuing ? QStringLiteral(" 00077 ") : QStringLiteral(" 00078 "));
+        else if (field == QLatin1String("taken"))
+            form.numberField()->setText(QStringLiteral(" 00078 "));
+        else if (field == QStringLiteral("姓名"))
+            child<QLineEdit>(&form, field)->setText(QStringLiteral("新人"));
+        else if (field == QStringLiteral("生日"))
+            child<DateField>(&form, field)->setValue(QDate(1991, 8, 9));
+        else if (field == QStringLiteral("登记日期"))
+            child<DateField>(&form, field)->setValue(QDate(2024, 1, 15));
+        else if (field == QStringLiteral("证件"))
+            child<QComboBox>(&form, field)->setEditText(QStringLiteral("军官证"));
+        else if (field == QStringLiteral("证件号码"))
+            child<QLineEdit>(&form, field)->setText(QStringLiteral("440"));
+        else if (field == QStringLiteral("联系电话"))
+            // Either telephone will do.
+            child<QLineEdit>(&form, QStringLiteral("联系手机"))->setText(QStringLiteral("135"));
+    }
+    messages.clear();
+    button->click();
+    QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+    QCOMPARE(count(db, kind.table), 2);
+    const QString stored = QStringLiteral("00078");
+    QCOMPARE(valueOf(db, kind, stored, QStringLiteral("姓名")).toString(), QStringLiteral("新人"));
+    QCOMPARE(valueOf(db, kind, stored, QStringLiteral("性别")).toString(), QStringLiteral("女"));
+    QCOMPARE(SqlRead::date(valueOf(db, kind, stored, QStringLiteral("登记日期"))), QDate(2024, 1, 15));
+    QCOMPARE(valueOf(db, kind, stored, QStringLiteral("联系手机")).toString(), QStringLiteral("135"));
+    QCOMPARE(SqlRead::yes(valueOf(db, kind, stored, QStringLiteral("黑名单"))), false);
+    if (continuing) {
+        // A new row waits: next number, 登记日期 today, focus on 证件.
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.numberField()->text(), QStringLiteral("00079"));
+        QCOMPARE(child<DateField>(&form, QStringLiteral("登记日期"))->value(), QDate::currentDate());
+        QVERIFY(child<QLineEdit>(&form, QStringLiteral("姓名"))->text().isEmpty());
+        QVERIFY(focusIn(&form, child<QWidget>(&form, QStringLiteral("证件"))));
+    } else {
+        QVERIFY(!form.isVisible());
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+    }
+}
+
+void TestPersons::takenNumberOnSaveExit()
+{
+    ENGINE_DB(db);
+    QFETCH(bool, member);
+    const PersonKind &kind = kindOf(member);
+    ScriptedMessages messages;
+    PersonEntryForm form(kind);
+    form.setMode(QStringLiteral("append"));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.numberField()->text(), QStringLiteral("00001"));
+    // Another workstation stores the same proposal first.
+    insertPerson(db, kind, QStringLiteral("00001"), QStringLiteral("先到"));
+    fillPerson(&form, QStringLiteral("后到"));
+    form.saveExitButton()->click();
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("该编号已存在,系统将重新生成一个编号,请您重新保存数据!")});
+    QCOMPARE(messages.lastKind(), Messages::Warning);
+    QCOMPARE(form.numberField()->text(), QStringLiteral("00002"));
+    QCOMPARE(form.numberField()->selectedText(), QStringLiteral("00002"));
+    QVERIFY(focusIn(&form, form.numberField()));
+    QVERIFY(form.isVisible());
+    QCOMPARE(count(db, kind.table), 1);
+
+    messages.clear();
+    form.saveExitButton()->click();
+    QVERIFY(messages.shown.isEmpty());
+    QCOMPARE(valueOf(db, kind, QStringLiteral("00002"), QStringLiteral("姓名")).toString(), QStringLiteral("后到"));
+    QCOMPARE(valueOf(db, kind, QStringLiteral("00001"), QStringLiteral("姓名")).toString(), QStringLiteral("先到"));
+    QVERIFY(!form.isVisible());
+}
+
+void TestPersons::photoStaysForNextRow()
+{
+    ENGINE_DB(db);
+    QFETCH(bool, member);
+    const PersonKind &kind = kindOf(member);
+    QTemporaryDir dir;
+    const QString picture = makePicture(dir, QStringLiteral("照片 1.png"));
+    ScriptedMessages messages;
+    PersonEntryForm form(kind);
+    form.setMode(QStringLiteral("append"));
+    QVERIFY(!form.photoBox()->showsPicture());
+    QVERIFY(!form.photoBox()->hasPendingPath());
+    form.photoBox()->choose(QStringLiteral("  ") + picture + QStringLiteral(" "));
+    QVERIFY(form.photoBox()->showsPicture());
+
+    fillPerson(&form, QStringLiteral("一"));
+    form.saveContinueButton()->click();
+    fillPerson(&form, QStringLiteral("二"));
+    QVERIFY(form.photoBox()->showsPicture());
+    form.saveContinueButton()->click();
+    fillPerson(&form, QStringLiteral("三"));
+    child<QPushButton>(form.photoBox(), QStringLiteral("btnClearPhoto"))->click();
+    QVERIFY(!form.photoBox()->showsPicture());
+    QVERIFY(!form.photoBox()->hasPendingPath());
+    form.saveExitButton()->click();
+    QVERIFY(messages.shown.isEmpty());
+
+    QCOMPARE(valueOf(db, kind, QStringLiteral("00001"), QStringLiteral("照片路径")).toString(), picture);
+    QCOMPARE(valueOf(db, kind, QStringLiteral("00002"), QStringLiteral("照片路径")).toString(), picture);
+    QCOMPARE(valueOf(db, kind, QStringLiteral("00003"), QStringLiteral("照片路径")).toString(), QString());
+}
+
+void TestPersons::editMode()
+{
+    ENGINE_DB(db);
+    QFETCH(bool, member);
+    const PersonKind &kind = kindOf(member);
+    QTemporaryDir dir;
+    const QString picture = makePicture(dir, QStringLiteral("a.png"));
+    insertPerson(db, kind, QStringLiteral("00050"), QStringLiteral("甲"), QStringLiteral("女"), picture);
+    insertPerson(db, kind, QStringLiteral("00010"), QStringLiteral("乙"), QStringLiteral("男"),
+                 dir.filePath(QStringLiteral("missing.jpg")));
+    ScriptedMessages messages;
+    std::unique_ptr<PersonListForm> list(member ? static_cast<PersonListForm *>(new Tfrmassociator)
+                                                : static_cast<PersonListForm *>(new Tfrmcum));
+    QCOMPARE(list->grid()->value(0, kind.numberColumn).toString(), QStringLiteral("00010"));
+
+    // Edit 甲: captions, loaded values and an untouched photo that stays.
+    QVERIFY(list->grid()->selectRow(kind.numberColumn, QStringLiteral("00050")));
+    QStringList seen;
+    {
+        ScriptedForms forms([&](QDialog *dialog) {
+            auto *form = qobject_cast<PersonEntryForm *>(dialog);
+            if (!form)
+                return int(QDialog::Rejected);
+            form->show();
+            seen << form->metaObject()->className() << form->windowTitle()
+                 << QString::number(form->saveContinueButton()->isVisible()) << form->saveExitButton()->text()
+                 << form->cancelButton()->text() << form->numberField()->text() << form->gender()->value()
+                 << QString::number(form->photoBox()->showsPicture());
+            child<QLineEdit>(form, QStringLiteral("姓名"))->setText(QStringLiteral("甲改"));
+            form->saveExitButton()->click();
+            return form->result();
+        });
+        trigger(list.get(), QStringLiteral("actEdit"));
+    }
+    QCOMPARE(seen, (QStringList{member ? QStringLiteral("Tfrmassociatora") : QStringLiteral("Tfrmcusa"),
+                                member ? QStringLiteral("会员档案修改") : QStringLiteral("客户档案修改"),
+                                QStringLiteral("0"), QStringLiteral("保存"), QStringLiteral("取消"),
+                                QStringLiteral("00050"), QStringLiteral("女"), QStringLiteral("1")}));
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("数据修改成功！")});
+    QCOMPARE(valueOf(db, kind, QStringLiteral("00050"), QStringLiteral("姓名")).toString(), QStringLiteral("甲改"));
+    QCOMPARE(valueOf(db, kind, QStringLiteral("00050"), QStringLiteral("照片路径")).toString(), picture);
+    // After a store the list shows the rows in the order they were stored; 刷新 orders by number.
+    QCOMPARE(list->grid()->value(0, kind.numberColumn).toString(), QStringLiteral("00050"));
+    trigger(list.get(), QStringLiteral("actRefresh"));
+    QCOMPARE(list->grid()->value(0, kind.numberColumn).toString(), QStringLiteral("00010"));
+
+    // Edit 乙: a picture that cannot be read shows nothing and says nothing; 清空照片 empties
+    // the path; a number taken by another row is refused by the database.
+    QVERIFY(list->grid()->selectRow(kind.numberColumn, QStringLiteral("00010")));
+    messages.clear();
+    bool shown = true;
+    bool stayed = false;
+    {
+        ScriptedForms forms([&](QDialog *dialog) {
+            auto *form = qobject_cast<PersonEntryForm *>(dialog);
+            if (!form)
+                return int(QDialog::Rejected);
+            form->show();
+            shown = form->photoBox()->showsPicture();
+            form->photoBox()->clearPhoto();
+            form->numberField()->setText(QStringLiteral("00050"));
+            form->saveExitButton()->click();
+            stayed = form->isVisible();
+            form->numberField()->setText(QStringLiteral("00011"));
+            form->saveExitButton()->click();
+            return form->result();
+        });
+        trigger(list.get(), QStringLiteral("actEdit"));
+    }
+    QVERIFY(!shown);
+    QVERIFY(stayed);
+    QCOMPARE(messages.texts(),
+             (QStringList{QStringLiteral("数据库发生异常，存储失败！"), QStringLiteral("数据修改成功！")}));
+    QCOMPARE(messages.shown.first().kind, Messages::Error);
+    QCOMPARE(valueOf(db, kind, QStringLiteral("00011"), QStringLiteral("照片路径")).toString(), QString());
+    QCOMPARE(valueOf(db, kind, QStringLiteral("00011"), QStringLiteral("姓名")).toString(), QStringLiteral("乙"));
+    QCOMPARE(count(db, kind.table), 2);
+}
+
+void TestPersons::refusedStore()
+{
+    ENGINE_DB(db);
+    QFETCH(bool, member);
+    const PersonKind &kind = kindOf(member);
+    refuseWrites(db, kind.table);
+    ScriptedMessages messages;
+    PersonEntryForm form(kind);
+    form.setMode(QStringLiteral("append"));
+    form.show();
+    fillPerson(&form, QStringLiteral("拒绝"));
+    form.saveContinueButton()->click();
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("数据库发生异常，存储失败！")});
+    QCOMPARE(messages.lastKind(), Messages::Error);
+    QVERIFY(form.isVisible());
+    QCOMPARE(child<QLineEdit>(&form, QStringLiteral("姓名"))->text(), QStringLiteral("拒绝"));
+    QCOMPARE(form.numberField()->text(), QStringLiteral("00001"));
+    QCOMPARE(count(db, kind.table), 0);
+}
+
+void TestPersons::deletionGuards_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("member");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("sameType");
+    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()})
+        for (bool member : {false, true})
+            for (const QString &table : {QStringLiteral("车辆出租"), QStringLiteral("车辆预租")})
+                for (bool sameType : {true, false})
+                    QTest::newRow(qPrintable(QStringLiteral("%1/%2/%3/%4")
+                                                 .arg(engine, member ? QStringLiteral("member") : QStringLiteral("customer"),
+                                                      table, sameType ? QStringLiteral("own") : QStringLiteral("other"))))
+                        << engine << member << table << sameType;
+}
+
+void TestPersons::deletionGuards()
+{
+    ENGINE_DB(db);
+    QFETCH(bool, member);
+    QFETCH(QString, table);
+    QFETCH(bool, sameType);
+    const PersonKind &kind = kindOf(member);
+    const PersonKind &other = kindOf(!member);
+    ScriptedMessages messages;
+    std::unique_ptr<PersonListForm> list(member ? static_cast<PersonListForm *>(new Tfrmassociator)
+                                                : static_cast<PersonListForm *>(new Tfrmcum));
+    trigger(list.get(), QStringLiteral("actDelete"));
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("数据为空，没有可以删除的对象！")});
+    QCOMPARE(messages.lastKind(), Messages::Error);
+
+    insertPerson(db, kind, QStringLiteral("00005"), QStringLiteral("甲"));
+    insertPerson(db, kind, QStringLiteral("00006"), QStringLiteral("乙"));
+    // Rows of other people never count: another number, or the same digits of the other kind.
+    insertRenterRow(db, table, QStringLiteral("C-other"), kind.renterType, QStringLiteral("00006"));
+    insertRenterRow(db, table, QStringLiteral("C-5"), sameType ? kind.renterType : other.renterType,
+                    QStringLiteral("00005"));
+    trigger(list.get(), QStringLiteral("actRefresh"));
+    QVERIFY(list->grid()->selectRow(kind.numberColumn, QStringLiteral("00005")));
+    messages.clear();
+    messages.answers = {false, true};
+    trigger(list.get(), QStringLiteral("actDelete"));
+    if (sameType) {
+        const QString expected = table == QStringLiteral("车辆出租") ? kind.rentalsBlockText : kind.bookingsBlockText;
+        QCOMPARE(expected, member ? (table == QStringLiteral("车辆出租")
+                                         ? QStringLiteral("该会员尚有租车记录，为了保证数据的完整性，禁止删除！")
+                                         : QStringLiteral("该会员尚有预租记录，为了保证数据的完整性，禁止删除！"))
+                                  : (table == QStringLiteral("车辆出租")
+                                         ? QStringLiteral("该客户尚有租车记录，为了保证数据的完整性，禁止删除！")
+                                         : QStringLiteral("该客户尚有预租记录，为了保证数据的完整性，禁止删除！")));
+        QCOMPARE(messages.texts(), QStringList{expected});
+        QCOMPARE(messages.lastKind(), Messages::Warning);
+        QCOMPARE(count(db, kind.table), 2);
+        return;
+    }
+    // Asked first; No keeps the row, Yes deletes it.
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("您确信要删除此条纪录吗？")});
+    QCOMPARE(count(db, kind.table), 2);
+    QVERIFY(list->grid()->selectRow(kind.numberColumn, QStringLiteral("00005")));
+    trigger(list.get(), QStringLiteral("actDelete"));
+    QCOMPARE(count(db, kind.table), 1);
+    QCOMPARE(valueOf(db, kind, QStringLiteral("00006"), QStringLiteral("姓名")).toString(), QStringLiteral("乙"));
+    QCOMPARE(list->grid()->totalRows(), 1);
+    QCOMPARE(count(db, table), 2);
+}
+
+void TestPersons::conversion()
+{
+    ENGINE_DB(db);
+    const PersonKind &customer = PersonKind::customer();
+    const PersonKind &member = PersonKind::member();
+    QTemporaryDir dir;
+    insertPerson(db, customer, QStringLiteral("00003"), QStringLiteral("转者"), QStringLiteral("女"),
+                 makePicture(dir, QStringLiteral("p.png")));
+    db.exec(QStringLiteral("update 客户档案 set 黑名单 = ? where 客户编号 = '00003'"), {true});
+    insertPerson(db, customer, QStringLiteral("00004"), QStringLiteral("留者"));
+    insertPerson(db, member, QStringLiteral("00007"), QStringLiteral("会员甲"));
+    insertRenterRow(db, QStringLiteral("车辆出租"), QStringLiteral("R1"), QStringLiteral("普通"), QStringLiteral("00003"));
+    insertRenterRow(db, QStringLiteral("车辆出租"), QStringLiteral("R2"), QStringLiteral("普通"), QStringLiteral("00003"));
+    insertRenterRow(db, QStringLiteral("车辆出租"), QStringLiteral("R3"), QStringLiteral("会员"), QStringLiteral("00003"));
+    insertRenterRow(db, QStringLiteral("车辆出租"), QStringLiteral("R4"), QStringLiteral("普通"), QStringLiteral("00004"));
+    insertRenterRow(db, QStringLiteral("车辆预租"), QStringLiteral("B1"), QStringLiteral("普通"), QStringLiteral("00003"));
+    insertRenterRow(db, QStringLiteral("车辆预租"), QStringLiteral("B2"), QStringLiteral("会员"), QStringLiteral("00003"));
+
+    ScriptedMessages messages;
+    Tfrmcum list;
+    QVERIFY(list.grid()->selectRow(customer.numberColumn, QStringLiteral("00003")));
+    trigger(&list, QStringLiteral("actToMember"));
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("成功导入到会员档案,新生成会员编号为:[00008]")});
+    QCOMPARE(messages.lastKind(), Messages::Information);
+
+    // The member carries the customer's data but not his mobile, photo or blacklist mark.
+    QSqlQuery row(db.db());
+    QVERIFY(row.exec(QStringLiteral("select * from 会员档案 where 会员编号 = '00008'")) && row.next());
+    QCOMPARE(row.value(QStringLiteral("姓名")).toString(), QStringLiteral("转者"));
+    QCOMPARE(row.value(QStringLiteral("性别")).toString(), QStringLiteral("女"));
+    QCOMPARE(SqlRead::date(row.value(QStringLiteral("生日"))), QDate(1980, 2, 3));
+    QCOMPARE(SqlRead::date(row.value(QStringLiteral("登记日期"))), QDate(2023, 4, 5));
+    QCOMPARE(row.value(QStringLiteral("证件号码")).toString(), QStringLiteral("110101"));
+    QCOMPARE(row.value(QStringLiteral("驾驶证号")).toString(), QStringLiteral("D-1"));
+    QCOMPARE(row.value(QStringLiteral("联系电话")).toString(), QStringLiteral("010-1"));
+    QCOMPARE(row.value(QStringLiteral("电子信箱")).toString(), QStringLiteral("a@b.c"));
+    QCOMPARE(row.value(QStringLiteral("联系地址")).toString(), QStringLiteral("北京"));
+    QCOMPARE(row.value(QStringLiteral("邮编")).toString(), QStringLiteral("100000"));
+    QCOMPARE(row.value(QStringLiteral("备注")).toString(), QStringLiteral("老客户"));
+    QVERIFY(row.value(QStringLiteral("联系手机")).toString().isEmpty());
+    QVERIFY(row.value(QStringLiteral("照片路径")).toString().isEmpty());
+    QVERIFY(!SqlRead::yes(row.value(QStringLiteral("黑名单"))));
+
+    const auto renter = [&](const QString &table, const QString &contract) {
+        QSqlQuery q(db.db());
+        q.prepare(QStringLiteral("select 客户类型, 客户编号 from ") + table + QStringLiteral(" where 合同号 = ?"));
+        q.addBindValue(contract);
+        return q.exec() && q.next() ? q.value(0).toString() + QLatin1Char('/') + q.value(1).toString() : QString();
+    };
+    QCOMPARE(renter(QStringLiteral("车辆出租"), QStringLiteral("R1")), QStringLiteral("会员/00008"));
+    QCOMPARE(renter(QStringLiteral("车辆出租"), QStringLiteral("R2")), QStringLiteral("会员/00008"));
+    QCOMPARE(renter(QStringLiteral("车辆出租"), QStringLiteral("R3")), QStringLiteral("会员/00003"));
+    QCOMPARE(renter(QStringLiteral("车辆出租"), QStringLiteral("R4")), QStringLiteral("普通/00004"));
+    QCOMPARE(renter(QStringLiteral("车辆预租"), QStringLiteral("B1")), QStringLiteral("会员/00008"));
+    QCOMPARE(renter(QStringLiteral("车辆预租"), QStringLiteral("B2")), QStringLiteral("会员/00003"));
+
+    QCOMPARE(count(db, QStringLiteral("客户档案")), 1);
+    QCOMPARE(list.grid()->totalRows(), 1);
+    QCOMPARE(list.grid()->value(0, customer.numberColumn).toString(), QStringLiteral("00004"));
+}
+
+void TestPersons::conversionAllOrNothing()
+{
+    ENGINE_DB(db);
+    insertPerson(db, PersonKind::customer(), QStringLiteral("00003"), QStringLiteral("转者"));
+    insertRenterRow(db, QStringLiteral("车辆出租"), QStringLiteral("R1"), QStringLiteral("普通"), QStringLiteral("00003"));
+    insertRenterRow(db, QStringLiteral("车辆预租"), QStringLiteral("B1"), QStringLiteral("普通"), QStringLiteral("00003"));
+    // The bookings cannot be moved: nothing of the conversion may remain.
+    refuseWrites(db, QStringLiteral("车辆预租"));
+    ScriptedMessages messages;
+    Tfrmcum list;
+    trigger(&list, QStringLiteral("actToMember"));
+    QCOMPARE(messages.lastKind(), Messages::Error);
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("数据库发生异常，转为会员失败！")});
+    QCOMPARE(count(db, QStringLiteral("会员档案")), 0);
+    QCOMPARE(count(db, QStringLiteral("客户档案")), 1);
+    QCOMPARE(db.scalar(QStringLiteral("select 客户类型 from 车辆出租 where 合同号 = 'R1'")).toString(), QStringLiteral("普通"));
+    QCOMPARE(db.scalar(QStringLiteral("select 客户编号 from 车辆出租 where 合同号 = 'R1'")).toString(), QStringLiteral("00003"));
+
+    // An empty list converts nothing and says nothing.
+    db.exec(QStringLiteral("delete from 客户档案"));
+    trigger(&list, QStringLiteral("actRefresh"));
+    messages.clear();
+    trigger(&list, QStringLiteral("actToMember"));
+    QVERIFY(messages.shown.isEmpty());
+    QCOMPARE(count(db, QStringLiteral("会员档案")), 0);
+}
+
+void TestPersons::blacklist()
+{
+    ENGINE_DB(db);
+    QFETCH(bool, member);
+    const PersonKind &kind = kindOf(member);
+    ScriptedMessages messages;
+    std::unique_ptr<PersonListForm> list(member ? static_cast<PersonListForm *>(new Tfrmassociator)
+                                                : static_cast<PersonListForm *>(new Tfrmcum));
+    trigger(list.get(), QStringLiteral("actBlacklist"));
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("数据为空，没有可以操作的对象！")});
+    QCOMPARE(messages.lastKind(), Messages::Error);
+
+    insertPerson(db, kind, QStringLiteral("00021"), QStringLiteral("甲"));
+    insertPerson(db, kind, QStringLiteral("00022"), QStringLiteral("乙"));
+    trigger(list.get(), QStringLiteral("actRefresh"));
+    QVERIFY(list->grid()->selectRow(kind.numberColumn, QStringLiteral("00022")));
+    const QString question = member ? QStringLiteral("您确信要将编号为[00022]的会员转入黑名单么？")
+                                    : QStringLiteral("您确信要将编号为[00022]的客户转入黑名单么？");
+    messages.clear();
+    messages.answers = {false};
+    trigger(list.get(), QStringLiteral("actBlacklist"));
+    QCOMPARE(messages.texts(), QStringList{question});
+    QVERIFY(!SqlRead::yes(valueOf(db, kind, QStringLiteral("00022"), QStringLiteral("黑名单"))));
+
+    messages.clear();
+    messages.answers = {true};
+    trigger(list.get(), QStringLiteral("actBlacklist"));
+    QCOMPARE(messages.texts(), (QStringList{question, QStringLiteral("操作完成!")}));
+    QCOMPARE(messages.lastKind(), Messages::Information);
+    QVERIFY(SqlRead::yes(valueOf(db, kind, QStringLiteral("00022"), QStringLiteral("黑名单"))));
+    QVERIFY(!SqlRead::yes(valueOf(db, kind, QStringLiteral("00021"), QStringLiteral("黑名单"))));
+}
+
+void TestPersons::listShape()
+{
+    ENGINE_DB(db);
+    QFETCH(bool, member);
+    const PersonKind &kind = kindOf(member);
+    insertPerson(db, kind, QStringLiteral("00002"), QStringLiteral("乙"));
+    insertPerson(db, kind, QStringLiteral("00001"), QStringLiteral("甲"));
+    std::unique_ptr<PersonListForm> list(member ? static_cast<PersonListForm *>(new Tfrmassociator)
+                                                : static_cast<PersonListForm *>(new Tfrmcum));
+    QCOMPARE(list->windowTitle(), member ? QStringLiteral("会员档案管理") : QStringLiteral("客户档案管理"));
+    QStringList commands;
+    for (QAction *action : list->toolBar()->actions())
+        if (action->isVisible() && !action->isSeparator())
+            commands << action->text();
+    QStringList expected{QStringLiteral("添加"), QStringLiteral("修改"), QStringLiteral("删除")};
+    if (!member)
+        expected << QStringLiteral("转为会员");
+    expected << QStringLiteral("列入黑名单") << QStringLiteral("查找") << QStringLiteral("刷新") << QStringLiteral("EXCEL")
+             << QStringLiteral("打印") << QStringLiteral("退出");
+    QCOMPARE(commands, expected);
+
+    QCOMPARE(shownColumns(list->grid()),
+             (QStringList{kind.numberColumn, QStringLiteral("登记日期"), QStringLiteral("姓名"), QStringLiteral("性别"),
+                          QStringLiteral("生日"), QStringLiteral("证件"), QStringLiteral("证件号码"),
+                          QStringLiteral("驾驶证号"), QStringLiteral("联系电话"), QStringLiteral("联系手机"),
+                          QStringLiteral("电子信箱"), QStringLiteral("联系地址"), QStringLiteral("邮编"),
+                          QStringLiteral("备注"), QStringLiteral("ID")}));
+    QCOMPARE(list->grid()->value(0, kind.numberColumn).toString(), QStringLiteral("00001"));
+    QCOMPARE(list->grid()->footerText(kind.numberColumn), QStringLiteral("总计:2条"));
+    QCOMPARE(list->description().searchTables, kind.table);
+    QCOMPARE(list->description().searchFields,
+             member ? QStringLiteral("会员类型,照片路径,ID") : QStringLiteral("照片路径,ID"));
+    QCOMPARE(list->description().searchFieldMode, 0);
+    QCOMPARE(list->description().excelTitle, member ? QStringLiteral("会员档案一览表") : QStringLiteral("客户档案一览表"));
+}
+
+void TestPersons::commandsOpenForms()
+{
+    ENGINE_DB(db);
+    registerPeopleCommands();
+    QWidget mainWindow;
+    QStringList opened;
+    ScriptedForms forms([&](QDialog *dialog) {
+        opened << QString::fromLatin1(dialog->metaObject()->className()) + QLatin1Char(':') + dialog->windowTitle()
+                + QLatin1Char(':') + QString::number(dialog->parentWidget() == &mainWindow);
+        return int(QDialog::Rejected);
+    });
+    for (const QString &command : {QStringLiteral("司机档案"), QStringLiteral("客户档案"), QStringLiteral("会员档案")}) {
+        QVERIFY2(Commands::has(command), qPrintable(command));
+        Commands::find(command)(&mainWindow);
+    }
+    QCOMPARE(opened, (QStringList{QStringLiteral("Tfrmmotorman:司机管理:1"), QStringLiteral("Tfrmcum:客户档案管理:1"),
+                                  QStringLiteral("Tfrmassociator:会员档案管理:1")}));
+    // Each form is gone once it closes.
+    QVERIFY(mainWindow.findChildren<QDialog *>().isEmpty());
+}
+
+QTEST_MAIN(TestPersons)
+#include "tst_persons.moc"
