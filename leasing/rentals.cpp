@@ -75,10 +75,21 @@ struct RowRefused
 {
 };
 
-void insertRental(const RentalInput &in, const QString &number)
+// The statements of one store. They outlive the transaction, so that none is freed while the
+// server still refuses commands after a failure.
+struct Statements
+{
+    explicit Statements(const QSqlDatabase &db) : insert(db), rent(db), readBooking(db), free(db), remove(db) {}
+    QSqlQuery insert;
+    QSqlQuery rent;
+    QSqlQuery readBooking;
+    QSqlQuery free;
+    QSqlQuery remove;
+};
+
+void insertRental(QSqlQuery &query, const RentalInput &in, const QString &number)
 {
     const TBast &bast = Session::bast();
-    QSqlQuery query(Session::db());
     query.prepare(QStringLiteral(
         "insert into 车辆出租 (合同号, 客户编号, 车牌号, 客户类型, 租赁类型, 租赁模式, 租车时间, 还车时间, 司机, 押金, 租金总计, "
         "经手人, 登记日期, 操作员, 状态, 担保人, 证件, 证件号码, 联系电话, 所属单位, 备注) values (:number, :customer, :plates, "
@@ -114,9 +125,8 @@ void insertRental(const RentalInput &in, const QString &number)
 
 // Rents every listed vehicle unless another workstation has rented it since it was listed;
 // the condition and the count of changed rows make this safe between connections.
-void rentVehicles(const RentalInput &in)
+void rentVehicles(QSqlQuery &query, const RentalInput &in)
 {
-    QSqlQuery query(Session::db());
     query.prepare(QStringLiteral("update 车辆档案 set 状态 = :rented, 里程 = :mileage where 车牌号 = :plate "
                                  "and coalesce(状态, '') <> :rented2"));
     for (const RentalVehicle &v : in.vehicles) {
@@ -133,18 +143,18 @@ void rentVehicles(const RentalInput &in)
 }
 
 // Frees the booked vehicles that were not rented and deletes the booking.
-void closeBooking(const RentalInput &in)
+void closeBooking(Statements &s, const RentalInput &in)
 {
     QStringList rented;
     for (const RentalVehicle &v : in.vehicles)
         rented << v.plate.trimmed();
-    QSqlQuery read(Session::db());
+    QSqlQuery &read = s.readBooking;
     read.prepare(QStringLiteral("select 车牌号 from 车辆预租 where 合同号 = :n"));
     read.bindValue(QStringLiteral(":n"), in.bookingNumber.trimmed());
     run(read);
     const QStringList booked = read.next() ? PlateList::split(read.value(0).toString()) : QStringList();
     read.finish();
-    QSqlQuery free(Session::db());
+    QSqlQuery &free = s.free;
     // Only a vehicle still booked is freed: one rented meanwhile by another contract stays rented.
     free.prepare(QStringLiteral("update 车辆档案 set 状态 = :free where 车牌号 = :plate and 状态 = :booked"));
     for (const QString &plate : booked) {
@@ -155,7 +165,7 @@ void closeBooking(const RentalInput &in)
         free.bindValue(QStringLiteral(":booked"), QStringLiteral("预租"));
         run(free);
     }
-    QSqlQuery remove(Session::db());
+    QSqlQuery &remove = s.remove;
     remove.prepare(QStringLiteral("delete from 车辆预租 where 合同号 = :n"));
     remove.bindValue(QStringLiteral(":n"), in.bookingNumber.trimmed());
     run(remove);
@@ -177,15 +187,16 @@ RentalOutcome RentalStore::store(const RentalInput &input) const
         }
         if (numberDrawn)
             numberDrawn(number);
+        Statements statements(db);
         if (!db.transaction()) {
             outcome.message = storeFailedText();
             return outcome;
         }
         try {
-            insertRental(input, number);
-            rentVehicles(input);
+            insertRental(statements.insert, input, number);
+            rentVehicles(statements.rent, input);
             if (!input.bookingNumber.trimmed().isEmpty())
-                closeBooking(input);
+                closeBooking(statements, input);
             if (!db.commit())
                 throw Refused{storeFailedText()};
             outcome.stored = true;

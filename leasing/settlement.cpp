@@ -109,26 +109,26 @@ Money writeOff(Money due, Money received)
     return wholeYuan((due - received).toDouble());
 }
 
-void Settlement::recordranking(QSqlDatabase db, const QString &plate, const QDate &day, double hours, Money share)
+RankingRecorder::RankingRecorder(const QSqlDatabase &db) : m_update(db), m_insert(db)
+{
+    m_update.prepare(QStringLiteral("update 租赁排名 set 出租次数 = 出租次数 + 1, 时长 = 时长 + :hours, 租金 = 租金 + :share "
+                                    "where 车牌号 = :plate and 记录日期 = :day"));
+    m_insert.prepare(QStringLiteral("insert into 租赁排名 (车牌号, 记录日期, 出租次数, 时长, 租金) values (:plate, :day, 1, :hours, :share)"));
+}
+
+void RankingRecorder::recordranking(const QString &plate, const QDate &day, double hours, Money share)
 {
     const QString dayText = day.toString(QStringLiteral("yyyy-MM-dd"));
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("update 租赁排名 set 出租次数 = 出租次数 + 1, 时长 = 时长 + :hours, 租金 = 租金 + :share "
-                                 "where 车牌号 = :plate and 记录日期 = :day"));
-    query.bindValue(QStringLiteral(":hours"), hours);
-    query.bindValue(QStringLiteral(":share"), share.toVariant());
-    query.bindValue(QStringLiteral(":plate"), plate.trimmed());
-    query.bindValue(QStringLiteral(":day"), dayText);
-    execOrThrow(query);
-    if (query.numRowsAffected() > 0)
+    for (QSqlQuery *query : {&m_update, &m_insert}) {
+        query->bindValue(QStringLiteral(":hours"), hours);
+        query->bindValue(QStringLiteral(":share"), share.toVariant());
+        query->bindValue(QStringLiteral(":plate"), plate.trimmed());
+        query->bindValue(QStringLiteral(":day"), dayText);
+    }
+    execOrThrow(m_update);
+    if (m_update.numRowsAffected() > 0)
         return;
-    QSqlQuery insert(db);
-    insert.prepare(QStringLiteral("insert into 租赁排名 (车牌号, 记录日期, 出租次数, 时长, 租金) values (:plate, :day, 1, :hours, :share)"));
-    insert.bindValue(QStringLiteral(":plate"), plate.trimmed());
-    insert.bindValue(QStringLiteral(":day"), dayText);
-    insert.bindValue(QStringLiteral(":hours"), hours);
-    insert.bindValue(QStringLiteral(":share"), share.toVariant());
-    execOrThrow(insert);
+    execOrThrow(m_insert);
 }
 
 namespace {
@@ -147,16 +147,14 @@ void runOr(QSqlQuery &query, const QString &message)
 
 // Frees every vehicle of the rental's plate list and writes the typed readings; a vehicle no
 // longer in the register is passed over.
-void freeVehicles(QSqlDatabase db, const QStringList &plates, const QList<ReturnedVehicle> &vehicles)
+void freeVehicles(QSqlQuery &status, QSqlQuery &mileage, const QStringList &plates, const QList<ReturnedVehicle> &vehicles)
 {
-    QSqlQuery status(db);
     status.prepare(QStringLiteral("update 车辆档案 set 状态 = :free where 车牌号 = :plate"));
     for (const QString &plate : plates) {
         status.bindValue(QStringLiteral(":free"), QStringLiteral("待租"));
         status.bindValue(QStringLiteral(":plate"), plate);
         runOr(status, Settlement::failedText());
     }
-    QSqlQuery mileage(db);
     mileage.prepare(QStringLiteral("update 车辆档案 set 里程 = :mileage where 车牌号 = :plate"));
     for (const ReturnedVehicle &v : vehicles) {
         if (v.mileage.isNull())
@@ -178,6 +176,14 @@ QString Settlement::finish(const SettlementInput &input, bool onAccount)
     QSqlDatabase db = Session::db();
     const TBast &bast = Session::bast();
     const QString number = input.contractNumber.trimmed();
+    // The statements outlive the transaction, so that none is freed while the server still
+    // refuses commands after a failure.
+    QSqlQuery update(db);
+    QSqlQuery installment(db);
+    QSqlQuery status(db);
+    QSqlQuery mileage(db);
+    QSqlQuery deposit(db);
+    RankingRecorder ranking(db);
     if (!db.transaction())
         return failedText();
     try {
@@ -190,7 +196,6 @@ QString Settlement::finish(const SettlementInput &input, bool onAccount)
 
         const Money received = onAccount ? Money() : Money::fromVariant(rental->received) + input.received;
         const bool remark = !input.remark.trimmed().isEmpty();
-        QSqlQuery update(db);
         update.prepare(QStringLiteral("update 车辆出租 set 租金总计 = :due, 抹零金额 = :writeoff, 实收金额 = :received, 状态 = :state, "
                                       "超里程罚金 = :penalty, 实际还车时间 = :returned")
                        + (onAccount ? QStringLiteral(", 续交金额 = 0") : QString())
@@ -212,7 +217,6 @@ QString Settlement::finish(const SettlementInput &input, bool onAccount)
             throw Stop{settledText()};
 
         if (!onAccount && rental->installments) {
-            QSqlQuery installment(db);
             installment.prepare(QStringLiteral("insert into 分期结算 (关联合同, 结算日期, 结算金额) values (:number, :day, :amount)"));
             installment.bindValue(QStringLiteral(":number"), number);
             installment.bindValue(QStringLiteral(":day"), bast.dateValue(QDate::currentDate()));
@@ -220,7 +224,7 @@ QString Settlement::finish(const SettlementInput &input, bool onAccount)
             runOr(installment, failedText());
         }
 
-        freeVehicles(db, rental->plates, input.vehicles);
+        freeVehicles(status, mileage, rental->plates, input.vehicles);
 
         if (!input.vehicles.isEmpty()) {
             const double hours = hoursbetween(rental->start, input.returnTime);
@@ -228,14 +232,13 @@ QString Settlement::finish(const SettlementInput &input, bool onAccount)
             const Money share = Money::fromDouble(total.toDouble() / input.vehicles.size());
             try {
                 for (const ReturnedVehicle &v : input.vehicles)
-                    recordranking(db, v.plate, input.returnTime.date(), hours, share);
+                    ranking.recordranking(v.plate, input.returnTime.date(), hours, share);
             } catch (const FoundationError &) {
                 throw Stop{rankingFailedText()};
             }
         }
 
         if (!onAccount && input.takeDeposit) {
-            QSqlQuery deposit(db);
             deposit.prepare(QStringLiteral("insert into 违章押金 (合同编号, 交纳日期, 交纳金额, 扣除金额, 已处理, 经办人) "
                                            "values (:number, :day, :amount, 0, :processed, :operator)"));
             deposit.bindValue(QStringLiteral(":number"), number);

@@ -5,12 +5,27 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <optional>
 
 class QSqlDatabase;
+
+// Adds settled rentals to the vehicles' ranking rows of a day (租赁排名), read by the rankings.
+class RankingRecorder
+{
+public:
+    explicit RankingRecorder(const QSqlDatabase &db);
+    // Adds one rental of the vehicle, its hours and its share of the money to the vehicle's
+    // row of the day, or starts that row. Throws FoundationError when refused.
+    void recordranking(const QString &plate, const QDate &day, double hours, Money share);
+
+private:
+    QSqlQuery m_update;
+    QSqlQuery m_insert;
+};
 
 // A rental as return and settlement reads it.
 struct RentalRecord
@@ -98,10 +113,6 @@ public:
     static QString settlerental(const SettlementInput &input);
     // Returns the vehicles and leaves the rent owed ("挂帐"): no installment row and no deposit.
     static QString returnonaccount(const SettlementInput &input);
-
-    // Adds one rental of the vehicle to its ranking row of the day (or starts the row).
-    // Throws FoundationError when refused.
-    static void recordranking(QSqlDatabase db, const QString &plate, const QDate &day, double hours, Money share);
 
     static QString notFoundText() { return QStringLiteral("结算失败！重新输入合同号！"); }
     static QString failedText() { return QStringLiteral("数据库发生异常导致操作失败！"); }

@@ -1,0 +1,189 @@
+#include "leasingfixture.h"
+#include "rentals.h"
+
+#include <QTest>
+
+class TestRentals : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void contractNumbersOfADay_data() { EngineDb::addRows(); }
+    void contractNumbersOfADay();
+    void bookingTakeOver_data() { EngineDb::addRows(); }
+    void bookingTakeOver();
+    void vehicleRentedByAnotherWorkstation_data() { EngineDb::addRows(); }
+    void vehicleRentedByAnotherWorkstation();
+    void numberTakenMeanwhileIsDrawnAgain_data() { EngineDb::addRows(); }
+    void numberTakenMeanwhileIsDrawnAgain();
+    void failureStoresNothing_data() { EngineDb::addRows(); }
+    void failureStoresNothing();
+};
+
+namespace {
+
+const QDateTime start(QDate::currentDate(), QTime(9, 30));
+
+RentalInput rentalOf(const QStringList &plates)
+{
+    RentalInput in;
+    in.customerNumber = QStringLiteral(" 00001 ");
+    in.multiple = plates.size() > 1;
+    in.mode = QStringLiteral("日租");
+    in.start = start;
+    in.end = start.addDays(2);
+    in.drivers = QStringLiteral("张三/");
+    in.deposit = Money::fromDouble(4000);
+    in.rent = Money::fromDouble(800);
+    in.handler = QStringLiteral(" 李四 ");
+    in.registerDate = QDate::currentDate();
+    in.remark = QStringLiteral(" 备注 ");
+    in.operatorName = QStringLiteral("测试员");
+    for (const QString &plate : plates)
+        in.vehicles << RentalVehicle{plate, 10050.0};
+    return in;
+}
+
+QString today() { return QDate::currentDate().toString(QStringLiteral("yyyyMMdd")); }
+
+} // namespace
+
+void TestRentals::contractNumbersOfADay()
+{
+    ENGINE_DB(db);
+    addVehicle(db, TestVehicle(QStringLiteral("京A1")));
+    addVehicle(db, TestVehicle(QStringLiteral("京A2")));
+    addVehicle(db, TestVehicle(QStringLiteral("京A3")));
+    // A rental of an earlier day does not count for today's serial.
+    addRental(db, QStringLiteral("2020010100007"), QStringLiteral("00009"), QStringLiteral("京Z9/"), start.addYears(-4),
+              start.addYears(-4).addDays(1), 100, 0, QStringLiteral("已结算"));
+
+    const RentalOutcome first = RentalStore().store(rentalOf({QStringLiteral("京A1"), QStringLiteral("京A2")}));
+    QVERIFY2(first.stored, qPrintable(first.message));
+    QCOMPARE(first.contractNumber, today() + QStringLiteral("00001"));
+    const RentalOutcome second = RentalStore().store(rentalOf({QStringLiteral("京A3")}));
+    QVERIFY(second.stored);
+    QCOMPARE(second.contractNumber, today() + QStringLiteral("00002"));
+
+    // The row as stored: trimmed texts, a plate list, the open state and the database defaults.
+    QSqlQuery row(db.db());
+    row.prepare(QStringLiteral("select 客户编号, 车牌号, 客户类型, 租赁类型, 状态, 经手人, 备注, 实收金额, 分期结算, 押金, 租金总计, 租车时间 "
+                               "from 车辆出租 where 合同号 = ?"));
+    row.addBindValue(first.contractNumber);
+    QVERIFY(row.exec() && row.next());
+    QCOMPARE(row.value(0).toString(), QStringLiteral("00001"));
+    QCOMPARE(row.value(1).toString(), QStringLiteral("京A1/京A2/"));
+    QCOMPARE(row.value(2).toString(), QStringLiteral("普通"));
+    QCOMPARE(row.value(3).toString(), QStringLiteral("多车租赁"));
+    QCOMPARE(row.value(4).toString(), QStringLiteral("未结算"));
+    QCOMPARE(row.value(5).toString(), QStringLiteral("李四"));
+    QCOMPARE(row.value(6).toString(), QStringLiteral("备注"));
+    QCOMPARE(row.value(7).toDouble(), 0.0);
+    QVERIFY(!SqlRead::yes(row.value(8)));
+    QCOMPARE(row.value(9).toDouble(), 4000.0);
+    QCOMPARE(row.value(10).toDouble(), 800.0);
+    QCOMPARE(SqlRead::dateTime(row.value(11)), start);
+
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京A1")), QStringLiteral("租出"));
+    QCOMPARE(vehicleMileage(db, QStringLiteral("京A2")), 10050.0);
+}
+
+void TestRentals::bookingTakeOver()
+{
+    ENGINE_DB(db);
+    addVehicle(db, TestVehicle(QStringLiteral("京B1")).withStatus(QStringLiteral("预租")));
+    addVehicle(db, TestVehicle(QStringLiteral("京B2")).withStatus(QStringLiteral("预租")));
+    addBooking(db, QStringLiteral("2024050100003"), QStringLiteral("00001"), QStringLiteral("京B1/京B2/"),
+               QStringLiteral("日租"), start, start.addDays(1), 300);
+    const std::optional<Booking> booking = readBooking(QStringLiteral("2024050100003"));
+    QVERIFY(booking);
+    QCOMPARE(booking->plates, (QStringList{QStringLiteral("京B1"), QStringLiteral("京B2")}));
+    QCOMPARE(bookingNumbers(), QStringList{QStringLiteral("2024050100003")});
+
+    // Only one of the two booked vehicles is rented.
+    RentalInput in = rentalOf({QStringLiteral("京B2")});
+    in.bookingNumber = booking->number;
+    const RentalOutcome outcome = RentalStore().store(in);
+    QVERIFY2(outcome.stored, qPrintable(outcome.message));
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京B2")), QStringLiteral("租出"));
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京B1")), QStringLiteral("待租"));
+    QCOMPARE(rowCount(db, QStringLiteral("车辆预租")), 0);
+    QVERIFY(!readBooking(QStringLiteral("2024050100003")));
+}
+
+void TestRentals::vehicleRentedByAnotherWorkstation()
+{
+    ENGINE_DB(db);
+    addVehicle(db, TestVehicle(QStringLiteral("京C1")));
+    addVehicle(db, TestVehicle(QStringLiteral("京C2")));
+    addVehicle(db, TestVehicle(QStringLiteral("京C3")).withStatus(QStringLiteral("预租")));
+    addBooking(db, QStringLiteral("2024050100001"), QStringLiteral("00001"), QStringLiteral("京C3/"),
+               QStringLiteral("日租"), start, start.addDays(1), 300);
+    // Both listed here; meanwhile the other workstation rents the second one out.
+    RentalInput in = rentalOf({QStringLiteral("京C1"), QStringLiteral("京C2")});
+    in.bookingNumber = QStringLiteral("2024050100001");
+    OtherWorkstation other;
+    QVERIFY(other.isOpen());
+    QVERIFY(other.exec(QStringLiteral("update 车辆档案 set 状态 = ? where 车牌号 = ?"), {QStringLiteral("租出"), QStringLiteral("京C2")}));
+
+    const RentalOutcome outcome = RentalStore().store(in);
+    QVERIFY(!outcome.stored);
+    QCOMPARE(outcome.message, QStringLiteral("该车已经租出，请您选择其他车辆！"));
+    // Nothing of the rental was written.
+    QCOMPARE(rowCount(db, QStringLiteral("车辆出租")), 0);
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京C1")), QStringLiteral("待租"));
+    QCOMPARE(vehicleMileage(db, QStringLiteral("京C1")), 10000.0);
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京C3")), QStringLiteral("预租"));
+    QCOMPARE(rowCount(db, QStringLiteral("车辆预租")), 1);
+
+    // Without the rented vehicle the rental goes through.
+    in.vehicles.removeLast();
+    QVERIFY(RentalStore().store(in).stored);
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京C1")), QStringLiteral("租出"));
+}
+
+void TestRentals::numberTakenMeanwhileIsDrawnAgain()
+{
+    ENGINE_DB(db);
+    addVehicle(db, TestVehicle(QStringLiteral("京D1")));
+    OtherWorkstation other;
+    QVERIFY(other.isOpen());
+    RentalStore store;
+    QStringList drawn;
+    // The other workstation stores its rental under the number just drawn here.
+    store.numberDrawn = [&](const QString &number) {
+        if (drawn.isEmpty())
+            QVERIFY(other.exec(QStringLiteral("insert into 车辆出租 (合同号, 车牌号, 状态) values (?, ?, ?)"),
+                               {number, QStringLiteral("京X1/"), QStringLiteral("未结算")}));
+        drawn << number;
+    };
+    const RentalOutcome outcome = store.store(rentalOf({QStringLiteral("京D1")}));
+    QVERIFY2(outcome.stored, qPrintable(outcome.message));
+    QCOMPARE(drawn, (QStringList{today() + QStringLiteral("00001"), today() + QStringLiteral("00002")}));
+    QCOMPARE(outcome.contractNumber, today() + QStringLiteral("00002"));
+    QCOMPARE(rowCount(db, QStringLiteral("车辆出租")), 2);
+    QCOMPARE(db.scalar(QStringLiteral("select 车牌号 from 车辆出租 where 合同号 = ?"), {outcome.contractNumber}).toString(),
+             QStringLiteral("京D1/"));
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京D1")), QStringLiteral("租出"));
+}
+
+void TestRentals::failureStoresNothing()
+{
+    ENGINE_DB(db);
+    addVehicle(db, TestVehicle(QStringLiteral("京E1")).withStatus(QStringLiteral("预租")));
+    addBooking(db, QStringLiteral("2024050100002"), QStringLiteral("00001"), QStringLiteral("京E1/"),
+               QStringLiteral("日租"), start, start.addDays(1), 300);
+    RentalInput in = rentalOf({QStringLiteral("京E1")});
+    in.bookingNumber = QStringLiteral("2024050100002");
+    // The last step, deleting the booking, is refused.
+    db.exec(QStringLiteral("alter table 车辆预租 rename to 车辆预租_x"));
+    const RentalOutcome outcome = RentalStore().store(in);
+    QVERIFY(!outcome.stored);
+    QCOMPARE(outcome.message, QStringLiteral("数据库发生异常，导致存储失败！"));
+    QCOMPARE(rowCount(db, QStringLiteral("车辆出租")), 0);
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京E1")), QStringLiteral("预租"));
+    QCOMPARE(vehicleMileage(db, QStringLiteral("京E1")), 10000.0);
+}
+
+QTEST_MAIN(TestRentals)
+#include "tst_rentals.moc"
