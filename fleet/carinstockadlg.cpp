@@ -90,7 +90,7 @@ Tfrmcarinstocka::Tfrmcarinstocka(QWidget *parent)
     int index = 0;
     for (const FieldCaption &c : captions) {
         const QString column = QString::fromUtf8(c.column);
-        if (column == QLatin1String("备注"))
+        if (column == QStringLiteral("备注"))
             continue;
         const int row = index / 2;
         const int col = (index % 2) * 3;

@@ -15,7 +15,7 @@ RecordBinder valueBinder(const QVariantMap &values)
 {
     RecordBinder binder(VehicleRegister::table(), VehicleRegister::keyColumn());
     for (auto it = values.begin(); it != values.end(); ++it) {
-        if (it.key() == QLatin1String("状态") || it.key() == VehicleRegister::keyColumn())
+        if (it.key() == QStringLiteral("状态") || it.key() == VehicleRegister::keyColumn())
             continue;
         const QVariant value = it.value();
         binder.bindFixed(it.key(), [value] { return value; });

@@ -1,0 +1,430 @@
+#include "carinstockadlg.h"
+#include "carinstockdlg.h"
+#include "datefield.h"
+#include "enginedb.h"
+#include "formservice.h"
+#include "messages.h"
+#include "session.h"
+#include "sqlstatement.h"
+#include "vehicles.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+void addVehicle(const EngineDb &db, const QString &plate, const QString &status, const QString &colour = QStringLiteral("白"))
+{
+    db.exec(QStringLiteral("insert into 车辆档案 (车牌号, 行驶证号, 车型, 车名, 颜色, 状态) values (?, 'X1', '轿车', '桑塔纳', ?, ?)"),
+            {plate, colour, status});
+}
+
+QString statusOf(const EngineDb &db, const QString &plate)
+{
+    return db.scalar(QStringLiteral("select 状态 from 车辆档案 where 车牌号 = ?"), {plate}).toString();
+}
+
+void addRental(const EngineDb &db, const QString &plates, const QString &state)
+{
+    static int serial = 0;
+    db.exec(QStringLiteral("insert into 车辆出租 (合同号, 车牌号, 状态) values (?, ?, ?)"),
+            {QStringLiteral("20250101%1").arg(++serial, 5, 10, QLatin1Char('0')), plates, state});
+}
+
+void addBooking(const EngineDb &db, const QString &plates)
+{
+    static int serial = 0;
+    db.exec(QStringLiteral("insert into 车辆预租 (合同号, 车牌号) values (?, ?)"),
+            {QStringLiteral("20250102%1").arg(++serial, 5, 10, QLatin1Char('0')), plates});
+}
+
+SqlStatement wholeList()
+{
+    SqlStatement list;
+    list.sql = VehicleRegister::listStatement();
+    return list;
+}
+
+// Fills every required field of the vehicle entry form.
+void fillRequired(Tfrmcarinstocka &form, const QString &plate)
+{
+    static_cast<QLineEdit *>(form.field(QStringLiteral("车牌号")))->setText(plate);
+    static_cast<QLineEdit *>(form.field(QStringLiteral("行驶证号")))->setText(QStringLiteral("XS001"));
+    for (const char *pick : {"车型", "车名", "颜色"})
+        static_cast<QComboBox *>(form.field(QString::fromUtf8(pick)))->setEditText(QStringLiteral("值"));
+    static_cast<DateField *>(form.field(QStringLiteral("下次验车")))->setValue(QDate(2026, 3, 1));
+    for (const char *money : {"租车押金", "时租价格", "日租价格", "月租价格", "年租价格"})
+        static_cast<QLineEdit *>(form.field(QString::fromUtf8(money)))->setText(QStringLiteral("100"));
+}
+
+} // namespace
+
+class TestVehicles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void statusGuards_data();
+    void statusGuards();
+    void addAlwaysFreeChangeKeepsStatus_data() { EngineDb::addRows(); }
+    void addAlwaysFreeChangeKeepsStatus();
+    void checkcarstateResets_data() { EngineDb::addRows(); }
+    void checkcarstateResets();
+    void checkcarstateFilteredList_data() { EngineDb::addRows(); }
+    void checkcarstateFilteredList();
+    void listGuardsAndCheck_data() { EngineDb::addRows(); }
+    void listGuardsAndCheck();
+    void treeFiltersAndPhoto_data() { EngineDb::addRows(); }
+    void treeFiltersAndPhoto();
+    void entryChecksInOrder_data() { EngineDb::addRows(); }
+    void entryChecksInOrder();
+    void entrySaveContinueAndEdit_data() { EngineDb::addRows(); }
+    void entrySaveContinueAndEdit();
+};
+
+void TestVehicles::statusGuards_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("editRefusal");
+    QTest::addColumn<QString>("deleteRefusal");
+    QTest::newRow("free") << QStringLiteral("待租") << QString() << QString();
+    QTest::newRow("rented") << QStringLiteral("租出") << QStringLiteral("该车处于租出状态，暂时无法修改！")
+                            << QStringLiteral("该车处于租出状态，无法删除！");
+    QTest::newRow("booked") << QStringLiteral("预租") << QStringLiteral("该车处于预租状态，暂时无法修改！")
+                            << QStringLiteral("该车处于预租状态，无法删除！");
+}
+
+void TestVehicles::statusGuards()
+{
+    QFETCH(QString, status);
+    QFETCH(QString, editRefusal);
+    QFETCH(QString, deleteRefusal);
+    QCOMPARE(VehicleRegister::editRefusal(status), editRefusal);
+    QCOMPARE(VehicleRegister::deleteRefusal(status), deleteRefusal);
+}
+
+void TestVehicles::addAlwaysFreeChangeKeepsStatus()
+{
+    ENGINE_DB(db);
+    QVariantMap values{{QStringLiteral("车牌号"), QStringLiteral("京A10001")},
+                       {QStringLiteral("状态"), QStringLiteral("租出")},
+                       {QStringLiteral("日租价格"), QStringLiteral("180")},
+                       {QStringLiteral("下次验车"), QDate(2026, 5, 1)}};
+    const QVariant id = VehicleRegister::add(values);
+    QVERIFY(id.isValid());
+    QCOMPARE(statusOf(db, QStringLiteral("京A10001")), QStringLiteral("待租"));
+    QCOMPARE(db.scalar(QStringLiteral("select 日租价格 from 车辆档案")).toDouble(), 180.0);
+    QCOMPARE(SqlRead::date(db.scalar(QStringLiteral("select 下次验车 from 车辆档案"))), QDate(2026, 5, 1));
+
+    db.exec(QStringLiteral("update 车辆档案 set 状态 = '预租'"));
+    values[QStringLiteral("状态")] = QStringLiteral("待租");
+    values[QStringLiteral("日租价格")] = QStringLiteral("200");
+    VehicleRegister::change(id, values);
+    QCOMPARE(statusOf(db, QStringLiteral("京A10001")), QStringLiteral("预租"));
+    QCOMPARE(db.scalar(QStringLiteral("select 日租价格 from 车辆档案")).toDouble(), 200.0);
+    QCOMPARE(VehicleRegister::statusOf(id), QStringLiteral("预租"));
+
+    // The unique plate makes a second vehicle with the same plate a refused store.
+    QVERIFY_THROWS_EXCEPTION(FoundationError, VehicleRegister::add(values));
+}
+
+void TestVehicles::checkcarstateResets()
+{
+    ENGINE_DB(db);
+    struct Case
+    {
+        QString plate;
+        QString status;
+        QString expected;
+    };
+    // Each vehicle with the rentals and bookings that name it; plates are chosen so that no
+    // case touches another unless the case is about exactly that.
+    const QList<Case> cases{
+        {QStringLiteral("京A001"), QStringLiteral("租出"), QStringLiteral("租出")}, // open rental
+        {QStringLiteral("京A002"), QStringLiteral("租出"), QStringLiteral("租出")}, // partly paid
+        {QStringLiteral("京A003"), QStringLiteral("租出"), QStringLiteral("待租")}, // settled only
+        {QStringLiteral("京A004"), QStringLiteral("租出"), QStringLiteral("待租")}, // on account only
+        {QStringLiteral("京A005"), QStringLiteral("租出"), QStringLiteral("待租")}, // a booking, no rental
+        {QStringLiteral("京A006"), QStringLiteral("预租"), QStringLiteral("预租")}, // booked
+        {QStringLiteral("京A007"), QStringLiteral("预租"), QStringLiteral("待租")}, // open rental, no booking
+        {QStringLiteral("京A008"), QStringLiteral("待租"), QStringLiteral("待租")}, // open rental: never set to 租出
+        {QStringLiteral("京B12"), QStringLiteral("租出"), QStringLiteral("租出")},  // inside the longer 京B123
+        {QStringLiteral("B77"), QStringLiteral("租出"), QStringLiteral("租出")},    // the end of 京B77
+        {QStringLiteral("京B77"), QStringLiteral("租出"), QStringLiteral("租出")},
+        {QStringLiteral("京C1"), QStringLiteral("租出"), QStringLiteral("租出")},   // first of two in one contract
+        {QStringLiteral("京C2"), QStringLiteral("租出"), QStringLiteral("租出")},   // second of two
+        {QStringLiteral("京d9"), QStringLiteral("租出"), QStringLiteral("租出")},   // letter case ignored
+        {QStringLiteral("京E5"), QStringLiteral("预租"), QStringLiteral("预租")},   // in a two-vehicle booking
+        {QStringLiteral("京F1"), QStringLiteral("预租"), QStringLiteral("预租")},   // inside booked 京F10
+        {QStringLiteral("京G1"), QStringLiteral("租出"), QStringLiteral("待租")},   // nothing at all
+    };
+    for (const Case &c : cases)
+        addVehicle(db, c.plate, c.status);
+    addRental(db, QStringLiteral("京A001/"), QStringLiteral("未结算"));
+    addRental(db, QStringLiteral("京A002/"), QStringLiteral("部分结算"));
+    addRental(db, QStringLiteral("京A003/"), QStringLiteral("已结算"));
+    addRental(db, QStringLiteral("京A004/"), QStringLiteral("挂帐"));
+    addBooking(db, QStringLiteral("京A005/"));
+    addBooking(db, QStringLiteral("京A006/"));
+    addRental(db, QStringLiteral("京A007/"), QStringLiteral("未结算"));
+    addRental(db, QStringLiteral("京A008/"), QStringLiteral("未结算"));
+    addRental(db, QStringLiteral("京B123/"), QStringLiteral("未结算"));
+    addRental(db, QStringLiteral("京B77/"), QStringLiteral("未结算"));
+    addRental(db, QStringLiteral("京C1/京C2/"), QStringLiteral("部分结算"));
+    addRental(db, QStringLiteral("京D9/"), QStringLiteral("未结算"));
+    addBooking(db, QStringLiteral("京E4/京E5/"));
+    addBooking(db, QStringLiteral("京F10/"));
+
+    const int reset = CarStateCheck::run(wholeList());
+    for (const Case &c : cases)
+        QVERIFY2(statusOf(db, c.plate) == c.expected, qPrintable(c.plate + QStringLiteral(": ") + statusOf(db, c.plate)));
+    QCOMPARE(reset, 5);
+}
+
+void TestVehicles::checkcarstateFilteredList()
+{
+    ENGINE_DB(db);
+    addVehicle(db, QStringLiteral("京H1"), QStringLiteral("租出"), QStringLiteral("红"));
+    addVehicle(db, QStringLiteral("京H2"), QStringLiteral("租出"), QStringLiteral("黑"));
+    addVehicle(db, QStringLiteral("京H3"), QStringLiteral("预租"), QStringLiteral("红"));
+    SqlStatement reds;
+    reds.sql = QStringLiteral("select * from 车辆档案 where 颜色 = ? order by 车辆编号");
+    reds.bind(QString(), QStringLiteral("红"));
+    QCOMPARE(CarStateCheck::run(reds), 2);
+    QCOMPARE(statusOf(db, QStringLiteral("京H1")), QStringLiteral("待租"));
+    QCOMPARE(statusOf(db, QStringLiteral("京H2")), QStringLiteral("租出"));
+    QCOMPARE(statusOf(db, QStringLiteral("京H3")), QStringLiteral("待租"));
+}
+
+void TestVehicles::listGuardsAndCheck()
+{
+    ENGINE_DB(db);
+    ScriptedMessages messages;
+    int opened = 0;
+    ScriptedForms forms([&opened](QDialog *) {
+        ++opened;
+        return int(QDialog::Rejected);
+    });
+    {
+        Tfrmcarinstock empty;
+        empty.action(ListForm::Edit)->trigger();
+        QCOMPARE(messages.lastText(), QStringLiteral("数据为空，没有可以修改的对象！"));
+        empty.action(ListForm::Delete)->trigger();
+        QCOMPARE(messages.lastText(), QStringLiteral("数据为空，没有可以删除的对象！"));
+        empty.findChild<QAction *>(QStringLiteral("actCheckState"))->trigger();
+        QCOMPARE(messages.lastText(), QStringLiteral("数据为空，没有可以校验的对象！"));
+        QCOMPARE(messages.lastKind(), Messages::Error);
+    }
+    addVehicle(db, QStringLiteral("京J1"), QStringLiteral("待租"), QStringLiteral("红"));
+    addVehicle(db, QStringLiteral("京J2"), QStringLiteral("租出"), QStringLiteral("黑"));
+    addVehicle(db, QStringLiteral("京J3"), QStringLiteral("预租"), QStringLiteral("红"));
+    Tfrmcarinstock list;
+    QCOMPARE(list.windowTitle(), QStringLiteral("车辆入库"));
+    QCOMPARE(list.grid()->footerText(QStringLiteral("车辆编号")), QStringLiteral("车辆总数:3"));
+
+    // The status as stored now decides, not the one the list was loaded with.
+    db.exec(QStringLiteral("update 车辆档案 set 状态 = '租出' where 车牌号 = '京J1'"));
+    messages.clear();
+    list.action(ListForm::Edit)->trigger();
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("该车处于租出状态，暂时无法修改！")});
+    QCOMPARE(opened, 0);
+    db.exec(QStringLiteral("update 车辆档案 set 状态 = '待租' where 车牌号 = '京J1'"));
+    list.action(ListForm::Edit)->trigger();
+    QCOMPARE(opened, 1);
+
+    QVERIFY(list.grid()->selectRow(QStringLiteral("车牌号"), QStringLiteral("京J3")));
+    messages.clear();
+    list.action(ListForm::Edit)->trigger();
+    QCOMPARE(messages.lastText(), QStringLiteral("该车处于预租状态，暂时无法修改！"));
+    list.action(ListForm::Delete)->trigger();
+    // Refused before any question is asked.
+    QCOMPARE(messages.texts(), QStringList({QStringLiteral("该车处于预租状态，暂时无法修改！"),
+                                            QStringLiteral("该车处于预租状态，无法删除！")}));
+    QVERIFY(list.grid()->selectRow(QStringLiteral("车牌号"), QStringLiteral("京J1")));
+    messages.clear();
+    messages.answers = {true};
+    list.action(ListForm::Delete)->trigger();
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("您确信要删除此条纪录吗？")});
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from 车辆档案")).toLongLong(), 2LL);
+
+    // 校验状态 on the red vehicles only; afterwards the whole register is listed again.
+    addVehicle(db, QStringLiteral("京J4"), QStringLiteral("租出"), QStringLiteral("红"));
+    list.listcars(QStringLiteral("颜色"), QStringLiteral("红"));
+    QCOMPARE(list.grid()->totalRows(), 2LL);
+    messages.clear();
+    list.checkcarstate();
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("校验完成！")});
+    QCOMPARE(statusOf(db, QStringLiteral("京J3")), QStringLiteral("待租"));
+    QCOMPARE(statusOf(db, QStringLiteral("京J4")), QStringLiteral("待租"));
+    QCOMPARE(statusOf(db, QStringLiteral("京J2")), QStringLiteral("租出"));
+    QCOMPARE(list.grid()->totalRows(), 3LL);
+}
+
+void TestVehicles::treeFiltersAndPhoto()
+{
+    ENGINE_DB(db);
+    db.exec(QStringLiteral("insert into 车辆颜色 (颜色) values ('红')"));
+    db.exec(QStringLiteral("insert into 车辆颜色 (颜色) values ('白')"));
+    db.exec(QStringLiteral("insert into 车辆类型 (类型) values ('轿车')"));
+    addVehicle(db, QStringLiteral("京K1"), QStringLiteral("待租"), QStringLiteral("白"));
+    addVehicle(db, QStringLiteral("京K2"), QStringLiteral("待租"), QStringLiteral("红"));
+    const QString picture = db.home() + QStringLiteral("/k2.png");
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QVERIFY(image.save(picture));
+    db.exec(QStringLiteral("update 车辆档案 set 图片路径 = ? where 车牌号 = '京K2'"), {picture});
+
+    Tfrmcarinstock list;
+    QTreeWidget *tree = list.tree();
+    QCOMPARE(tree->topLevelItemCount(), 4);
+    QStringList tops;
+    for (int i = 0; i < 4; ++i)
+        tops << tree->topLevelItem(i)->text(0);
+    QCOMPARE(tops, QStringList({QStringLiteral("所有车辆"), QStringLiteral("车辆类型"), QStringLiteral("车辆名称"),
+                                QStringLiteral("车辆颜色")}));
+    QTreeWidgetItem *colours = tree->topLevelItem(3);
+    // Entry order, not alphabetical order.
+    QCOMPARE(colours->childCount(), 2);
+    QCOMPARE(colours->child(0)->text(0), QStringLiteral("红"));
+
+    list.show();
+    QVERIFY(list.photo()->isHidden()); // 京K1 has no photo
+    emit tree->itemClicked(colours->child(0), 0);
+    QCOMPARE(list.grid()->totalRows(), 1LL);
+    QCOMPARE(list.grid()->currentValue(QStringLiteral("车牌号")).toString(), QStringLiteral("京K2"));
+    QVERIFY(list.photo()->isVisible());
+    QVERIFY(!list.photo()->pixmap().isNull());
+    emit tree->itemClicked(colours, 0); // a group node changes nothing
+    QCOMPARE(list.grid()->totalRows(), 1LL);
+    emit tree->itemClicked(tree->topLevelItem(1)->child(0), 0);
+    QCOMPARE(list.grid()->totalRows(), 2LL);
+    emit tree->itemClicked(colours->child(1), 0);
+    QCOMPARE(list.grid()->totalRows(), 1LL);
+    QVERIFY(list.photo()->isHidden());
+    emit tree->itemClicked(tree->topLevelItem(0), 0);
+    QCOMPARE(list.grid()->totalRows(), 2LL);
+    // A photo file that went away hides the box without a word.
+    QFile::remove(picture);
+    QVERIFY(list.grid()->selectRow(QStringLiteral("车牌号"), QStringLiteral("京K2")));
+    QVERIFY(list.photo()->isHidden());
+}
+
+void TestVehicles::entryChecksInOrder()
+{
+    ENGINE_DB(db);
+    ScriptedMessages messages;
+    Tfrmcarinstocka form;
+    form.setMode(QStringLiteral("append"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("车辆档案录入"));
+    QCOMPARE(static_cast<DateField *>(form.field(QStringLiteral("登记日期")))->value(), QDate::currentDate());
+    // Each check names the first empty field; filling it moves on to the next.
+    const QList<QPair<QString, QString>> order{
+        {QStringLiteral("车牌号"), QStringLiteral("请您填写车牌号！")},
+        {QStringLiteral("行驶证号"), QStringLiteral("请您填写行驶证号！")},
+        {QStringLiteral("车型"), QStringLiteral("请您填写车型！")},
+        {QStringLiteral("车名"), QStringLiteral("请您填写车名！")},
+        {QStringLiteral("颜色"), QStringLiteral("请您填写车辆颜色！")},
+        {QStringLiteral("下次验车"), QStringLiteral("请您填写下次验车时间！")},
+        {QStringLiteral("租车押金"), QStringLiteral("请您填写车辆租赁押金！")},
+        {QStringLiteral("时租价格"), QStringLiteral("请您填写车辆时租租金！")},
+        {QStringLiteral("日租价格"), QStringLiteral("请您填写车辆日租租金！")},
+        {QStringLiteral("月租价格"), QStringLiteral("请您填写车辆月租租金！")},
+        {QStringLiteral("年租价格"), QStringLiteral("请您填写车辆年租租金！")},
+    };
+    form.show();
+    for (const auto &[column, message] : order) {
+        QVERIFY(!form.save(false));
+        QCOMPARE(messages.lastText(), message);
+        QCOMPARE(messages.lastKind(), Messages::Warning);
+        QCOMPARE(form.focusWidget(), form.field(column));
+        QWidget *input = form.field(column);
+        if (auto *edit = qobject_cast<QLineEdit *>(input))
+            edit->setText(QStringLiteral(" 1 "));
+        else if (auto *pick = qobject_cast<QComboBox *>(input))
+            pick->setEditText(QStringLiteral("值"));
+        else
+            static_cast<DateField *>(input)->setValue(QDate(2026, 1, 1));
+    }
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from 车辆档案")).toLongLong(), 0LL);
+    // "/" can never be typed into a plate.
+    auto *plate = static_cast<QLineEdit *>(form.field(QStringLiteral("车牌号")));
+    plate->setText(QStringLiteral("京"));
+    QTest::keyClicks(plate, QStringLiteral("A/12/3"));
+    QCOMPARE(plate->text(), QStringLiteral("京A123"));
+    QVERIFY(form.save(false));
+    QCOMPARE(db.scalar(QStringLiteral("select 车牌号 from 车辆档案")).toString(), QStringLiteral("京A123"));
+    QCOMPARE(db.scalar(QStringLiteral("select 状态 from 车辆档案")).toString(), QStringLiteral("待租"));
+}
+
+void TestVehicles::entrySaveContinueAndEdit()
+{
+    ENGINE_DB(db);
+    ScriptedMessages messages;
+    const QString picture = db.home() + QStringLiteral("/car.png");
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(picture));
+
+    Tfrmcarinstock list;
+    QStringList seenTitles;
+    // What the entry form showed at each step, checked once it has closed.
+    QString photoAfterContinue = QStringLiteral("?");
+    bool dateAfterContinueEmpty = false;
+    QString plateAfterRefusal;
+    bool continueShownWhenEditing = true;
+    QString photoWhenEditing;
+    ScriptedForms forms([&](QDialog *dialog) {
+        auto *form = qobject_cast<Tfrmcarinstocka *>(dialog);
+        seenTitles << form->windowTitle();
+        if (!form->isEditing()) {
+            fillRequired(*form, QStringLiteral("京L1"));
+            form->setPhotoPath(picture);
+            form->saveContinueButton()->click();
+            photoAfterContinue = form->pendingPhotoPath();
+            dateAfterContinueEmpty = static_cast<DateField *>(form->field(QStringLiteral("登记日期")))->isEmpty();
+            fillRequired(*form, QStringLiteral("京L1"));
+            form->saveExitButton()->click(); // same plate: refused, the form stays with its input
+            plateAfterRefusal = static_cast<QLineEdit *>(form->field(QStringLiteral("车牌号")))->text();
+            static_cast<QLineEdit *>(form->field(QStringLiteral("车牌号")))->setText(QStringLiteral("京L2"));
+            form->saveExitButton()->click();
+            return form->result();
+        }
+        continueShownWhenEditing = form->saveContinueButton()->isVisibleTo(form);
+        photoWhenEditing = form->pendingPhotoPath();
+        static_cast<QLineEdit *>(form->field(QStringLiteral("日租价格")))->setText(QStringLiteral("260"));
+        form->clearPhoto();
+        form->saveExitButton()->click();
+        return form->result();
+    });
+    list.action(ListForm::Add)->trigger();
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("数据库发生异常，存储失败！")});
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from 车辆档案")).toLongLong(), 2LL);
+    QCOMPARE(db.scalar(QStringLiteral("select 图片路径 from 车辆档案 where 车牌号 = '京L1'")).toString(), picture);
+    QCOMPARE(SqlRead::date(db.scalar(QStringLiteral("select 登记日期 from 车辆档案 where 车牌号 = '京L1'"))),
+             QDate::currentDate());
+    QVERIFY(db.scalar(QStringLiteral("select 登记日期 from 车辆档案 where 车牌号 = '京L2'")).isNull());
+    QCOMPARE(list.grid()->totalRows(), 2LL);
+    QCOMPARE(photoAfterContinue, QString());
+    QVERIFY(dateAfterContinueEmpty);
+    QCOMPARE(plateAfterRefusal, QStringLiteral("京L1"));
+
+    QVERIFY(list.grid()->selectRow(QStringLiteral("车牌号"), QStringLiteral("京L1")));
+    messages.clear();
+    list.action(ListForm::Edit)->trigger();
+    QCOMPARE(seenTitles.last(), QStringLiteral("车辆档案修改"));
+    QVERIFY(!continueShownWhenEditing);
+    QCOMPARE(photoWhenEditing, picture);
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("数据修改成功！")});
+    QCOMPARE(db.scalar(QStringLiteral("select 日租价格 from 车辆档案 where 车牌号 = '京L1'")).toDouble(), 260.0);
+    QCOMPARE(db.scalar(QStringLiteral("select 图片路径 from 车辆档案 where 车牌号 = '京L1'")).toString(), QString());
+    QCOMPARE(statusOf(db, QStringLiteral("京L1")), QStringLiteral("待租"));
+}
+
+QTEST_MAIN(TestVehicles)
+#include "tst_vehicles.moc"
