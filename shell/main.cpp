@@ -1,7 +1,71 @@
+#include "logindlg.h"
+#include "setup.h"
+#include "shellcommands.h"
+#include "inifile.h"
+#include "session.h"
+#include "uisetup.h"
+
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QTextStream>
 
 int main(int argc, char *argv[])
 {
+    // The set-up step paints the default picture but needs no display.
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--setup") == 0 && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+
     QApplication app(argc, argv);
-    return 0;
+    UiSetup::apply(app);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(UiSetup::applicationTitle());
+    parser.addHelpOption();
+    const QCommandLineOption home(QStringLiteral("home"), QStringLiteral("程序文件夹"), QStringLiteral("DIR"));
+    const QCommandLineOption setup(QStringLiteral("setup"), QStringLiteral("为新安装建立程序文件夹"));
+    const QCommandLineOption password(QStringLiteral("password"), QStringLiteral("超级管理员的初始密码"), QStringLiteral("PW"));
+    const QCommandLineOption server(QStringLiteral("server"), QStringLiteral("数据库服务器 HOST[:PORT]"), QStringLiteral("HOST"));
+    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("数据库服务器的用户名"), QStringLiteral("U"));
+    const QCommandLineOption dbPassword(QStringLiteral("db-password"), QStringLiteral("数据库服务器的密码"), QStringLiteral("PW"));
+    parser.addOptions({home, setup, password, server, user, dbPassword});
+    parser.process(app);
+
+    if (parser.isSet(home))
+        Session::setHome(parser.value(home));
+
+    if (parser.isSet(setup)) {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        SetupOptions options;
+        options.home = Session::home();
+        options.password = parser.value(password);
+        options.server = parser.value(server);
+        options.user = parser.value(user);
+        options.dbPassword = parser.value(dbPassword);
+        try {
+            InstallationSetup::run(options, out);
+        } catch (const FoundationError &e) {
+            err << e.message() << Qt::endl;
+            return 1;
+        }
+        return 0;
+    }
+
+    // The run ends through Program::end (login closed, exit dialog, restart), not by the
+    // last window closing: the login window stays hidden while the main window is open.
+    app.setQuitOnLastWindowClosed(false);
+    registerAllCommands();
+    TfrmLogin login;
+    switch (login.start()) {
+    case Connection::Outcome::Connected:
+        break;
+    case Connection::Outcome::IniMissing:
+        return 1;
+    default:
+        // The configuration dialog has run; it ends the program whatever the operator chose.
+        return 0;
+    }
+    login.show();
+    return app.exec();
 }

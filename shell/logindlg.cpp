@@ -1,0 +1,187 @@
+#include "logindlg.h"
+#include "backdrop.h"
+#include "cardreader.h"
+#include "formservice.h"
+#include "inifile.h"
+#include "maindlg.h"
+#include "messages.h"
+#include "netsetdlg.h"
+#include "operatorlogin.h"
+#include "program.h"
+#include "session.h"
+#include "uisetup.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+TfrmLogin::TfrmLogin(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint)
+{
+    setWindowTitle(UiSetup::applicationTitle());
+    setFixedSize(560, 340);
+    m_picture = QPixmap::fromImage(Backdrop::paint(QSize(560, 340)));
+
+    auto *title = new QLabel(UiSetup::applicationTitle(), this);
+    title->setObjectName(QStringLiteral("titleLabel"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setStyleSheet(QStringLiteral("color: white; font-size: 26px; font-weight: bold;"));
+
+    m_name = new QComboBox(this);
+    m_name->setObjectName(QStringLiteral("nameBox"));
+    m_name->setEditable(true);
+    m_name->setInsertPolicy(QComboBox::NoInsert);
+    m_password = new QLineEdit(this);
+    m_password->setObjectName(QStringLiteral("passwordEdit"));
+    m_password->setEchoMode(QLineEdit::Password);
+    m_openCard = new QCheckBox(QStringLiteral("启动时打开读写卡器"), this);
+    m_openCard->setObjectName(QStringLiteral("openCardCheck"));
+
+    auto *loginButton = new QPushButton(QStringLiteral("登陆"), this);
+    loginButton->setObjectName(QStringLiteral("loginButton"));
+    auto *quitButton = new QPushButton(QStringLiteral("退出"), this);
+    quitButton->setObjectName(QStringLiteral("quitButton"));
+    // Enter logs in only from the password field.
+    for (QPushButton *b : {loginButton, quitButton}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    connect(loginButton, &QPushButton::clicked, this, &TfrmLogin::login);
+    connect(m_password, &QLineEdit::returnPressed, this, &TfrmLogin::login);
+    connect(quitButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_openCard, &QCheckBox::clicked, this, &TfrmLogin::openCardChanged);
+
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("loginPanel"));
+    panel->setAttribute(Qt::WA_StyledBackground);
+    panel->setStyleSheet(QStringLiteral("#loginPanel { background: rgba(255, 255, 255, 215); border-radius: 8px; }"));
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("用户名"), m_name);
+    form->addRow(QStringLiteral("密  码"), m_password);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_openCard);
+    buttons->addStretch();
+    buttons->addWidget(loginButton);
+    buttons->addWidget(quitButton);
+    auto *panelLayout = new QVBoxLayout(panel);
+    panelLayout->addLayout(form);
+    panelLayout->addLayout(buttons);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(60, 36, 60, 30);
+    layout->addWidget(title);
+    layout->addStretch();
+    layout->addWidget(panel);
+}
+
+TfrmMain *TfrmLogin::mainWindow() const { return m_main; }
+
+TfrmLogin::~TfrmLogin()
+{
+    delete m_main;
+}
+
+Connection::Outcome TfrmLogin::start()
+{
+    Connection::Hooks hooks;
+    hooks.configure = [] {
+        Tnetsetdlg dialog;
+        FormService::exec(&dialog);
+    };
+    hooks.hideLogin = [this] { hide(); };
+    return Connection::connectdatabase(hooks);
+}
+
+void TfrmLogin::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    prepare();
+}
+
+void TfrmLogin::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.drawPixmap(rect(), m_picture);
+}
+
+void TfrmLogin::prepare()
+{
+    m_name->clear();
+    m_name->addItems(OperatorLogin::operatorNames());
+    m_name->setCurrentIndex(-1);
+    m_name->clearEditText();
+    try {
+        m_openCard->setChecked(Session::ini().readBool(QStringLiteral("PORT"), QStringLiteral("OPENCARD")));
+    } catch (const FoundationError &) {
+        m_openCard->setChecked(false);
+    }
+    m_name->setFocus();
+}
+
+void TfrmLogin::openCardChanged(bool checked)
+{
+    try {
+        Session::ini().writeBool(QStringLiteral("PORT"), QStringLiteral("OPENCARD"), checked);
+    } catch (const FoundationError &e) {
+        Messages::error(e.message());
+    }
+}
+
+bool TfrmLogin::login()
+{
+    QString readerError;
+    try {
+        readerError = OperatorLogin::openCardReader();
+    } catch (const FoundationError &e) {
+        readerError = e.message();
+    }
+    if (!readerError.isEmpty())
+        Messages::error(readerError);
+
+    const QString typedName = m_name->currentText();
+    const LoginOutcome outcome = OperatorLogin::login(typedName, m_password->text());
+    if (!outcome.ok) {
+        Messages::warning(outcome.message);
+        if (outcome.focus == LoginOutcome::NameField) {
+            m_name->setFocus();
+            if (outcome.selectText)
+                m_name->lineEdit()->selectAll();
+        } else {
+            m_password->setFocus();
+            if (outcome.selectText)
+                m_password->selectAll();
+        }
+        return false;
+    }
+
+    CurrentOperator &op = Session::currentOperator();
+    op.name = typedName;
+    op.maymodify = OperatorLogin::granted(outcome.row, QStringLiteral("修改删除"));
+    op.row = outcome.row;
+
+    m_main = new TfrmMain;
+    m_main->setAttribute(Qt::WA_DeleteOnClose);
+    m_main->applyrights(outcome.row);
+    connect(m_main, &TfrmMain::closed, this, [this] { done(QDialog::Accepted); });
+    hide();
+    m_main->showMaximized();
+    return true;
+}
+
+void TfrmLogin::done(int result)
+{
+    QDialog::done(result);
+    if (m_finished)
+        return;
+    m_finished = true;
+    HCE300_Close();
+    Program::end(0);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "connection.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class TfrmMain;
+
+// The login window, the first form of the run: it connects to the database, checks the
+// operator, opens the main window and ends the program when it closes.
+class TfrmLogin : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmLogin(QWidget *parent = nullptr);
+    ~TfrmLogin() override;
+
+    // Runs connectdatabase; the configuration dialog is shown when it asks for one.
+    Connection::Outcome start();
+
+    // Checks name and password; on success fills the current operator and opens the main
+    // window. Triggered by 登陆 and by Enter in the password field.
+    bool login();
+
+    // The main window opened by a successful login.
+    TfrmMain *mainWindow() const;
+
+public slots:
+    // Closing the login window ends the program and closes the card reader.
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    // Fills the name list and the card reader box, and puts the focus into the name field.
+    void prepare();
+    void openCardChanged(bool checked);
+
+    QComboBox *m_name = nullptr;
+    QLineEdit *m_password = nullptr;
+    QCheckBox *m_openCard = nullptr;
+    QPointer<TfrmMain> m_main;
+    QPixmap m_picture;
+    bool m_finished = false;
+};

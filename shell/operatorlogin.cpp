@@ -1,0 +1,72 @@
+#include "operatorlogin.h"
+#include "bast.h"
+#include "cardreader.h"
+#include "secrets.h"
+#include "session.h"
+
+#include <QDir>
+#include <QSqlQuery>
+
+QStringList OperatorLogin::operatorNames()
+{
+    QStringList names;
+    QSqlQuery query(Session::db());
+    if (query.exec(QStringLiteral("select 名称 from 管理员 order by 名称")))
+        while (query.next())
+            names << query.value(0).toString();
+    return names;
+}
+
+LoginOutcome OperatorLogin::login(const QString &name, const QString &password)
+{
+    LoginOutcome outcome;
+    const QString trimmedName = name.trimmed();
+    if (trimmedName.isEmpty()) {
+        outcome.message = QStringLiteral("请您输入管理员名称！");
+        outcome.focus = LoginOutcome::NameField;
+        return outcome;
+    }
+    QSqlQuery query(Session::db());
+    query.prepare(QStringLiteral("select * from 管理员 where 名称 = :name order by ID"));
+    query.bindValue(QStringLiteral(":name"), trimmedName);
+    if (!query.exec() || !query.next()) {
+        outcome.message = QStringLiteral("不存在拥有该名称的管理员，请您重新输入！");
+        outcome.focus = LoginOutcome::NameField;
+        outcome.selectText = true;
+        return outcome;
+    }
+    const QString trimmedPassword = password.trimmed();
+    if (trimmedPassword.isEmpty()) {
+        outcome.message = QStringLiteral("请您输入登陆密码！");
+        outcome.focus = LoginOutcome::PasswordField;
+        return outcome;
+    }
+    if (!Secrets::verifyPassword(trimmedPassword, query.value(QStringLiteral("密码")).toString())) {
+        outcome.message = QStringLiteral("密码错误！请您重新输入！");
+        outcome.focus = LoginOutcome::PasswordField;
+        outcome.selectText = true;
+        return outcome;
+    }
+    outcome.ok = true;
+    outcome.row = query.record();
+    return outcome;
+}
+
+QString OperatorLogin::openCardReader()
+{
+    TIniIo &ini = Session::ini();
+    if (!ini.readBool(QStringLiteral("PORT"), QStringLiteral("OPENCARD")))
+        return QString();
+    const QString cardFile = ini.readString(QStringLiteral("PORT"), QStringLiteral("CARDFILE"));
+    CardReader::setCardFile(cardFile.isEmpty() || cardFile == QLatin1String("NULL")
+                                ? QString()
+                                : QDir(Session::home()).absoluteFilePath(cardFile));
+    if (HCE300_Open(ini.readInteger(QStringLiteral("PORT"), QStringLiteral("COMPOST"))) != 0)
+        return QStringLiteral("读卡机初始化失败！请在系统设置里进行设置！");
+    return QString();
+}
+
+bool OperatorLogin::granted(const QSqlRecord &row, const QString &right)
+{
+    return row.contains(right) && SqlRead::yes(row.value(right));
+}

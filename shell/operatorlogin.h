@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+
+// The answer to a login attempt: the operator's row, or the message with the field to fix.
+struct LoginOutcome
+{
+    enum Field { NoField, NameField, PasswordField };
+
+    bool ok = false;
+    QString message;       // a warning for the operator when not ok
+    Field focus = NoField; // where the operator goes on typing
+    bool selectText = false;
+    QSqlRecord row;        // the operator's row of 管理员 when ok
+};
+
+// The login decision over the shared connection, without widgets.
+class OperatorLogin
+{
+public:
+    // Every operator's name, in name order, for the login window's list.
+    static QStringList operatorNames();
+
+    // Checks name and password (both trimmed) against 管理员: the empty name, an unknown
+    // name, the empty password and a wrong password each give their message, in this order.
+    static LoginOutcome login(const QString &name, const QString &password);
+
+    // Opens the card reader when PORT OPENCARD is yes, on PORT COMPOST, or on the card file
+    // named by PORT CARDFILE; returns the error to show, empty when opened or not wanted.
+    static QString openCardReader();
+
+    // The rights of an operator's row: true when the right column holds yes.
+    static bool granted(const QSqlRecord &row, const QString &right);
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+class QTextStream;
+
+// What the set-up step of a fresh installation is given.
+struct SetupOptions
+{
+    QString home;       // the program folder to fill
+    QString password;   // initial password of 超级管理员; empty: from the environment, else generated
+    QString server;     // empty: the embedded file; else HOST[:PORT] of the server
+    QString user;       // server login; empty: the operating-system account
+    QString dbPassword; // server password, kept protected in the configuration file
+    QString catalog = QStringLiteral("car");
+};
+
+// Fills a program folder for a fresh installation: database/sysini.ini, the database with
+// every table and 超级管理员, backup/, photo/main.jpg and help.html. Refuses a folder that
+// already holds an installation. Throws FoundationError with the reason.
+class InstallationSetup
+{
+public:
+    // Environment variable that can carry the initial password of a deployment.
+    static QString passwordVariable() { return QStringLiteral("DOVUVEZI_INITIAL_PASSWORD"); }
+    // The password given, or the deployment's, or nothing.
+    static QString presetPassword(const QString &given = QString());
+
+    // Runs the step; a generated initial password is printed once to out.
+    static void run(const SetupOptions &options, QTextStream &out);
+
+private:
+    static void writeConfiguration(const SetupOptions &options);
+    static void writeFiles();
+};
