@@ -1,0 +1,457 @@
+#include "excelio.h"
+#include "messages.h"
+#include "progressdlg.h"
+#include "session.h"
+
+#include <QAbstractItemModel>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QStandardPaths>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include <xlsxwriter.h>
+
+namespace {
+
+const lxw_color_t darkRed = 0xC80000; // red 200, green 0, blue 0
+
+TExcelIo::Opener &opener()
+{
+    static TExcelIo::Opener open = [](const QString &file) { return QDesktopServices::openUrl(QUrl::fromLocalFile(file)); };
+    return open;
+}
+
+TExcelIo::SaveNameAsker &saveNameAsker()
+{
+    static TExcelIo::SaveNameAsker ask = [](const QString &suggested) {
+        QFileDialog dialog(nullptr, QString(), suggested, QStringLiteral("EXCEL文件(*.xlsx)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("xlsx"));
+        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
+                                                                                      : QString();
+    };
+    return ask;
+}
+
+QString &folderSetting()
+{
+    static QString folder;
+    return folder;
+}
+
+enum class CellKind { Text, Number, YesNo, Date, DateTime, ByValue };
+
+CellKind kindOf(const QSqlField &field)
+{
+    switch (field.metaType().id()) {
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+    case QMetaType::QChar: return CellKind::Text;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float: return CellKind::Number;
+    case QMetaType::Bool: return CellKind::YesNo;
+    case QMetaType::QDate: return CellKind::Date;
+    case QMetaType::QDateTime: return CellKind::DateTime;
+    default: return CellKind::ByValue;
+    }
+}
+
+// One worksheet being written row by row (libxlsxwriter's constant-memory mode keeps only the
+// current row in memory), with the widths of its columns measured on the way.
+class SheetWriter
+{
+public:
+    enum Style { Title, Heading, Cell, Plain };
+
+    explicit SheetWriter(const QString &path)
+    {
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        m_book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
+        if (!m_book)
+            return;
+        m_sheet = workbook_add_worksheet(m_book, nullptr);
+        m_formats[Title] = workbook_add_format(m_book);
+        format_set_bold(m_formats[Title]);
+        format_set_font_size(m_formats[Title], 20);
+        format_set_font_color(m_formats[Title], darkRed);
+        m_formats[Heading] = workbook_add_format(m_book);
+        format_set_bold(m_formats[Heading]);
+        format_set_border(m_formats[Heading], LXW_BORDER_THIN);
+        format_set_border_color(m_formats[Heading], darkRed);
+        m_formats[Cell] = workbook_add_format(m_book);
+        format_set_border(m_formats[Cell], LXW_BORDER_THIN);
+        format_set_border_color(m_formats[Cell], darkRed);
+        m_formats[Plain] = nullptr;
+    }
+
+    ~SheetWriter()
+    {
+        if (m_book)
+            workbook_close(m_book);
+    }
+
+    bool ok() const { return m_book && m_sheet && m_error == LXW_NO_ERROR; }
+
+    // The title is left out of the widths: it may run over the columns beside it.
+    void title(const QString &text) { write(0, 0, text, Title, false); }
+
+    void text(int row, int column, const QString &value, Style style)
+    {
+        if (value.isEmpty())
+            blank(row, column, style);
+        else
+            write(row, column, value, style, true);
+    }
+
+    void number(int row, int column, double value, Style style)
+    {
+        note(worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(column), value, m_formats[style]));
+        measure(column, QString::number(value, 'g', 15));
+    }
+
+    void yesNo(int row, int column, bool value, Style style)
+    {
+        note(worksheet_write_boolean(m_sheet, lxw_row_t(row), lxw_col_t(column), value, m_formats[style]));
+        measure(column, value ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+    }
+
+    void blank(int row, int column, Style style)
+    {
+        if (m_formats[style])
+            note(worksheet_write_blank(m_sheet, lxw_row_t(row), lxw_col_t(column), m_formats[style]));
+        measure(column, QString());
+    }
+
+    // A value as the database gave it, in the column's kind.
+    void value(int row, int column, const QVariant &v, CellKind kind, Style style)
+    {
+        if (v.isNull()) {
+            blank(row, column, style);
+            return;
+        }
+        if (kind == CellKind::ByValue)
+            kind = kindOf(QSqlField(QString(), v.metaType()));
+        switch (kind) {
+        case CellKind::Number: {
+            bool ok = false;
+            const double n = v.toDouble(&ok);
+            if (ok)
+                number(row, column, n, style);
+            else
+                text(row, column, v.toString(), style);
+            return;
+        }
+        case CellKind::YesNo: yesNo(row, column, v.toBool(), style); return;
+        case CellKind::Date: text(row, column, v.toDate().toString(QStringLiteral("yyyy-MM-dd")), style); return;
+        case CellKind::DateTime:
+            text(row, column, v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), style);
+            return;
+        default: text(row, column, v.toString(), style); return;
+        }
+    }
+
+    // Sets the fitted widths and writes the file.
+    bool close()
+    {
+        if (!m_book)
+            return false;
+        for (int column = 0; column < m_widths.size(); ++column)
+            note(worksheet_set_column(m_sheet, lxw_col_t(column), lxw_col_t(column),
+                                      qBound(4, m_widths.at(column) + 2, 80), nullptr));
+        const lxw_error closed = workbook_close(m_book);
+        m_book = nullptr;
+        return closed == LXW_NO_ERROR && m_error == LXW_NO_ERROR;
+    }
+
+private:
+    void write(int row, int column, const QString &value, Style style, bool measured)
+    {
+        note(worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), value.toUtf8().constData(),
+                                    m_formats[style]));
+        if (measured)
+            measure(column, value);
+    }
+
+    void measure(int column, const QString &text)
+    {
+        if (m_widths.size() <= column)
+            m_widths.resize(column + 1, 0);
+        m_widths[column] = qMax(m_widths.at(column), TExcelIo::displayWidth(text));
+    }
+
+    void note(lxw_error error)
+    {
+        if (error != LXW_NO_ERROR && m_error == LXW_NO_ERROR)
+            m_error = error;
+    }
+
+    lxw_workbook *m_book = nullptr;
+    lxw_worksheet *m_sheet = nullptr;
+    lxw_format *m_formats[4] = {};
+    QList<int> m_widths;
+    lxw_error m_error = LXW_NO_ERROR;
+};
+
+const QString officeMissing = QStringLiteral("你的操作系统没有安装OFFICE,没法进行导出数据到EXCEL");
+const QString listOfficeMissing = QStringLiteral("您的系统没有安装OFFICE，不能进行Excel导出！");
+
+qlonglong rowCount(QSqlQuery &query, const SqlStatement &statement, const QSqlDatabase &db)
+{
+    if (db.driver()->hasFeature(QSqlDriver::QuerySize) && query.size() >= 0)
+        return query.size();
+    SqlStatement count = statement;
+    QString sql = statement.sql.trimmed();
+    while (sql.endsWith(QLatin1Char(';')))
+        sql.chop(1);
+    count.sql = QStringLiteral("select count(*) from (") + sql + QStringLiteral(") counted");
+    bool ok = false;
+    QSqlQuery counter = count.run(db, &ok);
+    return ok && counter.next() ? counter.value(0).toLongLong() : -1;
+}
+
+} // namespace
+
+TExcelIo::TExcelIo() = default;
+
+QSqlDatabase TExcelIo::ExcelConection() const
+{
+    return m_hasConnection ? QSqlDatabase::database(m_connection, false) : QSqlDatabase();
+}
+
+void TExcelIo::setExcelConection(const QSqlDatabase &db)
+{
+    m_connection = db.connectionName();
+    m_hasConnection = db.isValid();
+}
+
+TExcelIo &TExcelIo::shared()
+{
+    static TExcelIo instance;
+    instance.setExcelConection(Session::db());
+    instance.setDBOjbect(Session::bast().DBObject() == pAccess ? pExcelAccess : pExcelMSSQL);
+    return instance;
+}
+
+void TExcelIo::setOpener(Opener open)
+{
+    static const Opener desktop = opener();
+    opener() = open ? std::move(open) : desktop;
+}
+
+void TExcelIo::setSaveNameAsker(SaveNameAsker ask)
+{
+    static const SaveNameAsker dialog = saveNameAsker();
+    saveNameAsker() = ask ? std::move(ask) : dialog;
+}
+
+QString TExcelIo::exportFolder()
+{
+    if (!folderSetting().isEmpty())
+        return folderSetting();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+void TExcelIo::setExportFolder(const QString &folder) { folderSetting() = folder; }
+
+int TExcelIo::displayWidth(const QString &text)
+{
+    int width = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool wide = (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0xA4CF) || (u >= 0xAC00 && u <= 0xD7A3)
+            || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFF60)
+            || (u >= 0xFFE0 && u <= 0xFFE6);
+        width += wide ? 2 : 1;
+    }
+    return width;
+}
+
+QString TExcelIo::newFilePath(const QString &title) const
+{
+    QString name = title.trimmed();
+    name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|\\s]+")), QStringLiteral("_"));
+    if (name.isEmpty())
+        name = QStringLiteral("数据导出");
+    QDir folder(exportFolder());
+    folder.mkpath(QStringLiteral("."));
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss"));
+    QString path = folder.filePath(name + QLatin1Char('_') + stamp + QStringLiteral(".xlsx"));
+    for (int serial = 2; QFile::exists(path); ++serial)
+        path = folder.filePath(name + QLatin1Char('_') + stamp + QLatin1Char('_') + QString::number(serial)
+                               + QStringLiteral(".xlsx"));
+    return path;
+}
+
+void TExcelIo::endExport()
+{
+    m_caption.clear();
+    m_hidden.clear();
+}
+
+bool TExcelIo::finish(const QString &written, bool ask, const QString &failure, const QString &failureCaption)
+{
+    QString file = written;
+    if (ask) {
+        const QString chosen = saveNameAsker()(QDir(exportFolder()).filePath(QFileInfo(written).fileName()));
+        if (!chosen.isEmpty() && chosen != written) {
+            QFile::remove(chosen);
+            if (!QFile::copy(written, chosen)) {
+                Messages::error(failure, failureCaption);
+                return false;
+            }
+            QFile::remove(written);
+            file = chosen;
+        }
+    }
+    m_lastFile = file;
+    if (m_visible && !opener()(file)) {
+        Messages::error(failure, failureCaption);
+        return false;
+    }
+    return true;
+}
+
+bool TExcelIo::exporttospreadsheet(const QString &title, QSqlQueryModel *model)
+{
+    return exporttospreadsheet(title, model ? SqlStatement::fromQuery(model->query()) : SqlStatement());
+}
+
+bool TExcelIo::exporttospreadsheet(const QString &title, const SqlStatement &statement)
+{
+    if (!title.trimmed().isEmpty())
+        m_caption = title;
+    struct EndGuard
+    {
+        TExcelIo *io;
+        ~EndGuard() { io->endExport(); }
+    } guard{this};
+
+    const QSqlDatabase db = ExcelConection();
+    if (!db.isValid() || !db.isOpen()) {
+        Messages::error(QStringLiteral("请先设置好数据源,或是直接使用带有数据源参数的方式的"));
+        return false;
+    }
+    const QString empty = QStringLiteral("当前数据为空,没有可以导出的对象!");
+    if (statement.isEmpty()) {
+        Messages::warning(empty);
+        return false;
+    }
+    bool ran = false;
+    QSqlQuery query = statement.run(db, &ran);
+    if (!ran || !query.isSelect()) {
+        Messages::error(QStringLiteral("数据读取失败：") + query.lastError().text());
+        return false;
+    }
+    const qlonglong total = rowCount(query, statement, db);
+    if (!query.next()) {
+        Messages::warning(empty);
+        return false;
+    }
+
+    const QSqlRecord record = query.record();
+    QList<int> columns;
+    QStringList hidden;
+    for (const QString &name : std::as_const(m_hidden))
+        hidden << name.trimmed().toLower();
+    for (int i = 0; i < record.count(); ++i)
+        if (!hidden.contains(record.fieldName(i).toLower()))
+            columns << i;
+    QList<CellKind> kinds;
+    for (int i : std::as_const(columns))
+        kinds << kindOf(record.field(i));
+
+    ProgressWindow progress(QStringLiteral("正在进行数据导出操作,请稍候......"));
+    progress.setRange(0, total >= 0 && total < INT_MAX ? int(total) + 1 : 0);
+
+    const QString path = newFilePath(m_caption);
+    bool written = false;
+    {
+        SheetWriter sheet(path);
+        int row = 0;
+        const QString caption = m_caption.trimmed();
+        if (!caption.isEmpty()) {
+            sheet.title(caption);
+            row = 2;
+        }
+        for (int c = 0; c < columns.size(); ++c)
+            sheet.text(row, c, record.fieldName(columns.at(c)), SheetWriter::Heading);
+        progress.step();
+        do {
+            ++row;
+            for (int c = 0; c < columns.size(); ++c)
+                sheet.value(row, c, query.value(columns.at(c)), kinds.at(c), SheetWriter::Cell);
+            progress.step();
+        } while (query.next());
+        written = sheet.ok() && sheet.close();
+    }
+    progress.close();
+    if (!written) {
+        QFile::remove(path);
+        Messages::error(officeMissing);
+        return false;
+    }
+    return finish(path, m_save, officeMissing, Messages::defaultCaption());
+}
+
+bool TExcelIo::exportlistview(QTreeWidget *list, const QString &fileTitle)
+{
+    return exportlistview(list ? list->model() : nullptr, fileTitle);
+}
+
+bool TExcelIo::exportlistview(QAbstractItemModel *model, const QString &fileTitle)
+{
+    if (!model || model->rowCount() == 0) {
+        Messages::warning(QStringLiteral("暂无要导出的数据!"));
+        return false;
+    }
+    const QString path = newFilePath(fileTitle);
+    bool written = false;
+    {
+        SheetWriter sheet(path);
+        const int columnCount = model->columnCount();
+        for (int c = 0; c < columnCount; ++c)
+            sheet.text(0, c, model->headerData(c, Qt::Horizontal).toString(), SheetWriter::Plain);
+        // Figures shown as text ("1234.5") become numbers the spreadsheet can sum.
+        static const QRegularExpression plainNumber(QStringLiteral("^-?(0|[1-9][0-9]{0,14})(\\.[0-9]+)?$"));
+        for (int r = 0; r < model->rowCount(); ++r) {
+            for (int c = 0; c < columnCount; ++c) {
+                const QVariant v = model->index(r, c).data();
+                const QString text = v.toString();
+                if (v.metaType().id() == QMetaType::QString && plainNumber.match(text).hasMatch())
+                    sheet.number(r + 1, c, text.toDouble(), SheetWriter::Plain);
+                else
+                    sheet.value(r + 1, c, v, CellKind::ByValue, SheetWriter::Plain);
+            }
+        }
+        written = sheet.ok() && sheet.close();
+    }
+    if (!written) {
+        QFile::remove(path);
+        Messages::error(listOfficeMissing, QStringLiteral("提示"));
+        return false;
+    }
+    const bool visible = m_visible;
+    m_visible = true; // the list view export always shows its workbook
+    const bool shown = finish(path, false, listOfficeMissing, QStringLiteral("提示"));
+    m_visible = visible;
+    return shown;
+}

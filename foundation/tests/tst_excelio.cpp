@@ -1,0 +1,402 @@
+#include "enginedb.h"
+#include "excelio.h"
+#include "messages.h"
+#include "session.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+// Reads an .xlsx back (a zip of XML parts) with Python's standard library: every cell with
+// its type, value, font and borders, and the column widths.
+const char *reader = R"PY(
+import json, sys, zipfile
+import xml.etree.ElementTree as ET
+M = '{http://schemas.openxmlformats.org/spreadsheetml/2006/main}'
+z = zipfile.ZipFile(sys.argv[1])
+shared = []
+if 'xl/sharedStrings.xml' in z.namelist():
+    for si in ET.fromstring(z.read('xl/sharedStrings.xml')).findall(M + 'si'):
+        shared.append(''.join(t.text or '' for t in si.iter(M + 't')))
+styles = ET.fromstring(z.read('xl/styles.xml'))
+fonts = []
+for f in styles.find(M + 'fonts').findall(M + 'font'):
+    sz, col = f.find(M + 'sz'), f.find(M + 'color')
+    fonts.append({'bold': f.find(M + 'b') is not None, 'size': float(sz.get('val')) if sz is not None else 0,
+                  'color': col.get('rgb') if col is not None and col.get('rgb') else ''})
+borders = []
+for b in styles.find(M + 'borders').findall(M + 'border'):
+    sides = {}
+    for side in ('left', 'right', 'top', 'bottom'):
+        e = b.find(M + side)
+        if e is not None and e.get('style'):
+            c = e.find(M + 'color')
+            sides[side] = e.get('style') + ':' + (c.get('rgb') if c is not None else '')
+    borders.append(sides)
+xfs = [(int(x.get('fontId', 0)), int(x.get('borderId', 0))) for x in styles.find(M + 'cellXfs').findall(M + 'xf')]
+sheet = ET.fromstring(z.read('xl/worksheets/sheet1.xml'))
+cells = {}
+for c in sheet.iter(M + 'c'):
+    t, v = c.get('t', 'n'), c.find(M + 'v')
+    if t == 's':
+        value = shared[int(v.text)]
+    elif t == 'inlineStr':
+        value = ''.join(x.text or '' for x in c.iter(M + 't'))
+    else:
+        value = v.text if v is not None else ''
+    font, border = xfs[int(c.get('s', 0))]
+    cells[c.get('r')] = {'type': 'text' if t in ('s', 'inlineStr', 'str') else ('blank' if v is None else t),
+                         'value': value, 'bold': fonts[font]['bold'], 'size': fonts[font]['size'],
+                         'color': fonts[font]['color'], 'border': borders[border]}
+widths = {}
+for col in sheet.iter(M + 'col'):
+    for i in range(int(col.get('min')), int(col.get('max')) + 1):
+        widths[str(i)] = float(col.get('width'))
+print(json.dumps({'cells': cells, 'widths': widths}))
+)PY";
+
+struct Sheet
+{
+    QJsonObject cells;
+    QJsonObject widths;
+    bool has(const QString &ref) const { return cells.contains(ref); }
+    QJsonObject cell(const QString &ref) const { return cells.value(ref).toObject(); }
+    QString value(const QString &ref) const { return cell(ref).value(QStringLiteral("value")).toString(); }
+    QString type(const QString &ref) const { return cell(ref).value(QStringLiteral("type")).toString(); }
+    bool bold(const QString &ref) const { return cell(ref).value(QStringLiteral("bold")).toBool(); }
+    // "thin:FFC80000" on all four sides, or the first side that differs.
+    QString border(const QString &ref) const
+    {
+        const QJsonObject sides = cell(ref).value(QStringLiteral("border")).toObject();
+        QString first;
+        for (const QString side : {QStringLiteral("left"), QStringLiteral("right"), QStringLiteral("top"), QStringLiteral("bottom")}) {
+            const QString s = sides.value(side).toString();
+            if (first.isNull())
+                first = s;
+            else if (s != first)
+                return side + QLatin1Char('=') + s;
+        }
+        return first;
+    }
+    double width(int column) const { return widths.value(QString::number(column)).toDouble(); }
+};
+
+Sheet readSheet(const QString &file)
+{
+    QProcess python;
+    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(reader), file});
+    python.waitForFinished(30000);
+    const QByteArray out = python.readAllStandardOutput();
+    if (python.exitCode() != 0)
+        qWarning() << python.readAllStandardError();
+    const QJsonObject root = QJsonDocument::fromJson(out).object();
+    return {root.value(QStringLiteral("cells")).toObject(), root.value(QStringLiteral("widths")).toObject()};
+}
+
+const QString thinRed = QStringLiteral("thin:FFC80000");
+
+QString columnName(int column)
+{
+    QString name;
+    for (int c = column + 1; c > 0; c = (c - 1) / 26)
+        name.prepend(QChar(u'A' + (c - 1) % 26));
+    return name;
+}
+
+// Records what the exporter opens instead of starting a program.
+struct OpenedFiles
+{
+    QStringList files;
+    bool answer = true;
+    QTemporaryDir folder;
+    OpenedFiles()
+    {
+        TExcelIo::setExportFolder(folder.path());
+        TExcelIo::setOpener([this](const QString &file) {
+            files << file;
+            return answer;
+        });
+    }
+    ~OpenedFiles()
+    {
+        TExcelIo::setOpener({});
+        TExcelIo::setSaveNameAsker({});
+        TExcelIo::setExportFolder({});
+    }
+};
+
+void addCustomers(const EngineDb &db)
+{
+    TBast &bast = Session::bast();
+    db.exec(QStringLiteral("insert into 客户档案 (客户编号, 姓名, 生日, 备注) values ('00012', '张三', ?, '常客')"),
+            {bast.dateValue(QDate(1990, 1, 2))});
+    db.exec(QStringLiteral("insert into 客户档案 (客户编号, 姓名, 生日) values ('00013', '欧阳诸葛长名', ?)"),
+            {bast.dateValue(QDate(1985, 12, 31))});
+    db.exec(QStringLiteral("insert into 客户档案 (客户编号, 姓名) values ('00014', 'nobody')"));
+}
+
+SqlStatement customers()
+{
+    SqlStatement statement;
+    statement.sql = QStringLiteral("select ID, 客户编号, 姓名, 生日, 备注 from 客户档案 where 姓名 <> :n order by 客户编号");
+    statement.bind(QStringLiteral(":n"), QStringLiteral("nobody"));
+    return statement;
+}
+
+} // namespace
+
+class TestExcelIo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void titleHeadingsAndCells_data() { EngineDb::addRows(); }
+    void titleHeadingsAndCells();
+    void numbersAndModelRerun_data() { EngineDb::addRows(); }
+    void numbersAndModelRerun();
+    void bordersReachTheLastColumn_data();
+    void bordersReachTheLastColumn();
+    void failures_data() { EngineDb::addRows(); }
+    void failures();
+    void saveAs_data() { EngineDb::addRows(); }
+    void saveAs();
+    void listView();
+    void displayWidth();
+};
+
+void TestExcelIo::titleHeadingsAndCells()
+{
+    ENGINE_DB(db);
+    addCustomers(db);
+    ScriptedMessages messages;
+    OpenedFiles opened;
+    TExcelIo &io = TExcelIo::shared();
+    io.setDonotShowFields({QStringLiteral("id")});
+    QVERIFY(io.exporttospreadsheet(QStringLiteral(" 客户档案一览表 "), customers()));
+    QVERIFY(messages.shown.isEmpty());
+    QCOMPARE(opened.files, QStringList{io.lastFile()});
+    QVERIFY(io.lastFile().startsWith(opened.folder.path() + QStringLiteral("/客户档案一览表_")));
+    QVERIFY(io.Caption().isEmpty());
+    QVERIFY(io.DonotShowFields().isEmpty());
+
+    const Sheet sheet = readSheet(io.lastFile());
+    QCOMPARE(sheet.value(QStringLiteral("A1")), QStringLiteral("客户档案一览表"));
+    QVERIFY(sheet.bold(QStringLiteral("A1")));
+    QCOMPARE(sheet.cell(QStringLiteral("A1")).value(QStringLiteral("size")).toDouble(), 20.0);
+    QCOMPARE(sheet.cell(QStringLiteral("A1")).value(QStringLiteral("color")).toString(), QStringLiteral("FFC80000"));
+    QCOMPARE(sheet.border(QStringLiteral("A1")), QString());
+    QVERIFY(!sheet.has(QStringLiteral("A2")));
+    // The hidden key is gone and the other columns moved left.
+    const QStringList headings{QStringLiteral("客户编号"), QStringLiteral("姓名"), QStringLiteral("生日"), QStringLiteral("备注")};
+    for (int c = 0; c < headings.size(); ++c) {
+        const QString ref = columnName(c) + QStringLiteral("3");
+        QCOMPARE(sheet.value(ref), headings.at(c));
+        QVERIFY(sheet.bold(ref));
+    }
+    QVERIFY(!sheet.has(QStringLiteral("E3")));
+    // 00012 stays a text; the row of "nobody" is not selected by the bound value.
+    QCOMPARE(sheet.type(QStringLiteral("A4")), QStringLiteral("text"));
+    QCOMPARE(sheet.value(QStringLiteral("A4")), QStringLiteral("00012"));
+    QCOMPARE(sheet.value(QStringLiteral("B5")), QStringLiteral("欧阳诸葛长名"));
+    QCOMPARE(sheet.value(QStringLiteral("C5")), QStringLiteral("1985-12-31"));
+    QVERIFY(!sheet.bold(QStringLiteral("A4")));
+    QVERIFY(!sheet.has(QStringLiteral("A6")));
+    // Every cell of the table has its border, the empty remark too.
+    QCOMPARE(sheet.type(QStringLiteral("D5")), QStringLiteral("blank"));
+    for (int row = 3; row <= 5; ++row)
+        for (int c = 0; c < 4; ++c)
+            QCOMPARE(sheet.border(columnName(c) + QString::number(row)), thinRed);
+    // Widths follow the contents, a Chinese character counting double.
+    QVERIFY(sheet.width(2) >= 12);
+    QVERIFY(sheet.width(2) > sheet.width(1) || sheet.width(1) >= 12);
+    QVERIFY(sheet.width(4) >= 4 && sheet.width(4) < sheet.width(2));
+
+    // A second export without a title has its headings in row 1.
+    QVERIFY(io.exporttospreadsheet(QString(), customers()));
+    const Sheet second = readSheet(io.lastFile());
+    // The server folds the unquoted ID to lower case.
+    QCOMPARE(second.value(QStringLiteral("A1")).toUpper(), QStringLiteral("ID"));
+    QVERIFY(second.bold(QStringLiteral("A1")));
+    QCOMPARE(second.border(QStringLiteral("A1")), thinRed);
+    QCOMPARE(second.value(QStringLiteral("B1")), QStringLiteral("客户编号"));
+    QCOMPARE(second.value(QStringLiteral("B2")), QStringLiteral("00012"));
+    QCOMPARE(second.type(QStringLiteral("A2")), QStringLiteral("n"));
+    QCOMPARE(opened.files.size(), 2);
+}
+
+void TestExcelIo::numbersAndModelRerun()
+{
+    ENGINE_DB(db);
+    db.exec(QStringLiteral("insert into 车辆档案 (车牌号, 里程, 租车押金, 违规次数, 状态) values ('京A1', 12345.5, 3000, 2, '租出')"));
+    db.exec(QStringLiteral("insert into 车辆档案 (车牌号, 里程, 租车押金, 状态) values ('京A2', 10, 1000.25, '待租')"));
+    ScriptedMessages messages;
+    OpenedFiles opened;
+    QSqlQueryModel model;
+    QSqlQuery query(Session::db());
+    query.prepare(QStringLiteral("select 车牌号, 里程, 租车押金, 违规次数 from 车辆档案 where 状态 = :s order by 车牌号"));
+    query.bindValue(QStringLiteral(":s"), QStringLiteral("租出"));
+    QVERIFY(query.exec());
+    model.setQuery(std::move(query));
+    QCOMPARE(model.rowCount(), 1);
+
+    TExcelIo &io = TExcelIo::shared();
+    QVERIFY(io.exporttospreadsheet(QStringLiteral("车辆"), &model));
+    QVERIFY(messages.shown.isEmpty());
+    const Sheet sheet = readSheet(io.lastFile());
+    QCOMPARE(sheet.value(QStringLiteral("A4")), QStringLiteral("京A1"));
+    QVERIFY(!sheet.has(QStringLiteral("A5")));
+    QCOMPARE(sheet.type(QStringLiteral("B4")), QStringLiteral("n"));
+    QCOMPARE(sheet.value(QStringLiteral("B4")).toDouble(), 12345.5);
+    QCOMPARE(sheet.type(QStringLiteral("C4")), QStringLiteral("n"));
+    QCOMPARE(sheet.value(QStringLiteral("C4")).toDouble(), 3000.0);
+    QCOMPARE(sheet.value(QStringLiteral("D4")).toDouble(), 2.0);
+}
+
+void TestExcelIo::bordersReachTheLastColumn_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("columns");
+    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()})
+        for (int columns : {26, 27})
+            QTest::addRow("%s %d", qPrintable(engine), columns) << engine << columns;
+}
+
+void TestExcelIo::bordersReachTheLastColumn()
+{
+    ENGINE_DB(db);
+    QFETCH(int, columns);
+    db.exec(QStringLiteral("insert into 车辆类型 (类型) values ('轿车')"));
+    QStringList items;
+    for (int c = 1; c <= columns; ++c)
+        items << QStringLiteral("类型 as c%1").arg(c);
+    ScriptedMessages messages;
+    OpenedFiles opened;
+    TExcelIo &io = TExcelIo::shared();
+    QVERIFY(io.exporttospreadsheet(QStringLiteral("宽表"),
+                                   SqlStatement{QStringLiteral("select ") + items.join(QLatin1Char(',')) + QStringLiteral(" from 车辆类型"), {}}));
+    const Sheet sheet = readSheet(io.lastFile());
+    const QString last = columnName(columns - 1);
+    QCOMPARE(last, columns == 26 ? QStringLiteral("Z") : QStringLiteral("AA"));
+    QCOMPARE(sheet.border(last + QStringLiteral("3")), thinRed);
+    QCOMPARE(sheet.border(last + QStringLiteral("4")), thinRed);
+    QCOMPARE(sheet.value(last + QStringLiteral("4")), QStringLiteral("轿车"));
+    QVERIFY(!sheet.has(columnName(columns) + QStringLiteral("3")));
+    QVERIFY(!sheet.has(columnName(columns) + QStringLiteral("4")));
+}
+
+void TestExcelIo::failures()
+{
+    ENGINE_DB(db);
+    ScriptedMessages messages;
+    OpenedFiles opened;
+    {
+        // Without a connection nothing is run.
+        TExcelIo io;
+        io.setCaption(QStringLiteral("x"));
+        QVERIFY(!io.exporttospreadsheet(QString(), SqlStatement{QStringLiteral("select * from 客户档案"), {}}));
+        QCOMPARE(messages.lastText(), QStringLiteral("请先设置好数据源,或是直接使用带有数据源参数的方式的"));
+        QVERIFY(io.Caption().isEmpty());
+    }
+    TExcelIo &io = TExcelIo::shared();
+    io.setDonotShowFields({QStringLiteral("ID")});
+    QVERIFY(!io.exporttospreadsheet(QStringLiteral("客户档案一览表"), SqlStatement{QStringLiteral("select * from 客户档案"), {}}));
+    QCOMPARE(messages.lastText(), QStringLiteral("当前数据为空,没有可以导出的对象!"));
+    QVERIFY(io.Caption().isEmpty());
+    QVERIFY(io.DonotShowFields().isEmpty());
+    QVERIFY(QDir(opened.folder.path()).entryList(QDir::Files).isEmpty());
+    QVERIFY(opened.files.isEmpty());
+
+    // No program opens the file: the operator is told, in the system's words.
+    addCustomers(db);
+    opened.answer = false;
+    QVERIFY(!io.exporttospreadsheet(QStringLiteral("客户档案一览表"), customers()));
+    QCOMPARE(messages.lastText(), QStringLiteral("你的操作系统没有安装OFFICE,没法进行导出数据到EXCEL"));
+    QCOMPARE(messages.lastKind(), Messages::Error);
+
+    // A folder that cannot be written to: the same message, and nothing is opened.
+    opened.files.clear();
+    opened.answer = true;
+    TExcelIo::setExportFolder(QStringLiteral("/proc/no-such-folder"));
+    messages.clear();
+    QVERIFY(!io.exporttospreadsheet(QStringLiteral("客户档案一览表"), customers()));
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("你的操作系统没有安装OFFICE,没法进行导出数据到EXCEL")});
+    QVERIFY(opened.files.isEmpty());
+}
+
+void TestExcelIo::saveAs()
+{
+    ENGINE_DB(db);
+    addCustomers(db);
+    ScriptedMessages messages;
+    OpenedFiles opened;
+    QTemporaryDir target;
+    QString suggested;
+    const QString chosen = target.filePath(QStringLiteral("客户.xlsx"));
+    TExcelIo::setSaveNameAsker([&](const QString &suggestion) {
+        suggested = suggestion;
+        return chosen;
+    });
+    TExcelIo &io = TExcelIo::shared();
+    io.setSave(true);
+    QVERIFY(io.exporttospreadsheet(QStringLiteral("客户档案一览表"), customers()));
+    io.setSave(false);
+    QVERIFY(suggested.endsWith(QStringLiteral(".xlsx")));
+    QCOMPARE(io.lastFile(), chosen);
+    QCOMPARE(opened.files, QStringList{chosen});
+    QCOMPARE(readSheet(chosen).value(QStringLiteral("B4")), QStringLiteral("00012"));
+
+    // Not visible: written, not opened.
+    io.setVisible(false);
+    QVERIFY(io.exporttospreadsheet(QStringLiteral("客户档案一览表"), customers()));
+    io.setVisible(true);
+    QCOMPARE(opened.files.size(), 1);
+    QVERIFY(QFile::exists(io.lastFile()));
+}
+
+void TestExcelIo::listView()
+{
+    ScriptedMessages messages;
+    OpenedFiles opened;
+    TExcelIo io;
+    QTreeWidget tree;
+    tree.setHeaderLabels({QStringLiteral("车牌号"), QStringLiteral("保险费"), QStringLiteral("备注")});
+    QVERIFY(!io.exportlistview(&tree));
+    QCOMPARE(messages.lastText(), QStringLiteral("暂无要导出的数据!"));
+    QCOMPARE(messages.lastKind(), Messages::Warning);
+
+    new QTreeWidgetItem(&tree, {QStringLiteral("京A1"), QStringLiteral("1234.5"), QStringLiteral("x")});
+    new QTreeWidgetItem(&tree, {QStringLiteral("京B2"), QStringLiteral("007"), QString()});
+    QVERIFY(io.exportlistview(&tree, QStringLiteral("车辆费用统计")));
+    QCOMPARE(opened.files, QStringList{io.lastFile()});
+    const Sheet sheet = readSheet(io.lastFile());
+    QCOMPARE(sheet.value(QStringLiteral("A1")), QStringLiteral("车牌号"));
+    QCOMPARE(sheet.value(QStringLiteral("C1")), QStringLiteral("备注"));
+    QCOMPARE(sheet.value(QStringLiteral("A2")), QStringLiteral("京A1"));
+    QCOMPARE(sheet.type(QStringLiteral("B2")), QStringLiteral("n"));
+    QCOMPARE(sheet.value(QStringLiteral("B2")).toDouble(), 1234.5);
+    QCOMPARE(sheet.type(QStringLiteral("B3")), QStringLiteral("text"));
+    QCOMPARE(sheet.value(QStringLiteral("B3")), QStringLiteral("007"));
+    QCOMPARE(sheet.border(QStringLiteral("A2")), QString());
+
+    opened.answer = false;
+    QVERIFY(!io.exportlistview(&tree));
+    QCOMPARE(messages.lastText(), QStringLiteral("您的系统没有安装OFFICE，不能进行Excel导出！"));
+    QCOMPARE(messages.shown.last().caption, QStringLiteral("提示"));
+}
+
+void TestExcelIo::displayWidth()
+{
+    QCOMPARE(TExcelIo::displayWidth(QStringLiteral("abc")), 3);
+    QCOMPARE(TExcelIo::displayWidth(QStringLiteral("京A12345")), 8);
+    QCOMPARE(TExcelIo::displayWidth(QStringLiteral("客户，编号")), 10);
+}
+
+QTEST_MAIN(TestExcelIo)
+#include "tst_excelio.moc"
