@@ -2,8 +2,9 @@
 
 #include <QString>
 
-enum class CardWrite { NoNumber, Written, Failed };
+enum class CardWrite { NoNumber, TooLong, Written, Failed };
 
-// Writes the trimmed member number onto the card in the reader opened at login; an empty
-// number leaves the reader untouched. Nothing is written to the database.
+// Writes the trimmed member number onto the card in the reader opened at login. An empty
+// number, or one longer than the card's 250 bytes, leaves the reader untouched, so that a
+// card never carries a cut-off number. Nothing is written to the database.
 CardWrite writemembercard(const QString &number);

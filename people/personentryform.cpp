@@ -32,8 +32,6 @@ PersonEntryForm::PersonEntryForm(const PersonKind &kind, QWidget *parent)
         connect(m_writeCard, &QPushButton::clicked, this, &PersonEntryForm::writeCard);
     }
     m_number = grid.addLine(kind.numberColumn, kind.numberColumn, false, m_writeCard);
-    // A number is five digits; the limit also keeps it well inside what a card holds.
-    m_number->setMaxLength(20);
     m_name = grid.addLine(QStringLiteral("姓    名"), QStringLiteral("姓名"));
     m_gender = new GenderChoice(group);
     grid.add(QStringLiteral("性    别"), m_gender);
@@ -156,6 +154,10 @@ void PersonEntryForm::writeCard()
     switch (writemembercard(m_number->text())) {
     case CardWrite::NoNumber:
         Messages::warning(QStringLiteral("请先输入会员卡号，在写卡！"));
+        m_number->setFocus();
+        break;
+    case CardWrite::TooLong:
+        Messages::warning(QStringLiteral("会员编号过长，无法写卡！"));
         m_number->setFocus();
         break;
     case CardWrite::Failed:

@@ -41,8 +41,8 @@ private slots:
     void init();
     void cleanup() { CardReader::setCardFile(QString()); }
     void writesTrimmedNumber();
-    void emptyNumberLeavesReader_data();
-    void emptyNumberLeavesReader();
+    void refusedNumberLeavesReader_data();
+    void refusedNumberLeavesReader();
     void failedWriteCanBeRepeated();
     void f2WritesTheCard();
     void customersHaveNoCard();
@@ -81,26 +81,34 @@ void TestMemberCard::writesTrimmedNumber()
     QCOMPARE(read, QStringLiteral("00012"));
 }
 
-void TestMemberCard::emptyNumberLeavesReader_data()
+void TestMemberCard::refusedNumberLeavesReader_data()
 {
     QTest::addColumn<bool>("cardPresent");
-    QTest::newRow("card file present") << true;
-    QTest::newRow("card file missing") << false;
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("message");
+    const QString empty = QStringLiteral("请先输入会员卡号，在写卡！");
+    const QString tooLong = QStringLiteral("会员编号过长，无法写卡！");
+    QTest::newRow("blank, card file present") << true << QStringLiteral("   ") << empty;
+    QTest::newRow("blank, card file missing") << false << QStringLiteral("   ") << empty;
+    // 84 Chinese characters are 252 bytes: more than a card holds.
+    QTest::newRow("too long") << true << QString(84, QChar(0x4F1A)) << tooLong;
 }
 
-void TestMemberCard::emptyNumberLeavesReader()
+void TestMemberCard::refusedNumberLeavesReader()
 {
     QFETCH(bool, cardPresent);
+    QFETCH(QString, number);
+    QFETCH(QString, message);
     if (!cardPresent)
         QFile::remove(m_card);
     ScriptedMessages messages;
     Tfrmassociatora form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.numberField()->setText(QStringLiteral("   "));
+    form.numberField()->setText(number);
     form.writeCardButton()->click();
     // A reader that had been asked would have failed on the missing file with its own message.
-    QCOMPARE(messages.texts(), QStringList{QStringLiteral("请先输入会员卡号，在写卡！")});
+    QCOMPARE(messages.texts(), QStringList{message});
     QCOMPARE(messages.lastKind(), Messages::Warning);
     QVERIFY(focusIn(&form, form.numberField()));
     QCOMPARE(cardText(m_card), cardPresent ? QByteArray("OLD") : QByteArray("<no card file>"));
