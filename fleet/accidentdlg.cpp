@@ -38,7 +38,11 @@ const EventRegister &accidentRegister()
             {QStringLiteral("登记日期"), QStringLiteral("请您输入登记日期！")},
             {QStringLiteral("事发时间"), QStringLiteral("请您输入事发时间！")},
         };
-        e.gridColumns = {QStringLiteral("登记编号"), QStringLiteral("车牌号"), QStringLiteral("登记日期"), QStringLiteral("事发日期"), QStringLiteral("事发地点"), QStringLiteral("肇事人"), QStringLiteral("事故描述"), QStringLiteral("事发时间"), QStringLiteral("车损费"), QStringLiteral("赔偿金"), QStringLiteral("罚款金额"), QStringLiteral("其他费用"), QStringLiteral("损失总额"), QStringLiteral("保险赔偿"), QStringLiteral("保外差额"), QStringLiteral("备注"), QStringLiteral("处理结果")};
+        e.gridColumns = {QStringLiteral("登记编号"), QStringLiteral("车牌号"), QStringLiteral("登记日期"),
+            QStringLiteral("事发日期"), QStringLiteral("事发地点"), QStringLiteral("肇事人"),
+            QStringLiteral("事故描述"), QStringLiteral("事发时间"), QStringLiteral("车损费"), QStringLiteral("赔偿金"),
+            QStringLiteral("罚款金额"), QStringLiteral("其他费用"), QStringLiteral("损失总额"),
+            QStringLiteral("保险赔偿"), QStringLiteral("保外差额"), QStringLiteral("备注"), QStringLiteral("处理结果")};
         e.footers = {
             {QStringLiteral("车损费"), GridFooter::Sum, QStringLiteral("总计: %1"), 2},
             {QStringLiteral("赔偿金"), GridFooter::Sum, QStringLiteral("总计: %1"), 2},
@@ -50,8 +54,12 @@ const EventRegister &accidentRegister()
         };
         e.queryFooters = false;
         e.computations = {
-            {QStringLiteral("损失总额"), EventComputation::Sum, {QStringLiteral("车损费"), QStringLiteral("赔偿金"), QStringLiteral("其他费用"), QStringLiteral("罚款金额")}, false, false},
-            {QStringLiteral("保外差额"), EventComputation::Difference, {QStringLiteral("损失总额"), QStringLiteral("保险赔偿")}, true, false},
+            {QStringLiteral("损失总额"), EventComputation::Sum,
+                {QStringLiteral("车损费"), QStringLiteral("赔偿金"), QStringLiteral("其他费用"),
+                    QStringLiteral("罚款金额")},
+                false, false},
+            {QStringLiteral("保外差额"), EventComputation::Difference,
+                {QStringLiteral("损失总额"), QStringLiteral("保险赔偿")}, true, false},
         };
         e.vehicleCounter = QStringLiteral("出险次数");
         e.driverCounter = QStringLiteral("出险次数");
@@ -59,17 +67,36 @@ const EventRegister &accidentRegister()
         e.reportTitle = QStringLiteral("出险记录");
         e.reportDateCaption = QStringLiteral("打印时间：");
         e.reportLines = {
-            {{QStringLiteral("肇事车牌"), QStringLiteral("车牌号")}, {QStringLiteral("登记日期"), QStringLiteral("登记日期")}, {QStringLiteral("事发日期"), QStringLiteral("事发日期")}, {QStringLiteral("肇事人"), QStringLiteral("肇事人")}, {QStringLiteral("损失总额"), QStringLiteral("损失总额")}, {QStringLiteral("保险赔偿"), QStringLiteral("保险赔偿")}, {QStringLiteral("保外差额"), QStringLiteral("保外差额")}},
-            {{QStringLiteral("登记编号"), QStringLiteral("登记编号")}, {QStringLiteral("事发地点"), QStringLiteral("事发地点")}, {QStringLiteral("事故描述"), QStringLiteral("事故描述")}, {QStringLiteral("车损费"), QStringLiteral("车损费")}, {QStringLiteral("赔偿金"), QStringLiteral("赔偿金")}, {QStringLiteral("罚款金额"), QStringLiteral("罚款金额")}, {QStringLiteral("其他费用"), QStringLiteral("其他费用")}, {QStringLiteral("备   注"), QStringLiteral("备注")}, {QStringLiteral("处理结果"), QStringLiteral("处理结果")}},
+            {{QStringLiteral("肇事车牌"), QStringLiteral("车牌号")},
+                {QStringLiteral("登记日期"), QStringLiteral("登记日期")},
+                {QStringLiteral("事发日期"), QStringLiteral("事发日期")},
+                {QStringLiteral("肇事人"), QStringLiteral("肇事人")},
+                {QStringLiteral("损失总额"), QStringLiteral("损失总额")},
+                {QStringLiteral("保险赔偿"), QStringLiteral("保险赔偿")},
+                {QStringLiteral("保外差额"), QStringLiteral("保外差额")}},
+            {{QStringLiteral("登记编号"), QStringLiteral("登记编号")},
+                {QStringLiteral("事发地点"), QStringLiteral("事发地点")},
+                {QStringLiteral("事故描述"), QStringLiteral("事故描述")},
+                {QStringLiteral("车损费"), QStringLiteral("车损费")},
+                {QStringLiteral("赔偿金"), QStringLiteral("赔偿金")},
+                {QStringLiteral("罚款金额"), QStringLiteral("罚款金额")},
+                {QStringLiteral("其他费用"), QStringLiteral("其他费用")},
+                {QStringLiteral("备   注"), QStringLiteral("备注")},
+                {QStringLiteral("处理结果"), QStringLiteral("处理结果")}},
         };
         return e;
     }();
     return event;
 }
 
-Tfrmaccident::Tfrmaccident(QWidget *parent) : EventRegisterForm(accidentRegister(), parent) { setObjectName(QStringLiteral("frmaccident")); }
+Tfrmaccident::Tfrmaccident(QWidget *parent)
+    : EventRegisterForm(accidentRegister(), parent)
+{
+    setObjectName(QStringLiteral("frmaccident"));
+}
 
-Tfrmaccidentfind::Tfrmaccidentfind(QWidget *parent) : EventQueryForm(accidentRegister(), parent)
+Tfrmaccidentfind::Tfrmaccidentfind(QWidget *parent)
+    : EventQueryForm(accidentRegister(), parent)
 {
     setObjectName(QStringLiteral("frmaccidentfind"));
 }

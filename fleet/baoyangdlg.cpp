@@ -29,23 +29,41 @@ const EventRegister &baoyangRegister()
             {QStringLiteral("保养日期"), QStringLiteral("请您输入保养日期！")},
             {QStringLiteral("费用"), QStringLiteral("请您输入费用！")},
         };
-        e.gridColumns = {QStringLiteral("登记编号"), QStringLiteral("登记日期"), QStringLiteral("保养日期"), QStringLiteral("车牌号"), QStringLiteral("保养地点"), QStringLiteral("保养项目"), QStringLiteral("更换部件"), QStringLiteral("费用"), QStringLiteral("负责人"), QStringLiteral("操作员"), QStringLiteral("备注")};
+        e.gridColumns = {QStringLiteral("登记编号"), QStringLiteral("登记日期"), QStringLiteral("保养日期"),
+            QStringLiteral("车牌号"), QStringLiteral("保养地点"), QStringLiteral("保养项目"),
+            QStringLiteral("更换部件"), QStringLiteral("费用"), QStringLiteral("负责人"), QStringLiteral("操作员"),
+            QStringLiteral("备注")};
         e.footers = {
             {QStringLiteral("登记编号"), GridFooter::Count, QStringLiteral("记录总数: %1"), 0},
             {QStringLiteral("费用"), GridFooter::Sum, QStringLiteral("总计: %1元"), 2},
         };
         e.reportTitle = QStringLiteral("保养记录");
         e.reportLines = {
-            {{QStringLiteral("登记编号"), QStringLiteral("登记编号")}, {QStringLiteral("登记日期"), QStringLiteral("登记日期")}, {QStringLiteral("保养日期"), QStringLiteral("保养日期")}, {QStringLiteral("保养车辆"), QStringLiteral("车牌号")}, {QStringLiteral("保养地点"), QStringLiteral("保养地点")}, {QStringLiteral("保养项目"), QStringLiteral("保养项目")}, {QStringLiteral("更换部件"), QStringLiteral("更换部件")}, {QStringLiteral("费   用"), QStringLiteral("费用")}, {QStringLiteral("负责人"), QStringLiteral("负责人")}, {QStringLiteral("操作员"), QStringLiteral("操作员")}, {QStringLiteral("备   注"), QStringLiteral("备注")}},
+            {{QStringLiteral("登记编号"), QStringLiteral("登记编号")},
+                {QStringLiteral("登记日期"), QStringLiteral("登记日期")},
+                {QStringLiteral("保养日期"), QStringLiteral("保养日期")},
+                {QStringLiteral("保养车辆"), QStringLiteral("车牌号")},
+                {QStringLiteral("保养地点"), QStringLiteral("保养地点")},
+                {QStringLiteral("保养项目"), QStringLiteral("保养项目")},
+                {QStringLiteral("更换部件"), QStringLiteral("更换部件")},
+                {QStringLiteral("费   用"), QStringLiteral("费用")},
+                {QStringLiteral("负责人"), QStringLiteral("负责人")},
+                {QStringLiteral("操作员"), QStringLiteral("操作员")},
+                {QStringLiteral("备   注"), QStringLiteral("备注")}},
         };
         return e;
     }();
     return event;
 }
 
-Tfrmbaoyang::Tfrmbaoyang(QWidget *parent) : EventRegisterForm(baoyangRegister(), parent) { setObjectName(QStringLiteral("frmbaoyang")); }
+Tfrmbaoyang::Tfrmbaoyang(QWidget *parent)
+    : EventRegisterForm(baoyangRegister(), parent)
+{
+    setObjectName(QStringLiteral("frmbaoyang"));
+}
 
-Tfrmbaoyangfind::Tfrmbaoyangfind(QWidget *parent) : EventQueryForm(baoyangRegister(), parent)
+Tfrmbaoyangfind::Tfrmbaoyangfind(QWidget *parent)
+    : EventQueryForm(baoyangRegister(), parent)
 {
     setObjectName(QStringLiteral("frmbaoyangfind"));
 }

@@ -30,7 +30,10 @@ const EventRegister &maintainRegister()
             {QStringLiteral("登记日期"), QStringLiteral("请您输入登记日期！")},
             {QStringLiteral("维修日期"), QStringLiteral("请您输入维修日期！")},
         };
-        e.gridColumns = {QStringLiteral("登记编号"), QStringLiteral("负责人"), QStringLiteral("车牌号"), QStringLiteral("材料费"), QStringLiteral("修理费"), QStringLiteral("其他费用"), QStringLiteral("总费用"), QStringLiteral("维修厂"), QStringLiteral("维修内容"), QStringLiteral("维修日期"), QStringLiteral("登记日期"), QStringLiteral("操作员")};
+        e.gridColumns = {QStringLiteral("登记编号"), QStringLiteral("负责人"), QStringLiteral("车牌号"),
+            QStringLiteral("材料费"), QStringLiteral("修理费"), QStringLiteral("其他费用"), QStringLiteral("总费用"),
+            QStringLiteral("维修厂"), QStringLiteral("维修内容"), QStringLiteral("维修日期"),
+            QStringLiteral("登记日期"), QStringLiteral("操作员")};
         e.footers = {
             {QStringLiteral("登记编号"), GridFooter::Count, QStringLiteral("总记录数: %1"), 0},
             {QStringLiteral("材料费"), GridFooter::Sum, QStringLiteral("总计: %1元"), 2},
@@ -39,20 +42,37 @@ const EventRegister &maintainRegister()
             {QStringLiteral("总费用"), GridFooter::Sum, QStringLiteral("总计: %1元"), 2},
         };
         e.computations = {
-            {QStringLiteral("总费用"), EventComputation::Sum, {QStringLiteral("材料费"), QStringLiteral("修理费"), QStringLiteral("其他费用")}, false, true},
+            {QStringLiteral("总费用"), EventComputation::Sum,
+                {QStringLiteral("材料费"), QStringLiteral("修理费"), QStringLiteral("其他费用")}, false, true},
         };
         e.reportTitle = QStringLiteral("车辆维修明细");
         e.reportLines = {
-            {{QStringLiteral("登记编号"), QStringLiteral("登记编号")}, {QStringLiteral("负责人"), QStringLiteral("负责人")}, {QStringLiteral("车牌号"), QStringLiteral("车牌号")}, {QStringLiteral("材料费"), QStringLiteral("材料费")}, {QStringLiteral("修理费"), QStringLiteral("修理费")}, {QStringLiteral("其他费用"), QStringLiteral("其他费用")}, {QStringLiteral("总费用"), QStringLiteral("总费用")}, {QStringLiteral("维修厂"), QStringLiteral("维修厂")}, {QStringLiteral("维修内容"), QStringLiteral("维修内容")}, {QStringLiteral("维修日期"), QStringLiteral("维修日期")}, {QStringLiteral("登记日期"), QStringLiteral("登记日期")}, {QStringLiteral("操作员"), QStringLiteral("操作员")}},
+            {{QStringLiteral("登记编号"), QStringLiteral("登记编号")},
+                {QStringLiteral("负责人"), QStringLiteral("负责人")},
+                {QStringLiteral("车牌号"), QStringLiteral("车牌号")},
+                {QStringLiteral("材料费"), QStringLiteral("材料费")},
+                {QStringLiteral("修理费"), QStringLiteral("修理费")},
+                {QStringLiteral("其他费用"), QStringLiteral("其他费用")},
+                {QStringLiteral("总费用"), QStringLiteral("总费用")},
+                {QStringLiteral("维修厂"), QStringLiteral("维修厂")},
+                {QStringLiteral("维修内容"), QStringLiteral("维修内容")},
+                {QStringLiteral("维修日期"), QStringLiteral("维修日期")},
+                {QStringLiteral("登记日期"), QStringLiteral("登记日期")},
+                {QStringLiteral("操作员"), QStringLiteral("操作员")}},
         };
         return e;
     }();
     return event;
 }
 
-Tfrmmaintain::Tfrmmaintain(QWidget *parent) : EventRegisterForm(maintainRegister(), parent) { setObjectName(QStringLiteral("frmmaintain")); }
+Tfrmmaintain::Tfrmmaintain(QWidget *parent)
+    : EventRegisterForm(maintainRegister(), parent)
+{
+    setObjectName(QStringLiteral("frmmaintain"));
+}
 
-Tfrmmaintainfind::Tfrmmaintainfind(QWidget *parent) : EventQueryForm(maintainRegister(), parent)
+Tfrmmaintainfind::Tfrmmaintainfind(QWidget *parent)
+    : EventQueryForm(maintainRegister(), parent)
 {
     setObjectName(QStringLiteral("frmmaintainfind"));
 }

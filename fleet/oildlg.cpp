@@ -30,28 +30,45 @@ const EventRegister &oilRegister()
             {QStringLiteral("登记日期"), QStringLiteral("请您输入登记日期！")},
             {QStringLiteral("加油日期"), QStringLiteral("请您输入加油日期！")},
         };
-        e.gridColumns = {QStringLiteral("登记编号"), QStringLiteral("登记日期"), QStringLiteral("加油日期"), QStringLiteral("车牌号"), QStringLiteral("燃油类型"), QStringLiteral("加油量"), QStringLiteral("油料单价"), QStringLiteral("总费用"), QStringLiteral("负责人"), QStringLiteral("操作员")};
+        e.gridColumns = {QStringLiteral("登记编号"), QStringLiteral("登记日期"), QStringLiteral("加油日期"),
+            QStringLiteral("车牌号"), QStringLiteral("燃油类型"), QStringLiteral("加油量"), QStringLiteral("油料单价"),
+            QStringLiteral("总费用"), QStringLiteral("负责人"), QStringLiteral("操作员")};
         e.footers = {
             {QStringLiteral("登记编号"), GridFooter::Count, QStringLiteral("记录总数:%1 "), 0},
             {QStringLiteral("加油量"), GridFooter::Sum, QStringLiteral("总计:%1升"), 0},
             {QStringLiteral("总费用"), GridFooter::Sum, QStringLiteral("总计:%1元"), 2},
         };
         e.computations = {
-            {QStringLiteral("总费用"), EventComputation::Product, {QStringLiteral("油料单价"), QStringLiteral("加油量")}, false, true},
+            {QStringLiteral("总费用"), EventComputation::Product,
+                {QStringLiteral("油料单价"), QStringLiteral("加油量")}, false, true},
         };
         e.clearPlateOnSwitch = true;
         e.reportTitle = QStringLiteral("车辆加油记录");
         e.reportLines = {
-            {{QStringLiteral("编号"), QStringLiteral("登记编号")}, {QStringLiteral("登记日期"), QStringLiteral("登记日期")}, {QStringLiteral("加油日期"), QStringLiteral("加油日期")}, {QStringLiteral("加油车辆"), QStringLiteral("车牌号")}, {QStringLiteral("燃油类型"), QStringLiteral("燃油类型")}, {QStringLiteral("加油量"), QStringLiteral("加油量")}, {QStringLiteral("油料单价"), QStringLiteral("油料单价")}, {QStringLiteral("总费用"), QStringLiteral("总费用")}, {QStringLiteral("负责人"), QStringLiteral("负责人")}, {QStringLiteral("操作员"), QStringLiteral("操作员")}},
+            {{QStringLiteral("编号"), QStringLiteral("登记编号")},
+                {QStringLiteral("登记日期"), QStringLiteral("登记日期")},
+                {QStringLiteral("加油日期"), QStringLiteral("加油日期")},
+                {QStringLiteral("加油车辆"), QStringLiteral("车牌号")},
+                {QStringLiteral("燃油类型"), QStringLiteral("燃油类型")},
+                {QStringLiteral("加油量"), QStringLiteral("加油量")},
+                {QStringLiteral("油料单价"), QStringLiteral("油料单价")},
+                {QStringLiteral("总费用"), QStringLiteral("总费用")},
+                {QStringLiteral("负责人"), QStringLiteral("负责人")},
+                {QStringLiteral("操作员"), QStringLiteral("操作员")}},
         };
         return e;
     }();
     return event;
 }
 
-Tfrmoil::Tfrmoil(QWidget *parent) : EventRegisterForm(oilRegister(), parent) { setObjectName(QStringLiteral("frmoil")); }
+Tfrmoil::Tfrmoil(QWidget *parent)
+    : EventRegisterForm(oilRegister(), parent)
+{
+    setObjectName(QStringLiteral("frmoil"));
+}
 
-Tfrmoilfind::Tfrmoilfind(QWidget *parent) : EventQueryForm(oilRegister(), parent)
+Tfrmoilfind::Tfrmoilfind(QWidget *parent)
+    : EventQueryForm(oilRegister(), parent)
 {
     setObjectName(QStringLiteral("frmoilfind"));
 }

@@ -30,7 +30,9 @@ const EventRegister &peccancyRegister()
             {QStringLiteral("违章日期"), QStringLiteral("请您输入违章日期！")},
             {QStringLiteral("违章时间"), QStringLiteral("请您输入违章时间！")},
         };
-        e.gridColumns = {QStringLiteral("登记编号"), QStringLiteral("车牌号"), QStringLiteral("登记日期"), QStringLiteral("违章日期"), QStringLiteral("违章时间"), QStringLiteral("原因"), QStringLiteral("违章地点"), QStringLiteral("罚款金额"), QStringLiteral("处理结果"), QStringLiteral("责任人"), QStringLiteral("备注")};
+        e.gridColumns = {QStringLiteral("登记编号"), QStringLiteral("车牌号"), QStringLiteral("登记日期"),
+            QStringLiteral("违章日期"), QStringLiteral("违章时间"), QStringLiteral("原因"), QStringLiteral("违章地点"),
+            QStringLiteral("罚款金额"), QStringLiteral("处理结果"), QStringLiteral("责任人"), QStringLiteral("备注")};
         e.footers = {
             {QStringLiteral("登记编号"), GridFooter::Count, QStringLiteral("记录总数:%1"), 0},
             {QStringLiteral("罚款金额"), GridFooter::Sum, QStringLiteral("总计:%1元"), 2},
@@ -40,7 +42,17 @@ const EventRegister &peccancyRegister()
         e.responsibleColumn = QStringLiteral("责任人");
         e.reportTitle = QStringLiteral("违章记录");
         e.reportLines = {
-            {{QStringLiteral("登记编号"), QStringLiteral("登记编号")}, {QStringLiteral("车牌号"), QStringLiteral("车牌号")}, {QStringLiteral("登记日期"), QStringLiteral("登记日期")}, {QStringLiteral("违章日期"), QStringLiteral("违章日期")}, {QStringLiteral("违章时间"), QStringLiteral("违章时间")}, {QStringLiteral("违章地点"), QStringLiteral("违章地点")}, {QStringLiteral("原   因"), QStringLiteral("原因")}, {QStringLiteral("罚款金额"), QStringLiteral("罚款金额")}, {QStringLiteral("处理结果"), QStringLiteral("处理结果")}, {QStringLiteral("责任人"), QStringLiteral("责任人")}, {QStringLiteral("备   注"), QStringLiteral("备注")}},
+            {{QStringLiteral("登记编号"), QStringLiteral("登记编号")},
+                {QStringLiteral("车牌号"), QStringLiteral("车牌号")},
+                {QStringLiteral("登记日期"), QStringLiteral("登记日期")},
+                {QStringLiteral("违章日期"), QStringLiteral("违章日期")},
+                {QStringLiteral("违章时间"), QStringLiteral("违章时间")},
+                {QStringLiteral("违章地点"), QStringLiteral("违章地点")},
+                {QStringLiteral("原   因"), QStringLiteral("原因")},
+                {QStringLiteral("罚款金额"), QStringLiteral("罚款金额")},
+                {QStringLiteral("处理结果"), QStringLiteral("处理结果")},
+                {QStringLiteral("责任人"), QStringLiteral("责任人")},
+                {QStringLiteral("备   注"), QStringLiteral("备注")}},
         };
         e.reportPageFooter = false;
         return e;
@@ -48,9 +60,14 @@ const EventRegister &peccancyRegister()
     return event;
 }
 
-Tfrmpeccancy::Tfrmpeccancy(QWidget *parent) : EventRegisterForm(peccancyRegister(), parent) { setObjectName(QStringLiteral("frmpeccancy")); }
+Tfrmpeccancy::Tfrmpeccancy(QWidget *parent)
+    : EventRegisterForm(peccancyRegister(), parent)
+{
+    setObjectName(QStringLiteral("frmpeccancy"));
+}
 
-Tfrmpeccancyfind::Tfrmpeccancyfind(QWidget *parent) : EventQueryForm(peccancyRegister(), parent)
+Tfrmpeccancyfind::Tfrmpeccancyfind(QWidget *parent)
+    : EventQueryForm(peccancyRegister(), parent)
 {
     setObjectName(QStringLiteral("frmpeccancyfind"));
 }

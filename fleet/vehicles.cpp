@@ -107,24 +107,24 @@ QString VehicleRegister::unknownPlateText(const QString &plate)
 
 int CarStateCheck::run(const SqlStatement &list)
 {
-    // The open plate lists are few even when the rentals are many: each distinct list is
-    // read once (the status index finds the open ones) and every vehicle is matched against
-    // that small set, instead of one search of all rentals per vehicle.
-    const QString plate = QStringLiteral("lower(coalesce(车辆档案.车牌号, ''))");
+    // The open plate lists are few even when the rentals are many: each distinct list is read
+    // once (the status index finds the open ones), and only the listed vehicles that claim to
+    // be rented out or booked are matched against that small set, their plates lowered once.
     SqlStatement check = list;
     check.sql = QStringLiteral(
                     "with open_rentals as materialized (select distinct lower(车牌号) as plates from 车辆出租 "
                     "where 状态 in ('未结算', '部分结算') and 车牌号 is not null), "
                     "bookings as materialized (select distinct lower(车牌号) as plates from 车辆预租 "
-                    "where 车牌号 is not null) "
-                    "update 车辆档案 set 状态 = '待租' "
-                    "where 车辆编号 in (select 车辆编号 from (")
+                    "where 车牌号 is not null), "
+                    "candidates as materialized (select 车辆编号 as id, 状态 as status, lower(coalesce(车牌号, '')) as plate "
+                    "from 车辆档案 where 状态 in ('租出', '预租') and 车辆编号 in (select 车辆编号 from (")
         + list.sql
-        + QStringLiteral(") checked_list) and ("
-                         "(状态 = '租出' and not exists (select 1 from open_rentals where %1)) or "
-                         "(状态 = '预租' and not exists (select 1 from bookings where %2)))")
-              .arg(containsText(QStringLiteral("open_rentals.plates"), plate),
-                   containsText(QStringLiteral("bookings.plates"), plate));
+        + QStringLiteral(") checked_list)) "
+                         "update 车辆档案 set 状态 = '待租' where 车辆编号 in (select id from candidates where "
+                         "(status = '租出' and not exists (select 1 from open_rentals where %1)) or "
+                         "(status = '预租' and not exists (select 1 from bookings where %2)))")
+              .arg(containsText(QStringLiteral("open_rentals.plates"), QStringLiteral("candidates.plate")),
+                   containsText(QStringLiteral("bookings.plates"), QStringLiteral("candidates.plate")));
     QSqlQuery query(Session::db());
     if (!check.prepare(query))
         throw FoundationError(query.lastError().text());

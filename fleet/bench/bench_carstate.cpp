@@ -3,6 +3,7 @@
 // Usage: bench_carstate [open-rentals] (default 2000 of the million are still open).
 #include "enginedb.h"
 #include "inifile.h"
+#include "session.h"
 #include "sqlstatement.h"
 #include "vehicles.h"
 
@@ -21,40 +22,41 @@ void run(const QString &sql)
         throw FoundationError(sql.left(80) + QStringLiteral(": ") + query.lastError().text());
 }
 
-// Fills the tables inside the database: vehicles P00000…P01999, rentals of one or two
-// vehicles, the first `open` of them still open, and a few hundred bookings.
+// A statement that inserts one row per n = 0…last, on the engine in use.
+QString perNumber(TDBObject kind, int last, const QString &insert, const QString &select)
+{
+    if (kind == pAccess)
+        return QStringLiteral("with recursive s(n) as (select 0 union all select n + 1 from s where n < %1) ").arg(last)
+            + insert + QStringLiteral(" select ") + select + QStringLiteral(" from s");
+    return insert + QStringLiteral(" select ") + select + QStringLiteral(" from generate_series(0, %1) as s(n)").arg(last);
+}
+
+// Vehicle plate number x (an expression) as P00000…P01999.
+QString plate(TDBObject kind, const QString &x)
+{
+    return kind == pAccess ? QStringLiteral("('P' || substr('0000' || (%1), -5, 5))").arg(x)
+                           : QStringLiteral("('P' || lpad((%1)::text, 5, '0'))").arg(x);
+}
+
+// 2,000 vehicles (half rented out, a sixth booked), a million rentals of one vehicle or,
+// every tenth, of two, the first `open` of them still open, and 300 bookings.
 void fill(TDBObject kind, int open)
 {
-    const QString series = kind == pAccess
-        ? QStringLiteral("with recursive s(n) as (select 0 union all select n + 1 from s where n < %1) select n from s")
-        : QStringLiteral("select n from generate_series(0, %1) as s(n)");
-    const QString plate = kind == pAccess ? QStringLiteral("'P' || substr('0000' || (%1), -5, 5)")
-                                          : QStringLiteral("'P' || lpad((%1)::text, 5, '0')");
     Session::db().transaction();
-    run(QStringLiteral("insert into 车辆档案 (车牌号, 行驶证号, 车型, 车名, 颜色, 状态) ") + series.arg(1999)
-                .replace(QStringLiteral("select n from s"),
-                         QStringLiteral("select ") + plate.arg(QStringLiteral("n"))
-                             + QStringLiteral(", 'X', '轿车', '桑塔纳', '白', case when n % 2 = 0 then '租出' when n % 3 = 0 then '预租' else '待租' end from s"))
-                .replace(QStringLiteral("select n from generate_series"),
-                         QStringLiteral("select ") + plate.arg(QStringLiteral("n"))
-                             + QStringLiteral(", 'X', '轿车', '桑塔纳', '白', case when n % 2 = 0 then '租出' when n % 3 = 0 then '预租' else '待租' end from generate_series")));
+    run(perNumber(kind, 1999, QStringLiteral("insert into 车辆档案 (车牌号, 行驶证号, 车型, 车名, 颜色, 状态)"),
+                  plate(kind, QStringLiteral("n"))
+                      + QStringLiteral(", 'X', '轿车', '桑塔纳', '白', case when n % 2 = 0 then '租出' "
+                                       "when n % 3 = 0 then '预租' else '待租' end")));
     const QString plates = QStringLiteral("case when n % 10 = 0 then %1 || '/' || %2 || '/' else %1 || '/' end")
-                               .arg(plate.arg(QStringLiteral("n % 2000")), plate.arg(QStringLiteral("(n + 7) % 2000")));
-    const QString rentals = QStringLiteral("select '2024' || n, %1, case when n < %2 then '未结算' else '已结算' end");
-    QString insert = QStringLiteral("insert into 车辆出租 (合同号, 车牌号, 状态) ") + series.arg(999999);
-    insert.replace(QStringLiteral("select n from s"), rentals.arg(plates).arg(open) + QStringLiteral(" from s"));
-    insert.replace(QStringLiteral("select n from generate_series"),
-                   rentals.arg(plates).arg(open) + QStringLiteral(" from generate_series"));
-    run(insert);
-    QString bookings = QStringLiteral("insert into 车辆预租 (合同号, 车牌号) ") + series.arg(299);
-    bookings.replace(QStringLiteral("select n from s"),
-                     QStringLiteral("select 'B' || n, ") + plate.arg(QStringLiteral("n * 3 % 2000")) + QStringLiteral(" || '/' from s"));
-    bookings.replace(QStringLiteral("select n from generate_series"),
-                     QStringLiteral("select 'B' || n, ") + plate.arg(QStringLiteral("n * 3 % 2000"))
-                         + QStringLiteral(" || '/' from generate_series"));
-    run(bookings);
+                               .arg(plate(kind, QStringLiteral("n % 2000")), plate(kind, QStringLiteral("(n + 7) % 2000")));
+    run(perNumber(kind, 999999, QStringLiteral("insert into 车辆出租 (合同号, 车牌号, 状态)"),
+                  QStringLiteral("'R' || n, %1, case when n < %2 then '未结算' else '已结算' end").arg(plates).arg(open)));
+    run(perNumber(kind, 299, QStringLiteral("insert into 车辆预租 (合同号, 车牌号)"),
+                  QStringLiteral("'B' || n, %1 || '/'").arg(plate(kind, QStringLiteral("n * 3 % 2000")))));
     Session::db().commit();
-    run(kind == pAccess ? QStringLiteral("analyze") : QStringLiteral("analyze"));
+    // The server keeps statistics by itself (autovacuum); the program never analyzes the file.
+    if (kind == pMSSQL)
+        run(QStringLiteral("analyze"));
 }
 
 } // namespace
