@@ -1,5 +1,6 @@
 #include "contractreport.h"
 #include "helpers.h"
+#include "report/reportpreview.h"
 
 namespace {
 QString minuteText(const QDateTime &value) { return value.toString(QStringLiteral("yyyy-MM-dd hh:mm")); }
@@ -25,8 +26,46 @@ QStringList contractClauses(const ContractSheet &sheet)
     };
 }
 
-void previewContract(const ContractSheet &sheet, QWidget *parent)
+ReportDocument contractReport(const ContractSheet &sheet)
 {
-    Q_UNUSED(sheet)
-    Q_UNUSED(parent)
+    ReportComposer composer(QStringLiteral("车辆租赁合同"));
+    composer.setFontFamily(ReportFonts::song());
+    composer.setPageHeader(QString());
+    const double width = composer.contentWidth();
+    const ReportTextStyle body = ReportTextStyle::of(11);
+
+    ReportBlock head;
+    head.text(QRectF(0, 6, width, 12), QStringLiteral("车辆租赁合同"), ReportTextStyle::of(20, true, Qt::AlignCenter),
+              ReportItem::NoFrame, QStringLiteral("title"));
+    head.text(QRectF(width - 66, 0, 22, 8), QStringLiteral("合同编号："), ReportTextStyle::of(10), ReportItem::NoFrame,
+              QStringLiteral("label"));
+    head.barcode(QRectF(width - 44, 0, 44, 17), sheet.contractNumber, BarcodeType::Code128, 8);
+    head.height = 21;
+    composer.addBlock(head);
+    composer.addSpace(4);
+
+    composer.addPairs({{QStringLiteral("出租方："), sheet.footer.lessor}, {QStringLiteral("承租方："), QString()}}, 1, 20, body);
+    composer.addSpace(3);
+    composer.addText(QStringLiteral("为明确双方权益和义务，经出租方与承租方协商，同意签订租车合同，具体条款如下："), body);
+    for (const QString &clause : contractClauses(sheet)) {
+        composer.addSpace(1.5);
+        composer.addText(clause, body, QStringLiteral("clause"));
+    }
+    composer.addSpace(12);
+
+    // The lessor's column is filled in, the lessee's is left for handwriting.
+    const QString signingDate = QStringLiteral("        年    月    日");
+    const ContractFooter &f = sheet.footer;
+    composer.addPairs({{QStringLiteral("出 租 方："), f.lessor}, {QStringLiteral("承 租 方："), QString()},
+                       {QStringLiteral("地    址："), f.address}, {QStringLiteral("地    址："), QString()},
+                       {QStringLiteral("邮    编："), f.postcode}, {QStringLiteral("邮    编："), QString()},
+                       {QStringLiteral("电    话："), f.phone}, {QStringLiteral("电    话："), QString()},
+                       {QStringLiteral("传    真："), f.fax}, {QStringLiteral("传    真："), QString()},
+                       {QStringLiteral("授权代表："), f.representative}, {QStringLiteral("授权代表："), QString()},
+                       {QStringLiteral("签订日期："), signingDate}, {QStringLiteral("签订日期："), signingDate},
+                       {QStringLiteral("章    印："), QString()}, {QStringLiteral("章    印："), QString()}},
+                      2, 24, body);
+    return composer.finish();
 }
+
+void previewContract(const ContractSheet &sheet, QWidget *parent) { ReportPreview::preview(contractReport(sheet), parent); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "contractfooter.h"
+#include "report/report.h"
 
 #include <QDateTime>
 #include <QString>
@@ -23,6 +24,10 @@ struct ContractSheet
 
 // The numbered clauses of the contract body, filled from the sheet, in print order.
 QStringList contractClauses(const ContractSheet &sheet);
+
+// The contract as a report: title with the contract number as a Code 128 barcode, the parties,
+// the clauses and the signature footer of both sides, set in a Song typeface.
+ReportDocument contractReport(const ContractSheet &sheet);
 
 // Shows the contract in the report preview, from which it is printed or saved as PDF.
 void previewContract(const ContractSheet &sheet, QWidget *parent);

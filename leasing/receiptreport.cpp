@@ -2,7 +2,10 @@
 #include "helpers.h"
 #include "lookups.h"
 #include "money.h"
+#include "report/reportpreview.h"
 #include "settlement.h"
+
+#include <QtMath>
 
 namespace {
 
@@ -19,6 +22,61 @@ ReceiptHalf half(const ReceiptSheet &sheet, const QString &what, const QString &
 }
 
 QString minuteText(const QDateTime &value) { return value.toString(QStringLiteral("yyyy-MM-dd hh:mm")); }
+
+// A text written top to bottom, one character a line.
+QString vertical(const QString &text) { return text.split(QString(), Qt::SkipEmptyParts).join(QLatin1Char('\n')); }
+
+// The word 收据 in a starburst frame, drawn with lines so that it needs no picture file.
+void receiptStamp(ReportBlock &block, const QPointF &centre)
+{
+    const int points = 18;
+    const double outer = 15.5;
+    const double inner = 11.5;
+    QPointF previous;
+    for (int i = 0; i <= 2 * points; ++i) {
+        const double angle = M_PI * i / points - M_PI / 2;
+        const double radius = i % 2 == 0 ? outer : inner;
+        const QPointF point(centre.x() + radius * std::cos(angle), centre.y() + radius * std::sin(angle));
+        if (i > 0)
+            block.line(previous, point, 0.4);
+        previous = point;
+    }
+    block.text(QRectF(centre.x() - 10, centre.y() - 5, 20, 10), QStringLiteral("收据"),
+               ReportTextStyle::of(16, true, Qt::AlignCenter), ReportItem::NoFrame, QStringLiteral("stamp"));
+}
+
+ReportBlock halfBlock(const ReceiptHalf &half, double width)
+{
+    const ReportTextStyle label = ReportTextStyle::of(12);
+    const ReportTextStyle value = ReportTextStyle::of(12, true);
+    const int underline = ReportItem::FrameBottom;
+    const double left = 40;
+    ReportBlock block;
+    receiptStamp(block, QPointF(18, 30));
+    block.text(QRectF(left, 4, 90, 9), half.dateLine, ReportTextStyle::of(12, false, Qt::AlignCenter), ReportItem::NoFrame,
+               QStringLiteral("date"));
+    block.text(QRectF(width - 50, 4, 8, 9), QStringLiteral("字"), label, ReportItem::NoFrame, QStringLiteral("label"));
+    block.text(QRectF(width - 42, 4, 42, 9), half.number, value, underline, QStringLiteral("number"));
+    block.text(QRectF(left, 20, 26, 9), QStringLiteral("今 收 到"), label, ReportItem::NoFrame, QStringLiteral("label"));
+    block.text(QRectF(left + 26, 20, width - left - 26, 9), half.receivedOf, value, underline, QStringLiteral("receivedOf"));
+    block.text(QRectF(left, 33, 26, 9), QStringLiteral("交    来"), label, ReportItem::NoFrame, QStringLiteral("label"));
+    block.text(QRectF(left + 26, 33, width - left - 26, 9), QStringLiteral("￥") + half.amount + QStringLiteral("元"), value,
+               underline, QStringLiteral("amount"));
+    block.text(QRectF(left, 46, 26, 9), QStringLiteral("人 民 币"), label, ReportItem::NoFrame, QStringLiteral("label"));
+    block.text(QRectF(left + 26, 46, 22, 9), QStringLiteral("（大写）"), label, ReportItem::NoFrame, QStringLiteral("label"));
+    block.text(QRectF(left + 48, 46, width - left - 48, 9), half.capitals, value, underline, QStringLiteral("capitals"));
+    block.text(QRectF(left, 59, 60, 10), QStringLiteral("￥") + half.amount, ReportTextStyle::of(14, true), ReportItem::NoFrame,
+               QStringLiteral("figure"));
+    block.text(QRectF(left, 74, 40, 8), QStringLiteral("收 款 单 位"), label, ReportItem::NoFrame, QStringLiteral("label"));
+    block.text(QRectF(left, 84, 40, 8), QStringLiteral("公       章"), label, ReportItem::NoFrame, QStringLiteral("label"));
+    const ReportTextStyle column = ReportTextStyle::of(12, false, Qt::AlignHCenter | Qt::AlignTop);
+    block.text(QRectF(left + 56, 72, 8, 24), vertical(QStringLiteral("收款人")), column, ReportItem::NoFrame, QStringLiteral("label"));
+    block.text(QRectF(left + 66, 72, 8, 30), vertical(half.receiver), column, ReportItem::NoFrame, QStringLiteral("receiver"));
+    block.text(QRectF(left + 90, 72, 8, 24), vertical(QStringLiteral("交款人")), column, ReportItem::NoFrame, QStringLiteral("label"));
+    block.text(QRectF(left + 100, 72, 8, 30), QString(), column, ReportItem::NoFrame, QStringLiteral("payer"));
+    block.height = 106;
+    return block;
+}
 
 } // namespace
 
@@ -67,14 +125,53 @@ VoucherSheet voucherSheet(const QString &contractNumber)
     return sheet;
 }
 
-void previewReceipt(const ReceiptSheet &sheet, QWidget *parent)
+ReportDocument receiptReport(const ReceiptSheet &sheet)
 {
-    Q_UNUSED(sheet)
-    Q_UNUSED(parent)
+    ReportComposer composer(QStringLiteral("收据"));
+    composer.setFontFamily(ReportFonts::kai());
+    composer.setPageHeader(QString());
+    composer.setPageFooter(false);
+    const QList<ReceiptHalf> halves = receiptHalves(sheet);
+    for (int i = 0; i < halves.size(); ++i) {
+        if (i > 0) {
+            composer.addSpace(4);
+            composer.addRule(0.3);
+            composer.addSpace(4);
+        }
+        composer.addBlock(halfBlock(halves.at(i), composer.contentWidth()));
+    }
+    return composer.finish();
 }
 
-void previewVoucher(const VoucherSheet &sheet, QWidget *parent)
+ReportDocument voucherReport(const VoucherSheet &sheet)
 {
-    Q_UNUSED(sheet)
-    Q_UNUSED(parent)
+    ReportComposer composer(QStringLiteral("挂帐凭证"));
+    composer.setFontFamily(ReportFonts::song());
+    composer.setPageHeader(QStringLiteral("打印日期："), sheet.printDate);
+    composer.addTitle(QStringLiteral("挂帐凭证"));
+    const double width = composer.contentWidth();
+    ReportBlock code;
+    code.barcode(QRectF(width / 2 - 25, 0, 50, 17), sheet.contractNumber, BarcodeType::Code128, 8);
+    code.height = 19;
+    composer.addBlock(code);
+    composer.addSpace(3);
+
+    ReportBlock heads;
+    const ReportTextStyle head = ReportTextStyle::of(12, true, Qt::AlignCenter);
+    heads.text(QRectF(0, 0, width / 2, 8), QStringLiteral("租赁信息"), head, ReportItem::FrameBottom, QStringLiteral("heading"));
+    heads.text(QRectF(width / 2, 0, width / 2, 8), QStringLiteral("客户信息"), head, ReportItem::FrameBottom,
+               QStringLiteral("heading"));
+    composer.addBlock(heads);
+    composer.addSpace(2);
+
+    QList<ReportPair> pairs;
+    for (const QList<VoucherSheet::Pair> &line : sheet.lines)
+        for (const VoucherSheet::Pair &pair : line)
+            pairs << ReportPair{pair.first, pair.second};
+    composer.addPairs(pairs, 4, 20, ReportTextStyle::of(10));
+    return composer.finish();
 }
+
+void previewReceipt(const ReceiptSheet &sheet, QWidget *parent) { ReportPreview::preview(receiptReport(sheet), parent); }
+
+void previewVoucher(const VoucherSheet &sheet, QWidget *parent) { ReportPreview::preview(voucherReport(sheet), parent); }

@@ -5,6 +5,8 @@
 #include <QPair>
 #include <QString>
 
+#include "report/report.h"
+
 class QWidget;
 
 // What a settlement receipt shows: the rent received and, when taken, the violation deposit.
@@ -48,6 +50,12 @@ struct VoucherSheet
 
 // The voucher of a rental on account, read from the rental row and its renter.
 VoucherSheet voucherSheet(const QString &contractNumber);
+
+// The receipt as a report in a regular script typeface: the rent half, and under a line the
+// deposit half when the deposit was taken.
+ReportDocument receiptReport(const ReceiptSheet &sheet);
+// The on-account voucher: title, the contract number as a Code 128 barcode, the two columns.
+ReportDocument voucherReport(const VoucherSheet &sheet);
 
 void previewReceipt(const ReceiptSheet &sheet, QWidget *parent);
 void previewVoucher(const VoucherSheet &sheet, QWidget *parent);

@@ -1,0 +1,318 @@
+#include "commands.h"
+#include "contractdlg.h"
+#include "contractreport.h"
+#include "datefield.h"
+#include "formservice.h"
+#include "inifile.h"
+#include "leasecardlg.h"
+#include "leasingcommands.h"
+#include "leasingfixture.h"
+#include "messages.h"
+#include "receiptreport.h"
+#include "report/reportpreview.h"
+#include "set_pfdlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+class TestContract : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void footerForm_data() { EngineDb::addRows(); }
+    void footerForm();
+    void contractReport_data() { EngineDb::addRows(); }
+    void contractReport();
+    void printedAfterStore_data() { EngineDb::addRows(); }
+    void printedAfterStore();
+    void receiptHalves_data();
+    void receiptHalves();
+    void voucher_data() { EngineDb::addRows(); }
+    void voucher();
+    void depositSetting_data() { EngineDb::addRows(); }
+    void depositSetting();
+    void commands();
+};
+
+namespace {
+
+template <typename T>
+T *child(QObject *form, const char *name)
+{
+    T *widget = form->findChild<T *>(QLatin1String(name));
+    if (!widget)
+        qFatal("no widget %s", name);
+    return widget;
+}
+
+ContractSheet sheetOf(const ContractFooter &footer)
+{
+    ContractSheet sheet;
+    sheet.contractNumber = QStringLiteral("2024050100012");
+    sheet.plates = {QStringLiteral("京A1"), QStringLiteral("京A2")};
+    sheet.start = QDateTime(QDate(2024, 5, 1), QTime(8, 30));
+    sheet.end = QDateTime(QDate(2024, 5, 3), QTime(20, 0));
+    sheet.rent = QStringLiteral("700");
+    sheet.deposit = QStringLiteral("3000");
+    sheet.footer = footer;
+    return sheet;
+}
+
+// The value printed right of a label, in order of the label's appearances.
+QStringList valuesAfter(const ReportDocument &document, const QString &label)
+{
+    QStringList values;
+    for (const ReportPage &page : document.pages)
+        for (int i = 0; i + 1 < page.items.size(); ++i)
+            if (page.items.at(i).role == QStringLiteral("label") && page.items.at(i).text == label)
+                values << page.items.at(i + 1).text;
+    return values;
+}
+
+} // namespace
+
+void TestContract::footerForm()
+{
+    ENGINE_DB(db);
+    ScriptedMessages messages;
+    {
+        Tfrmcontract form;
+        QCOMPARE(form.windowTitle(), QStringLiteral("合同落款设置"));
+        QVERIFY(child<QPlainTextEdit>(&form, "lessor")->toPlainText().isEmpty());
+        child<QPlainTextEdit>(&form, "lessor")->setPlainText(QStringLiteral("岚拓汽车租赁公司"));
+        QVERIFY(form.isEditing());
+        child<QLineEdit>(&form, "phone")->setText(QStringLiteral("010-12345678"));
+        child<QPushButton>(&form, "saveButton")->click();
+        QCOMPARE(messages.lastText(), QStringLiteral("数据修改成功！"));
+        QVERIFY(!form.isEditing());
+    }
+    QCOMPARE(rowCount(db, QStringLiteral("租赁合同")), 1);
+    {
+        Tfrmcontract form;
+        QCOMPARE(child<QPlainTextEdit>(&form, "lessor")->toPlainText(), QStringLiteral("岚拓汽车租赁公司"));
+        // 修改 rereads the row, dropping what was typed.
+        child<QLineEdit>(&form, "fax")->setText(QStringLiteral("999"));
+        child<QPushButton>(&form, "editButton")->click();
+        QVERIFY(child<QLineEdit>(&form, "fax")->text().isEmpty());
+        child<QLineEdit>(&form, "representative")->setText(QStringLiteral("周七"));
+        QVERIFY(form.savefooter());
+    }
+    // Still one row, now with both changes.
+    QCOMPARE(rowCount(db, QStringLiteral("租赁合同")), 1);
+    const ContractFooter footer = ContractFooter::read();
+    QCOMPARE(footer.phone, QStringLiteral("010-12345678"));
+    QCOMPARE(footer.representative, QStringLiteral("周七"));
+    // A refused store keeps the input and says so.
+    db.exec(QStringLiteral("alter table 租赁合同 rename to 租赁合同_x"));
+    Tfrmcontract form;
+    child<QLineEdit>(&form, "postcode")->setText(QStringLiteral("100000"));
+    QVERIFY(!form.savefooter());
+    QCOMPARE(messages.lastText(), QStringLiteral("数据库发生异常，造成存储失败！"));
+    QCOMPARE(child<QLineEdit>(&form, "postcode")->text(), QStringLiteral("100000"));
+}
+
+void TestContract::contractReport()
+{
+    ENGINE_DB(db);
+    // Without a footer row the lessor's fields print empty.
+    ReportDocument bare = ::contractReport(sheetOf(ContractFooter::read()));
+    QCOMPARE(valuesAfter(bare, QStringLiteral("出租方：")), QStringList{QString()});
+
+    db.exec(QStringLiteral("insert into 租赁合同 (出租方, 地址, 邮编, 电话, 传真, 授权代表) values (?, ?, ?, ?, ?, ?)"),
+            {QStringLiteral("岚拓公司"), QStringLiteral("北京市"), QStringLiteral("100000"), QStringLiteral("010-1"),
+             QStringLiteral("010-2"), QStringLiteral("周七")});
+    const ReportDocument doc = ::contractReport(sheetOf(ContractFooter::read()));
+    QCOMPARE(doc.fontFamily, ReportFonts::song());
+    QCOMPARE(doc.pages.size(), 1);
+    const QList<ReportItem> codes = doc.pages.first().ofKind(ReportItem::Barcode);
+    QCOMPARE(codes.size(), 1);
+    QCOMPARE(codes.first().text, QStringLiteral("2024050100012"));
+    QCOMPARE(codes.first().barcode, BarcodeType::Code128);
+    const QStringList texts = doc.texts();
+    QCOMPARE(texts.first(), QStringLiteral("车辆租赁合同"));
+    QCOMPARE(valuesAfter(doc, QStringLiteral("出租方：")), QStringList{QStringLiteral("岚拓公司")});
+    QCOMPARE(valuesAfter(doc, QStringLiteral("承租方：")), QStringList{QString()});
+    const QStringList clauses = doc.pages.first().texts(QStringLiteral("clause"));
+    QCOMPARE(clauses.size(), 6);
+    QVERIFY(clauses.at(0).contains(QStringLiteral("车牌号为：京A1/京A2/的车辆")));
+    QVERIFY(clauses.at(1).contains(QStringLiteral("自2024-05-01 08:30起，到2024-05-03 20:00止。")));
+    QVERIFY(clauses.at(2).endsWith(QStringLiteral("提供司机：无")));
+    QVERIFY(clauses.at(3).contains(QStringLiteral("租金双方商议为700元，承租方首期交纳抵押金3000元。")));
+    // The footer: the lessor's column filled in, the lessee's left blank.
+    QCOMPARE(valuesAfter(doc, QStringLiteral("出 租 方：")), QStringList{QStringLiteral("岚拓公司")});
+    QCOMPARE(valuesAfter(doc, QStringLiteral("地    址：")), (QStringList{QStringLiteral("北京市"), QString()}));
+    QCOMPARE(valuesAfter(doc, QStringLiteral("授权代表：")), (QStringList{QStringLiteral("周七"), QString()}));
+    QCOMPARE(valuesAfter(doc, QStringLiteral("承 租 方：")), QStringList{QString()});
+    QCOMPARE(valuesAfter(doc, QStringLiteral("签订日期：")).size(), 2);
+
+    ContractSheet withDrivers = sheetOf(ContractFooter::read());
+    withDrivers.drivers = QStringLiteral("张三/李四/");
+    QVERIFY(contractClauses(withDrivers).at(2).endsWith(QStringLiteral("提供司机：张三/李四/")));
+}
+
+void TestContract::printedAfterStore()
+{
+    ENGINE_DB(db);
+    addVehicle(db, TestVehicle(QStringLiteral("京A1")).withDaily(100));
+    addRenter(db, false, QStringLiteral("00001"), QStringLiteral("王一"));
+    ScriptedMessages messages;
+    Tfrmleasecar form;
+    child<QLineEdit>(&form, "customerNumber")->setText(QStringLiteral("00001"));
+    form.lookupcustomer();
+    child<QComboBox>(&form, "rentMode")->setCurrentText(QStringLiteral("日租"));
+    const QDateTime start(QDate::currentDate(), QTime(9, 0));
+    child<DateTimeField>(&form, "startTime")->setValue(start);
+    child<DateTimeField>(&form, "endTime")->setValue(start.addDays(2));
+    form.addrentalcar(QStringLiteral("京A1"));
+    QVERIFY(form.rentcars());
+
+    QList<ReportDocument> printed;
+    ScriptedForms forms([&](QDialog *dialog) {
+        if (auto *preview = qobject_cast<ReportPreview *>(dialog))
+            printed << preview->document();
+        return int(QDialog::Accepted);
+    });
+    child<QPushButton>(&form, "printButton")->click();
+    // A footer saved meanwhile is on the second print of the same contract.
+    {
+        Tfrmcontract footer;
+        child<QPlainTextEdit>(&footer, "lessor")->setPlainText(QStringLiteral("新出租方"));
+        QVERIFY(footer.savefooter());
+    }
+    form.printcontract();
+    QCOMPARE(printed.size(), 2);
+    for (const ReportDocument &doc : printed)
+        QCOMPARE(doc.pages.first().ofKind(ReportItem::Barcode).first().text, form.contractNumber());
+    QCOMPARE(valuesAfter(printed.at(0), QStringLiteral("出租方：")), QStringList{QString()});
+    QCOMPARE(valuesAfter(printed.at(1), QStringLiteral("出租方：")), QStringList{QStringLiteral("新出租方")});
+    QVERIFY(printed.at(1).pages.first().texts(QStringLiteral("clause")).at(3).contains(QStringLiteral("商议为200元")));
+}
+
+void TestContract::receiptHalves_data()
+{
+    QTest::addColumn<bool>("depositTaken");
+    QTest::addColumn<QString>("received");
+    QTest::addColumn<QString>("capitals");
+    QTest::newRow("rent only") << false << QStringLiteral("100") << QStringLiteral("壹佰零拾零圆整");
+    QTest::newRow("with deposit") << true << QStringLiteral("1005") << QStringLiteral("壹仟零佰零拾伍圆整");
+}
+
+void TestContract::receiptHalves()
+{
+    QFETCH(bool, depositTaken);
+    QFETCH(QString, received);
+    QFETCH(QString, capitals);
+    ReceiptSheet sheet;
+    sheet.contractNumber = QStringLiteral("2024050100001");
+    sheet.plates = QStringLiteral("京A1/");
+    sheet.received = received;
+    sheet.depositTaken = depositTaken;
+    sheet.deposit = QStringLiteral("500");
+    sheet.operatorName = QStringLiteral("小王");
+    sheet.date = QDate(2024, 5, 3);
+    const QList<ReceiptHalf> halves = ::receiptHalves(sheet);
+    QCOMPARE(halves.size(), depositTaken ? 2 : 1);
+    QCOMPARE(halves.first().dateLine, QStringLiteral("2024年05月03日"));
+    QCOMPARE(halves.first().receivedOf, QStringLiteral("京A1/租金"));
+    QCOMPARE(halves.first().capitals, capitals);
+    const ReportDocument doc = receiptReport(sheet);
+    QCOMPARE(doc.fontFamily, ReportFonts::kai());
+    // The separating line and the lower half only when the deposit was taken.
+    QCOMPARE(doc.pages.first().texts(QStringLiteral("stamp")).size(), depositTaken ? 2 : 1);
+    QCOMPARE(doc.texts().contains(QStringLiteral("京A1/违章押金")), depositTaken);
+    if (depositTaken) {
+        QCOMPARE(halves.at(1).capitals, QStringLiteral("伍佰零拾零圆整"));
+        QCOMPARE(halves.at(1).amount, QStringLiteral("500"));
+    }
+}
+
+void TestContract::voucher()
+{
+    ENGINE_DB(db);
+    addRenter(db, true, QStringLiteral("M0001"), QStringLiteral("会员甲"));
+    const QDateTime start(QDate(2024, 5, 1), QTime(9, 0));
+    addRental(db, QStringLiteral("2024050100004"), QStringLiteral("M0001"), QStringLiteral("京A1/京A2/"), start,
+              start.addDays(2), 1100, 500, QStringLiteral("挂帐"));
+    db.exec(QStringLiteral("update 车辆出租 set 客户类型 = ? where 合同号 = ?"), {QStringLiteral("会员"), QStringLiteral("2024050100004")});
+    const VoucherSheet sheet = voucherSheet(QStringLiteral("2024050100004"));
+    QCOMPARE(sheet.value(QStringLiteral("合同号")), QStringLiteral("2024050100004"));
+    QCOMPARE(sheet.value(QStringLiteral("客户类型")), QStringLiteral("会员"));
+    QCOMPARE(sheet.value(QStringLiteral("姓   名")), QStringLiteral("会员甲"));
+    QCOMPARE(sheet.value(QStringLiteral("电子邮箱")), QStringLiteral("a@b.cn"));
+    QCOMPARE(sheet.value(QStringLiteral("拖欠租金")), QStringLiteral("600.0"));
+    QCOMPARE(sheet.value(QStringLiteral("租车时间")), QStringLiteral("2024-05-01 09:00"));
+    QCOMPARE(sheet.value(QStringLiteral("预租车辆")), QStringLiteral("京A1/京A2/"));
+    QCOMPARE(sheet.value(QStringLiteral("操作员")), QStringLiteral("测试员"));
+    for (const auto &line : sheet.lines)
+        QCOMPARE(line.size(), 4);
+    const ReportDocument doc = voucherReport(sheet);
+    QVERIFY(doc.pages.first().texts(QStringLiteral("pageHeader")).first().startsWith(QStringLiteral("打印日期：")));
+    QCOMPARE(doc.pages.first().ofKind(ReportItem::Barcode).first().text, QStringLiteral("2024050100004"));
+}
+
+void TestContract::depositSetting()
+{
+    ENGINE_DB(db);
+    ScriptedMessages messages;
+    TIniIo &ini = Session::ini();
+    {
+        // Missing keys: off, and the amount as -1.
+        TfrmSet_PF form;
+        QCOMPARE(form.windowTitle(), QStringLiteral("设置为违章押金"));
+        QVERIFY(!child<QCheckBox>(&form, "pflag")->isChecked());
+        QCOMPARE(child<QLineEdit>(&form, "pfm")->text(), QStringLiteral("-1"));
+        QVERIFY(!child<QLineEdit>(&form, "pfm")->isEnabled());
+        child<QCheckBox>(&form, "pflag")->setChecked(true);
+        QVERIFY(child<QLineEdit>(&form, "pfm")->isEnabled());
+        child<QLineEdit>(&form, "pfm")->setText(QStringLiteral("300"));
+        // 取消 writes nothing.
+        child<QPushButton>(&form, "cancelButton")->click();
+        QCOMPARE(form.result(), int(QDialog::Rejected));
+    }
+    QVERIFY(!ini.readBool(QStringLiteral("SYS"), QStringLiteral("PFLAG")));
+    {
+        TfrmSet_PF form;
+        child<QCheckBox>(&form, "pflag")->setChecked(true);
+        child<QLineEdit>(&form, "pfm")->setText(QStringLiteral("300"));
+        child<QPushButton>(&form, "okButton")->click();
+        QCOMPARE(messages.lastText(), QStringLiteral("设置成功!"));
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+    }
+    QVERIFY(ini.readBool(QStringLiteral("SYS"), QStringLiteral("PFLAG")));
+    QCOMPARE(ini.readFloat(QStringLiteral("SYS"), QStringLiteral("PFM")), 300.0);
+    {
+        // Switched off, the amount is still written.
+        TfrmSet_PF form;
+        QCOMPARE(child<QLineEdit>(&form, "pfm")->text(), QStringLiteral("300"));
+        child<QLineEdit>(&form, "pfm")->setText(QStringLiteral("150"));
+        child<QCheckBox>(&form, "pflag")->setChecked(false);
+        QVERIFY(!child<QLineEdit>(&form, "pfm")->isEnabled());
+        form.savesetting();
+    }
+    QVERIFY(!ini.readBool(QStringLiteral("SYS"), QStringLiteral("PFLAG")));
+    QCOMPARE(ini.readFloat(QStringLiteral("SYS"), QStringLiteral("PFM")), 150.0);
+}
+
+void TestContract::commands()
+{
+    registerLeasingCommands();
+    for (const QString &caption : {QStringLiteral("车辆出租"), QStringLiteral("还车结算"), QStringLiteral("合同设置"),
+                                   QStringLiteral("违章押金设置")})
+        QVERIFY2(Commands::has(caption), qPrintable(caption));
+    // The opener shows its form through the form service.
+    QString opened;
+    ScriptedForms forms([&](QDialog *dialog) {
+        opened = dialog->windowTitle();
+        return int(QDialog::Rejected);
+    });
+    Commands::find(QStringLiteral("违章押金设置"))(nullptr);
+    QCOMPARE(opened, QStringLiteral("设置为违章押金"));
+}
+
+QTEST_MAIN(TestContract)
+#include "tst_contract.moc"
