@@ -1,4 +1,5 @@
 #include "excelio.h"
+#include "helpers.h"
 #include "messages.h"
 #include "progressdlg.h"
 #include "session.h"
@@ -194,7 +195,7 @@ private:
     {
         if (m_widths.size() <= column)
             m_widths.resize(column + 1, 0);
-        m_widths[column] = qMax(m_widths.at(column), TExcelIo::displayWidth(text));
+        m_widths[column] = qMax(m_widths.at(column), displayWidth(text));
     }
 
     void note(lxw_error error)
@@ -271,19 +272,6 @@ QString TExcelIo::exportFolder()
 }
 
 void TExcelIo::setExportFolder(const QString &folder) { folderSetting() = folder; }
-
-int TExcelIo::displayWidth(const QString &text)
-{
-    int width = 0;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        const bool wide = (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0xA4CF) || (u >= 0xAC00 && u <= 0xD7A3)
-            || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFF60)
-            || (u >= 0xFFE0 && u <= 0xFFE6);
-        width += wide ? 2 : 1;
-    }
-    return width;
-}
 
 QString TExcelIo::newFilePath(const QString &title) const
 {

@@ -63,9 +63,6 @@ public:
     static QString exportFolder();
     static void setExportFolder(const QString &folder);
 
-    // Width of a text in spreadsheet characters: a Chinese (wide) character counts double.
-    static int displayWidth(const QString &text);
-
 private:
     void endExport();
     QString newFilePath(const QString &title) const;

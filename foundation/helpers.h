@@ -6,6 +6,10 @@
 
 class QComboBox;
 
+// Width of a text in character cells, a Chinese (wide) character counting double: what
+// spreadsheet columns and printed lists are fitted by.
+int displayWidth(const QString &text);
+
 // Plate lists: several plates (or driver names) in one text, each followed by "/".
 namespace PlateList {
 // "A/B/" gives A and B; a text without "/" is one plate; blanks around a plate are dropped

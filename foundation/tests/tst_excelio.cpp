@@ -168,7 +168,6 @@ private slots:
     void saveAs_data() { EngineDb::addRows(); }
     void saveAs();
     void listView();
-    void displayWidth();
 };
 
 void TestExcelIo::titleHeadingsAndCells()
@@ -389,13 +388,6 @@ void TestExcelIo::listView()
     QVERIFY(!io.exportlistview(&tree));
     QCOMPARE(messages.lastText(), QStringLiteral("您的系统没有安装OFFICE，不能进行Excel导出！"));
     QCOMPARE(messages.shown.last().caption, QStringLiteral("提示"));
-}
-
-void TestExcelIo::displayWidth()
-{
-    QCOMPARE(TExcelIo::displayWidth(QStringLiteral("abc")), 3);
-    QCOMPARE(TExcelIo::displayWidth(QStringLiteral("京A12345")), 8);
-    QCOMPARE(TExcelIo::displayWidth(QStringLiteral("客户，编号")), 10);
 }
 
 QTEST_MAIN(TestExcelIo)

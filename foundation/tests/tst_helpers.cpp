@@ -102,6 +102,10 @@ void TestHelpers::plateLists()
     QCOMPARE(PlateList::split(list), plates);
     QCOMPARE(PlateList::join(plates), joined);
     QCOMPARE(joinplates(plates), joined);
+    // Chinese characters and full-width punctuation count double.
+    QCOMPARE(displayWidth(QStringLiteral("abc")), 3);
+    QCOMPARE(displayWidth(QStringLiteral("京A12345")), 8);
+    QCOMPARE(displayWidth(QStringLiteral("客户，编号")), 10);
 }
 
 void TestHelpers::numberfreeAndValueabsent()

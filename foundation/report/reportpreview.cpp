@@ -1,0 +1,86 @@
+#include "reportpreview.h"
+#include "formservice.h"
+#include "messages.h"
+#include "reportrenderer.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QToolBar>
+
+namespace {
+
+ReportPreview::PdfNameAsker &pdfNameAsker()
+{
+    static ReportPreview::PdfNameAsker ask = [](const QString &suggested) {
+        return QFileDialog::getSaveFileName(nullptr, QStringLiteral("保存PDF"), suggested, QStringLiteral("PDF文件(*.pdf)"));
+    };
+    return ask;
+}
+
+std::unique_ptr<QPrinter> printerFor(const ReportDocument &document)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setFullPage(true);
+    printer->setPageSize(document.pageSize);
+    printer->setPageOrientation(document.orientation);
+    printer->setDocName(document.title);
+    return printer;
+}
+
+} // namespace
+
+ReportPreview::ReportPreview(ReportDocument document, QWidget *parent)
+    : ReportPreview(document, printerFor(document), parent)
+{
+}
+
+ReportPreview::ReportPreview(ReportDocument document, std::unique_ptr<QPrinter> printer, QWidget *parent)
+    : QPrintPreviewDialog(printer.get(), parent), m_document(std::move(document)), m_printer(std::move(printer))
+{
+    setObjectName(QStringLiteral("ReportPreview"));
+    setWindowTitle(m_document.title.isEmpty() ? QStringLiteral("打印预览") : m_document.title);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    connect(this, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter *target) { ReportRenderer::print(m_document, target); });
+    if (auto *bar = findChild<QToolBar *>()) {
+        auto *pdf = new QAction(QStringLiteral("保存PDF"), this);
+        pdf->setObjectName(QStringLiteral("actSavePdf"));
+        bar->addSeparator();
+        bar->addAction(pdf);
+        connect(pdf, &QAction::triggered, this, &ReportPreview::savePdf);
+    }
+}
+
+ReportPreview::~ReportPreview() = default;
+
+void ReportPreview::savePdf()
+{
+    QString name = m_document.title.trimmed();
+    name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|\\s]+")), QStringLiteral("_"));
+    if (name.isEmpty())
+        name = QStringLiteral("报表");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString file = pdfNameAsker()(QDir(folder.isEmpty() ? QDir::homePath() : folder).filePath(name + QStringLiteral(".pdf")));
+    if (file.isEmpty())
+        return;
+    if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        file += QStringLiteral(".pdf");
+    if (!ReportRenderer::savePdf(m_document, file))
+        Messages::error(QStringLiteral("PDF文件保存失败：") + file);
+}
+
+int ReportPreview::preview(const ReportDocument &document, QWidget *parent)
+{
+    ReportPreview preview(document, parent);
+    return FormService::exec(&preview);
+}
+
+void ReportPreview::setPdfNameAsker(PdfNameAsker asker)
+{
+    static const PdfNameAsker dialog = pdfNameAsker();
+    pdfNameAsker() = asker ? std::move(asker) : dialog;
+}
