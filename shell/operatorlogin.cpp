@@ -10,6 +10,8 @@
 QStringList OperatorLogin::operatorNames()
 {
     QStringList names;
+    if (!Session::db().isOpen())
+        return names;
     QSqlQuery query(Session::db());
     if (query.exec(QStringLiteral("select 名称 from 管理员 order by 名称")))
         while (query.next())

@@ -27,14 +27,12 @@ public:
     }
     ~Maintenance() { release(); }
 
-    // Runs a statement; returns the server's refusal, empty on success.
-    QString run(const QString &sql, const QVariantList &values = {}) const
+    // Runs a statement on catalogs (which the server does not prepare); returns the
+    // server's refusal, empty on success.
+    QString run(const QString &sql) const
     {
         QSqlQuery query(QSqlDatabase::database(m_name, false));
-        query.prepare(sql);
-        for (const QVariant &v : values)
-            query.addBindValue(v);
-        return query.exec() ? QString() : query.lastError().text();
+        return query.exec(sql) ? QString() : query.lastError().text();
     }
 
     QStringList names(const QString &sql, const QVariantList &values) const

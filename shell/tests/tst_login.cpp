@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -239,6 +240,10 @@ void TestLogin::operatorWithoutRights()
     ENGINE_DB(db);
     addOperator(db, QStringLiteral("临时工"), Secrets::hashPassword(QStringLiteral("t")), false);
     registerEveryCommand();
+    auto unregister = qScopeGuard([] {
+        for (const QString &key : CommandMap::keys())
+            Commands::add(key, {});
+    });
     ProgramWatch program;
     ScriptedMessages messages;
     LoginForm login;
@@ -254,11 +259,11 @@ void TestLogin::operatorWithoutRights()
     QStringList expected{QStringLiteral("离开挂起"), QStringLiteral("修改口令"), QStringLiteral("帮助"), QStringLiteral("退出系统")};
     expected.sort();
     QCOMPARE(usable, expected);
+    // Every shown menu is gated by a right; the hidden help menu has none.
     for (const auto &[title, right] : CommandMap::menus())
-        QCOMPARE(main->menu(title)->menuAction()->isEnabled(), right.isEmpty());
+        QCOMPARE(main->menu(title)->menuAction()->isEnabled(), false);
+    QVERIFY(!main->menu(QStringLiteral("帮助"))->menuAction()->isVisible());
     QCOMPARE(Session::maymodify(), false);
-    for (const QString &key : CommandMap::keys())
-        Commands::add(key, {});
 }
 
 void TestLogin::cardReader()

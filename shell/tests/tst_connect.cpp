@@ -1,0 +1,159 @@
+#include "connection.h"
+#include "formservice.h"
+#include "logindlg.h"
+#include "messages.h"
+#include "netsetdlg.h"
+#include "provision.h"
+#include "session.h"
+#include "shelltest.h"
+#include "uisetup.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(Connection::Outcome)
+Q_DECLARE_METATYPE(TDBObject)
+
+namespace {
+
+void closeShared()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(Session::connectionName(), false);
+        if (db.isValid())
+            db.close();
+    }
+}
+
+} // namespace
+
+// Start-up as the login window runs it: which configuration connects, which shows the
+// database configuration, and what the operator is told.
+class TestConnect : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { UiSetup::apply(*qApp); }
+    void cleanup() { closeShared(); }
+    void startUp_data();
+    void startUp();
+    void nextStartAfterConfiguration_data();
+    void nextStartAfterConfiguration();
+};
+
+void TestConnect::startUp_data()
+{
+    QTest::addColumn<QStringList>("ini"); // empty: no configuration file
+    QTest::addColumn<bool>("databaseFile");
+    QTest::addColumn<Connection::Outcome>("outcome");
+    QTest::addColumn<TDBObject>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("kindOfMessage");
+    QTest::addColumn<bool>("configured"); // the configuration dialog was shown
+
+    const QString failed = QStringLiteral("您的数据库设置有误，或者服务器没有打开，请您重新配制一下软件运行环境！");
+    const QString noServer = QStringLiteral("SERVER=127.0.0.1:1");
+    QTest::newRow("configuration file missing")
+        << QStringList() << true << Connection::Outcome::IniMissing << pAccess
+        << QStringLiteral("INI文件不存在,请先指定要访问的INI文件") << int(Messages::Error) << false;
+    QTest::newRow("first run")
+        << QStringList{QStringLiteral("[LT]"), QStringLiteral("DATAOBJECT=ACCESS"), QStringLiteral("ISFIRSTRUN=1")} << true
+        << Connection::Outcome::Configured << pAccess
+        << QStringLiteral("您是第一次运行本系统，或者以前的配制信息丢失，或者要重新配制系统！") << int(Messages::Information) << true;
+    QTest::newRow("server unreachable")
+        << QStringList{QStringLiteral("[LT]"), QStringLiteral("DATAOBJECT=MSSQL"), noServer, QStringLiteral("UID=postgres")} << false
+        << Connection::Outcome::Failed << pMSSQL << failed << int(Messages::Error) << true;
+    QTest::newRow("ACCESS with spaces")
+        << QStringList{QStringLiteral("[LT]"), QStringLiteral("DATAOBJECT=  ACCESS "), noServer} << true
+        << Connection::Outcome::Connected << pAccess << QString() << 0 << false;
+    QTest::newRow("access in lower case is the server")
+        << QStringList{QStringLiteral("[LT]"), QStringLiteral("DATAOBJECT=access"), noServer} << true
+        << Connection::Outcome::Failed << pMSSQL << failed << int(Messages::Error) << true;
+    QTest::newRow("kind missing is the server")
+        << QStringList{QStringLiteral("[LT]"), noServer} << true << Connection::Outcome::Failed << pMSSQL << failed
+        << int(Messages::Error) << true;
+    QTest::newRow("embedded file missing")
+        << QStringList{QStringLiteral("[LT]"), QStringLiteral("DATAOBJECT=ACCESS")} << false << Connection::Outcome::Failed
+        << pAccess << failed << int(Messages::Error) << true;
+}
+
+void TestConnect::startUp()
+{
+    QFETCH(QStringList, ini);
+    QFETCH(bool, databaseFile);
+    QFETCH(Connection::Outcome, outcome);
+    QFETCH(TDBObject, kind);
+    QFETCH(QString, message);
+    QFETCH(int, kindOfMessage);
+    QFETCH(bool, configured);
+
+    QTemporaryDir home;
+    Session::setHome(home.path());
+    QDir(home.path()).mkpath(QStringLiteral("database"));
+    if (!ini.isEmpty())
+        writeConfiguration(home.path(), ini);
+    if (databaseFile)
+        Provision::createEmbeddedDatabase(Connection::databasePath(), QStringLiteral("pw"));
+
+    ProgramWatch program;
+    ScriptedMessages messages;
+    QStringList dialogs;
+    ScriptedForms forms([&](QDialog *dialog) {
+        dialogs << QString::fromLatin1(dialog->metaObject()->className());
+        return int(QDialog::Rejected);
+    });
+    TfrmLogin login;
+    login.show();
+    QCOMPARE(login.start(), outcome);
+
+    QCOMPARE(messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    if (!message.isEmpty())
+        QCOMPARE(int(messages.lastKind()), kindOfMessage);
+    QCOMPARE(dialogs, configured ? QStringList{QStringLiteral("Tnetsetdlg")} : QStringList());
+    QCOMPARE(Session::db().isOpen(), outcome == Connection::Outcome::Connected);
+    if (outcome == Connection::Outcome::Connected || outcome == Connection::Outcome::Failed)
+        QCOMPARE(Session::bast().DBObject(), kind);
+    // A failed connection hides the login window behind the configuration dialog.
+    QCOMPARE(login.isVisible(), outcome != Connection::Outcome::Failed);
+    if (outcome == Connection::Outcome::Configured)
+        QCOMPARE(Session::ini().readBool(QStringLiteral("LT"), QStringLiteral("ISFIRSTRUN")), false);
+    QVERIFY(!QFile::exists(Connection::iniPath()) || !ini.isEmpty());
+}
+
+void TestConnect::nextStartAfterConfiguration_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<Connection::Outcome>("nextStart");
+    QTest::newRow("finished: the next start connects") << QStringLiteral("choiceMain") << Connection::Outcome::Connected;
+    QTest::newRow("cancelled: the dialog comes again") << QStringLiteral("choiceCancel") << Connection::Outcome::Configured;
+}
+
+void TestConnect::nextStartAfterConfiguration()
+{
+    QFETCH(QString, button);
+    QFETCH(Connection::Outcome, nextStart);
+    QTemporaryDir home;
+    writeConfiguration(home.path(), {QStringLiteral("[LT]"), QStringLiteral("DATAOBJECT=ACCESS"), QStringLiteral("ISFIRSTRUN=1")});
+    Provision::createEmbeddedDatabase(Connection::databasePath(), QStringLiteral("pw"));
+    ProgramWatch program;
+    ScriptedMessages messages;
+    ScriptedForms forms([&](QDialog *dialog) {
+        dialog->show();
+        QTest::mouseClick(dialog->findChild<QPushButton *>(button), Qt::LeftButton);
+        return dialog->result();
+    });
+    {
+        TfrmLogin first;
+        QCOMPARE(first.start(), Connection::Outcome::Configured);
+        QCOMPARE(program.ends, 1);
+    }
+    TfrmLogin second;
+    QCOMPARE(second.start(), nextStart);
+}
+
+QTEST_MAIN(TestConnect)
+#include "tst_connect.moc"

@@ -1,0 +1,406 @@
+#include "connection.h"
+#include "messages.h"
+#include "netsetdlg.h"
+#include "provision.h"
+#include "secrets.h"
+#include "servercatalog.h"
+#include "session.h"
+#include "shelltest.h"
+#include "uisetup.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString testServer() { return qEnvironmentVariable("DOVUVEZI_TEST_PG"); }
+
+ConnectionSettings serverSettings()
+{
+    ConnectionSettings s;
+    s.kind = pMSSQL;
+    s.server = testServer();
+    s.user = QStringLiteral("postgres");
+    return s;
+}
+
+QString lt(const QString &key) { return Session::ini().readString(QStringLiteral("LT"), key); }
+
+// Runs a statement in a catalog of the test server through a connection of its own.
+QVariant inCatalog(const QString &catalog, const QString &sql)
+{
+    QVariant result;
+    {
+        Connection::open(QStringLiteral("probe"), serverSettings(), catalog);
+        QSqlQuery query(QSqlDatabase::database(QStringLiteral("probe"), false));
+        if (query.exec(sql) && query.next())
+            result = query.value(0);
+        else if (query.lastError().isValid())
+            result = QStringLiteral("error: ") + query.lastError().text();
+        QSqlDatabase::database(QStringLiteral("probe"), false).close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("probe"));
+    return result;
+}
+
+// Drops the catalog and every copy kept of it.
+void dropCatalogs(const QString &catalog)
+{
+    const ConnectionSettings s = serverSettings();
+    for (const QString &copy : ServerCatalog::replacedCopies(s, catalog))
+        Provision::dropServerDatabase(s, copy);
+    Provision::dropServerDatabase(s, catalog);
+}
+
+// The configuration dialog with its controls, on a fresh program folder.
+struct Dialog
+{
+    QTemporaryDir home;
+    Tnetsetdlg dialog;
+
+    explicit Dialog(const QStringList &ini = {QStringLiteral("[LT]"), QStringLiteral("DATAOBJECT=ACCESS")})
+    {
+        writeConfiguration(home.path(), ini);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+    }
+    template <typename T> T *child(const QString &name) const { return dialog.findChild<T *>(name); }
+    void click(const QString &name) const { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
+    QString title(const QString &name) const { return child<QLabel>(name)->text(); }
+    void toServerPage() const
+    {
+        child<QRadioButton>(QStringLiteral("serverChoice"))->click();
+        click(QStringLiteral("choiceMain"));
+    }
+    void typeServer(const QString &server, const QString &user, const QString &password) const
+    {
+        child<QComboBox>(QStringLiteral("serverBox"))->setEditText(server);
+        child<QLineEdit>(QStringLiteral("userEdit"))->setText(user);
+        child<QLineEdit>(QStringLiteral("passwordEdit"))->setText(password);
+    }
+};
+
+class PasswordVariable
+{
+public:
+    explicit PasswordVariable(const QByteArray &value)
+    {
+        if (value.isEmpty())
+            qunsetenv("DOVUVEZI_INITIAL_PASSWORD");
+        else
+            qputenv("DOVUVEZI_INITIAL_PASSWORD", value);
+    }
+    ~PasswordVariable() { qunsetenv("DOVUVEZI_INITIAL_PASSWORD"); }
+};
+
+} // namespace
+
+class TestNetset : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        UiSetup::apply(*qApp);
+        QVERIFY2(!testServer().isEmpty(), "DOVUVEZI_TEST_PG is not set: the PostgreSQL test server is missing");
+    }
+    void embeddedChoiceFinishes();
+    void serverChoiceListsServers_data();
+    void serverChoiceListsServers();
+    void cancelOnEveryPage_data();
+    void cancelOnEveryPage();
+    void securityModes();
+    void wrongServer();
+    void backAndForth();
+    void clientKindLeavesServerAlone();
+    void installsCatalog();
+    void replacesExistingCatalog();
+    void failedReplacementKeepsCatalog();
+};
+
+void TestNetset::embeddedChoiceFinishes()
+{
+    ProgramWatch program;
+    ScriptedMessages messages;
+    Dialog d({QStringLiteral("[LT]"), QStringLiteral("DATAOBJECT=MSSQL")});
+    QCOMPARE(d.dialog.windowTitle(), QStringLiteral("数据库配制："));
+    QCOMPARE(d.dialog.currentPage(), 1);
+    QCOMPARE(d.title(QStringLiteral("choiceTitle")), QStringLiteral("选择后台数据库："));
+    QVERIFY(d.child<QRadioButton>(QStringLiteral("accessChoice"))->isChecked());
+    QCOMPARE(d.child<QPushButton>(QStringLiteral("choiceMain"))->text(), QStringLiteral("完成(&F)"));
+    d.click(QStringLiteral("choiceMain"));
+    QCOMPARE(lt(QStringLiteral("PORT")), QStringLiteral("SINGLE"));
+    QCOMPARE(lt(QStringLiteral("DATAOBJECT")), QStringLiteral("ACCESS"));
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("配制成功，请您重新启动软件！")});
+    QCOMPARE(messages.shown.last().caption, QStringLiteral("系统提示"));
+    QCOMPARE(program.ends, 1);
+    QVERIFY(!d.dialog.isVisible());
+}
+
+void TestNetset::serverChoiceListsServers_data()
+{
+    QTest::addColumn<QString>("configured");
+    QTest::addColumn<QStringList>("servers");
+    QTest::newRow("configured server first") << QStringLiteral("db.example:5432")
+                                             << QStringList{QStringLiteral("db.example:5432"), QStringLiteral("localhost")};
+    QTest::newRow("none configured") << QStringLiteral("NULL") << QStringList{QStringLiteral("localhost")};
+    QTest::newRow("localhost configured") << QStringLiteral("localhost") << QStringList{QStringLiteral("localhost")};
+}
+
+void TestNetset::serverChoiceListsServers()
+{
+    QFETCH(QString, configured);
+    QFETCH(QStringList, servers);
+    ProgramWatch program;
+    ScriptedMessages messages;
+    Dialog d({QStringLiteral("[LT]"), QStringLiteral("DATAOBJECT=ACCESS"), QStringLiteral("SERVER=") + configured});
+    d.child<QRadioButton>(QStringLiteral("serverChoice"))->click();
+    QCOMPARE(d.child<QPushButton>(QStringLiteral("choiceMain"))->text(), QStringLiteral("下一步(&N)"));
+    d.click(QStringLiteral("choiceMain"));
+    QCOMPARE(d.dialog.currentPage(), 2);
+    QCOMPARE(lt(QStringLiteral("DATAOBJECT")), QStringLiteral("MSSQL"));
+    auto *box = d.child<QComboBox>(QStringLiteral("serverBox"));
+    QStringList listed;
+    for (int i = 0; i < box->count(); ++i)
+        listed << box->itemText(i);
+    QCOMPARE(listed, servers);
+    QCOMPARE(box->currentText(), servers.first());
+    QCOMPARE(d.title(QStringLiteral("serverTitle")), QStringLiteral("MSSQL服务器设置："));
+    QVERIFY(d.child<QRadioButton>(QStringLiteral("loginChoice"))->isChecked());
+    QVERIFY(messages.shown.isEmpty());
+    QCOMPARE(program.ends, 0);
+}
+
+void TestNetset::cancelOnEveryPage_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("button"); // empty: the close box
+    QTest::newRow("page 1") << 1 << QStringLiteral("choiceCancel");
+    QTest::newRow("page 2") << 2 << QStringLiteral("serverCancel");
+    QTest::newRow("page 3") << 3 << QStringLiteral("kindCancel");
+    QTest::newRow("close box") << 2 << QString();
+}
+
+void TestNetset::cancelOnEveryPage()
+{
+    QFETCH(int, page);
+    QFETCH(QString, button);
+    ProgramWatch program;
+    ScriptedMessages messages;
+    Dialog d({QStringLiteral("[LT]"), QStringLiteral("DATAOBJECT=ACCESS"), QStringLiteral("ISFIRSTRUN=0")});
+    if (page >= 2)
+        d.toServerPage();
+    if (page == 3) {
+        d.typeServer(testServer(), QStringLiteral("postgres"), QString());
+        d.click(QStringLiteral("serverNext"));
+    }
+    QCOMPARE(d.dialog.currentPage(), page);
+    messages.clear();
+    if (button.isEmpty())
+        d.dialog.close();
+    else
+        d.click(button);
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("即将退出系统，请您重新登陆软件！")});
+    QCOMPARE(messages.lastKind(), Messages::Information);
+    QCOMPARE(Session::ini().readBool(QStringLiteral("LT"), QStringLiteral("ISFIRSTRUN")), true);
+    QCOMPARE(program.ends, 1);
+    QVERIFY(!d.dialog.isVisible());
+    // What was entered before cancelling stays written.
+    QCOMPARE(lt(QStringLiteral("DATAOBJECT")), page >= 2 ? QStringLiteral("MSSQL") : QStringLiteral("ACCESS"));
+}
+
+void TestNetset::securityModes()
+{
+    ProgramWatch program;
+    Dialog d;
+    d.toServerPage();
+    auto *user = d.child<QLineEdit>(QStringLiteral("userEdit"));
+    auto *password = d.child<QLineEdit>(QStringLiteral("passwordEdit"));
+    QCOMPARE(password->echoMode(), QLineEdit::Password);
+    password->setText(QStringLiteral("typed"));
+    d.child<QRadioButton>(QStringLiteral("integratedChoice"))->click();
+    QVERIFY(!user->isEnabled());
+    QVERIFY(!password->isEnabled());
+    QCOMPARE(password->text(), QString());
+    password->setText(QStringLiteral("again"));
+    d.child<QRadioButton>(QStringLiteral("loginChoice"))->click();
+    QVERIFY(user->isEnabled());
+    QVERIFY(password->isEnabled());
+    QCOMPARE(password->text(), QString());
+}
+
+void TestNetset::wrongServer()
+{
+    ProgramWatch program;
+    ScriptedMessages messages;
+    Dialog d;
+    d.toServerPage();
+    d.typeServer(QStringLiteral("  127.0.0.1:1 "), QStringLiteral(" dba "), QStringLiteral("  s3cret "));
+    d.child<QLineEdit>(QStringLiteral("userEdit"))->setFocus();
+    d.click(QStringLiteral("serverNext"));
+    QCOMPARE(d.dialog.currentPage(), 2);
+    QCOMPARE(d.title(QStringLiteral("serverTitle")), QStringLiteral("您的输入有误，请您重新输入！"));
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("您输入的MS_SQL服务器信息信息有误！请您重新输入！")});
+    QCOMPARE(messages.lastKind(), Messages::Error);
+    auto *box = d.child<QComboBox>(QStringLiteral("serverBox"));
+    QTRY_VERIFY(box->hasFocus());
+    QCOMPARE(box->lineEdit()->selectedText(), box->currentText());
+    // The settings are written trimmed, the password protected, even though the test failed.
+    QCOMPARE(lt(QStringLiteral("SERVER")), QStringLiteral("127.0.0.1:1"));
+    QCOMPARE(lt(QStringLiteral("IP")), QStringLiteral("127.0.0.1:1"));
+    QCOMPARE(lt(QStringLiteral("UID")), QStringLiteral("dba"));
+    const QString pwd = lt(QStringLiteral("PWD"));
+    QVERIFY(pwd != QStringLiteral("s3cret"));
+    QCOMPARE(Secrets::unprotect(pwd, Connection::keyPath()), QStringLiteral("s3cret"));
+    QCOMPARE(Session::ini().readBool(QStringLiteral("LT"), QStringLiteral("ISNT")), false);
+    QCOMPARE(program.ends, 0);
+    QVERIFY(d.dialog.isVisible());
+}
+
+void TestNetset::backAndForth()
+{
+    ProgramWatch program;
+    ScriptedMessages messages;
+    Dialog d;
+    d.toServerPage();
+    d.typeServer(testServer(), QStringLiteral("postgres"), QString());
+    d.click(QStringLiteral("serverNext"));
+    QCOMPARE(d.dialog.currentPage(), 3);
+    QCOMPARE(d.title(QStringLiteral("kindTitle")), QStringLiteral("版本选择："));
+    QVERIFY(d.child<QRadioButton>(QStringLiteral("singleChoice"))->isChecked());
+    QVERIFY(messages.shown.isEmpty());
+    d.click(QStringLiteral("kindBack"));
+    QCOMPARE(d.dialog.currentPage(), 2);
+    QCOMPARE(d.title(QStringLiteral("serverTitle")), QStringLiteral("MSSQL服务器设置"));
+    d.click(QStringLiteral("serverBack"));
+    QCOMPARE(d.dialog.currentPage(), 1);
+    QCOMPARE(program.ends, 0);
+    // The test connection is not left open.
+    QVERIFY(!QSqlDatabase::database(Tnetsetdlg::testConnectionName(), false).isOpen());
+}
+
+void TestNetset::clientKindLeavesServerAlone()
+{
+    const QString catalog = QStringLiteral("netset_client_%1").arg(QCoreApplication::applicationPid());
+    ProgramWatch program;
+    ScriptedMessages messages;
+    Dialog d;
+    d.dialog.setCatalog(catalog);
+    d.toServerPage();
+    d.typeServer(testServer(), QStringLiteral("postgres"), QString());
+    d.click(QStringLiteral("serverNext"));
+    d.child<QRadioButton>(QStringLiteral("clientChoice"))->click();
+    d.click(QStringLiteral("kindFinish"));
+    QCOMPARE(lt(QStringLiteral("PORT")), QStringLiteral("CLIENT"));
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("配制成功，请您重新启动软件！")});
+    QCOMPARE(program.ends, 1);
+    QVERIFY(!ServerCatalog::exists(serverSettings(), catalog));
+}
+
+void TestNetset::installsCatalog()
+{
+    const QString catalog = QStringLiteral("netset_new_%1").arg(QCoreApplication::applicationPid());
+    auto cleanup = qScopeGuard([&] { dropCatalogs(catalog); });
+    PasswordVariable deployment("Deploy-Net-1");
+    ProgramWatch program;
+    ScriptedMessages messages;
+    Dialog d;
+    d.dialog.setCatalog(catalog);
+    d.toServerPage();
+    d.typeServer(testServer(), QStringLiteral("postgres"), QString());
+    d.click(QStringLiteral("serverNext"));
+    d.click(QStringLiteral("kindFinish"));
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("配制成功，请您重新启动软件！")});
+    QCOMPARE(lt(QStringLiteral("PORT")), QStringLiteral("SINGLE"));
+    QCOMPARE(program.ends, 1);
+    const QString stored = inCatalog(catalog, QStringLiteral("select 密码 from 管理员 where 名称 = '超级管理员'")).toString();
+    QVERIFY(Secrets::isHashed(stored));
+    QVERIFY(Secrets::verifyPassword(QStringLiteral("Deploy-Net-1"), stored));
+}
+
+void TestNetset::replacesExistingCatalog()
+{
+    const QString catalog = QStringLiteral("netset_swap_%1").arg(QCoreApplication::applicationPid());
+    auto cleanup = qScopeGuard([&] { dropCatalogs(catalog); });
+    Provision::createServerDatabase(serverSettings(), catalog, QStringLiteral("old-password"));
+    inCatalog(catalog, QStringLiteral("create table marker (x integer)"));
+    PasswordVariable none{QByteArray()};
+    ProgramWatch program;
+    ScriptedMessages messages;
+    Dialog d;
+    d.dialog.setCatalog(catalog);
+    d.toServerPage();
+    d.typeServer(testServer(), QStringLiteral("postgres"), QString());
+    d.click(QStringLiteral("serverNext"));
+    d.child<QRadioButton>(QStringLiteral("serverSideChoice"))->click();
+    d.click(QStringLiteral("kindFinish"));
+    QCOMPARE(lt(QStringLiteral("PORT")), QStringLiteral("SVER"));
+    QCOMPARE(messages.shown.size(), 2);
+    // The generated password is shown once, then the restart is asked for.
+    const QRegularExpression shown(QStringLiteral("初始密码是：(\\S+)"));
+    const auto match = shown.match(messages.shown.first().text);
+    QVERIFY2(match.hasMatch(), qPrintable(messages.shown.first().text));
+    QCOMPARE(messages.shown.last().text, QStringLiteral("配制成功，请您重新启动软件！"));
+    QCOMPARE(program.ends, 1);
+
+    const QString stored = inCatalog(catalog, QStringLiteral("select 密码 from 管理员")).toString();
+    QVERIFY(Secrets::verifyPassword(match.captured(1), stored));
+    QVERIFY(!Secrets::verifyPassword(QStringLiteral("old-password"), stored));
+    QVERIFY(inCatalog(catalog, QStringLiteral("select count(*) from marker")).toString().startsWith(QLatin1String("error")));
+    // The replaced catalog is kept under another name, with its data.
+    const QStringList copies = ServerCatalog::replacedCopies(serverSettings(), catalog);
+    QCOMPARE(copies.size(), 1);
+    QCOMPARE(inCatalog(copies.first(), QStringLiteral("select count(*) from marker")).toLongLong(), 0LL);
+}
+
+void TestNetset::failedReplacementKeepsCatalog()
+{
+    const QString catalog = QStringLiteral("netset_busy_%1").arg(QCoreApplication::applicationPid());
+    auto cleanup = qScopeGuard([&] {
+        QSqlDatabase::database(QStringLiteral("busy"), false).close();
+        QSqlDatabase::removeDatabase(QStringLiteral("busy"));
+        dropCatalogs(catalog);
+    });
+    Provision::createServerDatabase(serverSettings(), catalog, QStringLiteral("old-password"));
+    inCatalog(catalog, QStringLiteral("create table marker (x integer)"));
+    // Another workstation is using the catalog: it cannot be renamed away.
+    QCOMPARE(Connection::open(QStringLiteral("busy"), serverSettings(), catalog), QString());
+
+    PasswordVariable deployment("New-1");
+    ProgramWatch program;
+    ScriptedMessages messages;
+    Dialog d;
+    d.dialog.setCatalog(catalog);
+    d.toServerPage();
+    d.typeServer(testServer(), QStringLiteral("postgres"), QString());
+    d.click(QStringLiteral("serverNext"));
+    d.click(QStringLiteral("kindFinish"));
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("数据库配制失败！")});
+    QCOMPARE(messages.shown.last().caption, QStringLiteral("错误"));
+    QCOMPARE(messages.lastKind(), Messages::Error);
+    QCOMPARE(d.dialog.currentPage(), 3);
+    QVERIFY(d.dialog.isVisible());
+    QCOMPARE(program.ends, 0);
+
+    QSqlDatabase::database(QStringLiteral("busy"), false).close();
+    QCOMPARE(inCatalog(catalog, QStringLiteral("select count(*) from marker")).toLongLong(), 0LL);
+    QVERIFY(Secrets::verifyPassword(QStringLiteral("old-password"),
+                                    inCatalog(catalog, QStringLiteral("select 密码 from 管理员")).toString()));
+    QVERIFY(ServerCatalog::replacedCopies(serverSettings(), catalog).isEmpty());
+    const QVariant leftovers = inCatalog(QStringLiteral("postgres"),
+                                         QStringLiteral("select count(*) from pg_database where datname like '%1_new_%'").arg(catalog));
+    QCOMPARE(leftovers.toLongLong(), 0LL);
+}
+
+QTEST_MAIN(TestNetset)
+#include "tst_netset.moc"
