@@ -2,8 +2,11 @@
 #include "bast.h"
 #include "money.h"
 #include "reportpreview.h"
+#include "session.h"
+#include "sqlstatement.h"
 
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 
@@ -150,10 +153,11 @@ ReportDocument ReportBuilder::recordReport(const QString &title, QSqlQueryModel 
                 ++line;
                 used = 0;
             }
-            const int index = record.indexOf(field.field);
+            const int index = field.field.isEmpty() ? -1 : record.indexOf(field.field);
             const QVariant value = index < 0 ? QVariant() : model->index(row, index).data(Qt::EditRole);
             block.pair(QRectF(used * columnWidth, line * rowHeight, span * columnWidth, rowHeight), labelWidth,
-                       field.label, text(value, field.decimals, field.yesNo), style);
+                       field.label, field.field.isEmpty() ? field.fixedText : text(value, field.decimals, field.yesNo),
+                       style);
             used += span;
         }
         if (withPicture) {
@@ -170,6 +174,16 @@ ReportDocument ReportBuilder::recordReport(const QString &title, QSqlQueryModel 
         composer.addBlock(block);
     }
     return composer.finish();
+}
+
+std::unique_ptr<QSqlQueryModel> ReportBuilder::rowsOf(const SqlStatement &statement)
+{
+    auto model = std::make_unique<QSqlQueryModel>();
+    bool ok = false;
+    QSqlQuery query = statement.run(Session::db(), &ok);
+    if (ok)
+        model->setQuery(std::move(query));
+    return model;
 }
 
 int ReportBuilder::previewList(const QString &title, QSqlQueryModel *model, const QList<ReportColumn> &columns,

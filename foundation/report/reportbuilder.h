@@ -5,8 +5,10 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 class QSqlQueryModel;
+struct SqlStatement;
 class QWidget;
 
 // A column of a printed list.
@@ -37,6 +39,7 @@ struct ReportField
     int decimals = -1;
     bool yesNo = false;
     int span = 1;
+    QString fixedText;   // printed for every row when `field` is empty (a constant of the report)
 };
 
 // Builds the reports that list forms print from what their grid shows.
@@ -55,6 +58,9 @@ public:
     // listReport shown in the preview: what a list form's 打印 needs in one line.
     static int previewList(const QString &title, QSqlQueryModel *model, const QList<ReportColumn> &columns = {},
                            QWidget *parent = nullptr, const ListReportOptions &options = {});
+
+    // The rows a statement gives now (a list's filter included), read again for printing.
+    static std::unique_ptr<QSqlQueryModel> rowsOf(const SqlStatement &statement);
 
     // A value as reports print it: dates "yyyy-MM-dd", times "yyyy-MM-dd hh:mm", numbers with
     // the decimals asked for, yes/no as "是"/"否".
