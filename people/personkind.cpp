@@ -2,11 +2,12 @@
 
 namespace {
 
+// The grid's columns in their order, then the photo path that only the printout shows.
 QString gridColumns(const QString &numberColumn)
 {
     return numberColumn
         + QStringLiteral(", 登记日期, 姓名, 性别, 生日, 证件, 证件号码, 驾驶证号, 联系电话, 联系手机, 电子信箱, 联系地址, "
-                         "邮编, 备注, ID");
+                         "邮编, 备注, ID, 照片路径");
 }
 
 PersonKind makeCustomer()

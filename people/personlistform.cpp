@@ -2,9 +2,13 @@
 #include "inifile.h"
 #include "messages.h"
 #include "personentryform.h"
+#include "peoplereports.h"
 #include "personrecords.h"
+#include "report/reportbuilder.h"
+#include "report/reportpreview.h"
 
 #include <QAction>
+#include <QSqlQueryModel>
 #include <QToolBar>
 
 PersonListForm::PersonListForm(const PersonKind &kind, QWidget *parent) : ListForm(parent), m_kind(kind)
@@ -106,3 +110,11 @@ void PersonListForm::blacklistCurrent()
     }
     Messages::information(QStringLiteral("操作完成!"));
 }
+
+ReportDocument PersonListForm::report() const
+{
+    const std::unique_ptr<QSqlQueryModel> rows = ReportBuilder::rowsOf(grid()->statement());
+    return PeopleReports::personCards(m_kind, rows.get());
+}
+
+void PersonListForm::printRecords() { ReportPreview::preview(report(), this); }

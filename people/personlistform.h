@@ -2,6 +2,7 @@
 
 #include "listform.h"
 #include "personkind.h"
+#include "report/report.h"
 
 class PersonEntryForm;
 
@@ -21,12 +22,15 @@ public:
     void convertToMember();
     // 列入黑名单.
     void blacklistCurrent();
+    // The printout of the listed people (what 打印 previews).
+    ReportDocument report() const;
 
 protected:
     // The kind's own entry form, before its mode is set.
     virtual PersonEntryForm *newEntryForm();
     QDialog *createEntryForm(const QVariant &key) override;
     bool deletionAllowed(const QVariant &key) override;
+    void printRecords() override;
 
 private:
     const PersonKind &m_kind;
