@@ -181,8 +181,12 @@ bool TfrmMain::granted(const QString &right) const
 
 void TfrmMain::updateEnabled()
 {
+    // A submenu ("系统管理/背景设置") follows the right of its menu.
+    QHash<QString, QString> rights;
     for (const auto &[title, right] : CommandMap::menus())
-        m_menus.value(title)->menuAction()->setEnabled(granted(right));
+        rights.insert(title, right);
+    for (auto it = m_menus.cbegin(); it != m_menus.cend(); ++it)
+        it.value()->menuAction()->setEnabled(granted(rights.value(it.key().section(QLatin1Char('/'), 0, 0))));
     for (const Placed &p : m_commands) {
         const QString key = p.entry.command();
         const bool available = p.dropDown || CommandMap::isBuiltIn(key) || Commands::has(key);
@@ -192,13 +196,13 @@ void TfrmMain::updateEnabled()
 
 void TfrmMain::runCommand(const QString &key)
 {
-    if (key == QLatin1String("自选背景"))
+    if (key == QStringLiteral("自选背景"))
         chooseBackground();
-    else if (key == QLatin1String("默认背景"))
+    else if (key == QStringLiteral("默认背景"))
         defaultBackground();
-    else if (key == QLatin1String("帮助"))
+    else if (key == QStringLiteral("帮助"))
         openHelp();
-    else if (key == QLatin1String("退出"))
+    else if (key == QStringLiteral("退出"))
         close();
     else if (const Commands::Opener opener = Commands::find(key))
         opener(this);
