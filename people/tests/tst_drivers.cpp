@@ -6,6 +6,7 @@
 #include "motormanadlg.h"
 #include "motormandlg.h"
 #include "peopletesting.h"
+#include "report/reportpreview.h"
 #include "session.h"
 
 #include <QComboBox>
@@ -64,6 +65,8 @@ private slots:
     void addThroughList();
     void editMode_data() { EngineDb::addRows(); }
     void editMode();
+    void printedBlocks_data() { EngineDb::addRows(); }
+    void printedBlocks();
     void deleteAndEmptyList_data() { EngineDb::addRows(); }
     void deleteAndEmptyList();
 };
@@ -321,6 +324,44 @@ void TestDrivers::deleteAndEmptyList()
     QCOMPARE(db.scalar(QStringLiteral("select 姓名 from 司机档案")).toString(), QStringLiteral("甲"));
     QCOMPARE(db.scalar(QStringLiteral("select 司机 from 车辆出租")).toString(), QStringLiteral("乙/"));
     QCOMPARE(list.grid()->footerText(QStringLiteral("姓名")), QStringLiteral("总计:1人"));
+}
+
+void TestDrivers::printedBlocks()
+{
+    ENGINE_DB(db);
+    insertDriver(db, QStringLiteral("甲"), QStringLiteral("男"));
+    insertDriver(db, QStringLiteral("乙"), QStringLiteral("女"));
+    Tfrmmotorman list;
+    QString previewTitle;
+    ScriptedForms forms([&](QDialog *dialog) {
+        if (auto *preview = qobject_cast<ReportPreview *>(dialog))
+            previewTitle = preview->document().title;
+        return int(QDialog::Rejected);
+    });
+    trigger(&list, QStringLiteral("actPrint"));
+    QCOMPARE(previewTitle, QStringLiteral("司机档案"));
+
+    const ReportDocument report = list.report();
+    QCOMPARE(report.pages.size(), 1);
+    const ReportPage &page = report.pages.first();
+    QCOMPARE(page.texts(QStringLiteral("title")), QStringList{QStringLiteral("司机档案")});
+    QCOMPARE(page.texts(QStringLiteral("pageHeader")),
+             QStringList{QStringLiteral("打印时间：") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))});
+    QCOMPARE(page.texts(QStringLiteral("pageFooter")), QStringList{QStringLiteral("第1页")});
+    const QStringList oneBlock{QStringLiteral("学   历"), QStringLiteral("姓   名"), QStringLiteral("性   别"),
+                               QStringLiteral("出生年月"), QStringLiteral("出险次数"), QStringLiteral("证   件"),
+                               QStringLiteral("证件号码"), QStringLiteral("驾驶证号"), QStringLiteral("准驾车型"),
+                               QStringLiteral("联系电话"), QStringLiteral("住   址"), QStringLiteral("邮   编"),
+                               QStringLiteral("领照日期"), QStringLiteral("备   注"), QStringLiteral("聘用日期"),
+                               QStringLiteral("违章次数")};
+    QCOMPARE(page.texts(QStringLiteral("label")), oneBlock + oneBlock);
+    const QStringList values = page.texts(QStringLiteral("value"));
+    QCOMPARE(values.mid(0, 5), (QStringList{QStringLiteral("大专"), QStringLiteral("甲"), QStringLiteral("男"),
+                                            QStringLiteral("1980-01-02"), QStringLiteral("1")}));
+    QCOMPARE(values.at(oneBlock.size() + 1), QStringLiteral("乙"));
+    QCOMPARE(values.at(oneBlock.size() + 12), QStringLiteral("2000-03-04"));
+    QCOMPARE(values.last(), QStringLiteral("2"));
+    QVERIFY(page.ofKind(ReportItem::Picture).isEmpty());
 }
 
 QTEST_MAIN(TestDrivers)

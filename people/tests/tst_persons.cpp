@@ -9,6 +9,7 @@
 #include "peoplecommands.h"
 #include "peopletesting.h"
 #include "photobox.h"
+#include "report/reportpreview.h"
 #include "session.h"
 
 #include <QComboBox>
@@ -133,6 +134,8 @@ private slots:
     void blacklist();
     void listShape_data() { addKindRows(); }
     void listShape();
+    void printedCards_data() { addKindRows(); }
+    void printedCards();
     void commandsOpenForms_data() { EngineDb::addRows(); }
     void commandsOpenForms();
 };
@@ -669,6 +672,66 @@ void TestPersons::listShape()
              member ? QStringLiteral("会员类型,照片路径,ID") : QStringLiteral("照片路径,ID"));
     QCOMPARE(list->description().searchFieldMode, 0);
     QCOMPARE(list->description().excelTitle, member ? QStringLiteral("会员档案一览表") : QStringLiteral("客户档案一览表"));
+}
+
+void TestPersons::printedCards()
+{
+    ENGINE_DB(db);
+    QFETCH(bool, member);
+    const PersonKind &kind = kindOf(member);
+    QTemporaryDir dir;
+    const QString picture = makePicture(dir, QStringLiteral("card.png"));
+    insertPerson(db, kind, QStringLiteral("00001"), QStringLiteral("有照"), QStringLiteral("男"), picture);
+    insertPerson(db, kind, QStringLiteral("00002"), QStringLiteral("丢照"), QStringLiteral("女"),
+                 dir.filePath(QStringLiteral("gone.png")));
+    insertPerson(db, kind, QStringLiteral("00003"), QStringLiteral("无照"));
+    std::unique_ptr<PersonListForm> list(member ? static_cast<PersonListForm *>(new Tfrmassociator)
+                                                : static_cast<PersonListForm *>(new Tfrmcum));
+    const QString type = member ? QStringLiteral("会员客户") : QStringLiteral("普通客户");
+
+    ReportDocument report = list->report();
+    QCOMPARE(report.title, member ? QStringLiteral("会员档案") : QStringLiteral("客户档案"));
+    QCOMPARE(report.pages.size(), 1);
+    const ReportPage &page = report.pages.first();
+    QCOMPARE(page.texts(QStringLiteral("title")), QStringList{report.title});
+    QCOMPARE(page.texts(QStringLiteral("pageHeader")),
+             QStringList{QStringLiteral("打印时间：") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))});
+    QCOMPARE(page.texts(QStringLiteral("pageFooter")), QStringList{QStringLiteral("第1页")});
+    const QStringList oneBlock{kind.numberColumn,   QStringLiteral("姓   名"), QStringLiteral("性   别"),
+                               QStringLiteral("生   日"), QStringLiteral("类   型"), QStringLiteral("证   件"),
+                               QStringLiteral("证件号码"), QStringLiteral("驾驶证号"), QStringLiteral("联系电话"),
+                               QStringLiteral("联系手机"), QStringLiteral("电子信箱"), QStringLiteral("联系地址"),
+                               QStringLiteral("邮   编"), QStringLiteral("登记日期"), QStringLiteral("备   注")};
+    QCOMPARE(page.texts(QStringLiteral("label")), oneBlock + oneBlock + oneBlock);
+    const QStringList values = page.texts(QStringLiteral("value"));
+    QCOMPARE(values.size(), 3 * oneBlock.size());
+    for (int block = 0; block < 3; ++block) {
+        const QStringList v = values.mid(block * oneBlock.size(), oneBlock.size());
+        QCOMPARE(v.at(0), QStringLiteral("0000%1").arg(block + 1));
+        QCOMPARE(v.at(3), QStringLiteral("1980-02-03"));
+        QCOMPARE(v.at(4), type);
+        QCOMPARE(v.at(13), QStringLiteral("2023-04-05"));
+        QCOMPARE(v.at(14), QStringLiteral("老客户"));
+    }
+    // Only the photo whose file exists is printed.
+    const QList<ReportItem> pictures = page.ofKind(ReportItem::Picture);
+    QCOMPARE(pictures.size(), 1);
+    QCOMPARE(pictures.first().text, picture);
+    QCOMPARE(page.texts(QStringLiteral("pictureCaption")), QStringList(3, QStringLiteral("照片")));
+
+    // The printout follows what the list shows, a query's filter included.
+    QVERIFY(list->grid()->setStatement(QStringLiteral("select * from ") + kind.table + QStringLiteral(" where 姓名 = ?"),
+                                       {QStringLiteral("丢照")}));
+    QStringList printed;
+    ScriptedForms forms([&](QDialog *dialog) {
+        if (auto *preview = qobject_cast<ReportPreview *>(dialog))
+            printed = preview->document().pages.value(0).texts(QStringLiteral("value"));
+        return int(QDialog::Rejected);
+    });
+    trigger(list.get(), QStringLiteral("actPrint"));
+    QCOMPARE(printed.size(), oneBlock.size());
+    QCOMPARE(printed.first(), QStringLiteral("00002"));
+    QCOMPARE(printed.at(1), QStringLiteral("丢照"));
 }
 
 void TestPersons::commandsOpenForms()
