@@ -1,15 +1,22 @@
 #include "enginedb.h"
 #include "excelio.h"
 #include "messages.h"
+#include "progressdlg.h"
 #include "session.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QProcess>
+#include <QProgressBar>
+#include <QScreen>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTemporaryDir>
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -168,6 +175,9 @@ private slots:
     void saveAs_data() { EngineDb::addRows(); }
     void saveAs();
     void listView();
+    void progressWindow();
+    void progressShownWhileExporting_data() { EngineDb::addRows(); }
+    void progressShownWhileExporting();
 };
 
 void TestExcelIo::titleHeadingsAndCells()
@@ -388,6 +398,53 @@ void TestExcelIo::listView()
     QVERIFY(!io.exportlistview(&tree));
     QCOMPARE(messages.lastText(), QStringLiteral("您的系统没有安装OFFICE，不能进行Excel导出！"));
     QCOMPARE(messages.shown.last().caption, QStringLiteral("提示"));
+}
+
+void TestExcelIo::progressWindow()
+{
+    ProgressWindow progress(QStringLiteral("正在进行数据导出操作,请稍候......"));
+    QWidget *window = progress.window();
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->size(), QSize(300, 140));
+    QVERIFY(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(window->windowFlags() & Qt::Tool, Qt::Tool);
+    QVERIFY((window->geometry().center() - QGuiApplication::primaryScreen()->geometry().center()).manhattanLength() <= 4);
+    QCOMPARE(window->findChild<QLabel *>(QStringLiteral("progressText"))->text(), QStringLiteral("正在进行数据导出操作,请稍候......"));
+    progress.setRange(0, 3);
+    progress.step();
+    progress.step(5);
+    QCOMPARE(progress.value(), 3);
+    QCOMPARE(window->findChild<QProgressBar *>(QStringLiteral("progressBar"))->value(), 3);
+    progress.close();
+    QVERIFY(!window->isVisible());
+}
+
+void TestExcelIo::progressShownWhileExporting()
+{
+    ENGINE_DB(db);
+    addCustomers(db);
+    ScriptedMessages messages;
+    OpenedFiles opened;
+    // The bar runs from 0 to the rows + 1; it is gone by the time the file is opened.
+    int maximum = -1;
+    bool shownAtOpening = true;
+    TExcelIo::setOpener([&](const QString &) {
+        shownAtOpening = false;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("progressWindow") && w->isVisible())
+                shownAtOpening = true;
+        return true;
+    });
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("progressWindow") && w->isVisible())
+                maximum = w->findChild<QProgressBar *>()->maximum();
+    });
+    probe.start(0);
+    QVERIFY(TExcelIo::shared().exporttospreadsheet(QStringLiteral("客户档案一览表"), customers()));
+    QCOMPARE(maximum, 3);
+    QVERIFY(!shownAtOpening);
 }
 
 QTEST_MAIN(TestExcelIo)
