@@ -10,6 +10,7 @@ class QSqlQuery;
 class QSqlQueryModel;
 class QWidget;
 struct SqlStatement;
+class SearchTarget;
 
 // The database kind: pAccess is the embedded single-file database, pMSSQL the shared server.
 enum TDBObject { pAccess, pMSSQL };
@@ -75,6 +76,8 @@ public:
     // statement, which is also handed back through `shown`. Defined with the dialog
     // (searchesdlg.cpp), which offers the same as the free function opensearch.
     bool opensearch(const QString &tables, const QString &fields, int fieldmode, QSqlQueryModel *target,
+                    const QString &joinCondition = {}, QWidget *parent = nullptr, SqlStatement *shown = nullptr) const;
+    bool opensearch(const QString &tables, const QString &fields, int fieldmode, SearchTarget *target,
                     const QString &joinCondition = {}, QWidget *parent = nullptr, SqlStatement *shown = nullptr) const;
 
 private:

@@ -243,3 +243,19 @@ QString DataGrid::footerText(const QString &column) const
     const QLabel *label = m_footerLabels.value(column);
     return label ? label->text() : QString();
 }
+
+void DataGrid::clearRows()
+{
+    m_model->clear();
+    m_totalRows = 0;
+    for (QLabel *label : std::as_const(m_footerLabels))
+        label->clear();
+}
+
+bool DataGrid::showStatement(const SqlStatement &statement)
+{
+    SqlStatement ordered = statement;
+    if (!m_defaultOrder.isEmpty() && !statement.sql.contains(QLatin1String("order by"), Qt::CaseInsensitive))
+        ordered.sql += QStringLiteral(" order by ") + m_defaultOrder;
+    return setStatement(ordered);
+}

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include "pagedsqlmodel.h"
+#include "searchtarget.h"
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
@@ -23,7 +24,7 @@ struct GridFooter
 
 // A read-only grid over a statement with bound values: rows are fetched lazily as the
 // operator scrolls, and a footer row shows counts and sums computed by the database.
-class DataGrid : public QWidget
+class DataGrid : public QWidget, public SearchTarget
 {
     Q_OBJECT
 public:
@@ -38,6 +39,13 @@ public:
     bool setStatement(const QString &sql, const QVariantList &values = {});
     bool reload();
     const SqlStatement &statement() const { return m_statement; }
+
+    // As the query dialog's target.
+    // Statements without an order get the default order, so that pages follow one another.
+    bool showStatement(const SqlStatement &statement) override;
+    void setDefaultOrder(const QString &orderBy) { m_defaultOrder = orderBy; }
+    qint64 shownRows() const override { return m_totalRows; }
+    void clearRows() override;
     QString lastError() const { return m_error; }
 
     void setHiddenColumns(const QStringList &columns);
@@ -79,6 +87,7 @@ private:
     QHash<QString, int> m_decimals;
     QHash<QString, QString> m_titles;
     SqlStatement m_statement;
+    QString m_defaultOrder;
     QString m_error;
     qlonglong m_totalRows = 0;
 };

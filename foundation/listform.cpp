@@ -2,13 +2,17 @@
 #include "entryform.h"
 #include "formservice.h"
 #include "inifile.h"
+#include "excelio.h"
 #include "messages.h"
+#include "report/reportbuilder.h"
 #include "session.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QSqlQuery>
 #include <QSqlError>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -78,6 +82,9 @@ void ListForm::setDescription(const Description &description)
     for (auto it = description.decimals.begin(); it != description.decimals.end(); ++it)
         m_grid->setColumnDecimals(it.key(), it.value());
     m_grid->setFooters(description.footers);
+    m_grid->setDefaultOrder(!description.searchOrder.isEmpty() ? description.searchOrder
+                            : description.searchFieldMode == 0 ? description.keyColumn
+                                                               : QString());
     if (description.startEmpty)
         m_grid->setStatement(QStringLiteral("select * from (") + description.statement + QStringLiteral(") empty_list where 1=0"));
     else
@@ -167,6 +174,45 @@ void ListForm::deleteRow(const QVariant &key)
     execOrThrow(query);
 }
 
-void ListForm::findRecords() {}
-void ListForm::exportRecords() {}
-void ListForm::printRecords() {}
+void ListForm::findRecords()
+{
+    const QString tables = m_description.searchTables.isEmpty() ? m_description.table : m_description.searchTables;
+    Session::bast().opensearch(tables, m_description.searchFields, m_description.searchFieldMode, m_grid,
+                               m_description.searchJoin, this);
+}
+
+void ListForm::exportRecords()
+{
+    if (!m_description.emptyExportText.isEmpty() && (m_grid->statement().isEmpty() || m_grid->isEmpty())) {
+        Messages::warning(m_description.emptyExportText);
+        return;
+    }
+    TExcelIo &excel = TExcelIo::shared();
+    excel.setDonotShowFields(m_description.excelHidden);
+    excel.exporttospreadsheet(m_description.excelTitle, m_grid->statement());
+}
+
+QList<ReportColumn> ListForm::printColumns() const
+{
+    QList<ReportColumn> columns;
+    const QSqlRecord record = m_grid->model()->record();
+    for (int i = 0; i < record.count(); ++i) {
+        const QString name = record.fieldName(i);
+        if (m_description.hiddenColumns.contains(name, Qt::CaseInsensitive))
+            continue;
+        ReportColumn column;
+        column.field = name;
+        column.decimals = m_description.decimals.value(name, -1);
+        for (const GridFooter &footer : m_description.footers)
+            column.sum = column.sum || (footer.kind == GridFooter::Sum && footer.column == name);
+        columns << column;
+    }
+    return columns;
+}
+
+void ListForm::printRecords()
+{
+    std::unique_ptr<QSqlQueryModel> rows = ReportBuilder::rowsOf(m_grid->statement());
+    const QString title = m_description.printTitle.isEmpty() ? m_description.caption : m_description.printTitle;
+    ReportBuilder::previewList(title, rows.get(), printColumns(), this);
+}

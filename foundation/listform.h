@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datagrid.h"
+#include "report/reportbuilder.h"
 
 #include <QDialog>
 #include <QHash>
@@ -36,6 +37,7 @@ public:
         QString searchFields = QStringLiteral("ID");
         int searchFieldMode = 0;
         QString searchJoin;
+        QString searchOrder;      // order of the found rows; the key column when empty in mode 0
         bool startEmpty = false;  // detail queries open with no rows until 查找 or 显示全部
         QString emptyEditText = QStringLiteral("数据为空，没有可以修改的对象！");
         QString emptyDeleteText = QStringLiteral("数据为空，没有可以删除的对象！");
@@ -77,6 +79,8 @@ protected:
     virtual void findRecords();
     virtual void exportRecords();
     virtual void printRecords();
+    // The printed list's columns: those the grid shows, with its decimals and summed footers.
+    QList<ReportColumn> printColumns() const;
     // The entry form for a key (invalid key: a new row); nullptr when the list has none.
     virtual QDialog *createEntryForm(const QVariant &key);
     // Opens an entry form modally and reloads after every store it makes.

@@ -209,6 +209,13 @@ QString tableOfTables(const QString &entry)
 } // namespace
 
 Tfrmsearches::Tfrmsearches(const SearchRequest &request, QSqlQueryModel *target, QWidget *parent)
+    : Tfrmsearches(request, static_cast<SearchTarget *>(nullptr), parent)
+{
+    m_modelTarget = std::make_unique<ModelSearchTarget>(target);
+    m_target = m_modelTarget.get();
+}
+
+Tfrmsearches::Tfrmsearches(const SearchRequest &request, SearchTarget *target, QWidget *parent)
     : QDialog(parent), m_request(request), m_target(target)
 {
     setObjectName(QStringLiteral("Tfrmsearches"));
@@ -724,14 +731,11 @@ SqlStatement Tfrmsearches::wrap(const QString &condition, const SqlStatement &va
 
 bool Tfrmsearches::tryStatement(const SqlStatement &statement, bool reportEmpty)
 {
-    bool ok = false;
-    QSqlQuery query = statement.run(Session::db(), &ok);
-    if (!ok)
+    if (!m_target->showStatement(statement))
         return false;
-    m_target->setQuery(std::move(query));
     m_shown = statement;
     m_targetChanged = true;
-    if (reportEmpty && m_target->rowCount() == 0)
+    if (reportEmpty && m_target->shownRows() == 0)
         Messages::warning(QStringLiteral("当前条件下的检索值为空!"));
     return true;
 }
@@ -752,7 +756,7 @@ void Tfrmsearches::runsearch()
         accept();
         return;
     }
-    m_target->clear();
+    m_target->clearRows();
     Messages::error(QStringLiteral("查询语句有误!"));
     reject();
 }
@@ -789,6 +793,13 @@ bool Tfrmsearches::pickvalue(int row)
 bool opensearch(const QString &tables, const QString &fields, int fieldmode, QSqlQueryModel *target,
                 const QString &joinCondition, QWidget *parent, SqlStatement *shown)
 {
+    ModelSearchTarget model(target);
+    return opensearch(tables, fields, fieldmode, &model, joinCondition, parent, shown);
+}
+
+bool opensearch(const QString &tables, const QString &fields, int fieldmode, SearchTarget *target,
+                const QString &joinCondition, QWidget *parent, SqlStatement *shown)
+{
     Tfrmsearches dialog(SearchRequest{tables, fields, fieldmode, joinCondition}, target, parent);
     FormService::exec(&dialog);
     if (shown && dialog.targetChanged())
@@ -797,6 +808,12 @@ bool opensearch(const QString &tables, const QString &fields, int fieldmode, QSq
 }
 
 bool TBast::opensearch(const QString &tables, const QString &fields, int fieldmode, QSqlQueryModel *target,
+                       const QString &joinCondition, QWidget *parent, SqlStatement *shown) const
+{
+    return ::opensearch(tables, fields, fieldmode, target, joinCondition, parent, shown);
+}
+
+bool TBast::opensearch(const QString &tables, const QString &fields, int fieldmode, SearchTarget *target,
                        const QString &joinCondition, QWidget *parent, SqlStatement *shown) const
 {
     return ::opensearch(tables, fields, fieldmode, target, joinCondition, parent, shown);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "searchtarget.h"
 #include "sqlstatement.h"
 
 #include <QDialog>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 class QLineEdit;
@@ -43,6 +45,7 @@ class Tfrmsearches : public QDialog
 public:
     enum Column { NumberColumn, ConnectorColumn, ItemColumn, OperatorColumn, ValueColumn };
 
+    Tfrmsearches(const SearchRequest &request, SearchTarget *target, QWidget *parent = nullptr);
     Tfrmsearches(const SearchRequest &request, QSqlQueryModel *target, QWidget *parent = nullptr);
 
     // The items offered in 查询项目, in list order.
@@ -110,7 +113,8 @@ private:
     bool tryStatement(const SqlStatement &statement, bool reportEmpty);
 
     SearchRequest m_request;
-    QSqlQueryModel *m_target;
+    std::unique_ptr<ModelSearchTarget> m_modelTarget;
+    SearchTarget *m_target;
     QList<QueryItem> m_items;
     QListWidget *m_itemList;
     QTableWidget *m_grid;
@@ -122,4 +126,6 @@ private:
 // The query dialog on a list's model, opened through FormService; true when the model got a
 // new statement (also handed back through `shown`).
 bool opensearch(const QString &tables, const QString &fields, int fieldmode, QSqlQueryModel *target,
+                const QString &joinCondition = {}, QWidget *parent = nullptr, SqlStatement *shown = nullptr);
+bool opensearch(const QString &tables, const QString &fields, int fieldmode, SearchTarget *target,
                 const QString &joinCondition = {}, QWidget *parent = nullptr, SqlStatement *shown = nullptr);

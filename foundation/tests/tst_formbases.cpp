@@ -1,4 +1,9 @@
 #include "datefield.h"
+#include "excelio.h"
+#include "formservice.h"
+#include "report/reportpreview.h"
+#include "searchesdlg.h"
+#include "xlsxsheet.h"
 #include "enginedb.h"
 #include "entryform.h"
 #include "listform.h"
@@ -10,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -69,6 +75,8 @@ private slots:
     void listGatesAndDeletes();
     void registerPageStates_data() { EngineDb::addRows(); }
     void registerPageStates();
+    void findExportPrintWhatIsShown_data() { EngineDb::addRows(); }
+    void findExportPrintWhatIsShown();
 };
 
 void TestFormBases::footersComeFromSql()
@@ -223,6 +231,71 @@ void TestFormBases::registerPageStates()
     messages.answers = {true};
     form.action(RegisterForm::Delete)->trigger();
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from 车辆燃油")).toLongLong(), 1LL);
+}
+
+void TestFormBases::findExportPrintWhatIsShown()
+{
+    ENGINE_DB(db);
+    ScriptedMessages messages;
+    for (const char *name : {"张一", "李二", "张三", "王四"})
+        db.exec(QStringLiteral("insert into 司机档案 (姓名, 违章次数) values (?, 2)"), {QString::fromUtf8(name)});
+    ListForm::Description description = driverList();
+    description.excelTitle = QStringLiteral("司机档案一览表");
+    description.excelHidden = {QStringLiteral("ID")};
+    description.printTitle = QStringLiteral("司机档案");
+    ListForm list;
+    list.setDescription(description);
+
+    // 查找: a 近似 condition on 姓名 leaves the two 张, in list order, with their footers.
+    {
+        ScriptedForms forms([](QDialog *dialog) {
+            auto *search = qobject_cast<Tfrmsearches *>(dialog);
+            if (!search)
+                return 0;
+            search->addcondition(QStringLiteral("姓名"));
+            search->setOperator(0, QStringLiteral("近似"));
+            search->setValue(0, QStringLiteral("张"));
+            search->runsearch();
+            return search->result();
+        });
+        list.action(ListForm::Find)->trigger();
+    }
+    QCOMPARE(list.grid()->totalRows(), 2LL);
+    QCOMPARE(list.grid()->value(0, QStringLiteral("姓名")).toString(), QStringLiteral("张一"));
+    QCOMPARE(list.grid()->value(1, QStringLiteral("姓名")).toString(), QStringLiteral("张三"));
+    QCOMPARE(list.grid()->footerText(QStringLiteral("违章次数")), QStringLiteral("4次"));
+
+    // EXCEL exports the found rows, not the whole table.
+    QTemporaryDir folder;
+    TExcelIo::setExportFolder(folder.path());
+    QStringList opened;
+    TExcelIo::setOpener([&opened](const QString &file) { opened << file; return true; });
+    list.action(ListForm::Excel)->trigger();
+    QCOMPARE(opened.size(), 1);
+    const Sheet sheet = readSheet(opened.first());
+    QCOMPARE(sheet.value(QStringLiteral("A1")), QStringLiteral("司机档案一览表"));
+    QCOMPARE(sheet.value(QStringLiteral("A3")), QStringLiteral("姓名")); // ID left out
+    QCOMPARE(sheet.value(QStringLiteral("A5")), QStringLiteral("张三"));
+    QVERIFY(!sheet.has(QStringLiteral("A6")));
+    TExcelIo::setOpener({});
+
+    // 打印 previews the same rows under the list's title.
+    ReportDocument printed;
+    {
+        ScriptedForms forms([&printed](QDialog *dialog) {
+            if (auto *preview = qobject_cast<ReportPreview *>(dialog))
+                printed = preview->document();
+            return 0;
+        });
+        list.action(ListForm::Print)->trigger();
+    }
+    QVERIFY(!printed.pages.isEmpty());
+    QStringList texts;
+    for (const ReportItem &item : printed.pages.first().items)
+        texts << item.text;
+    QVERIFY(texts.contains(QStringLiteral("司机档案")));
+    QVERIFY(texts.contains(QStringLiteral("张三")));
+    QVERIFY(!texts.contains(QStringLiteral("李二")));
 }
 
 QTEST_MAIN(TestFormBases)
