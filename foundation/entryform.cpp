@@ -42,19 +42,9 @@ void EntryForm::setMode(const QString &mode, const QVariant &key)
         prepareNew();
 }
 
-void EntryForm::addRequired(QWidget *field, const QString &message) { m_required.append({field, message}); }
+void EntryForm::addRequired(QWidget *field, const QString &message) { m_required.add(field, message); }
 
-bool EntryForm::checkRequired()
-{
-    for (const auto &[field, message] : m_required) {
-        if (RecordBinder::displayedText(field).trimmed().isEmpty()) {
-            Messages::warning(message);
-            field->setFocus();
-            return false;
-        }
-    }
-    return true;
-}
+bool EntryForm::checkRequired() { return m_required.check(); }
 
 QVariant EntryForm::store()
 {

@@ -62,7 +62,7 @@ protected:
 
 private:
     RecordBinder m_binder;
-    QList<QPair<QWidget *, QString>> m_required;
+    RequiredFields m_required;
     QString m_mode = QStringLiteral("append");
     bool m_continuing = false;
     QVariant m_key;

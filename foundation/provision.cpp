@@ -82,19 +82,25 @@ void createEmbeddedDatabase(const QString &file, const QString &initialPassword)
     }
 }
 
-void createServerDatabase(const ConnectionSettings &settings, const QString &catalog, const QString &initialPassword)
+namespace {
+// Runs one statement about a catalog on the server's maintenance database.
+void onMaintenance(const ConnectionSettings &settings, const QString &catalog, const QString &statement)
 {
     if (!isIdentifier(catalog))
         throw FoundationError(QStringLiteral("数据库名称有误：") + catalog);
-    {
-        ScopedConnection maintenance;
-        const QString error = Connection::open(maintenance.name(), settings, QStringLiteral("postgres"));
-        if (!error.isEmpty())
-            throw FoundationError(error);
-        QSqlQuery query(maintenance.db());
-        if (!query.exec(QStringLiteral("CREATE DATABASE ") + catalog + QStringLiteral(" ENCODING 'UTF8' TEMPLATE template0")))
-            throw FoundationError(query.lastError().text());
-    }
+    ScopedConnection maintenance;
+    const QString error = Connection::open(maintenance.name(), settings, QStringLiteral("postgres"));
+    if (!error.isEmpty())
+        throw FoundationError(error);
+    QSqlQuery query(maintenance.db());
+    if (!query.exec(statement.arg(catalog)))
+        throw FoundationError(query.lastError().text());
+}
+} // namespace
+
+void createServerDatabase(const ConnectionSettings &settings, const QString &catalog, const QString &initialPassword)
+{
+    onMaintenance(settings, catalog, QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0"));
     // Fill the new catalog; a failure removes it again, so nothing half-made remains.
     try {
         ScopedConnection target;
@@ -114,15 +120,7 @@ void createServerDatabase(const ConnectionSettings &settings, const QString &cat
 
 void dropServerDatabase(const ConnectionSettings &settings, const QString &catalog)
 {
-    if (!isIdentifier(catalog))
-        throw FoundationError(QStringLiteral("数据库名称有误：") + catalog);
-    ScopedConnection maintenance;
-    const QString error = Connection::open(maintenance.name(), settings, QStringLiteral("postgres"));
-    if (!error.isEmpty())
-        throw FoundationError(error);
-    QSqlQuery query(maintenance.db());
-    if (!query.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + catalog + QStringLiteral(" WITH (FORCE)")))
-        throw FoundationError(query.lastError().text());
+    onMaintenance(settings, catalog, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)"));
 }
 
 } // namespace Provision

@@ -1,6 +1,7 @@
 #include "recordbinder.h"
 #include "datefield.h"
 #include "inifile.h"
+#include "messages.h"
 #include "schema.h"
 #include "session.h"
 
@@ -14,6 +15,18 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTextEdit>
+
+bool RequiredFields::check() const
+{
+    for (const Field &field : m_fields) {
+        if (RecordBinder::displayedText(field.widget).trimmed().isEmpty()) {
+            Messages::warning(field.message);
+            field.widget->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
 
 RecordBinder::RecordBinder(const QString &table, const QString &keyColumn) : m_table(table), m_keyColumn(keyColumn) {}
 

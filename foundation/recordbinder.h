@@ -8,6 +8,23 @@
 class QWidget;
 class QSqlDatabase;
 
+// Required inputs, checked in the order they were declared on their trimmed displayed text.
+class RequiredFields
+{
+public:
+    void add(QWidget *field, const QString &message) { m_fields.append({field, message}); }
+    // Warns with the first empty field's message, focuses it and answers false.
+    bool check() const;
+
+private:
+    struct Field
+    {
+        QWidget *widget;
+        QString message;
+    };
+    QList<Field> m_fields;
+};
+
 // Ties the input widgets of an entry or register form to the columns of one table: loads a
 // row into them, clears them for a new row, and stores them as an insert or update with
 // bound values. Value conversion follows the column's kind in the schema description.

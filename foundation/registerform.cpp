@@ -28,19 +28,9 @@ void RegisterPage::addInput(QWidget *input)
     input->setEnabled(m_pending);
 }
 
-void RegisterPage::addRequired(QWidget *field, const QString &message) { m_required.append({field, message}); }
+void RegisterPage::addRequired(QWidget *field, const QString &message) { m_required.add(field, message); }
 
-bool RegisterPage::checkRequired()
-{
-    for (const auto &[field, message] : m_required) {
-        if (RecordBinder::displayedText(field).trimmed().isEmpty()) {
-            Messages::warning(message);
-            field->setFocus();
-            return false;
-        }
-    }
-    return true;
-}
+bool RegisterPage::checkRequired() { return m_required.check(); }
 
 void RegisterPage::reload()
 {

@@ -82,7 +82,7 @@ private:
     Texts m_texts;
     QString m_statement;
     QList<QWidget *> m_inputs;
-    QList<QPair<QWidget *, QString>> m_required;
+    RequiredFields m_required;
     bool m_pending = false;
     QVariant m_editingKey;
 };
