@@ -29,7 +29,7 @@ void setupTable(QTableWidget *table, const QStringList &titles)
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->verticalHeader()->hide();
     table->verticalHeader()->setDefaultSectionSize(24);
-    table->horizontalHeader()->setStretchLastSection(true);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 }
 
 // The small number editor over one cell: reports every change of its text and writes

@@ -127,6 +127,8 @@ void Tfrmleasecar::buildForm()
     m_reset = button(QStringLiteral("重置"), QStringLiteral("resetButton"), this);
     m_exit = button(QStringLiteral("退出"), QStringLiteral("exitButton"), this);
 
+    m_driverButton->setFixedWidth(32);
+    m_rent->setFixedWidth(140);
     for (QLineEdit *amount : {m_deposit, m_rent}) {
         AmountInput::restrictToNumber(amount);
         AmountInput::keepZeroWhenEmpty(amount);
@@ -224,6 +226,13 @@ void Tfrmleasecar::buildForm()
     layout->addLayout(buttons);
     resize(1000, 680);
 
+    // The counter's usual path: renter, rate mode, period, vehicles, amounts, handler, 确定.
+    const QList<QWidget *> path{m_customerNumber, m_mode, m_start, m_end, m_plate, m_drivers, m_deposit, m_rent,
+                                m_handler, m_registerDate, m_remark, m_ok};
+    for (int i = 1; i < path.size(); ++i)
+        setTabOrder(path.at(i - 1), path.at(i));
+    m_customerNumber->setFocus();
+
     connect(m_auto, &QRadioButton::clicked, this, &Tfrmleasecar::recalcrental);
     connect(m_manual, &QRadioButton::clicked, this, [this] { setAmounts(Money(), Money()); });
     connect(m_memberKind, &QRadioButton::toggled, this, &Tfrmleasecar::applyCustomerKind);
@@ -307,6 +316,7 @@ void Tfrmleasecar::lookupcustomer()
     const CustomerLookup found = findcustomer(number, false, isMember());
     if (found.row) {
         m_customerBox->showRenter(*found.row);
+        (m_mode->isEnabled() && m_mode->currentIndex() < 0 ? static_cast<QWidget *>(m_mode) : m_plate)->setFocus();
         return;
     }
     if (found.settled || number.isEmpty())

@@ -149,6 +149,7 @@ void Tfrmpayment::buildForm()
     money->addWidget(new QLabel(QStringLiteral("备注"), this), 2, 0);
     money->addWidget(m_remark, 2, 1, 1, 3);
 
+    customerBox->setMinimumWidth(300);
     auto *upper = new QHBoxLayout;
     upper->addWidget(customerBox);
     upper->addWidget(termsBox, 1);

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -40,6 +41,7 @@ FilterPicker::FilterPicker(QWidget *parent)
       m_filterLayout(new QGridLayout), m_body(new QHBoxLayout)
 {
     m_grid->setObjectName(QStringLiteral("list"));
+    m_grid->view()->horizontalHeader()->setStretchLastSection(true);
     m_relation1->setObjectName(QStringLiteral("relation1"));
     m_relation2->setObjectName(QStringLiteral("relation2"));
     for (QComboBox *relation : {m_relation1, m_relation2})
