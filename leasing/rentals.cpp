@@ -7,6 +7,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 QStringList bookingNumbers()
 {
     QStringList numbers;
@@ -129,7 +131,11 @@ void rentVehicles(QSqlQuery &query, const RentalInput &in)
 {
     query.prepare(QStringLiteral("update 车辆档案 set 状态 = :rented, 里程 = :mileage where 车牌号 = :plate "
                                  "and coalesce(状态, '') <> :rented2"));
-    for (const RentalVehicle &v : in.vehicles) {
+    // Rows are taken in plate order, so that two rentals sharing vehicles never wait on each other.
+    QList<RentalVehicle> ordered = in.vehicles;
+    std::sort(ordered.begin(), ordered.end(),
+              [](const RentalVehicle &a, const RentalVehicle &b) { return a.plate.trimmed() < b.plate.trimmed(); });
+    for (const RentalVehicle &v : ordered) {
         query.bindValue(QStringLiteral(":rented"), QStringLiteral("租出"));
         query.bindValue(QStringLiteral(":rented2"), QStringLiteral("租出"));
         query.bindValue(QStringLiteral(":mileage"), v.mileage.isNull() ? QVariant(QMetaType(QMetaType::Double)) : QVariant(v.mileage.toDouble()));

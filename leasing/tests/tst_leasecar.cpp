@@ -10,6 +10,7 @@
 #include "leasecardlg.h"
 #include "leasingfixture.h"
 #include "messages.h"
+#include "pickerbase.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,6 +51,8 @@ private slots:
     void mileageEditor();
     void pickers_data() { EngineDb::addRows(); }
     void pickers();
+    void pickerFilters_data() { EngineDb::addRows(); }
+    void pickerFilters();
     void quickCustomerEntry_data() { EngineDb::addRows(); }
     void quickCustomerEntry();
     void memberCard_data() { EngineDb::addRows(); }
@@ -586,6 +589,68 @@ void TestLeasecar::pickers()
     QCOMPARE(messages.texts(), QStringList{QStringLiteral("该客户已被列入黑名单！")});
     QCOMPARE(form.customerBox()->number(), QStringLiteral("00011"));
     QCOMPARE(text(&form, "customerNumber"), QStringLiteral("00011"));
+}
+
+void TestLeasecar::pickerFilters()
+{
+    ENGINE_DB(db);
+    fleet(db);
+    TestVehicle van(QStringLiteral("京V1"));
+    van.type = QStringLiteral("面包车");
+    van.color = QStringLiteral("红色");
+    addVehicle(db, van);
+    addRenter(db, false, QStringLiteral("00002"), QStringLiteral("李二"));
+    db.exec(QStringLiteral("update 客户档案 set 性别 = ? where 客户编号 = ?"), {QStringLiteral("女"), QStringLiteral("00002")});
+    ScriptedMessages messages;
+    const auto plates = [](FilterPicker &picker, const QString &column) {
+        QStringList list;
+        for (int row = 0; row < picker.grid()->model()->rowCount(); ++row)
+            list << picker.grid()->value(row, column).toString();
+        return list;
+    };
+
+    Tfrmchosecar cars;
+    QCOMPARE(plates(cars, QStringLiteral("车牌号")).size(), 4);
+    QCOMPARE(cars.grid()->footerText(QStringLiteral("车牌号")), QStringLiteral("总计: 4辆"));
+    cars.filterRows();
+    QCOMPARE(messages.lastText(), QStringLiteral("请您选择正确的字段！"));
+    QCOMPARE(messages.lastKind(), Messages::Error);
+    // Type "面包" or colour "白": every vehicle; type "面包" and colour "白": none.
+    child<QComboBox>(&cars, "typeFilter")->setEditText(QStringLiteral("面包"));
+    child<QComboBox>(&cars, "colorFilter")->setEditText(QStringLiteral("白"));
+    child<QComboBox>(&cars, "relation2")->setCurrentText(QStringLiteral("或者"));
+    cars.filterRows();
+    QCOMPARE(plates(cars, QStringLiteral("车牌号")).size(), 4);
+    child<QComboBox>(&cars, "relation2")->setCurrentText(QStringLiteral("并且"));
+    messages.clear();
+    cars.filterRows();
+    QVERIFY(plates(cars, QStringLiteral("车牌号")).isEmpty());
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("没有符合条件的车辆！")});
+    child<QComboBox>(&cars, "colorFilter")->setEditText(QStringLiteral("红"));
+    cars.filterRows();
+    QCOMPARE(plates(cars, QStringLiteral("车牌号")), QStringList{QStringLiteral("京V1")});
+    cars.refreshRows();
+    QVERIFY(child<QComboBox>(&cars, "typeFilter")->currentText().isEmpty());
+    QCOMPARE(plates(cars, QStringLiteral("车牌号")).size(), 4);
+
+    Tfrmchosecus customers(false);
+    QCOMPARE(plates(customers, QStringLiteral("客户编号")), (QStringList{QStringLiteral("00001"), QStringLiteral("00002")}));
+    QCOMPARE(customers.grid()->footerText(QStringLiteral("客户编号")), QStringLiteral("总计:2人"));
+    child<QComboBox>(&customers, "sexFilter")->setCurrentText(QStringLiteral("女"));
+    customers.filterRows();
+    QCOMPARE(plates(customers, QStringLiteral("客户编号")), QStringList{QStringLiteral("00002")});
+    child<QLineEdit>(&customers, "nameFilter")->setText(QStringLiteral("王"));
+    child<QComboBox>(&customers, "relation2")->setCurrentText(QStringLiteral("或者"));
+    customers.filterRows();
+    QCOMPARE(plates(customers, QStringLiteral("客户编号")), (QStringList{QStringLiteral("00001"), QStringLiteral("00002")}));
+    child<QComboBox>(&customers, "relation2")->setCurrentText(QStringLiteral("并且"));
+    messages.clear();
+    customers.filterRows();
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("没有符合条件的客户！")});
+    // Members are listed from their own table.
+    addRenter(db, true, QStringLiteral("M0001"), QStringLiteral("会员甲"));
+    Tfrmchosecus members(true, QStringLiteral("m0"));
+    QCOMPARE(plates(members, QStringLiteral("会员编号")), QStringList{QStringLiteral("M0001")});
 }
 
 void TestLeasecar::quickCustomerEntry()
