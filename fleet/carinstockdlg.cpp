@@ -5,11 +5,14 @@
 #include "inifile.h"
 #include "messages.h"
 #include "progressdlg.h"
+#include "report/reportbuilder.h"
+#include "report/reportpreview.h"
 #include "vehicles.h"
 
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSqlQueryModel>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -213,4 +216,25 @@ void Tfrmcarinstock::checkcarstate()
     reload();
 }
 
-void Tfrmcarinstock::printRecords() { ListForm::printRecords(); }
+ReportDocument Tfrmcarinstock::report() const
+{
+    // One card per vehicle, its photo beside it when the file is there.
+    const QList<ReportField> fields{
+        {QStringLiteral("车辆编号"), QStringLiteral("车辆编号")}, {QStringLiteral("车牌号"), QStringLiteral("车牌号")},
+        {QStringLiteral("发动机号"), QStringLiteral("发动机号")}, {QStringLiteral("车   型"), QStringLiteral("车型")},
+        {QStringLiteral("车   名"), QStringLiteral("车名")},     {QStringLiteral("颜   色"), QStringLiteral("颜色")},
+        {QStringLiteral("出厂日期"), QStringLiteral("出厂日期")}, {QStringLiteral("里   程"), QStringLiteral("里程")},
+        {QStringLiteral("保单号"), QStringLiteral("保单号")},     {QStringLiteral("营运号"), QStringLiteral("营运号")},
+        {QStringLiteral("燃油类型"), QStringLiteral("燃油类型")}, {QStringLiteral("上次验车"), QStringLiteral("上次验车")},
+        {QStringLiteral("备注"), QStringLiteral("备注")},         {QStringLiteral("登记日期"), QStringLiteral("登记日期")},
+        {QStringLiteral("租车押金"), QStringLiteral("租车押金"), 2}, {QStringLiteral("时租价格"), QStringLiteral("时租价格"), 2},
+        {QStringLiteral("日租价格"), QStringLiteral("日租价格"), 2}, {QStringLiteral("月租价格"), QStringLiteral("月租价格"), 2},
+        {QStringLiteral("年租价格"), QStringLiteral("年租价格"), 2}, {QStringLiteral("状   态"), QStringLiteral("状态")},
+        {QStringLiteral("行驶证号"), QStringLiteral("行驶证号")}, {QStringLiteral("违规次数"), QStringLiteral("违规次数")},
+        {QStringLiteral("出险次数"), QStringLiteral("出险次数")}};
+    std::unique_ptr<QSqlQueryModel> rows = ReportBuilder::rowsOf(grid()->statement());
+    return ReportBuilder::recordReport(QStringLiteral("车辆档案"), rows.get(), fields, 3, QStringLiteral("图片路径"),
+                                       QStringLiteral("车辆照片"));
+}
+
+void Tfrmcarinstock::printRecords() { ReportPreview::preview(report(), this); }

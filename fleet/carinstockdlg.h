@@ -1,6 +1,7 @@
 #pragma once
 
 #include "listform.h"
+#include "report/report.h"
 
 class QLabel;
 class QTreeWidget;
@@ -20,6 +21,9 @@ public:
     void listcars(const QString &column, const QString &text);
     // 校验状态: puts back to 待租 the listed vehicles that no open rental or booking backs.
     void checkcarstate();
+
+    // The vehicle cards of the listed vehicles.
+    ReportDocument report() const;
 
     QTreeWidget *tree() const { return m_tree; }
     QLabel *photo() const { return m_photo; }

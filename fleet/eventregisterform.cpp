@@ -5,6 +5,8 @@
 #include "helpers.h"
 #include "inifile.h"
 #include "messages.h"
+#include "report/reportbuilder.h"
+#include "report/reportpreview.h"
 #include "session.h"
 #include "vehiclebox.h"
 #include "vehicles.h"
@@ -17,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -336,4 +340,56 @@ EventQueryForm::EventQueryForm(const EventRegister &event, QWidget *parent) : Li
     FleetInputs::arrangeColumns(grid(), event.table, event.gridColumns);
 }
 
-void EventQueryForm::printRecords() { ListForm::printRecords(); }
+ReportDocument EventQueryForm::report() const
+{
+    std::unique_ptr<QSqlQueryModel> rows = ReportBuilder::rowsOf(grid()->statement());
+    const QStringList money = m_event.moneyColumns();
+    ListReportOptions options;
+    options.dateLabel = m_event.reportDateCaption;
+    options.pageFooter = m_event.reportPageFooter;
+    if (m_event.reportLines.size() == 1) {
+        QList<ReportColumn> columns;
+        for (const auto &[label, column] : m_event.reportLines.first())
+            columns << ReportColumn{column, label, money.contains(column) ? 2 : -1};
+        return ReportBuilder::listReport(m_event.reportTitle, rows.get(), columns, options);
+    }
+    // Several lines a row: each cell holds one value of every line, one above the other.
+    ReportComposer composer(m_event.reportTitle);
+    composer.setPageHeader(options.dateLabel);
+    composer.setPageFooter(options.pageFooter);
+    composer.setPage(QPageSize::A4, QPageLayout::Landscape);
+    composer.addTitle(m_event.reportTitle);
+    int width = 0;
+    for (const ReportLine &line : m_event.reportLines)
+        width = qMax(width, int(line.size()));
+    ReportTable table;
+    for (int c = 0; c < width; ++c) {
+        QStringList headings;
+        for (const ReportLine &line : m_event.reportLines)
+            headings << (c < line.size() ? line.at(c).first : QString());
+        table.columns << ReportTable::Column{headings.join(QLatin1Char('\n'))};
+    }
+    while (rows->canFetchMore())
+        rows->fetchMore();
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        const QSqlRecord record = rows->record(row);
+        QStringList cells;
+        for (int c = 0; c < width; ++c) {
+            QStringList values;
+            for (const ReportLine &line : m_event.reportLines) {
+                if (c >= line.size()) {
+                    values << QString();
+                    continue;
+                }
+                const QString column = line.at(c).second;
+                values << ReportBuilder::text(record.value(column), money.contains(column) ? 2 : -1);
+            }
+            cells << values.join(QLatin1Char('\n'));
+        }
+        table.rows << cells;
+    }
+    composer.addTable(table);
+    return composer.finish();
+}
+
+void EventQueryForm::printRecords() { ReportPreview::preview(report(), this); }

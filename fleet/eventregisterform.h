@@ -3,6 +3,7 @@
 #include "eventregister.h"
 #include "listform.h"
 #include "registerform.h"
+#include "report/report.h"
 
 #include <QHash>
 
@@ -68,6 +69,8 @@ class EventQueryForm : public ListForm
 public:
     EventQueryForm(const EventRegister &event, QWidget *parent = nullptr);
     const EventRegister &event() const { return m_event; }
+    // The printed list of what the grid shows now.
+    ReportDocument report() const;
 
 protected:
     void printRecords() override;

@@ -2,10 +2,13 @@
 #include "fleetinputs.h"
 #include "insurance.h"
 #include "insuranceadlg.h"
+#include "report/reportbuilder.h"
+#include "report/reportpreview.h"
 #include "vehiclebox.h"
 
 #include <QHBoxLayout>
 #include <QLayout>
+#include <QSqlQueryModel>
 
 Tfrminsurance::Tfrminsurance(QWidget *parent, Use use) : ListForm(parent)
 {
@@ -76,4 +79,18 @@ QDialog *Tfrminsurance::createEntryForm(const QVariant &key)
     return form;
 }
 
-void Tfrminsurance::printRecords() { ListForm::printRecords(); }
+ReportDocument Tfrminsurance::report() const
+{
+    std::unique_ptr<QSqlQueryModel> rows = ReportBuilder::rowsOf(grid()->statement());
+    return ReportBuilder::listReport(QStringLiteral("车辆保险"), rows.get(),
+                                     {{QStringLiteral("保单号")},
+                                      {QStringLiteral("保险类型")},
+                                      {QStringLiteral("投保金额"), {}, 2},
+                                      {QStringLiteral("交纳保金"), {}, 2},
+                                      {QStringLiteral("投保日期")},
+                                      {QStringLiteral("停保日期")},
+                                      {QStringLiteral("上保车辆")},
+                                      {QStringLiteral("备注")}});
+}
+
+void Tfrminsurance::printRecords() { ReportPreview::preview(report(), this); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "listform.h"
+#include "report/report.h"
 
 class VehicleBox;
 
@@ -14,6 +15,8 @@ public:
     explicit Tfrminsurance(QWidget *parent = nullptr, Use use = Manage);
 
     VehicleBox *vehicleBox() const { return m_vehicleBox; }
+    // The printed list of the listed policies.
+    ReportDocument report() const;
 
 protected:
     QDialog *createEntryForm(const QVariant &key) override;

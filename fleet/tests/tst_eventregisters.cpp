@@ -5,6 +5,8 @@
 #include "messages.h"
 #include "oildlg.h"
 #include "peccancydlg.h"
+#include "formservice.h"
+#include "report/reportpreview.h"
 #include "session.h"
 #include "vehiclebox.h"
 
@@ -72,6 +74,8 @@ private slots:
     void statesAndRights();
     void detailQuery_data() { EngineDb::addRows(); }
     void detailQuery();
+    void printedLists_data() { EngineDb::addRows(); }
+    void printedLists();
 };
 
 void TestEventRegisters::amounts_data()
@@ -431,6 +435,66 @@ void TestEventRegisters::detailQuery()
     accidents.action(ListForm::Refresh)->trigger();
     QCOMPARE(accidents.grid()->totalRows(), 1LL);
     QCOMPARE(accidents.grid()->footerText(QStringLiteral("车损费")), QString());
+}
+
+void TestEventRegisters::printedLists()
+{
+    ENGINE_DB(db);
+    db.exec(QStringLiteral("insert into 加油登记 (车牌号, 燃油类型, 油料单价, 加油量, 总费用, 登记日期) "
+                           "values ('京W1', '93号', 7.45, 40, 298, ?)"),
+            {Session::bast().dateValue(QDate(2025, 4, 1))});
+    db.exec(QStringLiteral("insert into 违章登记 (车牌号, 原因) values ('京W1', '超速')"));
+    db.exec(QStringLiteral("insert into 事故登记 (车牌号, 肇事人, 车损费, 备注) values ('京W1', '张三', 12.5, '已修')"));
+    db.exec(QStringLiteral("insert into 事故登记 (车牌号, 肇事人) values ('京W2', '李四')"));
+
+    Tfrmoilfind fuel;
+    fuel.action(ListForm::Refresh)->trigger();
+    ReportDocument document = fuel.report();
+    QCOMPARE(document.title, QStringLiteral("车辆加油记录"));
+    ReportPage page = document.pages.first();
+    QCOMPARE(page.texts(QStringLiteral("heading")),
+             QStringList({QStringLiteral("编号"), QStringLiteral("登记日期"), QStringLiteral("加油日期"),
+                          QStringLiteral("加油车辆"), QStringLiteral("燃油类型"), QStringLiteral("加油量"),
+                          QStringLiteral("油料单价"), QStringLiteral("总费用"), QStringLiteral("负责人"),
+                          QStringLiteral("操作员")}));
+    const QStringList cells = page.texts(QStringLiteral("cell"));
+    QVERIFY(cells.contains(QStringLiteral("京W1")));
+    QVERIFY(cells.contains(QStringLiteral("298.00")));
+    QVERIFY(cells.contains(QStringLiteral("2025-04-01")));
+    QCOMPARE(page.texts(QStringLiteral("pageHeader")),
+             QStringList{QStringLiteral("打印日期：") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))});
+    QCOMPARE(page.texts(QStringLiteral("pageFooter")), QStringList{QStringLiteral("第1页")});
+
+    // The violation list has no page footer.
+    Tfrmpeccancyfind violations;
+    violations.action(ListForm::Refresh)->trigger();
+    page = violations.report().pages.first();
+    QCOMPARE(page.texts(QStringLiteral("heading")).at(6), QStringLiteral("原   因"));
+    QVERIFY(page.texts(QStringLiteral("pageFooter")).isEmpty());
+
+    // Accidents print two lines a row, under "打印时间：".
+    Tfrmaccidentfind accidents;
+    accidents.action(ListForm::Refresh)->trigger();
+    page = accidents.report().pages.first();
+    const QStringList headings = page.texts(QStringLiteral("heading"));
+    QCOMPARE(headings.size(), 9);
+    QCOMPARE(headings.first(), QStringLiteral("肇事车牌\n登记编号"));
+    QCOMPARE(headings.last(), QStringLiteral("\n处理结果"));
+    const QString firstId = db.scalar(QStringLiteral("select min(登记编号) from 事故登记")).toString();
+    QCOMPARE(page.texts(QStringLiteral("cell")).first(), QStringLiteral("京W1\n") + firstId);
+    QVERIFY(page.texts(QStringLiteral("cell")).contains(QStringLiteral("张三\n12.50")));
+    QCOMPARE(page.texts(QStringLiteral("cell")).size(), 18);
+    QVERIFY(page.texts(QStringLiteral("pageHeader")).first().startsWith(QStringLiteral("打印时间：")));
+
+    // 打印 shows the list in the preview.
+    QString previewed;
+    ScriptedForms forms([&previewed](QDialog *dialog) {
+        if (auto *preview = qobject_cast<ReportPreview *>(dialog))
+            previewed = preview->document().title;
+        return int(QDialog::Rejected);
+    });
+    accidents.action(ListForm::Print)->trigger();
+    QCOMPARE(previewed, QStringLiteral("出险记录"));
 }
 
 QTEST_MAIN(TestEventRegisters)

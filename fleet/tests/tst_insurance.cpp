@@ -148,11 +148,21 @@ void TestInsurance::listAndVehicleBox()
     QCOMPARE(messages.lastText(), QStringLiteral("数据为空，没有可以修改的数据！"));
     QCOMPARE(box->valueText(QStringLiteral("车名")), QString());
 
+    db.exec(QStringLiteral("insert into 车辆保险 (上保车辆, 保单号, 投保金额, 交纳保金) values ('京V1', 'P3', 1000, 100.5)"));
     Tfrminsurance query(nullptr, Tfrminsurance::Query);
     QCOMPARE(query.windowTitle(), QStringLiteral("车辆保险查询"));
     for (ListForm::Command hidden : {ListForm::Add, ListForm::Edit, ListForm::Delete})
         QVERIFY(!query.action(hidden)->isVisible());
     QVERIFY(query.vehicleBox()->isHidden());
+    ReportDocument document = query.report();
+    QCOMPARE(document.title, QStringLiteral("车辆保险"));
+    const ReportPage page = document.pages.first();
+    QCOMPARE(page.texts(QStringLiteral("heading")),
+             QStringList({QStringLiteral("保单号"), QStringLiteral("保险类型"), QStringLiteral("投保金额"),
+                          QStringLiteral("交纳保金"), QStringLiteral("投保日期"), QStringLiteral("停保日期"),
+                          QStringLiteral("上保车辆"), QStringLiteral("备注")}));
+    QVERIFY(page.texts(QStringLiteral("cell")).contains(QStringLiteral("100.50")));
+    QCOMPARE(page.texts(QStringLiteral("pageFooter")), QStringList{QStringLiteral("第1页")});
 }
 
 QTEST_MAIN(TestInsurance)

@@ -86,6 +86,8 @@ private slots:
     void entryChecksInOrder();
     void entrySaveContinueAndEdit_data() { EngineDb::addRows(); }
     void entrySaveContinueAndEdit();
+    void vehicleCards_data() { EngineDb::addRows(); }
+    void vehicleCards();
 };
 
 void TestVehicles::statusGuards_data()
@@ -424,6 +426,38 @@ void TestVehicles::entrySaveContinueAndEdit()
     QCOMPARE(db.scalar(QStringLiteral("select 日租价格 from 车辆档案 where 车牌号 = '京L1'")).toDouble(), 260.0);
     QCOMPARE(db.scalar(QStringLiteral("select 图片路径 from 车辆档案 where 车牌号 = '京L1'")).toString(), QString());
     QCOMPARE(statusOf(db, QStringLiteral("京L1")), QStringLiteral("待租"));
+}
+
+void TestVehicles::vehicleCards()
+{
+    ENGINE_DB(db);
+    addVehicle(db, QStringLiteral("京X1"), QStringLiteral("待租"), QStringLiteral("红"));
+    addVehicle(db, QStringLiteral("京X2"), QStringLiteral("租出"), QStringLiteral("白"));
+    const QString picture = db.home() + QStringLiteral("/x2.png");
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QVERIFY(image.save(picture));
+    db.exec(QStringLiteral("update 车辆档案 set 图片路径 = ?, 日租价格 = 180 where 车牌号 = '京X2'"), {picture});
+    db.exec(QStringLiteral("update 车辆档案 set 图片路径 = ? where 车牌号 = '京X1'"), {db.home() + QStringLiteral("/gone.png")});
+
+    Tfrmcarinstock list;
+    ReportDocument document = list.report();
+    QCOMPARE(document.title, QStringLiteral("车辆档案"));
+    const ReportPage page = document.pages.first();
+    const QStringList labels = page.texts(QStringLiteral("label"));
+    QCOMPARE(labels.count(QStringLiteral("车   型")), 2);
+    QCOMPARE(labels.count(QStringLiteral("状   态")), 2);
+    QVERIFY(page.texts(QStringLiteral("value")).contains(QStringLiteral("180.00")));
+    // Only the vehicle whose photo file exists shows a picture.
+    const QList<ReportItem> pictures = page.ofKind(ReportItem::Picture);
+    QCOMPARE(pictures.size(), 1);
+    QCOMPARE(pictures.first().text, picture);
+    QCOMPARE(page.texts(QStringLiteral("pageFooter")), QStringList{QStringLiteral("第1页")});
+
+    // The cards follow the list as it is filtered.
+    list.listcars(QStringLiteral("颜色"), QStringLiteral("红"));
+    QCOMPARE(list.report().pages.first().texts(QStringLiteral("value")).count(QStringLiteral("京X1")), 1);
+    QVERIFY(!list.report().pages.first().texts(QStringLiteral("value")).contains(QStringLiteral("京X2")));
 }
 
 QTEST_MAIN(TestVehicles)
