@@ -4,6 +4,7 @@
 #include "enginedb.h"
 #include "formservice.h"
 #include "messages.h"
+#include "searchesdlg.h"
 #include "session.h"
 #include "sqlstatement.h"
 #include "vehicles.h"
@@ -88,6 +89,8 @@ private slots:
     void entrySaveContinueAndEdit();
     void vehicleCards_data() { EngineDb::addRows(); }
     void vehicleCards();
+    void findThenCheck_data() { EngineDb::addRows(); }
+    void findThenCheck();
 };
 
 void TestVehicles::statusGuards_data()
@@ -458,6 +461,36 @@ void TestVehicles::vehicleCards()
     list.listcars(QStringLiteral("颜色"), QStringLiteral("红"));
     QCOMPARE(list.report().pages.first().texts(QStringLiteral("value")).count(QStringLiteral("京X1")), 1);
     QVERIFY(!list.report().pages.first().texts(QStringLiteral("value")).contains(QStringLiteral("京X2")));
+}
+
+void TestVehicles::findThenCheck()
+{
+    ENGINE_DB(db);
+    addVehicle(db, QStringLiteral("京Y1"), QStringLiteral("租出"), QStringLiteral("红"));
+    addVehicle(db, QStringLiteral("京Y2"), QStringLiteral("租出"), QStringLiteral("黑"));
+    ScriptedMessages messages;
+    Tfrmcarinstock list;
+    QStringList offered;
+    ScriptedForms forms([&offered](QDialog *dialog) {
+        auto *search = qobject_cast<Tfrmsearches *>(dialog);
+        if (!search)
+            return int(QDialog::Rejected);
+        for (const QueryItem &item : search->queryItems())
+            offered << item.name;
+        search->addcondition(QStringLiteral("颜色"));
+        search->setValue(0, QStringLiteral("黑"));
+        search->runsearch();
+        return search->result();
+    });
+    list.action(ListForm::Find)->trigger();
+    QVERIFY(offered.contains(QStringLiteral("车牌号")));
+    QVERIFY(!offered.contains(QStringLiteral("图片路径")));
+    QCOMPARE(list.grid()->totalRows(), 1LL);
+    QCOMPARE(list.grid()->footerText(QStringLiteral("车辆编号")), QStringLiteral("车辆总数:1"));
+    list.checkcarstate();
+    QCOMPARE(statusOf(db, QStringLiteral("京Y2")), QStringLiteral("待租"));
+    QCOMPARE(statusOf(db, QStringLiteral("京Y1")), QStringLiteral("租出"));
+    QCOMPARE(list.grid()->totalRows(), 2LL);
 }
 
 QTEST_MAIN(TestVehicles)
