@@ -11,7 +11,7 @@ static void initShellResources() { Q_INIT_RESOURCE(shell); }
 
 namespace Backdrop {
 
-QImage paint(const QSize &size)
+QImage paint(const QSize &size, bool withTitle)
 {
     QImage image(size, QImage::Format_RGB32);
     QPainter p(&image);
@@ -49,6 +49,8 @@ QImage paint(const QSize &size)
     lane.cubicTo(w * 0.35, h * 0.67, w * 0.65, h * 1.0, w, h * 0.77);
     p.drawPath(lane);
 
+    if (!withTitle)
+        return image;
     QFont title;
     title.setFamilies({QStringLiteral("Noto Sans CJK SC"), title.family()});
     title.setPixelSize(qMax(12, int(h * 0.075)));

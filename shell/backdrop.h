@@ -7,8 +7,8 @@
 // The pictures behind the main window and the login window.
 namespace Backdrop {
 
-// A gradient with the program's title, as installed into photo/main.jpg.
-QImage paint(const QSize &size);
+// A gradient with the program's title (when asked for), as installed into photo/main.jpg.
+QImage paint(const QSize &size, bool withTitle = true);
 // Registers the program's built-in files (pictures, help) under ":/shell/".
 void initResources();
 // The picture built into the program, shown when no other can be loaded.

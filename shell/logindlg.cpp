@@ -26,7 +26,7 @@ TfrmLogin::TfrmLogin(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint)
 {
     setWindowTitle(UiSetup::applicationTitle());
     setFixedSize(560, 340);
-    m_picture = QPixmap::fromImage(Backdrop::paint(QSize(560, 340)));
+    m_picture = QPixmap::fromImage(Backdrop::paint(QSize(560, 340), false));
 
     auto *title = new QLabel(UiSetup::applicationTitle(), this);
     title->setObjectName(QStringLiteral("titleLabel"));
@@ -40,6 +40,7 @@ TfrmLogin::TfrmLogin(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint)
     m_password = new QLineEdit(this);
     m_password->setObjectName(QStringLiteral("passwordEdit"));
     m_password->setEchoMode(QLineEdit::Password);
+    m_password->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // masked with "*"
     m_openCard = new QCheckBox(QStringLiteral("启动时打开读写卡器"), this);
     m_openCard->setObjectName(QStringLiteral("openCardCheck"));
 
@@ -172,6 +173,9 @@ bool TfrmLogin::login()
     m_main->applyrights(outcome.row);
     connect(m_main, &TfrmMain::closed, this, [this] { done(QDialog::Accepted); });
     hide();
+    // Filling the screen first keeps the size where no window manager maximises.
+    if (const QScreen *screen = this->screen())
+        m_main->setGeometry(screen->availableGeometry());
     m_main->showMaximized();
     return true;
 }

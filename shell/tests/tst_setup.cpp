@@ -270,6 +270,7 @@ void TestSetup::loginOnFreshInstallation()
     login.show();
     auto *name = login.findChild<QComboBox *>(QStringLiteral("nameBox"));
     QCOMPARE(name->count(), 1);
+    QVERIFY(login.grab().save(QDir::temp().filePath(QStringLiteral("dovuvezi-login.png"))));
     name->setEditText(QStringLiteral("超级管理员"));
     login.findChild<QLineEdit *>(QStringLiteral("passwordEdit"))->setText(QStringLiteral("Fresh-1"));
     QTest::mouseClick(login.findChild<QPushButton *>(QStringLiteral("loginButton")), Qt::LeftButton);
@@ -279,10 +280,8 @@ void TestSetup::loginOnFreshInstallation()
     QVERIFY(!login.isVisible());
 
     // A picture of the window, for a person to look at.
-    QTest::qWait(50);
-    const QPixmap shot = login.mainWindow()->grab();
-    QVERIFY(!shot.isNull());
-    shot.save(QDir::temp().filePath(QStringLiteral("dovuvezi-main.png")));
+    QTest::qWait(200);
+    QVERIFY(login.mainWindow()->grab().save(QDir::temp().filePath(QStringLiteral("dovuvezi-main.png"))));
     {
         QSqlDatabase db = Session::db();
         db.close();
