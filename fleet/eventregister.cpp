@@ -19,14 +19,6 @@ QStringList EventRegister::moneyColumns() const
     return money;
 }
 
-const EventField *EventRegister::field(const QString &column) const
-{
-    for (const EventField &f : fields)
-        if (f.column == column)
-            return &f;
-    return nullptr;
-}
-
 namespace EventAmounts {
 
 std::optional<float> compute(EventComputation::Operation operation, const QStringList &texts)

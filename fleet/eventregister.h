@@ -76,7 +76,6 @@ struct EventRegister
     QString statement() const;
     // Money columns among the grid's, shown with two decimals.
     QStringList moneyColumns() const;
-    const EventField *field(const QString &column) const;
 };
 
 // The totals of the registers: formed from the inputs' trimmed texts and held as a

@@ -13,19 +13,24 @@
 
 namespace FleetInputs {
 
+namespace {
+
+// The shortest text of a stored number ("40", "7.45"), empty for none.
+QString numberText(const QVariant &value)
+{
+    if (value.isNull() || value.toString().trimmed().isEmpty())
+        return QString();
+    return QString::number(value.toDouble(), 'g', 15);
+}
+
+} // namespace
+
 QLineEdit *numberEdit(QWidget *parent, const QString &objectName)
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(objectName);
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), edit));
     return edit;
-}
-
-QString numberText(const QVariant &value)
-{
-    if (value.isNull() || value.toString().trimmed().isEmpty())
-        return QString();
-    return QString::number(value.toDouble(), 'g', 15);
 }
 
 void bindNumber(RecordBinder &binder, const QString &column, QLineEdit *edit)

@@ -18,8 +18,6 @@ QLineEdit *numberEdit(QWidget *parent, const QString &objectName);
 // Binds a number input to a column: shown in its shortest form, stored as a number (an empty
 // input stores nothing).
 void bindNumber(RecordBinder &binder, const QString &column, QLineEdit *edit);
-// The shortest text of a stored number ("40", "7.45"), empty for none.
-QString numberText(const QVariant &value);
 // True when the trimmed text is empty or a number.
 bool isNumberOrEmpty(const QString &text);
 

@@ -72,14 +72,6 @@ void VehicleRegister::change(const QVariant &vehicleId, const QVariantMap &value
     valueBinder(values).update(vehicleId);
 }
 
-void VehicleRegister::remove(const QVariant &vehicleId)
-{
-    QSqlQuery query(Session::db());
-    query.prepare(QStringLiteral("delete from 车辆档案 where 车辆编号 = :id"));
-    query.bindValue(QStringLiteral(":id"), vehicleId);
-    execOrThrow(query);
-}
-
 QSqlRecord VehicleRegister::findByPlate(const QString &plate)
 {
     QSqlQuery query(Session::db());

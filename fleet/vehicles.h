@@ -35,8 +35,6 @@ public:
     static QVariant add(const QVariantMap &values);
     // Stores changed column values; the status is left as it is. Throws FoundationError.
     static void change(const QVariant &vehicleId, const QVariantMap &values);
-    // Deletes the vehicle's row only; its history in other tables stays. Throws FoundationError.
-    static void remove(const QVariant &vehicleId);
 
     // The vehicle whose plate equals the trimmed plate, when exactly one does; else an empty record.
     static QSqlRecord findByPlate(const QString &plate);
