@@ -3,9 +3,11 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 BaseListPage::BaseListPage(const BaseList &list, QWidget *parent)
@@ -20,6 +22,7 @@ BaseListPage::BaseListPage(const BaseList &list, QWidget *parent)
     addInput(m_word);
     FleetInputs::arrangeColumns(grid(), list.table, {list.column});
     grid()->setColumnTitle(list.column, list.label);
+    grid()->view()->horizontalHeader()->setStretchLastSection(true);
 
     auto *row = new QHBoxLayout;
     row->addWidget(label);
