@@ -116,7 +116,7 @@ QWidget *Tnetsetdlg::buildServerPage()
     m_withLogin = new QRadioButton(QStringLiteral("使用用户名与密码"), page);
     m_withLogin->setObjectName(QStringLiteral("loginChoice"));
     m_withLogin->setChecked(true);
-    // The server's own administrator login, as "sa" was on the original server.
+    // Preset with the server's administrator login.
     m_user = new QLineEdit(QStringLiteral("postgres"), page);
     m_user->setObjectName(QStringLiteral("userEdit"));
     m_password = new QLineEdit(page);

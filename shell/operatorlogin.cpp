@@ -57,12 +57,13 @@ LoginOutcome OperatorLogin::login(const QString &name, const QString &password)
 QString OperatorLogin::openCardReader()
 {
     TIniIo &ini = Session::ini();
-    if (!ini.readBool(QStringLiteral("PORT"), QStringLiteral("OPENCARD")))
-        return QString();
+    // The device is chosen even when it is not opened here: reads and writes still use it.
     const QString cardFile = ini.readString(QStringLiteral("PORT"), QStringLiteral("CARDFILE"));
     CardReader::setCardFile(cardFile.isEmpty() || cardFile == QLatin1String("NULL")
                                 ? QString()
                                 : QDir(Session::home()).absoluteFilePath(cardFile));
+    if (!ini.readBool(QStringLiteral("PORT"), QStringLiteral("OPENCARD")))
+        return QString();
     if (HCE300_Open(ini.readInteger(QStringLiteral("PORT"), QStringLiteral("COMPOST"))) != 0)
         return QStringLiteral("读卡机初始化失败！请在系统设置里进行设置！");
     return QString();

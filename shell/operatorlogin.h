@@ -27,8 +27,9 @@ public:
     // name, the empty password and a wrong password each give their message, in this order.
     static LoginOutcome login(const QString &name, const QString &password);
 
-    // Opens the card reader when PORT OPENCARD is yes, on PORT COMPOST, or on the card file
-    // named by PORT CARDFILE; returns the error to show, empty when opened or not wanted.
+    // Chooses the card reader's device (the card file named by PORT CARDFILE, else the
+    // serial port PORT COMPOST) and opens it when PORT OPENCARD is yes; returns the error to
+    // show, empty when opened or not wanted.
     static QString openCardReader();
 
     // The rights of an operator's row: true when the right column holds yes.

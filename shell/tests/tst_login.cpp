@@ -297,13 +297,17 @@ void TestLogin::cardReader()
     QCOMPARE(messages.texts(), QStringList{QStringLiteral("请您输入管理员名称！")});
     QCOMPARE(CardReader::cardFile(), cardFile);
 
-    // The check box writes its state at once.
+    // The check box writes its state at once; the card file is chosen even when not opened.
     check->click();
     QCOMPARE(Session::ini().readBool(QStringLiteral("PORT"), QStringLiteral("OPENCARD")), false);
+    CardReader::setCardFile(QString());
     messages.clear();
+    login.press();
+    QCOMPARE(CardReader::cardFile(), cardFile);
     Session::ini().writeString(QStringLiteral("PORT"), QStringLiteral("CARDFILE"), QStringLiteral("NULL"));
     login.press();
-    QCOMPARE(messages.texts(), QStringList{QStringLiteral("请您输入管理员名称！")});
+    QCOMPARE(CardReader::cardFile(), QString());
+    QCOMPARE(messages.texts(), QStringList(2, QStringLiteral("请您输入管理员名称！")));
     check->click();
     QCOMPARE(Session::ini().readBool(QStringLiteral("PORT"), QStringLiteral("OPENCARD")), true);
     CardReader::setCardFile(QString());
