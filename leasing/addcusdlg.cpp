@@ -1,5 +1,6 @@
 #include "addcusdlg.h"
 #include "datefield.h"
+#include "formparts.h"
 #include "helpers.h"
 #include "inifile.h"
 #include "messages.h"
@@ -11,14 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-template <typename W>
-W *named(W *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-} // namespace
+using FormParts::named;
 
 Tfrmaddcus::Tfrmaddcus(QWidget *parent)
     : EntryForm(QStringLiteral("客户档案"), QStringLiteral("ID"), parent),

@@ -1,10 +1,7 @@
 #include "contractreport.h"
+#include "formparts.h"
 #include "helpers.h"
 #include "report/reportpreview.h"
-
-namespace {
-QString minuteText(const QDateTime &value) { return value.toString(QStringLiteral("yyyy-MM-dd hh:mm")); }
-} // namespace
 
 QStringList contractClauses(const ContractSheet &sheet)
 {
@@ -12,7 +9,7 @@ QStringList contractClauses(const ContractSheet &sheet)
         QStringLiteral("1、出租方根据承租方的需求，同意将车牌号为：") + PlateList::join(sheet.plates)
             + QStringLiteral("的车辆租赁给承租方使用。承租方按出租方提供的车辆交验单原件检查车辆，确认附件与原件记录一致，同意按"
                              "本合同条款租用车辆。"),
-        QStringLiteral("2、双方预定租赁车辆的租赁期限自") + minuteText(sheet.start) + QStringLiteral("起，到") + minuteText(sheet.end)
+        QStringLiteral("2、双方预定租赁车辆的租赁期限自") + LeasingText::minute(sheet.start) + QStringLiteral("起，到") + LeasingText::minute(sheet.end)
             + QStringLiteral("止。承租方必须在双方约定租赁期限内交还所租车辆。"),
         QStringLiteral("3、应承租方需求，出租方为其提供司机：")
             + (sheet.drivers.trimmed().isEmpty() ? QStringLiteral("无") : sheet.drivers.trimmed()),

@@ -7,6 +7,7 @@
 #include "contractreport.h"
 #include "datefield.h"
 #include "detailpanels.h"
+#include "formparts.h"
 #include "formservice.h"
 #include "helpers.h"
 #include "messages.h"
@@ -32,18 +33,11 @@
 
 namespace {
 
-template <typename W>
-W *named(W *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
+using FormParts::named;
 
 QPushButton *button(const QString &caption, const QString &name, QWidget *parent)
 {
-    auto *b = named(new QPushButton(caption, parent), name);
-    b->setAutoDefault(false);
-    return b;
+    return FormParts::commandButton(caption, name, parent);
 }
 
 QGroupBox *radioPair(const QString &title, QRadioButton *first, QRadioButton *second, QWidget *parent)
@@ -396,17 +390,12 @@ void Tfrmleasecar::setAmounts(Money deposit, Money rent)
     m_rent->setText(rent.toString(0));
 }
 
-QString Tfrmleasecar::mileageText(const QVariant &mileage) const
+void Tfrmleasecar::appendVehicle(const VehicleRow &vehicle, bool addAmounts)
 {
-    return mileage.isNull() ? QString() : QString::number(mileage.toDouble(), 'g', 15);
-}
-
-void Tfrmleasecar::appendVehicle(const VehicleRow &vehicle)
-{
-    m_vehicles->appendRow({vehicle.plate.trimmed(), vehicle.type, vehicle.name, mileageText(vehicle.mileage),
-                           mileageText(vehicle.dailyLimit)},
+    m_vehicles->appendRow({vehicle.plate.trimmed(), vehicle.type, vehicle.name, LeasingText::kilometres(vehicle.mileage),
+                           LeasingText::kilometres(vehicle.dailyLimit)},
                           vehicle.photoPath, vehicle.mileage);
-    if (isAutomatic())
+    if (addAmounts && isAutomatic())
         setAmounts(AmountInput::value(m_deposit) + vehicleDeposit(vehicle.plate),
                    AmountInput::value(m_rent) + vehicleRent(vehicle.plate));
 }
@@ -469,7 +458,7 @@ void Tfrmleasecar::setmileage(int row, const QString &text)
     const QVariant registered = m_vehicles->rowData(row);
     static const QRegularExpression whole(QStringLiteral("^\\d+$"));
     if (text.isEmpty()) {
-        m_vehicles->setCell(row, MileageColumn, mileageText(registered));
+        m_vehicles->setCell(row, MileageColumn, LeasingText::kilometres(registered));
         return;
     }
     if (!whole.match(text).hasMatch())
@@ -477,7 +466,7 @@ void Tfrmleasecar::setmileage(int row, const QString &text)
     // The odometer only moves forward from what the register says; a smaller number keeps it.
     const double typed = text.toDouble();
     const bool forward = registered.isNull() || typed > registered.toDouble();
-    m_vehicles->setCell(row, MileageColumn, forward ? text : mileageText(registered));
+    m_vehicles->setCell(row, MileageColumn, forward ? text : LeasingText::kilometres(registered));
 }
 
 void Tfrmleasecar::recalcrental()
@@ -519,9 +508,7 @@ bool Tfrmleasecar::loadbooking(const QString &number)
         const std::optional<VehicleRow> vehicle = readVehicle(plate);
         if (!vehicle)
             continue;
-        m_vehicles->appendRow({vehicle->plate.trimmed(), vehicle->type, vehicle->name, mileageText(vehicle->mileage),
-                               mileageText(vehicle->dailyLimit)},
-                              vehicle->photoPath, vehicle->mileage);
+        appendVehicle(*vehicle, false);
         rent += vehicleRent(vehicle->plate);
     }
     setAmounts(booking->deposit, rent);

@@ -81,7 +81,8 @@ private:
     bool checkPeriodForAdding();
     // Single mode keeps one vehicle: empties the list and the amounts before adding.
     void prepareForAdding();
-    void appendVehicle(const VehicleRow &vehicle);
+    // Lists the vehicle; with addAmounts its deposit and rent are added in automatic mode.
+    void appendVehicle(const VehicleRow &vehicle, bool addAmounts = true);
     // The picker's choice: appended by exact plate, as its status checks were made.
     void addChosenCar(const QString &plate);
     void showRenterNumber(const QString &number);
@@ -91,7 +92,6 @@ private:
     void updatePeriodLock();
     bool isAutomatic() const;
     bool isMember() const;
-    QString mileageText(const QVariant &mileage) const;
 
     QRadioButton *m_auto;
     QRadioButton *m_manual;

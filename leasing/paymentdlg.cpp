@@ -1,6 +1,7 @@
 #include "paymentdlg.h"
 #include "datefield.h"
 #include "detailpanels.h"
+#include "formparts.h"
 #include "helpers.h"
 #include "inifile.h"
 #include "lookups.h"
@@ -22,12 +23,7 @@
 
 namespace {
 
-template <typename W>
-W *named(W *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
+using FormParts::named;
 
 QLineEdit *shown(const QString &name, QWidget *parent)
 {
@@ -38,14 +34,8 @@ QLineEdit *shown(const QString &name, QWidget *parent)
 
 QPushButton *button(const QString &caption, const QString &name, QWidget *parent)
 {
-    auto *b = named(new QPushButton(caption, parent), name);
-    b->setAutoDefault(false);
-    return b;
+    return FormParts::commandButton(caption, name, parent);
 }
-
-QString minuteText(const QDateTime &value) { return value.toString(QStringLiteral("yyyy-MM-dd hh:mm")); }
-
-QString numberText(const QVariant &value) { return value.isNull() ? QString() : QString::number(value.toDouble(), 'g', 15); }
 
 } // namespace
 
@@ -243,12 +233,12 @@ bool Tfrmpayment::loadsettlement(const QString &number)
     m_vehicles->clearRows();
     for (const QString &plate : rental->plates) {
         const std::optional<VehicleRow> vehicle = readVehicle(plate);
-        m_vehicles->appendRow({plate, vehicle ? numberText(vehicle->mileage) : QString(),
-                               vehicle ? numberText(vehicle->dailyLimit) : QString(), QStringLiteral("0"), QStringLiteral("0")},
+        m_vehicles->appendRow({plate, vehicle ? LeasingText::kilometres(vehicle->mileage) : QString(),
+                               vehicle ? LeasingText::kilometres(vehicle->dailyLimit) : QString(), QStringLiteral("0"), QStringLiteral("0")},
                               vehicle ? vehicle->photoPath : QString());
     }
 
-    m_period->setText(minuteText(rental->start) + QStringLiteral(" 至 ") + minuteText(rental->end));
+    m_period->setText(LeasingText::minute(rental->start) + QStringLiteral(" 至 ") + LeasingText::minute(rental->end));
     m_leaseType->setText(rental->leaseType);
     m_mode->setText(rental->mode);
     m_drivers->setText(rental->drivers);

@@ -1,4 +1,5 @@
 #include "receiptreport.h"
+#include "formparts.h"
 #include "helpers.h"
 #include "lookups.h"
 #include "money.h"
@@ -20,8 +21,6 @@ ReceiptHalf half(const ReceiptSheet &sheet, const QString &what, const QString &
     h.receiver = sheet.operatorName;
     return h;
 }
-
-QString minuteText(const QDateTime &value) { return value.toString(QStringLiteral("yyyy-MM-dd hh:mm")); }
 
 // A text written top to bottom, one character a line.
 QString vertical(const QString &text) { return text.split(QString(), Qt::SkipEmptyParts).join(QLatin1Char('\n')); }
@@ -113,9 +112,9 @@ VoucherSheet voucherSheet(const QString &contractNumber)
          {QStringLiteral("客户编号"), r.customerNumber}, {QStringLiteral("客户类型"), r.customerKind}},
         {{QStringLiteral("登记日期"), r.registerDate.toString(QStringLiteral("yyyy-MM-dd"))}, {QStringLiteral("租赁类型"), r.leaseType},
          {QStringLiteral("姓   名"), c.name}, {QStringLiteral("性   别"), c.sex}},
-        {{QStringLiteral("租金总计"), r.rentTotal.toString(0)}, {QStringLiteral("租车时间"), minuteText(r.start)},
+        {{QStringLiteral("租金总计"), r.rentTotal.toString(0)}, {QStringLiteral("租车时间"), LeasingText::minute(r.start)},
          {QStringLiteral("证   件"), c.document}, {QStringLiteral("联系电话"), c.phone}},
-        {{QStringLiteral("已交押金"), r.deposit.toString(0)}, {QStringLiteral("还车时间"), minuteText(r.end)},
+        {{QStringLiteral("已交押金"), r.deposit.toString(0)}, {QStringLiteral("还车时间"), LeasingText::minute(r.end)},
          {QStringLiteral("证件号码"), c.documentNumber}, blank},
         {{QStringLiteral("拖欠租金"), (r.rentTotal - r.deposit).toString(1)}, {QStringLiteral("经手人"), r.handler},
          {QStringLiteral("电子邮箱"), c.email}, blank},
