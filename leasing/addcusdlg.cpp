@@ -34,6 +34,7 @@ Tfrmaddcus::Tfrmaddcus(QWidget *parent)
     setWindowTitle(QStringLiteral("添加客户信息"));
     m_sex->addItems({QStringLiteral("男"), QStringLiteral("女")});
     m_document->setEditable(true);
+    m_document->setInsertPolicy(QComboBox::NoInsert);
     m_document->addItems({QStringLiteral("身份证"), QStringLiteral("驾驶证"), QStringLiteral("军官证")});
 
     auto *form = new QFormLayout;

@@ -18,6 +18,7 @@ QComboBox *baseListField(const QString &objectName, const QString &table, const 
     auto *field = new QComboBox(parent);
     field->setObjectName(objectName);
     field->setEditable(true);
+    field->setInsertPolicy(QComboBox::NoInsert);
     field->addItem(QString());
     QSqlQuery query(Session::db());
     if (query.exec(QStringLiteral("select %1 from %2 order by ID").arg(column, table)))

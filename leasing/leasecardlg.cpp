@@ -81,6 +81,7 @@ void Tfrmleasecar::buildForm()
     m_multi = named(new QRadioButton(QStringLiteral("多车租赁"), this), QStringLiteral("leaseMultiple"));
     m_booking = named(new QComboBox(this), QStringLiteral("bookingNumber"));
     m_booking->setEditable(true);
+    m_booking->setInsertPolicy(QComboBox::NoInsert);
     m_loadBooking = button(QStringLiteral("调入"), QStringLiteral("loadBookingButton"), this);
     m_mode = named(new QComboBox(this), QStringLiteral("rentMode"));
     m_mode->addItems(rateModes());
@@ -111,6 +112,7 @@ void Tfrmleasecar::buildForm()
     m_guarantorName = named(new QLineEdit(this), QStringLiteral("guarantorName"));
     m_guarantorDocument = named(new QComboBox(this), QStringLiteral("guarantorDocument"));
     m_guarantorDocument->setEditable(true);
+    m_guarantorDocument->setInsertPolicy(QComboBox::NoInsert);
     m_guarantorDocument->addItems({QStringLiteral("身份证"), QStringLiteral("驾驶证"), QStringLiteral("军官证")});
     m_guarantorDocument->setCurrentIndex(-1);
     m_guarantorDocumentNumber = named(new QLineEdit(this), QStringLiteral("guarantorDocumentNumber"));

@@ -67,6 +67,7 @@ void Tfrmpayment::buildForm()
 {
     m_number = named(new QComboBox(this), QStringLiteral("contractNumber"));
     m_number->setEditable(true);
+    m_number->setInsertPolicy(QComboBox::NoInsert);
     m_load = button(QStringLiteral("调入"), QStringLiteral("loadButton"), this);
     m_actualReturn = named(new QCheckBox(QStringLiteral("实际还车时间"), this), QStringLiteral("actualReturn"));
     m_returnTime = named(new DateTimeField(this), QStringLiteral("returnTime"));
