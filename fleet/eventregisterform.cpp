@@ -233,12 +233,8 @@ bool EventRegisterPage::validate()
 {
     if (!checkRequired())
         return false;
-    const QString plate = m_plate->currentText().trimmed();
-    if (!VehicleRegister::plateExists(plate)) {
-        Messages::error(VehicleRegister::unknownPlateText(plate));
-        m_plate->setFocus();
+    if (!FleetInputs::requireRegisteredPlate(m_plate))
         return false;
-    }
     // A total must be a number to be stored; other amounts may stay empty.
     for (const EventField &f : std::as_const(m_event.fields)) {
         if (f.kind != EventField::Computed && f.kind != EventField::Number)

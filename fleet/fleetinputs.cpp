@@ -1,4 +1,7 @@
 #include "fleetinputs.h"
+#include <QComboBox>
+#include "messages.h"
+#include "vehicles.h"
 #include "datagrid.h"
 #include "recordbinder.h"
 #include "schema.h"
@@ -12,6 +15,17 @@
 #include <QTableView>
 
 namespace FleetInputs {
+
+bool requireRegisteredPlate(QComboBox *plateField)
+{
+    const QString plate = plateField->currentText().trimmed();
+    if (VehicleRegister::plateExists(plate))
+        return true;
+    Messages::error(VehicleRegister::unknownPlateText(plate));
+    plateField->setFocus();
+    return false;
+}
+
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <QVariant>
 
 class DataGrid;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -12,6 +13,10 @@ class RecordBinder;
 
 // Small pieces the fleet forms share: number inputs, photos and grid column order.
 namespace FleetInputs {
+
+// True when the plate field's trimmed text names a registered vehicle; otherwise the refusal of
+// an unknown plate is shown and the field takes the focus.
+bool requireRegisteredPlate(QComboBox *plateField);
 
 // A single-line input that takes only digits and one "." (amounts, kilometres, litres).
 QLineEdit *numberEdit(QWidget *parent, const QString &objectName);

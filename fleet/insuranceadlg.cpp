@@ -84,12 +84,8 @@ bool Tfrminsurancea::validate()
             }
         }
     }
-    const QString plate = m_plate->currentText().trimmed();
-    if (!VehicleRegister::plateExists(plate)) {
-        Messages::error(VehicleRegister::unknownPlateText(plate));
-        m_plate->setFocus();
+    if (!FleetInputs::requireRegisteredPlate(m_plate))
         return false;
-    }
     for (const char *column : {"投保金额", "交纳保金"}) {
         auto *edit = static_cast<QLineEdit *>(field(QString::fromUtf8(column)));
         if (!FleetInputs::isNumberOrEmpty(edit->text())) {

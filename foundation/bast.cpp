@@ -180,6 +180,21 @@ bool yes(const QVariant &value)
     return text == QLatin1String("1") || text == QLatin1String("true") || text == QLatin1String("t");
 }
 
+bool isNumericType(int metaTypeId)
+{
+    switch (metaTypeId) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort: return true;
+    default: return false;
+    }
+}
+
 } // namespace SqlRead
 
 void execOrThrow(QSqlQuery &query)

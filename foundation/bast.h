@@ -91,6 +91,8 @@ namespace SqlRead {
 QDate date(const QVariant &value);
 QDateTime dateTime(const QVariant &value);
 bool yes(const QVariant &value);
+// True for the integer and floating-point types a driver returns for numbers.
+bool isNumericType(int metaTypeId);
 }
 
 // Prepares and runs a statement; throws FoundationError carrying the driver's text on failure.

@@ -401,15 +401,9 @@ QueryItem::Kind Tfrmsearches::kindOf(const QString &expression, const QSqlField 
     case QMetaType::Bool: return QueryItem::YesNo;
     case QMetaType::QDate:
     case QMetaType::QDateTime: return QueryItem::Date;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort: return QueryItem::Number;
-    default: break;
+    default:
+        if (SqlRead::isNumericType(field.metaType().id()))
+            return QueryItem::Number;
     }
     // Fixed-length text of the server (bpchar).
     if (field.typeID() == 1042 && Session::db().driverName() == QLatin1String("QPSQL"))

@@ -18,20 +18,7 @@ void fetchAll(QSqlQueryModel *model)
         model->fetchMore();
 }
 
-bool isNumber(const QVariant &value)
-{
-    switch (value.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort: return true;
-    default: return false;
-    }
-}
+bool isNumber(const QVariant &value) { return SqlRead::isNumericType(value.metaType().id()); }
 
 QString plainNumber(double value) { return QString::number(value, 'g', 15); }
 
