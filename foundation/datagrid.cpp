@@ -223,18 +223,33 @@ QVariant DataGrid::value(int row, const QString &column) const
 
 QVariant DataGrid::currentValue(const QString &column) const { return value(currentRow(), column); }
 
-bool DataGrid::selectRow(const QString &column, const QVariant &value)
+bool DataGrid::selectRow(const QString &column, const QVariant &value, int hint)
 {
     const int c = columnOf(column);
-    if (c < 0)
+    const int rows = m_model->rowCount();
+    if (c < 0 || rows == 0)
         return false;
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        if (m_model->record(row).value(c).toString() == value.toString()) {
-            m_view->selectRow(row);
-            m_view->scrollTo(m_model->index(row, c));
-            return true;
-        }
-    }
+    auto matches = [&](int row) { return m_model->record(row).value(c).toString() == value.toString(); };
+    auto select = [&](int row) {
+        m_view->selectRow(row);
+        m_view->scrollTo(m_model->index(row, c));
+        return true;
+    };
+    // A list of thousands of pages is not read to the end for one selection.
+    constexpr int wholeListLimit = 20000;
+    const int window = PagedSqlModel::pageSize;
+    const int from = hint < 0 ? 0 : qMax(0, hint - window);
+    const int to = hint < 0 ? qMin(rows, window) : qMin(rows, hint + window);
+    for (int row = from; row < to; ++row)
+        if (matches(row))
+            return select(row);
+    if (matches(rows - 1))
+        return select(rows - 1);
+    if (rows > wholeListLimit)
+        return false;
+    for (int row = 0; row < rows; ++row)
+        if ((row < from || row >= to) && matches(row))
+            return select(row);
     return false;
 }
 

@@ -63,8 +63,10 @@ public:
     QVariant currentValue(const QString &column) const;
     QVariant value(int row, const QString &column) const;
     int columnOf(const QString &column) const;
-    // Selects the first row whose column holds the value, fetching as needed.
-    bool selectRow(const QString &column, const QVariant &value);
+    // Selects the first row whose column holds the value. The rows near `hint` and the last
+    // row are looked at first (where a changed or new row usually stands); the whole list is
+    // searched only when it is short enough to read quickly.
+    bool selectRow(const QString &column, const QVariant &value, int hint = -1);
     // The text a footer shows under a column (for tests and printing).
     QString footerText(const QString &column) const;
 

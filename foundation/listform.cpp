@@ -142,9 +142,10 @@ void ListForm::editRecord()
         Messages::error(m_description.emptyEditText);
         return;
     }
+    const int row = m_grid->currentRow();
     const QVariant key = m_grid->currentValue(m_description.keyColumn);
     openEntryForm(createEntryForm(key));
-    m_grid->selectRow(m_description.keyColumn, key);
+    m_grid->selectRow(m_description.keyColumn, key, row);
 }
 
 void ListForm::deleteRecord()

@@ -114,6 +114,7 @@ bool RegisterPage::save()
     if (!m_pending || !validate())
         return false;
     const bool isNew = !m_editingKey.isValid();
+    const int editedRow = m_grid->currentRow();
     QSqlDatabase db = Session::db();
     QVariant key = m_editingKey;
     // The row and the writes that depend on it land together or not at all.
@@ -137,7 +138,7 @@ bool RegisterPage::save()
         Messages::information(stored);
     setPending(false, QVariant());
     reload();
-    m_grid->selectRow(m_binder.keyColumn(), key);
+    m_grid->selectRow(m_binder.keyColumn(), key, isNew ? -1 : editedRow);
     showCurrentRow();
     return true;
 }

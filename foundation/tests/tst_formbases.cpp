@@ -93,6 +93,12 @@ void TestFormBases::footersComeFromSql()
     QCOMPARE(grid.footerText(QStringLiteral("违章次数")), QStringLiteral("300次"));
     QVERIFY(grid.selectRow(QStringLiteral("姓名"), QStringLiteral("司机298")));
     QCOMPARE(grid.currentValue(QStringLiteral("违章次数")).toInt(), 1);
+    // Rows past the first page are reached from a hint and the last row from anywhere.
+    QVERIFY(grid.selectRow(QStringLiteral("姓名"), QStringLiteral("司机4"), 199));
+    QCOMPARE(grid.currentRow(), 2);
+    QVERIFY(grid.selectRow(QStringLiteral("姓名"), QStringLiteral("司机299"), 0));
+    QCOMPARE(grid.currentRow(), 199);
+    QVERIFY(!grid.selectRow(QStringLiteral("姓名"), QStringLiteral("司机3")));
     QVERIFY(!grid.setStatement(QStringLiteral("select * from 不存在")));
     QVERIFY(!grid.lastError().isEmpty());
 }
