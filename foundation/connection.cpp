@@ -4,6 +4,7 @@
 #include "session.h"
 
 #include <QSqlError>
+#include <QUrl>
 #include <QSqlQuery>
 
 namespace Connection {
@@ -37,7 +38,9 @@ QString open(const QString &connectionName, const ConnectionSettings &s, const Q
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
         // The embedded file must exist; SQLite would otherwise create an empty one.
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
-        db.setDatabaseName(QStringLiteral("file:") + s.databaseFile + QStringLiteral("?mode=rw"));
+        // A folder name with "?", "#" or "%" must not end the file name early.
+        db.setDatabaseName(QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(s.databaseFile, "/"))
+                           + QStringLiteral("?mode=rw"));
     } else {
         db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
         QString host = s.server;

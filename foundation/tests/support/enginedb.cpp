@@ -34,6 +34,8 @@ void EngineDb::addRows()
 }
 
 EngineDb::EngineDb(const QString &engine)
+    // A program folder whose name has a blank, a "#" and Chinese, as real folders do.
+    : m_home(QDir::tempPath() + QStringLiteral("/dovuvezi 程序#XXXXXX"))
 {
     Session::setHome(m_home.path());
     QDir(m_home.path()).mkpath(QStringLiteral("database"));
