@@ -7,6 +7,8 @@
 #include "session.h"
 
 #include <QDateTime>
+#include <QLineEdit>
+#include <QObject>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -131,3 +133,16 @@ private:
     static QString name() { return QStringLiteral("other-workstation"); }
     bool m_open = false;
 };
+
+// A named widget of a form under test; a missing one ends the test run at once.
+template <typename T>
+T *child(QObject *form, const char *name)
+{
+    T *widget = form->findChild<T *>(QLatin1String(name));
+    if (!widget)
+        qFatal("no widget %s", name);
+    return widget;
+}
+
+// The text of a named line edit.
+inline QString text(QObject *form, const char *name) { return child<QLineEdit>(form, name)->text(); }

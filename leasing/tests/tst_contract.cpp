@@ -41,14 +41,6 @@ private slots:
 
 namespace {
 
-template <typename T>
-T *child(QObject *form, const char *name)
-{
-    T *widget = form->findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qFatal("no widget %s", name);
-    return widget;
-}
 
 ContractSheet sheetOf(const ContractFooter &footer)
 {

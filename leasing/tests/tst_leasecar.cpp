@@ -65,16 +65,6 @@ namespace {
 
 const QDateTime start(QDate::currentDate(), QTime(8, 0));
 
-template <typename T>
-T *child(QObject *form, const char *name)
-{
-    T *widget = form->findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qFatal("no widget %s", name);
-    return widget;
-}
-
-QString text(QObject *form, const char *name) { return child<QLineEdit>(form, name)->text(); }
 
 // Mode and a period of two and a half days.
 void setTerms(Tfrmleasecar &form, const QString &mode = QStringLiteral("日租"), int minutes = 3600)

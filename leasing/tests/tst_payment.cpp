@@ -36,16 +36,6 @@ namespace {
 
 const QString contract = QStringLiteral("2024050100001");
 
-template <typename T>
-T *child(QObject *form, const char *name)
-{
-    T *widget = form->findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qFatal("no widget %s", name);
-    return widget;
-}
-
-QString text(QObject *form, const char *name) { return child<QLineEdit>(form, name)->text(); }
 
 // Two rented vehicles agreed for five days and out for three days and five hours.
 void openRental(const EngineDb &db, double received = 0, const QString &state = QStringLiteral("未结算"))
