@@ -57,19 +57,3 @@ QString format(float amount) { return QString::number(double(amount), 'f', 2); }
 
 } // namespace EventAmounts
 
-void EventCounters::count(QSqlDatabase db, const EventRegister &event, const QString &plate, const QString &person)
-{
-    if (event.vehicleCounter.isEmpty())
-        return;
-    // The counter columns are the register's own names, never the operator's.
-    QSqlQuery vehicle(db);
-    vehicle.prepare(QStringLiteral("update 车辆档案 set %1 = coalesce(%1, 0) + 1 where 车牌号 = :plate").arg(event.vehicleCounter));
-    vehicle.bindValue(QStringLiteral(":plate"), plate);
-    execOrThrow(vehicle);
-    QSqlQuery driver(db);
-    driver.prepare(QStringLiteral("update 司机档案 set %1 = coalesce(%1, 0) + 1 "
-                                  "where ID = (select min(ID) from 司机档案 where 姓名 = :name)")
-                       .arg(event.driverCounter));
-    driver.bindValue(QStringLiteral(":name"), person);
-    execOrThrow(driver);
-}

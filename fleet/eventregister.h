@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datagrid.h"
+#include "eventcounters.h"
 
 #include <QList>
 #include <QPair>
@@ -87,12 +88,3 @@ std::optional<float> compute(EventComputation::Operation operation, const QStrin
 QString format(float amount);
 } // namespace EventAmounts
 
-// The counters that violations and accidents raise.
-class EventCounters
-{
-public:
-    // Adds 1 to the vehicle's counter for the plate and to the counter of the first driver
-    // (lowest ID) whose name equals person; an empty counter counts as 0. Runs on db, inside
-    // the caller's transaction; throws FoundationError when refused.
-    static void count(QSqlDatabase db, const EventRegister &event, const QString &plate, const QString &person);
-};

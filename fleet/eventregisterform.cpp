@@ -1,3 +1,5 @@
+#include "formhelpers.h"
+#include "sqlstatement.h"
 #include "eventregisterform.h"
 #include "baselists.h"
 #include "datefield.h"
@@ -254,7 +256,7 @@ void EventRegisterPage::storeExtra(QSqlDatabase db, const QVariant &, bool)
 {
     // A changed event counts again, as a new one does.
     if (!m_event.vehicleCounter.isEmpty())
-        EventCounters::count(db, m_event, m_plate->currentText().trimmed(),
+        EventCounters::count(db, m_event.vehicleCounter, m_event.driverCounter, m_plate->currentText().trimmed(),
                              binder().value(m_event.responsibleColumn).toString());
 }
 

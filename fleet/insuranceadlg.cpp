@@ -1,3 +1,5 @@
+#include "formhelpers.h"
+#include "sqlstatement.h"
 #include "insuranceadlg.h"
 #include "datefield.h"
 #include "fleetinputs.h"

@@ -5,6 +5,7 @@
 #include "excelio.h"
 #include "messages.h"
 #include "report/reportbuilder.h"
+#include "searchesdlg.h"
 #include "session.h"
 
 #include <QAction>
@@ -178,7 +179,7 @@ void ListForm::deleteRow(const QVariant &key)
 void ListForm::findRecords()
 {
     const QString tables = m_description.searchTables.isEmpty() ? m_description.table : m_description.searchTables;
-    Session::bast().opensearch(tables, m_description.searchFields, m_description.searchFieldMode, m_grid,
+    opensearch(tables, m_description.searchFields, m_description.searchFieldMode, m_grid,
                                m_description.searchJoin, this);
 }
 

@@ -2,7 +2,7 @@
 #include "datefield.h"
 #include "inifile.h"
 #include "messages.h"
-#include "schema.h"
+#include "rowwriter.h"
 #include "session.h"
 
 #include <QAbstractButton>
@@ -123,35 +123,7 @@ void RecordBinder::clearWidget(QWidget *widget)
 
 QVariant RecordBinder::toColumnValue(const QString &column, const QVariant &raw) const
 {
-    const Schema::Table *table = Schema::table(m_table);
-    Schema::Kind kind = Schema::Kind::Text;
-    if (table)
-        for (const Schema::Column &c : table->columns)
-            if (c.name == column)
-                kind = c.kind;
-    const TBast &bast = Session::bast();
-    switch (kind) {
-    case Schema::Kind::Date:
-        return bast.dateValue(raw.metaType().id() == QMetaType::QDate ? raw.toDate() : SqlRead::date(raw));
-    case Schema::Kind::DateTime:
-        return bast.dateTimeValue(raw.metaType().id() == QMetaType::QDateTime ? raw.toDateTime() : SqlRead::dateTime(raw));
-    case Schema::Kind::YesNo:
-        return SqlRead::yes(raw);
-    case Schema::Kind::Integer:
-    case Schema::Kind::Key: {
-        bool ok = false;
-        const qlonglong v = raw.toString().trimmed().toLongLong(&ok);
-        return ok ? QVariant(v) : QVariant(QMetaType::fromType<qlonglong>());
-    }
-    case Schema::Kind::Number:
-    case Schema::Kind::Money: {
-        bool ok = false;
-        const double v = raw.toString().trimmed().toDouble(&ok);
-        return ok ? QVariant(v) : QVariant(QMetaType::fromType<double>());
-    }
-    default:
-        return raw.isNull() ? QVariant(QString()) : QVariant(raw.toString());
-    }
+    return RowWriter::columnValue(m_table, column, raw);
 }
 
 QVariant RecordBinder::value(const QString &column) const
@@ -189,36 +161,14 @@ void RecordBinder::clear()
 QVariant RecordBinder::insert() const { return insert(Session::db()); }
 void RecordBinder::update(const QVariant &key) const { update(Session::db(), key); }
 
-QVariant RecordBinder::insert(QSqlDatabase db) const
+RowWriter RecordBinder::writer() const
 {
-    QStringList columns;
-    QStringList placeholders;
-    for (int i = 0; i < m_bindings.size(); ++i) {
-        columns << m_bindings[i].column;
-        placeholders << QStringLiteral(":v%1").arg(i);
-    }
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("insert into ") + m_table + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
-                  + QStringLiteral(") values (") + placeholders.join(QStringLiteral(", ")) + QStringLiteral(") returning ")
-                  + m_keyColumn);
-    for (int i = 0; i < m_bindings.size(); ++i)
-        query.bindValue(placeholders[i], toColumnValue(m_bindings[i].column, m_bindings[i].getter()));
-    if (!query.exec())
-        throw FoundationError(query.lastError().text());
-    return query.next() ? query.value(0) : QVariant();
+    RowWriter writer(m_table, m_keyColumn);
+    for (const Binding &b : m_bindings)
+        writer.set(b.column, b.getter());
+    return writer;
 }
 
-void RecordBinder::update(QSqlDatabase db, const QVariant &key) const
-{
-    QStringList sets;
-    for (int i = 0; i < m_bindings.size(); ++i)
-        sets << m_bindings[i].column + QStringLiteral(" = :v%1").arg(i);
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("update ") + m_table + QStringLiteral(" set ") + sets.join(QStringLiteral(", "))
-                  + QStringLiteral(" where ") + m_keyColumn + QStringLiteral(" = :key"));
-    for (int i = 0; i < m_bindings.size(); ++i)
-        query.bindValue(QStringLiteral(":v%1").arg(i), toColumnValue(m_bindings[i].column, m_bindings[i].getter()));
-    query.bindValue(QStringLiteral(":key"), key);
-    if (!query.exec())
-        throw FoundationError(query.lastError().text());
-}
+QVariant RecordBinder::insert(QSqlDatabase db) const { return writer().insert(db); }
+
+void RecordBinder::update(QSqlDatabase db, const QVariant &key) const { writer().update(db, key); }

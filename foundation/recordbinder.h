@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rowwriter.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -79,6 +81,7 @@ private:
         Setter setter;
     };
     QVariant toColumnValue(const QString &column, const QVariant &raw) const;
+    RowWriter writer() const;
     QList<Binding> m_bindings;
     QString m_table;
     QString m_keyColumn;

@@ -1,4 +1,5 @@
 #include "registerform.h"
+#include "transaction.h"
 #include "inifile.h"
 #include "messages.h"
 #include "session.h"
@@ -115,27 +116,22 @@ bool RegisterPage::save()
         return false;
     const bool isNew = !m_editingKey.isValid();
     const int editedRow = m_grid->currentRow();
-    QSqlDatabase db = Session::db();
     QVariant key = m_editingKey;
     // The row and the writes that depend on it land together or not at all.
-    try {
-        if (!db.transaction())
-            throw FoundationError(db.lastError().text());
+    const Outcome stored = Transaction::run(m_texts.storeFailed, [&](Transaction &t) {
         if (isNew)
-            key = m_binder.insert(db);
+            key = m_binder.insert(t.db());
         else
-            m_binder.update(db, key);
-        storeExtra(db, key, isNew);
-        if (!db.commit())
-            throw FoundationError(db.lastError().text());
-    } catch (const FoundationError &) {
-        db.rollback();
-        Messages::error(m_texts.storeFailed);
+            m_binder.update(t.db(), key);
+        storeExtra(t.db(), key, isNew);
+    });
+    if (!stored) {
+        Messages::error(stored.message());
         return false;
     }
-    const QString stored = isNew ? m_texts.storedNew : m_texts.storedEdit;
-    if (!stored.isEmpty())
-        Messages::information(stored);
+    const QString storedText = isNew ? m_texts.storedNew : m_texts.storedEdit;
+    if (!storedText.isEmpty())
+        Messages::information(storedText);
     setPending(false, QVariant());
     reload();
     m_grid->selectRow(m_binder.keyColumn(), key, isNew ? -1 : editedRow);

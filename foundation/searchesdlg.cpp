@@ -800,15 +800,3 @@ bool opensearch(const QString &tables, const QString &fields, int fieldmode, Sea
         *shown = dialog.statement();
     return dialog.targetChanged();
 }
-
-bool TBast::opensearch(const QString &tables, const QString &fields, int fieldmode, QSqlQueryModel *target,
-                       const QString &joinCondition, QWidget *parent, SqlStatement *shown) const
-{
-    return ::opensearch(tables, fields, fieldmode, target, joinCondition, parent, shown);
-}
-
-bool TBast::opensearch(const QString &tables, const QString &fields, int fieldmode, SearchTarget *target,
-                       const QString &joinCondition, QWidget *parent, SqlStatement *shown) const
-{
-    return ::opensearch(tables, fields, fieldmode, target, joinCondition, parent, shown);
-}

@@ -1,3 +1,5 @@
+#include "formhelpers.h"
+#include "sqlstatement.h"
 #include "addcusdlg.h"
 #include "datefield.h"
 #include "formparts.h"

@@ -95,8 +95,9 @@ bool Tfrmcontract::savefooter()
     footer.phone = m_phone->text().trimmed();
     footer.fax = m_fax->text().trimmed();
     footer.representative = m_representative->text().trimmed();
-    if (!footer.save()) {
-        Messages::error(QStringLiteral("数据库发生异常，造成存储失败！"));
+    const Outcome saved = footer.save();
+    if (!saved) {
+        Messages::error(saved.message());
         return false;
     }
     m_editing = false;

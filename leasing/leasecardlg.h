@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookups.h"
+#include "lookupprompts.h"
 #include "money.h"
 
 #include <QDialog>

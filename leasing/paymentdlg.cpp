@@ -5,6 +5,7 @@
 #include "helpers.h"
 #include "inifile.h"
 #include "lookups.h"
+#include "rentals.h"
 #include "messages.h"
 #include "receiptreport.h"
 #include "session.h"
@@ -338,7 +339,7 @@ bool Tfrmpayment::settlerental()
         recomputeDeposit();
         return false;
     }
-    const QString failure = Settlement::settlerental(collectInput());
+    const QString failure = Settlement::settlerental(collectInput()).message();
     if (!failure.isEmpty()) {
         Messages::error(failure);
         return false;
@@ -351,7 +352,7 @@ bool Tfrmpayment::returnonaccount()
 {
     SettlementInput input = collectInput();
     input.takeDeposit = false;
-    const QString failure = Settlement::returnonaccount(input);
+    const QString failure = Settlement::returnonaccount(input).message();
     if (!failure.isEmpty()) {
         Messages::error(failure);
         return false;

@@ -1,3 +1,5 @@
+#include "formhelpers.h"
+#include "sqlstatement.h"
 #include "personentryform.h"
 #include "datefield.h"
 #include "fieldgrid.h"
@@ -65,15 +67,15 @@ PersonEntryForm::PersonEntryForm(const PersonKind &kind, QWidget *parent)
 
 bool PersonEntryForm::proposeNumber()
 {
-    try {
-        m_number->setText(PersonRecords(m_kind).nextNumber());
+    const Result<QString> number = PersonRecords(m_kind).nextNumber();
+    if (number) {
+        m_number->setText(number.value());
         return true;
-    } catch (const FoundationError &e) {
-        // The operator may have typed numbers that are not decimal; he then types one himself.
-        m_number->clear();
-        Messages::error(e.message());
-        return false;
     }
+    // The operator may have typed numbers that are not decimal; he then types one himself.
+    m_number->clear();
+    Messages::error(number.message());
+    return false;
 }
 
 void PersonEntryForm::prepareNew()

@@ -63,14 +63,12 @@ QDialog *PersonListForm::createEntryForm(const QVariant &key)
 bool PersonListForm::deletionAllowed(const QVariant &)
 {
     const QString number = grid()->currentValue(m_kind.numberColumn).toString();
-    PersonRecords::DeletionBlock block;
-    try {
-        block = PersonRecords(m_kind).deletionBlock(number);
-    } catch (const FoundationError &) {
-        Messages::error(QStringLiteral("数据库发生异常，删除失败！"));
+    const Result<PersonRecords::DeletionBlock> block = PersonRecords(m_kind).deletionBlock(number);
+    if (!block) {
+        Messages::error(block.message());
         return false;
     }
-    switch (block) {
+    switch (block.value()) {
     case PersonRecords::DeletionBlock::Rentals: Messages::warning(m_kind.rentalsBlockText); return false;
     case PersonRecords::DeletionBlock::Bookings: Messages::warning(m_kind.bookingsBlockText); return false;
     case PersonRecords::DeletionBlock::None: break;
@@ -82,15 +80,13 @@ void PersonListForm::convertToMember()
 {
     if (grid()->isEmpty())
         return;
-    QString memberNumber;
-    try {
-        memberNumber = customertomember(grid()->currentValue(QStringLiteral("ID")));
-    } catch (const FoundationError &) {
-        Messages::error(QStringLiteral("数据库发生异常，转为会员失败！"));
+    const Result<QString> memberNumber = customertomember(grid()->currentValue(QStringLiteral("ID")));
+    if (!memberNumber) {
+        Messages::error(memberNumber.message());
         return;
     }
     reload();
-    Messages::information(QStringLiteral("成功导入到会员档案,新生成会员编号为:[") + memberNumber + QLatin1Char(']'));
+    Messages::information(QStringLiteral("成功导入到会员档案,新生成会员编号为:[") + memberNumber.value() + QLatin1Char(']'));
 }
 
 void PersonListForm::blacklistCurrent()
@@ -102,10 +98,9 @@ void PersonListForm::blacklistCurrent()
     const QString number = grid()->currentValue(m_kind.numberColumn).toString();
     if (!Messages::confirm(m_kind.blacklistQuestion(number)))
         return;
-    try {
-        PersonRecords(m_kind).blacklist(grid()->currentValue(QStringLiteral("ID")));
-    } catch (const FoundationError &) {
-        Messages::error(QStringLiteral("数据库发生异常，操作失败！"));
+    const Outcome done = PersonRecords(m_kind).blacklist(grid()->currentValue(QStringLiteral("ID")));
+    if (!done) {
+        Messages::error(done.message());
         return;
     }
     Messages::information(QStringLiteral("操作完成!"));

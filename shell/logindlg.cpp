@@ -88,15 +88,30 @@ TfrmLogin::~TfrmLogin()
     delete m_main;
 }
 
-Connection::Outcome TfrmLogin::start()
+Connection::Verdict TfrmLogin::start()
 {
-    Connection::Hooks hooks;
-    hooks.configure = [] {
+    const Connection::StartResult start = Connection::connectdatabase();
+    const auto configure = [] {
         Tnetsetdlg dialog;
         FormService::exec(&dialog);
     };
-    hooks.hideLogin = [this] { hide(); };
-    return Connection::connectdatabase(hooks);
+    switch (start.verdict) {
+    case Connection::Verdict::Connected:
+        break;
+    case Connection::Verdict::IniMissing:
+        Messages::error(start.message);
+        break;
+    case Connection::Verdict::Configured:
+        Messages::information(start.message);
+        configure();
+        break;
+    case Connection::Verdict::Failed:
+        Messages::error(start.message);
+        hide();
+        configure();
+        break;
+    }
+    return start.verdict;
 }
 
 void TfrmLogin::showEvent(QShowEvent *event)

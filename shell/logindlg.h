@@ -22,7 +22,7 @@ public:
     ~TfrmLogin() override;
 
     // Runs connectdatabase; the configuration dialog is shown when it asks for one.
-    Connection::Outcome start();
+    Connection::Verdict start();
 
     // Checks name and password; on success fills the current operator and opens the main
     // window. Triggered by 登陆 and by Enter in the password field.

@@ -58,9 +58,9 @@ int main(int argc, char *argv[])
     registerAllCommands();
     TfrmLogin login;
     switch (login.start()) {
-    case Connection::Outcome::Connected:
+    case Connection::Verdict::Connected:
         break;
-    case Connection::Outcome::IniMissing:
+    case Connection::Verdict::IniMissing:
         return 1;
     default:
         // The configuration dialog has run; it ends the program whatever the operator chose.

@@ -5,6 +5,7 @@
 #include "inifile.h"
 #include "session.h"
 #include "sqlstatement.h"
+#include "transaction.h"
 #include "vehicles.h"
 
 #include <QCoreApplication>
@@ -42,7 +43,7 @@ QString plate(TDBObject kind, const QString &x)
 // every tenth, of two, the first `open` of them still open, and 300 bookings.
 void fill(TDBObject kind, int open)
 {
-    Session::db().transaction();
+    Transaction filling(QStringLiteral("fill failed"));
     run(perNumber(kind, 1999, QStringLiteral("insert into 车辆档案 (车牌号, 行驶证号, 车型, 车名, 颜色, 状态)"),
                   plate(kind, QStringLiteral("n"))
                       + QStringLiteral(", 'X', '轿车', '桑塔纳', '白', case when n % 2 = 0 then '租出' "
@@ -53,7 +54,7 @@ void fill(TDBObject kind, int open)
                   QStringLiteral("'R' || n, %1, case when n < %2 then '未结算' else '已结算' end").arg(plates).arg(open)));
     run(perNumber(kind, 299, QStringLiteral("insert into 车辆预租 (合同号, 车牌号)"),
                   QStringLiteral("'B' || n, %1 || '/'").arg(plate(kind, QStringLiteral("n * 3 % 2000")))));
-    Session::db().commit();
+    filling.commit();
     // The server keeps statistics by itself (autovacuum); the program never analyzes the file.
     if (kind == pMSSQL)
         run(QStringLiteral("analyze"));

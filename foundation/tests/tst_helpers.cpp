@@ -1,5 +1,9 @@
 #include "enginedb.h"
+#include "formhelpers.h"
+#include "sqlstatement.h"
 #include "helpers.h"
+#include "rentals.h"
+#include "vehicles.h"
 #include "messages.h"
 
 #include <QApplication>
@@ -101,7 +105,6 @@ void TestHelpers::plateLists()
     QFETCH(QString, joined);
     QCOMPARE(PlateList::split(list), plates);
     QCOMPARE(PlateList::join(plates), joined);
-    QCOMPARE(joinplates(plates), joined);
     // Chinese characters and full-width punctuation count double.
     QCOMPARE(displayWidth(QStringLiteral("abc")), 3);
     QCOMPARE(displayWidth(QStringLiteral("京A12345")), 8);
@@ -157,15 +160,15 @@ void TestHelpers::rentalCarStatus()
         db.exec(QStringLiteral("insert into 车辆档案 (车牌号) values (?)"), {plate});
     db.exec(QStringLiteral("insert into 车辆出租 (合同号, 车牌号) values ('2024050100001', 'A/B/')"));
 
-    QVERIFY(setrentalcarstatus(QStringLiteral(" 2024050100001 "), QStringLiteral("租出")));
+    QVERIFY(setrentalcarstatus(QStringLiteral(" 2024050100001 "), QStringLiteral("租出")).ok());
     QVERIFY(messages.shown.isEmpty());
     QCOMPARE(db.scalar(QStringLiteral("select 状态 from 车辆档案 where 车牌号 = 'A'")).toString(), QStringLiteral("租出"));
     QCOMPARE(db.scalar(QStringLiteral("select 状态 from 车辆档案 where 车牌号 = 'B'")).toString(), QStringLiteral("租出"));
     QCOMPARE(db.scalar(QStringLiteral("select 状态 from 车辆档案 where 车牌号 = 'AB'")).toString(), QStringLiteral("待租"));
 
-    QVERIFY(!setrentalcarstatus(QStringLiteral("2024050199999"), QStringLiteral("待租")));
-    QCOMPARE(messages.lastKind(), Messages::Error);
-    QCOMPARE(messages.lastText(), QStringLiteral("车辆状态更新失败!"));
+    const Outcome missing = setrentalcarstatus(QStringLiteral("2024050199999"), QStringLiteral("待租"));
+    QVERIFY(!missing.ok());
+    QCOMPARE(missing.message(), QStringLiteral("车辆状态更新失败!"));
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from 车辆档案 where 状态 = '租出'")).toLongLong(), 2);
 }
 

@@ -595,7 +595,7 @@ void TestSearches::opensearchThroughForms()
             return dialog->result();
         });
         SqlStatement shown;
-        QVERIFY(Session::bast().opensearch(QStringLiteral("车辆档案"), QStringLiteral("车辆编号"), 0, &model, {}, nullptr, &shown));
+        QVERIFY(opensearch(QStringLiteral("车辆档案"), QStringLiteral("车辆编号"), 0, &model, {}, nullptr, &shown));
         QCOMPARE(caption, QStringLiteral("数据查询"));
         QCOMPARE(shown.sql, QStringLiteral("select * from 车辆档案 where 车牌号 = :c1"));
         QCOMPARE(column(&model, QStringLiteral("车牌号")), QStringList{QStringLiteral("京B3")});

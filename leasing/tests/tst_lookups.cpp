@@ -1,5 +1,5 @@
 #include "leasingfixture.h"
-#include "lookups.h"
+#include "lookupprompts.h"
 #include "messages.h"
 #include "pickerbase.h"
 

@@ -183,7 +183,7 @@ void TestSettlement::settleWritesEverything()
     SettlementInput in = settlementOf(900);
     in.takeDeposit = true;
     in.depositAmount = Money::fromDouble(400);
-    QCOMPARE(Settlement::settlerental(in), QString());
+    QCOMPARE(Settlement::settlerental(in).message(), QString());
 
     QSqlQuery row(db.db());
     row.prepare(QStringLiteral("select 状态, 租金总计, 抹零金额, 实收金额, 超里程罚金, 实际还车时间, 备注, 押金 from 车辆出租 where 合同号 = ?"));
@@ -227,7 +227,7 @@ void TestSettlement::installmentRowWhenPaidInInstallments()
     db.exec(QStringLiteral("update 车辆出租 set 实收金额 = ?, 分期结算 = ?, 状态 = ? where 合同号 = ?"),
             {300, true, QStringLiteral("部分结算"), contract});
     SettlementInput in = settlementOf(800);
-    QCOMPARE(Settlement::settlerental(in), QString());
+    QCOMPARE(Settlement::settlerental(in).message(), QString());
     // Earlier installments plus what came in now.
     QCOMPARE(db.scalar(QStringLiteral("select 实收金额 from 车辆出租 where 合同号 = ?"), {contract}).toDouble(), 1100.0);
     QSqlQuery row(db.db());
@@ -247,7 +247,7 @@ void TestSettlement::returnOnAccount()
     SettlementInput in = settlementOf(900);
     in.takeDeposit = true;
     in.depositAmount = Money::fromDouble(400);
-    QCOMPARE(Settlement::returnonaccount(in), QString());
+    QCOMPARE(Settlement::returnonaccount(in).message(), QString());
     QSqlQuery row(db.db());
     row.prepare(QStringLiteral("select 状态, 租金总计, 抹零金额, 实收金额, 续交金额, 超里程罚金 from 车辆出租 where 合同号 = ?"));
     row.addBindValue(contract);
@@ -295,7 +295,7 @@ void TestSettlement::failureLeavesRentalAsItWas()
     SettlementInput in = settlementOf(900);
     in.takeDeposit = true;
     in.depositAmount = Money::fromDouble(400);
-    QCOMPARE(Settlement::settlerental(in), message);
+    QCOMPARE(Settlement::settlerental(in).message(), message);
 
     QCOMPARE(rentalState(db), QStringLiteral("未结算"));
     QCOMPARE(db.scalar(QStringLiteral("select 实收金额 from 车辆出租 where 合同号 = ?"), {contract}).toDouble(), 0.0);
@@ -314,14 +314,14 @@ void TestSettlement::settledOnlyOnce()
 {
     ENGINE_DB(db);
     twoVehicleRental(db);
-    QCOMPARE(Settlement::settlerental(settlementOf(900)), QString());
+    QCOMPARE(Settlement::settlerental(settlementOf(900)).message(), QString());
     // A second workstation still showing the rental cannot settle it again.
-    QCOMPARE(Settlement::settlerental(settlementOf(900)), QStringLiteral("该合同号所属的租赁合同已经结算，无需再次结算！"));
-    QCOMPARE(Settlement::returnonaccount(settlementOf(900)), QStringLiteral("该合同号所属的租赁合同已经结算，无需再次结算！"));
+    QCOMPARE(Settlement::settlerental(settlementOf(900)).message(), QStringLiteral("该合同号所属的租赁合同已经结算，无需再次结算！"));
+    QCOMPARE(Settlement::returnonaccount(settlementOf(900)).message(), QStringLiteral("该合同号所属的租赁合同已经结算，无需再次结算！"));
     QCOMPARE(rankingRow(db, QStringLiteral("京A1"), QStringLiteral("2024-05-04")).value(0).toLongLong(), 1LL);
     SettlementInput missing = settlementOf(900);
     missing.contractNumber = QStringLiteral("2099010100001");
-    QCOMPARE(Settlement::settlerental(missing), QStringLiteral("结算失败！重新输入合同号！"));
+    QCOMPARE(Settlement::settlerental(missing).message(), QStringLiteral("结算失败！重新输入合同号！"));
 }
 
 QTEST_MAIN(TestSettlement)

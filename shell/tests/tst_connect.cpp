@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-Q_DECLARE_METATYPE(Connection::Outcome)
+Q_DECLARE_METATYPE(Connection::Verdict)
 Q_DECLARE_METATYPE(TDBObject)
 
 namespace {
@@ -49,7 +49,7 @@ void TestConnect::startUp_data()
 {
     QTest::addColumn<QStringList>("ini"); // empty: no configuration file
     QTest::addColumn<bool>("databaseFile");
-    QTest::addColumn<Connection::Outcome>("outcome");
+    QTest::addColumn<Connection::Verdict>("outcome");
     QTest::addColumn<TDBObject>("kind");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("kindOfMessage");
@@ -58,26 +58,26 @@ void TestConnect::startUp_data()
     const QString failed = QStringLiteral("您的数据库设置有误，或者服务器没有打开，请您重新配制一下软件运行环境！");
     const QString noServer = QStringLiteral("SERVER=127.0.0.1:1");
     QTest::newRow("configuration file missing")
-        << QStringList() << true << Connection::Outcome::IniMissing << pAccess
+        << QStringList() << true << Connection::Verdict::IniMissing << pAccess
         << QStringLiteral("INI文件不存在,请先指定要访问的INI文件") << int(Messages::Error) << false;
     QTest::newRow("first run")
         << QStringList{QStringLiteral("[LT]"), QStringLiteral("DATAOBJECT=ACCESS"), QStringLiteral("ISFIRSTRUN=1")} << true
-        << Connection::Outcome::Configured << pAccess
+        << Connection::Verdict::Configured << pAccess
         << QStringLiteral("您是第一次运行本系统，或者以前的配制信息丢失，或者要重新配制系统！") << int(Messages::Information) << true;
     QTest::newRow("server unreachable")
         << QStringList{QStringLiteral("[LT]"), QStringLiteral("DATAOBJECT=MSSQL"), noServer, QStringLiteral("UID=postgres")} << false
-        << Connection::Outcome::Failed << pMSSQL << failed << int(Messages::Error) << true;
+        << Connection::Verdict::Failed << pMSSQL << failed << int(Messages::Error) << true;
     QTest::newRow("ACCESS with spaces")
         << QStringList{QStringLiteral("[LT]"), QStringLiteral("DATAOBJECT=  ACCESS "), noServer} << true
-        << Connection::Outcome::Connected << pAccess << QString() << 0 << false;
+        << Connection::Verdict::Connected << pAccess << QString() << 0 << false;
     QTest::newRow("access in lower case is the server")
         << QStringList{QStringLiteral("[LT]"), QStringLiteral("DATAOBJECT=access"), noServer} << true
-        << Connection::Outcome::Failed << pMSSQL << failed << int(Messages::Error) << true;
+        << Connection::Verdict::Failed << pMSSQL << failed << int(Messages::Error) << true;
     QTest::newRow("kind missing is the server")
-        << QStringList{QStringLiteral("[LT]"), noServer} << true << Connection::Outcome::Failed << pMSSQL << failed
+        << QStringList{QStringLiteral("[LT]"), noServer} << true << Connection::Verdict::Failed << pMSSQL << failed
         << int(Messages::Error) << true;
     QTest::newRow("embedded file missing")
-        << QStringList{QStringLiteral("[LT]"), QStringLiteral("DATAOBJECT=ACCESS")} << false << Connection::Outcome::Failed
+        << QStringList{QStringLiteral("[LT]"), QStringLiteral("DATAOBJECT=ACCESS")} << false << Connection::Verdict::Failed
         << pAccess << failed << int(Messages::Error) << true;
 }
 
@@ -85,7 +85,7 @@ void TestConnect::startUp()
 {
     QFETCH(QStringList, ini);
     QFETCH(bool, databaseFile);
-    QFETCH(Connection::Outcome, outcome);
+    QFETCH(Connection::Verdict, outcome);
     QFETCH(TDBObject, kind);
     QFETCH(QString, message);
     QFETCH(int, kindOfMessage);
@@ -114,12 +114,12 @@ void TestConnect::startUp()
     if (!message.isEmpty())
         QCOMPARE(int(messages.lastKind()), kindOfMessage);
     QCOMPARE(dialogs, configured ? QStringList{QStringLiteral("Tnetsetdlg")} : QStringList());
-    QCOMPARE(Session::db().isOpen(), outcome == Connection::Outcome::Connected);
-    if (outcome == Connection::Outcome::Connected || outcome == Connection::Outcome::Failed)
+    QCOMPARE(Session::db().isOpen(), outcome == Connection::Verdict::Connected);
+    if (outcome == Connection::Verdict::Connected || outcome == Connection::Verdict::Failed)
         QCOMPARE(Session::bast().DBObject(), kind);
     // A failed connection hides the login window behind the configuration dialog.
-    QCOMPARE(login.isVisible(), outcome != Connection::Outcome::Failed);
-    if (outcome == Connection::Outcome::Configured)
+    QCOMPARE(login.isVisible(), outcome != Connection::Verdict::Failed);
+    if (outcome == Connection::Verdict::Configured)
         QCOMPARE(Session::ini().readBool(QStringLiteral("LT"), QStringLiteral("ISFIRSTRUN")), false);
     QVERIFY(!QFile::exists(Connection::iniPath()) || !ini.isEmpty());
 }
@@ -127,15 +127,15 @@ void TestConnect::startUp()
 void TestConnect::nextStartAfterConfiguration_data()
 {
     QTest::addColumn<QString>("button");
-    QTest::addColumn<Connection::Outcome>("nextStart");
-    QTest::newRow("finished: the next start connects") << QStringLiteral("choiceMain") << Connection::Outcome::Connected;
-    QTest::newRow("cancelled: the dialog comes again") << QStringLiteral("choiceCancel") << Connection::Outcome::Configured;
+    QTest::addColumn<Connection::Verdict>("nextStart");
+    QTest::newRow("finished: the next start connects") << QStringLiteral("choiceMain") << Connection::Verdict::Connected;
+    QTest::newRow("cancelled: the dialog comes again") << QStringLiteral("choiceCancel") << Connection::Verdict::Configured;
 }
 
 void TestConnect::nextStartAfterConfiguration()
 {
     QFETCH(QString, button);
-    QFETCH(Connection::Outcome, nextStart);
+    QFETCH(Connection::Verdict, nextStart);
     QTemporaryDir home;
     writeConfiguration(home.path(), {QStringLiteral("[LT]"), QStringLiteral("DATAOBJECT=ACCESS"), QStringLiteral("ISFIRSTRUN=1")});
     Provision::createEmbeddedDatabase(Connection::databasePath(), QStringLiteral("pw"));
@@ -148,7 +148,7 @@ void TestConnect::nextStartAfterConfiguration()
     });
     {
         TfrmLogin first;
-        QCOMPARE(first.start(), Connection::Outcome::Configured);
+        QCOMPARE(first.start(), Connection::Verdict::Configured);
         QCOMPARE(program.ends, 1);
     }
     TfrmLogin second;

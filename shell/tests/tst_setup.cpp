@@ -266,7 +266,7 @@ void TestSetup::loginOnFreshInstallation()
     ProgramWatch program;
     ScriptedMessages messages;
     TfrmLogin login;
-    QCOMPARE(login.start(), Connection::Outcome::Connected);
+    QCOMPARE(login.start(), Connection::Verdict::Connected);
     login.show();
     auto *name = login.findChild<QComboBox *>(QStringLiteral("nameBox"));
     QCOMPARE(name->count(), 1);

@@ -1,0 +1,210 @@
+#include "bast.h"
+#include "inifile.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+SqlTokens g_sqlTokens;
+
+TBast::TBast() { setDBObject(pAccess); }
+
+void TBast::setDBObject(TDBObject kind)
+{
+    m_kind = kind;
+    m_tokens.SqlQuote = QStringLiteral("'");
+    m_tokens.SqlDateDelim = QStringLiteral("'");
+    m_tokens.SqlTrue = kind == pAccess ? QStringLiteral("1") : QStringLiteral("TRUE");
+    m_tokens.SqlFalse = kind == pAccess ? QStringLiteral("0") : QStringLiteral("FALSE");
+}
+
+QString TBast::nextnumber(const QString &table, const QString &column, int width) const
+{
+    const QString sql = QStringLiteral("select ") + column + QStringLiteral(" from ") + table
+        + QStringLiteral(" order by ") + column;
+    const QString failure = QStringLiteral("SQL内容:") + sql.trimmed() + QStringLiteral("参数有误！");
+    // Only the greatest value matters; reading it alone keeps this quick on large tables.
+    // Ordering by length first keeps 100000 after 99999.
+    QSqlQuery query(m_db);
+    if (!query.exec(QStringLiteral("select ") + column + QStringLiteral(" from ") + table
+                    + QStringLiteral(" order by length(") + column + QStringLiteral(") desc, ") + column
+                    + QStringLiteral(" desc limit 1")))
+        throw FoundationError(failure);
+    qlonglong number = 1;
+    if (query.next()) {
+        bool ok = false;
+        number = query.value(0).toString().trimmed().toLongLong(&ok) + 1;
+        if (!ok)
+            throw FoundationError(failure);
+    }
+    return QString::number(number).rightJustified(width, QLatin1Char('0'));
+}
+
+QString TBast::nextdaynumber(const QString &table, const QString &column, int width) const
+{
+    return nextdaynumber(table, column, width, QDate::currentDate());
+}
+
+QString TBast::nextdaynumber(const QString &table, const QString &column, int width, const QDate &day) const
+{
+    const QString d = day.toString(QStringLiteral("yyyyMMdd"));
+    // Numbers of one day share their length until the serial outgrows its width, so the
+    // greatest number is the longest one, and among equals the last in text order.
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("select ") + column + QStringLiteral(" from ") + table
+                  + QStringLiteral(" where ") + column + QStringLiteral(" like :p order by length(") + column
+                  + QStringLiteral(") desc, ") + column + QStringLiteral(" desc limit 1"));
+    query.bindValue(QStringLiteral(":p"), d + QLatin1Char('%'));
+    if (!query.exec())
+        throw FoundationError(query.lastError().text());
+    qlonglong serial = 1;
+    if (query.next()) {
+        bool ok = false;
+        serial = query.value(0).toString().trimmed().mid(8).toLongLong(&ok) + 1;
+        if (!ok)
+            throw FoundationError(QStringLiteral("编号有误：") + query.value(0).toString());
+    }
+    return d + QString::number(serial).rightJustified(width, QLatin1Char('0'));
+}
+
+QString TBast::nullsum(const QString &x) const
+{
+    return QStringLiteral("coalesce(sum(") + x.trimmed() + QStringLiteral("),0)");
+}
+
+QString TBast::nullcount(const QString &x) const
+{
+    return QStringLiteral("coalesce(count(") + x.trimmed() + QStringLiteral("),0)");
+}
+
+QString TBast::nullzero(const QString &x) const
+{
+    return QStringLiteral("coalesce(") + x.trimmed() + QStringLiteral(",0)");
+}
+
+QString TBast::nulltoday(const QString &x) const { return nulltoday(x, QDate::currentDate()); }
+
+QString TBast::nulltoday(const QString &x, const QDate &today) const
+{
+    const QString t = today.toString(QStringLiteral("yyyy-MM-dd"));
+    if (m_kind == pAccess)
+        return QStringLiteral("coalesce(") + x.trimmed() + QStringLiteral(",'") + t + QStringLiteral("')");
+    return QStringLiteral("coalesce(") + x.trimmed() + QStringLiteral(", DATE '") + t + QStringLiteral("')");
+}
+
+QString TBast::dateonly(const QString &x) const
+{
+    if (m_kind == pAccess)
+        return QStringLiteral("date(") + nulltoday(x) + QLatin1Char(')');
+    return QStringLiteral("CAST(") + nulltoday(x) + QStringLiteral(" AS date)");
+}
+
+QString TBast::nullsafe(const QString &x, const QString &kind) const
+{
+    if (kind == QLatin1String("sum"))
+        return nullsum(x);
+    if (kind == QLatin1String("count"))
+        return nullcount(x);
+    if (kind == QLatin1String("num"))
+        return nullzero(x);
+    if (kind == QLatin1String("date"))
+        return nulltoday(x);
+    if (kind == QLatin1String("str"))
+        return QStringLiteral("coalesce(") + x.trimmed() + QStringLiteral(",'')");
+    return QString();
+}
+
+QString TBast::likeOp() const { return m_kind == pAccess ? QStringLiteral("like") : QStringLiteral("ilike"); }
+
+QString TBast::concat(const QStringList &parts) const { return parts.join(QStringLiteral(" || ")); }
+
+QString TBast::dayOf(const QString &x) const
+{
+    return m_kind == pAccess ? QStringLiteral("date(") + x + QLatin1Char(')')
+                             : QStringLiteral("CAST(") + x + QStringLiteral(" AS date)");
+}
+
+QVariant TBast::dateValue(const QDate &date) const
+{
+    if (!date.isValid())
+        return QVariant(m_kind == pAccess ? QMetaType::fromType<QString>() : QMetaType::fromType<QDate>());
+    if (m_kind == pAccess)
+        return date.toString(QStringLiteral("yyyy-MM-dd"));
+    return date;
+}
+
+QVariant TBast::dateTimeValue(const QDateTime &dateTime) const
+{
+    if (!dateTime.isValid())
+        return QVariant(m_kind == pAccess ? QMetaType::fromType<QString>() : QMetaType::fromType<QDateTime>());
+    if (m_kind == pAccess)
+        return dateTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    return dateTime;
+}
+
+namespace SqlRead {
+
+QDate date(const QVariant &value)
+{
+    if (value.isNull())
+        return QDate();
+    if (value.metaType().id() == QMetaType::QDate)
+        return value.toDate();
+    if (value.metaType().id() == QMetaType::QDateTime)
+        return value.toDateTime().date();
+    return QDate::fromString(value.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+QDateTime dateTime(const QVariant &value)
+{
+    if (value.isNull())
+        return QDateTime();
+    if (value.metaType().id() == QMetaType::QDateTime)
+        return value.toDateTime();
+    if (value.metaType().id() == QMetaType::QDate)
+        return value.toDate().startOfDay();
+    const QString text = value.toString().replace(QLatin1Char('T'), QLatin1Char(' '));
+    QDateTime parsed = QDateTime::fromString(text.left(19), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    if (!parsed.isValid())
+        parsed = QDateTime::fromString(text.left(16), QStringLiteral("yyyy-MM-dd hh:mm"));
+    if (!parsed.isValid())
+        parsed = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd")).startOfDay();
+    return parsed;
+}
+
+bool yes(const QVariant &value)
+{
+    if (value.metaType().id() == QMetaType::Bool)
+        return value.toBool();
+    const QString text = value.toString().trimmed().toLower();
+    return text == QLatin1String("1") || text == QLatin1String("true") || text == QLatin1String("t");
+}
+
+bool isNumericType(int metaTypeId)
+{
+    switch (metaTypeId) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort: return true;
+    default: return false;
+    }
+}
+
+} // namespace SqlRead
+
+void execOrThrow(QSqlQuery &query)
+{
+    if (!query.exec())
+        throw FoundationError(query.lastError().text());
+}
+
+QString TBast::containsText(const QString &haystack, const QString &needle) const
+{
+    return m_kind == pAccess ? QStringLiteral("instr(%1, %2) > 0").arg(haystack, needle)
+                             : QStringLiteral("strpos(%1, %2) > 0").arg(haystack, needle);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "bast.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+// Where the data lives, as the configuration file describes it.
+struct ConnectionSettings
+{
+    TDBObject kind = pAccess;
+    QString server;   // host, or host:port, of the PostgreSQL server
+    QString user;
+    QString password; // clear text, used exactly as stored
+    bool integrated = false; // connect as the operating-system account, without user and password
+    QString databaseFile; // the embedded file
+};
+
+namespace Connection {
+
+QString iniPath();      // database/sysini.ini in the program folder
+QString keyPath();      // key that protects LT PWD, readable by its owner only
+QString databasePath(); // database/dovuvezi.mdb in the program folder
+
+// Reads LT DATAOBJECT/SERVER/UID/PWD/ISNT from the shared configuration.
+ConnectionSettings readSettings();
+
+// Opens (re-opening) the named connection on the given catalog ("car", or "postgres" for the
+// server test); returns the driver's error text, empty on success.
+QString open(const QString &connectionName, const ConnectionSettings &settings, const QString &catalog = QStringLiteral("car"));
+
+enum class Verdict {
+    Connected,  // the shared connection is open
+    Configured, // first run: the operator must configure the program (message tells him)
+    Failed,     // the database could not be opened: he must configure it again
+    IniMissing  // no configuration file: the program cannot start
+};
+
+struct StartResult
+{
+    Verdict verdict;
+    QString message; // what to tell the operator; empty when connected
+};
+
+// Start-up: read the configuration and open the shared connection unless the configuration
+// asks to be set up first; then set the program-wide dialect tokens. The caller speaks.
+StartResult connectdatabase();
+
+} // namespace Connection

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+// Writes one row of a table from column values, each converted to the column's kind in the
+// schema description (dates for the engine, yes/no as booleans, numbers parsed, empty numbers
+// null), so that every store of a row binds the same way. Table and column names come from the
+// program, values are bound.
+class RowWriter
+{
+public:
+    RowWriter(const QString &table, const QString &keyColumn) : m_table(table), m_keyColumn(keyColumn) {}
+
+    void set(const QString &column, const QVariant &raw) { m_values.append({column, raw}); }
+
+    // Inserts the row and answers its new key; throws FoundationError when refused.
+    QVariant insert(const QSqlDatabase &db) const;
+    // Updates the row with this key; throws FoundationError when refused.
+    void update(const QSqlDatabase &db, const QVariant &key) const;
+
+    // A value converted to the kind of table.column, ready to bind.
+    static QVariant columnValue(const QString &table, const QString &column, const QVariant &raw);
+
+private:
+    QString m_table;
+    QString m_keyColumn;
+    QList<QPair<QString, QVariant>> m_values;
+};

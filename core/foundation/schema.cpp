@@ -1,0 +1,263 @@
+#include "schema.h"
+#include "inifile.h"
+#include "transaction.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace Schema {
+
+namespace {
+
+Column key(const QString &name = QStringLiteral("ID")) { return {name, Kind::Key, {}}; }
+Column text(const QString &name, const QString &def = {}) { return {name, Kind::Text, def}; }
+Column integer(const QString &name, const QString &def = {}) { return {name, Kind::Integer, def}; }
+Column number(const QString &name) { return {name, Kind::Number, {}}; }
+Column money(const QString &name, const QString &def = {}) { return {name, Kind::Money, def}; }
+Column date(const QString &name) { return {name, Kind::Date, {}}; }
+Column dateTime(const QString &name) { return {name, Kind::DateTime, {}}; }
+Column yesNo(const QString &name, bool def) { return {name, Kind::YesNo, def ? QStringLiteral("TRUE") : QStringLiteral("FALSE")}; }
+Column memo(const QString &name) { return {name, Kind::Memo, {}}; }
+
+// The columns shared by walk-in customers and members, after their number column.
+QList<Column> personColumns(const QString &numberColumn)
+{
+    return {key(), text(numberColumn), text(QStringLiteral("姓名")), text(QStringLiteral("性别")),
+            date(QStringLiteral("生日")), text(QStringLiteral("证件")), text(QStringLiteral("证件号码")),
+            text(QStringLiteral("驾驶证号")), text(QStringLiteral("联系电话")), text(QStringLiteral("联系手机")),
+            text(QStringLiteral("电子信箱")), text(QStringLiteral("联系地址")), text(QStringLiteral("邮编")),
+            memo(QStringLiteral("备注")), date(QStringLiteral("登记日期")), text(QStringLiteral("照片路径")),
+            yesNo(QStringLiteral("黑名单"), false)};
+}
+
+// Register tables begin and end alike; the middle columns are the register's own.
+Table eventRegister(const QString &name, const QList<Column> &own, const QString &dateColumn)
+{
+    QList<Column> columns{key(QStringLiteral("登记编号")), text(QStringLiteral("车牌号"))};
+    columns += own;
+    columns += {date(QStringLiteral("登记日期")), text(QStringLiteral("操作员")), memo(QStringLiteral("备注"))};
+    return {name, columns, {QStringLiteral("车牌号"), dateColumn}, {}};
+}
+
+QList<Table> buildTables()
+{
+    QList<Table> t;
+    const QString counter0 = QStringLiteral("0");
+    t << Table{QStringLiteral("管理员"),
+               {key(), text(QStringLiteral("名称")), text(QStringLiteral("密码")), yesNo(QStringLiteral("系统管理"), false),
+                yesNo(QStringLiteral("车辆管理"), false), yesNo(QStringLiteral("人员管理"), false),
+                yesNo(QStringLiteral("租车管理"), false), yesNo(QStringLiteral("系统查询"), false),
+                yesNo(QStringLiteral("账目统计"), false), yesNo(QStringLiteral("排名统计"), false),
+                yesNo(QStringLiteral("数据维护"), false), yesNo(QStringLiteral("修改删除"), false),
+                text(QStringLiteral("类型"))},
+               {QStringLiteral("名称")}, {}};
+    t << Table{QStringLiteral("车辆档案"),
+               {key(QStringLiteral("车辆编号")), text(QStringLiteral("车牌号")), text(QStringLiteral("行驶证号")),
+                text(QStringLiteral("发动机号")), text(QStringLiteral("车型")), text(QStringLiteral("车名")),
+                text(QStringLiteral("颜色")), date(QStringLiteral("出厂日期")), text(QStringLiteral("经销商")),
+                number(QStringLiteral("里程")), text(QStringLiteral("保单号")), text(QStringLiteral("营运号")),
+                text(QStringLiteral("燃油类型")), date(QStringLiteral("上次验车")), date(QStringLiteral("下次验车")),
+                text(QStringLiteral("图片路径")), date(QStringLiteral("登记日期")), money(QStringLiteral("租车押金")),
+                money(QStringLiteral("时租价格")), money(QStringLiteral("日租价格")), money(QStringLiteral("月租价格")),
+                money(QStringLiteral("年租价格")), number(QStringLiteral("日限里程")), money(QStringLiteral("超里程罚金")),
+                integer(QStringLiteral("违规次数"), counter0), integer(QStringLiteral("出险次数"), counter0),
+                text(QStringLiteral("状态"), QStringLiteral("'待租'")), memo(QStringLiteral("备注")),
+                date(QStringLiteral("上次保养时间")), number(QStringLiteral("日限公里数")), money(QStringLiteral("超里程加收"))},
+               {QStringLiteral("状态"), QStringLiteral("下次验车")}, {QStringLiteral("车牌号")}};
+    t << Table{QStringLiteral("车辆类型"), {key(), text(QStringLiteral("类型"))}, {}, {}};
+    t << Table{QStringLiteral("车辆名称"), {key(), text(QStringLiteral("名称"))}, {}, {}};
+    t << Table{QStringLiteral("车辆颜色"), {key(), text(QStringLiteral("颜色"))}, {}, {}};
+    t << Table{QStringLiteral("车辆燃油"), {key(), text(QStringLiteral("燃油"))}, {}, {}};
+    t << Table{QStringLiteral("车辆保险"),
+               {key(), text(QStringLiteral("上保车辆")), text(QStringLiteral("保单号")), text(QStringLiteral("保险类型")),
+                money(QStringLiteral("投保金额")), money(QStringLiteral("交纳保金")), date(QStringLiteral("投保日期")),
+                date(QStringLiteral("停保日期")), memo(QStringLiteral("备注"))},
+               {QStringLiteral("上保车辆"), QStringLiteral("投保日期")}, {}};
+    t << eventRegister(QStringLiteral("加油登记"),
+                       {date(QStringLiteral("加油日期")), text(QStringLiteral("燃油类型")), money(QStringLiteral("油料单价")),
+                        number(QStringLiteral("加油量")), money(QStringLiteral("总费用")), text(QStringLiteral("负责人"))},
+                       QStringLiteral("加油日期"));
+    t << eventRegister(QStringLiteral("车辆保养"),
+                       {date(QStringLiteral("保养日期")), text(QStringLiteral("保养地点")), text(QStringLiteral("保养项目")),
+                        text(QStringLiteral("更换部件")), money(QStringLiteral("费用")), text(QStringLiteral("负责人"))},
+                       QStringLiteral("保养日期"));
+    t << eventRegister(QStringLiteral("维修登记"),
+                       {date(QStringLiteral("维修日期")), text(QStringLiteral("维修厂")), memo(QStringLiteral("维修内容")),
+                        money(QStringLiteral("材料费")), money(QStringLiteral("修理费")), money(QStringLiteral("其他费用")),
+                        money(QStringLiteral("总费用")), text(QStringLiteral("负责人"))},
+                       QStringLiteral("维修日期"));
+    t << eventRegister(QStringLiteral("违章登记"),
+                       {date(QStringLiteral("违章日期")), text(QStringLiteral("违章时间")), text(QStringLiteral("违章地点")),
+                        text(QStringLiteral("原因")), text(QStringLiteral("责任人")), money(QStringLiteral("罚款金额")),
+                        text(QStringLiteral("处理结果"))},
+                       QStringLiteral("违章日期"));
+    t << eventRegister(QStringLiteral("事故登记"),
+                       {date(QStringLiteral("事发日期")), text(QStringLiteral("事发时间")), text(QStringLiteral("事发地点")),
+                        text(QStringLiteral("肇事人")), text(QStringLiteral("事故描述")), money(QStringLiteral("车损费")),
+                        money(QStringLiteral("赔偿金")), money(QStringLiteral("罚款金额")), money(QStringLiteral("其他费用")),
+                        money(QStringLiteral("损失总额")), money(QStringLiteral("保险赔偿")), money(QStringLiteral("保外差额")),
+                        text(QStringLiteral("处理结果"))},
+                       QStringLiteral("事发日期"));
+    t << Table{QStringLiteral("客户档案"), personColumns(QStringLiteral("客户编号")), {QStringLiteral("姓名")},
+               {QStringLiteral("客户编号")}};
+    QList<Column> members = personColumns(QStringLiteral("会员编号"));
+    members << text(QStringLiteral("会员类型"));
+    t << Table{QStringLiteral("会员档案"), members, {QStringLiteral("姓名")}, {QStringLiteral("会员编号")}};
+    t << Table{QStringLiteral("司机档案"),
+               {key(), text(QStringLiteral("姓名")), text(QStringLiteral("性别")), date(QStringLiteral("出生年月")),
+                text(QStringLiteral("学历")), date(QStringLiteral("领照日期")), text(QStringLiteral("驾驶证号")),
+                text(QStringLiteral("准驾车型")), text(QStringLiteral("证件")), text(QStringLiteral("证件号码")),
+                text(QStringLiteral("住址")), text(QStringLiteral("邮编")), text(QStringLiteral("联系电话")),
+                date(QStringLiteral("聘用日期")), integer(QStringLiteral("违章次数"), counter0),
+                integer(QStringLiteral("出险次数"), counter0), memo(QStringLiteral("备注"))},
+               {QStringLiteral("姓名")}, {}};
+    t << Table{QStringLiteral("车辆编号"), {key(), text(QStringLiteral("编号"))}, {}, {}};
+    t << Table{QStringLiteral("担保人"),
+               {key(), text(QStringLiteral("姓名")), text(QStringLiteral("证件")), text(QStringLiteral("证件号码")),
+                text(QStringLiteral("联系电话")), text(QStringLiteral("所属单位"))},
+               {}, {}};
+
+    // The rental cycle and its money.
+    const QList<Column> renterAndPeriod{text(QStringLiteral("合同号")), text(QStringLiteral("客户编号")),
+                                        text(QStringLiteral("车牌号")), text(QStringLiteral("客户类型")),
+                                        text(QStringLiteral("租赁类型")), text(QStringLiteral("租赁模式")),
+                                        dateTime(QStringLiteral("租车时间")), dateTime(QStringLiteral("还车时间")),
+                                        text(QStringLiteral("司机")), money(QStringLiteral("押金"))};
+    QList<Column> rental{key()};
+    rental += renterAndPeriod;
+    rental += {money(QStringLiteral("租金总计")), text(QStringLiteral("经手人")), date(QStringLiteral("登记日期")),
+               text(QStringLiteral("操作员")), text(QStringLiteral("状态")), text(QStringLiteral("担保人")),
+               text(QStringLiteral("证件")), text(QStringLiteral("证件号码")), text(QStringLiteral("联系电话")),
+               text(QStringLiteral("所属单位")), memo(QStringLiteral("备注")), dateTime(QStringLiteral("实际还车时间")),
+               money(QStringLiteral("超里程罚金")), money(QStringLiteral("抹零金额")),
+               money(QStringLiteral("实收金额"), QStringLiteral("0")), money(QStringLiteral("续交金额")),
+               yesNo(QStringLiteral("分期结算"), false)};
+    t << Table{QStringLiteral("车辆出租"), rental,
+               {QStringLiteral("客户编号"), QStringLiteral("状态"), QStringLiteral("登记日期"),
+                QStringLiteral("还车时间"), QStringLiteral("实际还车时间")},
+               {QStringLiteral("合同号")}};
+    QList<Column> booking{key()};
+    booking += renterAndPeriod;
+    booking += {text(QStringLiteral("经手人")), date(QStringLiteral("登记日期")), text(QStringLiteral("操作员"))};
+    t << Table{QStringLiteral("车辆预租"), booking, {QStringLiteral("客户编号"), QStringLiteral("登记日期")},
+               {QStringLiteral("合同号")}};
+    QList<Column> cancelled{key()};
+    cancelled += renterAndPeriod;
+    cancelled += {text(QStringLiteral("经手人")), date(QStringLiteral("撤消日期")), text(QStringLiteral("操作员"))};
+    t << Table{QStringLiteral("预租撤消"), cancelled,
+               {QStringLiteral("合同号"), QStringLiteral("客户编号"), QStringLiteral("撤消日期")}, {}};
+    t << Table{QStringLiteral("租赁合同"),
+               {key(), text(QStringLiteral("出租方")), text(QStringLiteral("地址")), text(QStringLiteral("邮编")),
+                text(QStringLiteral("电话")), text(QStringLiteral("传真")), text(QStringLiteral("授权代表"))},
+               {}, {}};
+    t << Table{QStringLiteral("分期结算"),
+               {key(QStringLiteral("id")), text(QStringLiteral("关联合同")), date(QStringLiteral("结算日期")),
+                money(QStringLiteral("结算金额"))},
+               {QStringLiteral("关联合同"), QStringLiteral("结算日期")}, {}};
+    t << Table{QStringLiteral("违章押金"),
+               {key(QStringLiteral("id")), text(QStringLiteral("合同编号")), date(QStringLiteral("交纳日期")),
+                money(QStringLiteral("交纳金额")), money(QStringLiteral("扣除金额"), QStringLiteral("0")),
+                yesNo(QStringLiteral("已处理"), false), text(QStringLiteral("经办人")), date(QStringLiteral("处理日期")),
+                text(QStringLiteral("扣除原因"))},
+               {QStringLiteral("交纳日期"), QStringLiteral("处理日期")}, {QStringLiteral("合同编号")}};
+    t << Table{QStringLiteral("违章"), {text(QStringLiteral("违章"))}, {}, {}};
+    t << Table{QStringLiteral("租赁排名"),
+               {text(QStringLiteral("车牌号")), text(QStringLiteral("记录日期")), integer(QStringLiteral("出租次数")),
+                number(QStringLiteral("时长")), money(QStringLiteral("租金"))},
+               {QStringLiteral("车牌号"), QStringLiteral("记录日期")}, {}};
+    t << Table{QStringLiteral("额外收支"),
+               {key(QStringLiteral("id")), date(QStringLiteral("日期")), text(QStringLiteral("收支类型")),
+                money(QStringLiteral("金额")), text(QStringLiteral("经手人")), text(QStringLiteral("备注")),
+                text(QStringLiteral("涉及车辆"))},
+               {QStringLiteral("日期"), QStringLiteral("涉及车辆")}, {}};
+    t << Table{QStringLiteral("收支预制"), {text(QStringLiteral("收支备注信息"))}, {}, {}};
+    t << Table{QStringLiteral("扣除押金"),
+               {key(), text(QStringLiteral("合同编号")), money(QStringLiteral("扣除金额")), date(QStringLiteral("扣除日期")),
+                text(QStringLiteral("扣除原因"))},
+               {}, {}};
+    t << Table{QStringLiteral("预租排名"),
+               {text(QStringLiteral("车牌号")), text(QStringLiteral("记录日期")), integer(QStringLiteral("预租次数"))}, {}, {}};
+    return t;
+}
+
+QString typeName(Kind kind, TDBObject engine)
+{
+    const bool file = engine == pAccess;
+    switch (kind) {
+    case Kind::Key: return file ? QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT")
+                                : QStringLiteral("integer GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY");
+    case Kind::Text: return file ? QStringLiteral("TEXT") : QStringLiteral("varchar(255)");
+    case Kind::Integer: return file ? QStringLiteral("INTEGER") : QStringLiteral("integer");
+    case Kind::Number: return file ? QStringLiteral("REAL") : QStringLiteral("double precision");
+    case Kind::Money: return file ? QStringLiteral("REAL") : QStringLiteral("numeric(19,4)");
+    case Kind::Date: return file ? QStringLiteral("TEXT") : QStringLiteral("date");
+    case Kind::DateTime: return file ? QStringLiteral("TEXT") : QStringLiteral("timestamp(0)");
+    case Kind::YesNo: return file ? QStringLiteral("INTEGER") : QStringLiteral("boolean");
+    case Kind::Memo: return file ? QStringLiteral("TEXT") : QStringLiteral("text");
+    }
+    return {};
+}
+
+QString defaultLiteral(const Column &column, TDBObject engine)
+{
+    if (column.kind == Kind::YesNo && engine == pAccess)
+        return column.defaultValue == QLatin1String("TRUE") ? QStringLiteral("1") : QStringLiteral("0");
+    return column.defaultValue;
+}
+
+} // namespace
+
+const QList<Table> &tables()
+{
+    static const QList<Table> all = buildTables();
+    return all;
+}
+
+const Table *table(const QString &name)
+{
+    for (const Table &t : tables())
+        if (t.name == name)
+            return &t;
+    return nullptr;
+}
+
+QStringList ddl(TDBObject kind)
+{
+    QStringList statements;
+    int serial = 0;
+    for (const Table &t : tables()) {
+        QStringList columns;
+        for (const Column &c : t.columns) {
+            QString line = c.name + QLatin1Char(' ') + typeName(c.kind, kind);
+            if (!c.defaultValue.isEmpty())
+                line += QStringLiteral(" DEFAULT ") + defaultLiteral(c, kind);
+            columns << line;
+        }
+        for (const QString &u : t.unique)
+            columns << QStringLiteral("UNIQUE (") + u + QLatin1Char(')');
+        statements << QStringLiteral("CREATE TABLE ") + t.name + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
+                          + QLatin1Char(')');
+        for (const QString &i : t.indexed)
+            statements << QStringLiteral("CREATE INDEX ix%1 ON %2 (%3)").arg(++serial).arg(t.name, i);
+    }
+    return statements;
+}
+
+void create(QSqlDatabase db, TDBObject kind)
+{
+    const Outcome created = Transaction::run(QStringLiteral("无法建立数据库的表"), db, [&](Transaction &t) {
+        for (const QString &statement : ddl(kind))
+            t.exec(statement);
+    });
+    if (!created)
+        throw FoundationError(created.cause());
+}
+
+QString truncateStatement(const QString &tableName, TDBObject kind)
+{
+    if (kind == pAccess)
+        return QStringLiteral("delete from ") + tableName;
+    return QStringLiteral("truncate table ") + tableName + QStringLiteral(" restart identity");
+}
+
+} // namespace Schema

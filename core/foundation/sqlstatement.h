@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+class QSqlQuery;
+
+// A statement with its bound values, kept together so that whoever shows a list (the query
+// dialog, a list form) can hand exactly the same statement to the export and the printout.
+struct SqlStatement
+{
+    QString sql;
+    // Placeholder name (":v1") and value, in the order of the placeholders; an empty name
+    // binds by position.
+    QList<QPair<QString, QVariant>> values;
+
+    bool isEmpty() const { return sql.trimmed().isEmpty(); }
+    void bind(const QString &placeholder, const QVariant &value) { values.append({placeholder, value}); }
+
+    // Prepares the query with the statement and binds the values; false when the database
+    // refuses the text.
+    bool prepare(QSqlQuery &query) const;
+    // Prepares and runs it on db; the query's lastError() tells why when *ok is false.
+    QSqlQuery run(const QSqlDatabase &db, bool *ok = nullptr) const;
+    // The statement a query last ran, with its values by position.
+    static SqlStatement fromQuery(const QSqlQuery &query);
+};
+
+// True when no row of table has the trimmed value in column. table and column are names
+// from the program, never from the operator. A failed lookup answers false.
+bool valueabsent(const QString &table, const QString &column, const QString &value);

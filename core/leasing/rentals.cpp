@@ -1,0 +1,218 @@
+#include "rentals.h"
+#include "helpers.h"
+#include "inifile.h"
+#include "lookups.h"
+#include "session.h"
+#include "transaction.h"
+#include "vehicles.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+
+QStringList bookingNumbers()
+{
+    QStringList numbers;
+    QSqlQuery query(Session::db());
+    if (query.exec(QStringLiteral("select 合同号 from 车辆预租 order by 合同号")))
+        while (query.next())
+            numbers << query.value(0).toString().trimmed();
+    return numbers;
+}
+
+std::optional<Booking> readBooking(const QString &number)
+{
+    QSqlQuery query(Session::db());
+    query.prepare(QStringLiteral("select ") + RentalTerms::columns() + QStringLiteral(" from 车辆预租 where 合同号 = :n"));
+    query.bindValue(QStringLiteral(":n"), number.trimmed());
+    if (!query.exec() || !query.next())
+        return std::nullopt;
+    Booking b;
+    b.read(query);
+    return b;
+}
+
+namespace {
+
+bool numberTaken(const QString &number)
+{
+    QSqlQuery query(Session::db());
+    query.prepare(QStringLiteral("select count(*) from 车辆出租 where 合同号 = :n"));
+    query.bindValue(QStringLiteral(":n"), number);
+    return query.exec() && query.next() && query.value(0).toLongLong() > 0;
+}
+
+bool vehicleExists(const QString &plate)
+{
+    QSqlQuery query(Session::db());
+    query.prepare(QStringLiteral("select count(*) from 车辆档案 where 车牌号 = :p"));
+    query.bindValue(QStringLiteral(":p"), plate);
+    return query.exec() && query.next() && query.value(0).toLongLong() > 0;
+}
+
+// Raised when the insert of the rental row is refused, which may mean that another
+// workstation took the same number in the meantime.
+struct RowRefused
+{
+    QString cause;
+};
+
+void insertRental(Transaction &t, const RentalInput &in, const QString &number)
+{
+    const TBast &bast = Session::bast();
+    QSqlQuery &query = t.prepare(QStringLiteral(
+        "insert into 车辆出租 (合同号, 客户编号, 车牌号, 客户类型, 租赁类型, 租赁模式, 租车时间, 还车时间, 司机, 押金, 租金总计, "
+        "经手人, 登记日期, 操作员, 状态, 担保人, 证件, 证件号码, 联系电话, 所属单位, 备注) values (:number, :customer, :plates, "
+        ":kind, :type, :mode, :start, :end, :drivers, :deposit, :rent, :handler, :registered, :operator, :state, :gname, "
+        ":gdoc, :gdocno, :gphone, :gemployer, :remark)"));
+    QStringList plates;
+    for (const RentalVehicle &v : in.vehicles)
+        plates << v.plate.trimmed();
+    query.bindValue(QStringLiteral(":number"), number);
+    query.bindValue(QStringLiteral(":customer"), in.customerNumber.trimmed());
+    query.bindValue(QStringLiteral(":plates"), PlateList::join(plates));
+    query.bindValue(QStringLiteral(":kind"), RenterTable::kindText(in.member));
+    query.bindValue(QStringLiteral(":type"), in.multiple ? QStringLiteral("多车租赁") : QStringLiteral("单车租赁"));
+    query.bindValue(QStringLiteral(":mode"), in.mode.trimmed());
+    query.bindValue(QStringLiteral(":start"), bast.dateTimeValue(in.start));
+    query.bindValue(QStringLiteral(":end"), bast.dateTimeValue(in.end));
+    query.bindValue(QStringLiteral(":drivers"), in.drivers.trimmed());
+    query.bindValue(QStringLiteral(":deposit"), in.deposit.toVariant());
+    query.bindValue(QStringLiteral(":rent"), in.rent.toVariant());
+    query.bindValue(QStringLiteral(":handler"), in.handler.trimmed());
+    query.bindValue(QStringLiteral(":registered"), bast.dateValue(in.registerDate));
+    query.bindValue(QStringLiteral(":operator"), in.operatorName);
+    query.bindValue(QStringLiteral(":state"), QStringLiteral("未结算"));
+    query.bindValue(QStringLiteral(":gname"), in.guarantor ? in.guarantorName.trimmed() : QString());
+    query.bindValue(QStringLiteral(":gdoc"), in.guarantor ? in.guarantorDocument.trimmed() : QString());
+    query.bindValue(QStringLiteral(":gdocno"), in.guarantor ? in.guarantorDocumentNumber.trimmed() : QString());
+    query.bindValue(QStringLiteral(":gphone"), in.guarantor ? in.guarantorPhone.trimmed() : QString());
+    query.bindValue(QStringLiteral(":gemployer"), in.guarantor ? in.guarantorEmployer.trimmed() : QString());
+    query.bindValue(QStringLiteral(":remark"), in.remark.trimmed());
+    if (!query.exec())
+        throw RowRefused{query.lastError().text()};
+}
+
+// Rents every listed vehicle unless another workstation has rented it since it was listed;
+// the condition and the count of changed rows make this safe between connections.
+void rentVehicles(Transaction &t, const RentalInput &in)
+{
+    QSqlQuery &query = t.prepare(QStringLiteral("update 车辆档案 set 状态 = :rented, 里程 = :mileage where 车牌号 = :plate "
+                                                "and coalesce(状态, '') <> :rented2"));
+    // Rows are taken in plate order, so that two rentals sharing vehicles never wait on each other.
+    QList<RentalVehicle> ordered = in.vehicles;
+    std::sort(ordered.begin(), ordered.end(),
+              [](const RentalVehicle &a, const RentalVehicle &b) { return a.plate.trimmed() < b.plate.trimmed(); });
+    for (const RentalVehicle &v : ordered) {
+        query.bindValue(QStringLiteral(":rented"), QStringLiteral("租出"));
+        query.bindValue(QStringLiteral(":rented2"), QStringLiteral("租出"));
+        query.bindValue(QStringLiteral(":mileage"), v.mileage.isNull() ? QVariant(QMetaType(QMetaType::Double)) : QVariant(v.mileage.toDouble()));
+        query.bindValue(QStringLiteral(":plate"), v.plate.trimmed());
+        t.exec(query);
+        if (query.numRowsAffected() < 1)
+            t.refuse(vehicleExists(v.plate.trimmed()) ? RentalStore::rentedText()
+                                                      : QStringLiteral("没有符合该牌号的车辆存在，请您核准车牌号是否填写正确！"));
+    }
+}
+
+// Frees the booked vehicles that were not rented and deletes the booking.
+void closeBooking(Transaction &t, const RentalInput &in)
+{
+    QStringList rented;
+    for (const RentalVehicle &v : in.vehicles)
+        rented << v.plate.trimmed();
+    QSqlQuery &read = t.prepare(QStringLiteral("select 车牌号 from 车辆预租 where 合同号 = :n"));
+    read.bindValue(QStringLiteral(":n"), in.bookingNumber.trimmed());
+    t.exec(read);
+    const QStringList booked = read.next() ? PlateList::split(read.value(0).toString()) : QStringList();
+    read.finish();
+    // Only a vehicle still booked is freed: one rented meanwhile by another contract stays rented.
+    QSqlQuery &free = t.prepare(QStringLiteral("update 车辆档案 set 状态 = :free where 车牌号 = :plate and 状态 = :booked"));
+    for (const QString &plate : booked) {
+        if (rented.contains(plate))
+            continue;
+        free.bindValue(QStringLiteral(":free"), QStringLiteral("待租"));
+        free.bindValue(QStringLiteral(":plate"), plate);
+        free.bindValue(QStringLiteral(":booked"), QStringLiteral("预租"));
+        t.exec(free);
+    }
+    QSqlQuery &remove = t.prepare(QStringLiteral("delete from 车辆预租 where 合同号 = :n"));
+    remove.bindValue(QStringLiteral(":n"), in.bookingNumber.trimmed());
+    t.exec(remove);
+}
+
+} // namespace
+
+RentalOutcome RentalStore::store(const RentalInput &input) const
+{
+    RentalOutcome outcome;
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        QString number;
+        try {
+            number = Session::bast().nextdaynumber(QStringLiteral("车辆出租"), QStringLiteral("合同号"), 5);
+        } catch (const FoundationError &) {
+            outcome.message = storeFailedText();
+            return outcome;
+        }
+        if (numberDrawn)
+            numberDrawn(number);
+        bool clash = false;
+        const Outcome written = Transaction::run(storeFailedText(), [&](Transaction &t) {
+            try {
+                insertRental(t, input, number);
+            } catch (const RowRefused &refused) {
+                clash = true;
+                t.refuse(storeFailedText(), refused.cause);
+            }
+            rentVehicles(t, input);
+            if (!input.bookingNumber.trimmed().isEmpty())
+                closeBooking(t, input);
+        });
+        if (written) {
+            outcome.stored = true;
+            outcome.contractNumber = number;
+            return outcome;
+        }
+        // Another workstation stored a rental under this number first: draw again.
+        if (clash && numberTaken(number) && attempt < attempts)
+            continue;
+        outcome.message = written.message();
+        return outcome;
+    }
+    outcome.message = storeFailedText();
+    return outcome;
+}
+
+Outcome setrentalcarstatus(const QString &contractNumber, const QString &status)
+{
+    const QString failed = QStringLiteral("车辆状态更新失败!");
+    QSqlQuery query(Session::db());
+    query.prepare(QStringLiteral("select 车牌号 from 车辆出租 where 合同号 = :c"));
+    query.bindValue(QStringLiteral(":c"), contractNumber.trimmed());
+    if (!query.exec() || !query.next())
+        return Outcome::refused(failed, query.lastError().text());
+    // The plates change together in one statement, so a refusal leaves them all as they were.
+    if (!setlistcarstatus(PlateList::split(query.value(0).toString()), status))
+        return Outcome::refused(failed);
+    return Outcome();
+}
+
+QString getrentalremark(const QString &contractNumber)
+{
+    QSqlQuery query(Session::db());
+    query.prepare(QStringLiteral("select 备注 from 车辆出租 where 合同号 = :c"));
+    query.bindValue(QStringLiteral(":c"), contractNumber.trimmed());
+    if (!query.exec() || !query.next())
+        return {};
+    return query.value(0).toString();
+}
+
+bool setrentalremark(const QString &contractNumber, const QString &remark)
+{
+    QSqlQuery query(Session::db());
+    query.prepare(QStringLiteral("update 车辆出租 set 备注 = :r where 合同号 = :c"));
+    query.bindValue(QStringLiteral(":r"), remark.trimmed());
+    query.bindValue(QStringLiteral(":c"), contractNumber.trimmed());
+    return query.exec();
+}

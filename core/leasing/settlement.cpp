@@ -1,0 +1,222 @@
+#include "settlement.h"
+#include "helpers.h"
+#include "inifile.h"
+#include "lookups.h"
+#include "session.h"
+#include "transaction.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cmath>
+
+std::optional<RentalRecord> readRental(const QString &number)
+{
+    QSqlQuery query(Session::db());
+    query.prepare(QStringLiteral("select ") + RentalTerms::columns()
+                  + QStringLiteral(", 租金总计, 实收金额, 分期结算, 状态, 经手人, 操作员, 登记日期 from 车辆出租 where 合同号 = :n"));
+    query.bindValue(QStringLiteral(":n"), number.trimmed());
+    if (!query.exec() || !query.next())
+        return std::nullopt;
+    RentalRecord r;
+    r.read(query);
+    r.rentTotal = Money::fromVariant(query.value(10));
+    r.received = query.value(11).isNull() ? QVariant() : QVariant(query.value(11).toDouble());
+    r.installments = SqlRead::yes(query.value(12));
+    r.state = query.value(13).toString().trimmed();
+    r.handler = query.value(14).toString().trimmed();
+    r.operatorName = query.value(15).toString().trimmed();
+    r.registerDate = SqlRead::date(query.value(16));
+    return r;
+}
+
+QStringList openContractNumbers()
+{
+    QStringList numbers;
+    QSqlQuery query(Session::db());
+    query.prepare(QStringLiteral("select 合同号 from 车辆出租 where 状态 = :open or 状态 = :part order by 合同号"));
+    query.bindValue(QStringLiteral(":open"), QStringLiteral("未结算"));
+    query.bindValue(QStringLiteral(":part"), QStringLiteral("部分结算"));
+    if (query.exec())
+        while (query.next())
+            numbers << query.value(0).toString().trimmed();
+    return numbers;
+}
+
+Money unpaidRent(const RentalRecord &rental)
+{
+    return rental.received.isNull() ? rental.rentTotal : rental.rentTotal - Money::fromVariant(rental.received);
+}
+
+int allowancedays(const QDateTime &start, const QDateTime &end, const QDateTime &now)
+{
+    const QDateTime until = end < now ? end : now;
+    const qint64 days = start.secsTo(until) / 86400; // whole days, the fraction dropped
+    return days <= 0 ? 1 : static_cast<int>(days);
+}
+
+int allowancedays(const QString &contractNumber)
+{
+    const std::optional<RentalRecord> rental = readRental(contractNumber);
+    if (!rental)
+        return 1;
+    return allowancedays(rental->start, rental->end, QDateTime::currentDateTime());
+}
+
+MileageTerms mileageTerms(const QString &plate)
+{
+    MileageTerms terms;
+    QSqlQuery query(Session::db());
+    query.prepare(QStringLiteral("select 里程, 日限里程, 超里程罚金 from 车辆档案 where 车牌号 = :p"));
+    query.bindValue(QStringLiteral(":p"), plate.trimmed());
+    if (query.exec() && query.next()) {
+        for (int i = 0; i < 3; ++i) {
+            const QVariant v = query.value(i).isNull() ? QVariant() : QVariant(query.value(i).toDouble());
+            (i == 0 ? terms.odometer : i == 1 ? terms.dailyLimit : terms.rate) = v;
+        }
+    }
+    return terms;
+}
+
+Money penaltyFor(const MileageTerms &terms, double reading, int days)
+{
+    if (terms.odometer.isNull() || terms.dailyLimit.isNull() || terms.rate.isNull() || reading <= 0)
+        return Money();
+    const double allowance = terms.dailyLimit.toDouble() * days;
+    const double driven = reading - terms.odometer.toDouble();
+    if (driven <= allowance)
+        return Money();
+    return wholeYuan((driven - allowance) * terms.rate.toDouble());
+}
+
+Money mileagepenalty(const QString &plate, double reading, int days)
+{
+    return penaltyFor(mileageTerms(plate), reading, days);
+}
+
+Money writeOff(Money due, Money received)
+{
+    if (received >= due)
+        return Money();
+    return wholeYuan((due - received).toDouble());
+}
+
+RankingRecorder::RankingRecorder(Transaction &t) : m_update(t.statement()), m_insert(t.statement())
+{
+    // A statement the database refuses to prepare fails when run, as a failed ranking.
+    m_update.prepare(QStringLiteral("update 租赁排名 set 出租次数 = 出租次数 + 1, 时长 = 时长 + :hours, 租金 = 租金 + :share "
+                                    "where 车牌号 = :plate and 记录日期 = :day"));
+    m_insert.prepare(QStringLiteral("insert into 租赁排名 (车牌号, 记录日期, 出租次数, 时长, 租金) values (:plate, :day, 1, :hours, :share)"));
+}
+
+void RankingRecorder::recordranking(const QString &plate, const QDate &day, double hours, Money share)
+{
+    const QString dayText = day.toString(QStringLiteral("yyyy-MM-dd"));
+    for (QSqlQuery *query : {&m_update, &m_insert}) {
+        query->bindValue(QStringLiteral(":hours"), hours);
+        query->bindValue(QStringLiteral(":share"), share.toVariant());
+        query->bindValue(QStringLiteral(":plate"), plate.trimmed());
+        query->bindValue(QStringLiteral(":day"), dayText);
+    }
+    if (!m_update.exec())
+        throw Refusal{Settlement::rankingFailedText(), m_update.lastError().text()};
+    if (m_update.numRowsAffected() > 0)
+        return;
+    if (!m_insert.exec())
+        throw Refusal{Settlement::rankingFailedText(), m_insert.lastError().text()};
+}
+
+namespace {
+
+// Frees every vehicle of the rental's plate list and writes the typed readings; a vehicle no
+// longer in the register is passed over.
+void freeVehicles(Transaction &t, const QStringList &plates, const QList<ReturnedVehicle> &vehicles)
+{
+    QSqlQuery &status = t.prepare(QStringLiteral("update 车辆档案 set 状态 = :free where 车牌号 = :plate"));
+    for (const QString &plate : plates) {
+        status.bindValue(QStringLiteral(":free"), QStringLiteral("待租"));
+        status.bindValue(QStringLiteral(":plate"), plate);
+        t.exec(status);
+    }
+    QSqlQuery &mileage = t.prepare(QStringLiteral("update 车辆档案 set 里程 = :mileage where 车牌号 = :plate"));
+    for (const ReturnedVehicle &v : vehicles) {
+        if (v.mileage.isNull())
+            continue;
+        mileage.bindValue(QStringLiteral(":mileage"), v.mileage.toDouble());
+        mileage.bindValue(QStringLiteral(":plate"), v.plate.trimmed());
+        t.exec(mileage);
+    }
+}
+
+} // namespace
+
+Outcome Settlement::settlerental(const SettlementInput &input) { return finish(input, false); }
+
+Outcome Settlement::returnonaccount(const SettlementInput &input) { return finish(input, true); }
+
+Outcome Settlement::finish(const SettlementInput &input, bool onAccount)
+{
+    const TBast &bast = Session::bast();
+    const QString number = input.contractNumber.trimmed();
+    return Transaction::run(failedText(), [&](Transaction &t) {
+        const std::optional<RentalRecord> rental = readRental(number);
+        if (!rental)
+            t.refuse(notFoundText());
+        // Another workstation may have settled it since it was loaded here.
+        if (rental->state != QStringLiteral("未结算") && rental->state != QStringLiteral("部分结算"))
+            t.refuse(settledText());
+
+        const Money received = onAccount ? Money() : Money::fromVariant(rental->received) + input.received;
+        const bool remark = !input.remark.trimmed().isEmpty();
+        QSqlQuery &update = t.prepare(
+            QStringLiteral("update 车辆出租 set 租金总计 = :due, 抹零金额 = :writeoff, 实收金额 = :received, 状态 = :state, "
+                           "超里程罚金 = :penalty, 实际还车时间 = :returned")
+            + (onAccount ? QStringLiteral(", 续交金额 = 0") : QString()) + (remark ? QStringLiteral(", 备注 = :remark") : QString())
+            + QStringLiteral(" where 合同号 = :number and (状态 = :open or 状态 = :part)"));
+        update.bindValue(QStringLiteral(":due"), input.amountDue.toVariant());
+        update.bindValue(QStringLiteral(":writeoff"), (onAccount ? Money() : input.writeOff).toVariant());
+        update.bindValue(QStringLiteral(":received"), received.toVariant());
+        update.bindValue(QStringLiteral(":state"), onAccount ? QStringLiteral("挂帐") : QStringLiteral("已结算"));
+        update.bindValue(QStringLiteral(":penalty"), input.penaltyTotal.toVariant());
+        update.bindValue(QStringLiteral(":returned"), bast.dateTimeValue(input.returnTime));
+        if (remark)
+            update.bindValue(QStringLiteral(":remark"), input.remark.trimmed());
+        update.bindValue(QStringLiteral(":number"), number);
+        update.bindValue(QStringLiteral(":open"), QStringLiteral("未结算"));
+        update.bindValue(QStringLiteral(":part"), QStringLiteral("部分结算"));
+        t.exec(update);
+        if (update.numRowsAffected() < 1)
+            t.refuse(settledText());
+
+        if (!onAccount && rental->installments) {
+            QSqlQuery &installment = t.prepare(
+                QStringLiteral("insert into 分期结算 (关联合同, 结算日期, 结算金额) values (:number, :day, :amount)"));
+            installment.bindValue(QStringLiteral(":number"), number);
+            installment.bindValue(QStringLiteral(":day"), bast.dateValue(QDate::currentDate()));
+            installment.bindValue(QStringLiteral(":amount"), input.received.toVariant());
+            t.exec(installment);
+        }
+
+        freeVehicles(t, rental->plates, input.vehicles);
+
+        if (!input.vehicles.isEmpty()) {
+            const double hours = hoursbetween(rental->start, input.returnTime);
+            const Money total = onAccount ? input.amountDue : received;
+            const Money share = Money::fromDouble(total.toDouble() / input.vehicles.size());
+            RankingRecorder ranking(t);
+            for (const ReturnedVehicle &v : input.vehicles)
+                ranking.recordranking(v.plate, input.returnTime.date(), hours, share);
+        }
+
+        if (!onAccount && input.takeDeposit) {
+            QSqlQuery &deposit = t.prepare(QStringLiteral("insert into 违章押金 (合同编号, 交纳日期, 交纳金额, 扣除金额, 已处理, 经办人) "
+                                                          "values (:number, :day, :amount, 0, :processed, :operator)"));
+            deposit.bindValue(QStringLiteral(":number"), number);
+            deposit.bindValue(QStringLiteral(":day"), bast.dateValue(QDate::currentDate()));
+            deposit.bindValue(QStringLiteral(":amount"), input.depositAmount.toVariant());
+            deposit.bindValue(QStringLiteral(":processed"), bast.boolValue(false));
+            deposit.bindValue(QStringLiteral(":operator"), input.operatorName);
+            t.exec(deposit);
+        }
+    });
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "money.h"
+#include "outcome.h"
+#include "rentalterms.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+class Transaction;
+
+// Adds settled rentals to the vehicles' ranking rows of a day (租赁排名), read by the rankings.
+class RankingRecorder
+{
+public:
+    // Statements owned by the transaction the rows are written in.
+    explicit RankingRecorder(Transaction &t);
+    // Adds one rental of the vehicle, its hours and its share of the money to the vehicle's
+    // row of the day, or starts that row. Throws Refusal (车辆租赁排名记录失败！) when refused.
+    void recordranking(const QString &plate, const QDate &day, double hours, Money share);
+
+private:
+    QSqlQuery &m_update;
+    QSqlQuery &m_insert;
+};
+
+// A rental as return and settlement reads it.
+struct RentalRecord : RentalTerms
+{
+    Money rentTotal;
+    QVariant received;     // 实收金额, null when never written
+    bool installments = false;
+    QString state;
+    QString handler;
+    QString operatorName;
+    QDate registerDate;
+};
+
+// The rental with this contract number; nothing when there is none.
+std::optional<RentalRecord> readRental(const QString &number);
+// Contract numbers of the rentals still open ("未结算" or "部分结算"), in number order.
+QStringList openContractNumbers();
+
+// The rent not yet paid by installments: 租金总计 − 实收金额 (租金总计 alone when 实收金额 is null).
+Money unpaidRent(const RentalRecord &rental);
+
+// Days of driving the mileage allowance counts: the agreed days when returned late, else the
+// days driven so far, whole days only and at least 1.
+int allowancedays(const QDateTime &start, const QDateTime &end, const QDateTime &now);
+// The same for a rental by its contract number (1 when there is no such rental).
+int allowancedays(const QString &contractNumber);
+
+// What a vehicle's register says about its mileage at rental.
+struct MileageTerms
+{
+    QVariant odometer;   // 里程 at rental, null when unknown
+    QVariant dailyLimit; // 日限里程, null when none
+    QVariant rate;       // 超里程罚金 in yuan per kilometre, null when none
+};
+MileageTerms mileageTerms(const QString &plate);
+// Charge for the kilometres driven beyond limit × days, whole yuan; 0 when anything is unknown,
+// the reading is not above 0 or the allowance was not exceeded.
+Money penaltyFor(const MileageTerms &terms, double reading, int days);
+// The penalty of a vehicle of the register.
+Money mileagepenalty(const QString &plate, double reading, int days);
+
+// The write-off: what is due beyond what was received, 0 when enough was received.
+Money writeOff(Money due, Money received);
+
+struct ReturnedVehicle
+{
+    QString plate;
+    QVariant mileage; // the reading now; null when none was typed (the register is left alone)
+};
+
+// What return and settlement stores.
+struct SettlementInput
+{
+    QString contractNumber;
+    QDateTime returnTime;
+    Money amountDue;
+    Money writeOff;
+    Money received;     // received now
+    Money penaltyTotal;
+    QString remark;     // written when not empty
+    QList<ReturnedVehicle> vehicles;
+    bool takeDeposit = false; // violation deposit
+    Money depositAmount;
+    QString operatorName;
+};
+
+// Return and settlement, each in one transaction: a refusal leaves the rental as it was and
+// answers the message to show.
+class Settlement
+{
+public:
+    // Settles the rental ("已结算"): amounts, installment row when paid in installments,
+    // vehicles freed with their mileage, ranking rows sharing the amount received, and the
+    // violation deposit when taken.
+    static Outcome settlerental(const SettlementInput &input);
+    // Returns the vehicles and leaves the rent owed ("挂帐"): no installment row and no deposit.
+    static Outcome returnonaccount(const SettlementInput &input);
+
+    static QString notFoundText() { return QStringLiteral("结算失败！重新输入合同号！"); }
+    static QString failedText() { return QStringLiteral("数据库发生异常导致操作失败！"); }
+    static QString rankingFailedText() { return QStringLiteral("车辆租赁排名记录失败！"); }
+    static QString settledText() { return QStringLiteral("该合同号所属的租赁合同已经结算，无需再次结算！"); }
+
+private:
+    static Outcome finish(const SettlementInput &input, bool onAccount);
+};

@@ -1,0 +1,124 @@
+#include "personrecords.h"
+#include "error.h"
+#include "session.h"
+#include "transaction.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+// Reads one count; a failure of the database throws a Refusal with message.
+qlonglong countOf(const QString &sql, const QList<QPair<QString, QVariant>> &values, const QString &message)
+{
+    QSqlQuery query(Session::db());
+    query.prepare(sql);
+    for (const auto &v : values)
+        query.bindValue(v.first, v.second);
+    if (!query.exec() || !query.next())
+        throw Refusal{message, query.lastError().text()};
+    return query.value(0).toLongLong();
+}
+
+bool namedBy(const QString &table, const QString &renterType, const QString &number)
+{
+    return countOf(QStringLiteral("select count(*) from ") + table
+                       + QStringLiteral(" where 客户编号 = :number and 客户类型 = :type"),
+                   {{QStringLiteral(":number"), number}, {QStringLiteral(":type"), renterType}},
+                   PersonRecords::deleteFailedText())
+        > 0;
+}
+
+} // namespace
+
+Result<PersonRecords::DeletionBlock> PersonRecords::deletionBlock(const QString &number) const
+{
+    try {
+        if (namedBy(QStringLiteral("车辆出租"), m_kind.renterType, number))
+            return DeletionBlock::Rentals;
+        if (namedBy(QStringLiteral("车辆预租"), m_kind.renterType, number))
+            return DeletionBlock::Bookings;
+        return DeletionBlock::None;
+    } catch (const Refusal &r) {
+        return Outcome::refused(r.message, r.cause);
+    }
+}
+
+Result<QString> PersonRecords::nextNumber() const
+{
+    try {
+        return Session::bast().nextnumber(m_kind.table, m_kind.numberColumn, 5);
+    } catch (const FoundationError &e) {
+        return Outcome::refused(e.message());
+    }
+}
+
+Outcome PersonRecords::blacklist(const QVariant &id) const
+{
+    return Transaction::run(failedText(), [&](Transaction &t) {
+        QSqlQuery &query = t.prepare(QStringLiteral("update ") + m_kind.table + QStringLiteral(" set 黑名单 = :yes where ID = :id"));
+        query.bindValue(QStringLiteral(":yes"), true);
+        query.bindValue(QStringLiteral(":id"), id);
+        t.exec(query);
+        if (query.numRowsAffected() == 0)
+            t.refuse(failedText(), QStringLiteral("no such row"));
+    });
+}
+
+Result<bool> numbertaken(const QString &number, NumberKind kind)
+{
+    try {
+        return countOf(kind == NumberKind::Customer ? QStringLiteral("select count(*) from 客户档案 where 客户编号 = :n")
+                                                    : QStringLiteral("select count(*) from 会员档案 where 会员编号 = :n"),
+                       {{QStringLiteral(":n"), number}}, PersonRecords::failedText())
+            > 0;
+    } catch (const Refusal &r) {
+        return Outcome::refused(r.message, r.cause);
+    }
+}
+
+Result<QString> customertomember(const QVariant &customerId)
+{
+    const PersonKind &customer = PersonKind::customer();
+    const PersonKind &member = PersonKind::member();
+    QString memberNumber;
+    const Outcome outcome = Transaction::run(PersonRecords::convertFailedText(), [&](Transaction &t) {
+        QSqlQuery &query = t.prepare(QStringLiteral("select 客户编号 from 客户档案 where ID = :id"));
+        query.bindValue(QStringLiteral(":id"), customerId);
+        t.exec(query);
+        if (!query.next())
+            t.refuse(PersonRecords::convertFailedText(), QStringLiteral("no such customer"));
+        const QString customerNumber = query.value(0).toString();
+        query.finish();
+
+        memberNumber = Session::bast().nextnumber(member.table, member.numberColumn, 5);
+
+        QSqlQuery &insert = t.prepare(QStringLiteral(
+            "insert into 会员档案 (会员编号, 姓名, 性别, 生日, 证件, 证件号码, 驾驶证号, 联系电话, "
+            "电子信箱, 联系地址, 邮编, 登记日期, 备注) "
+            "select :number, 姓名, 性别, 生日, 证件, 证件号码, 驾驶证号, 联系电话, 电子信箱, "
+            "联系地址, 邮编, 登记日期, 备注 from 客户档案 where ID = :id"));
+        insert.bindValue(QStringLiteral(":number"), memberNumber);
+        insert.bindValue(QStringLiteral(":id"), customerId);
+        t.exec(insert);
+
+        // Only this customer's rows move; a member's rows with the same digits stay as they are.
+        for (const QString &table : {QStringLiteral("车辆出租"), QStringLiteral("车辆预租")}) {
+            QSqlQuery &move = t.prepare(QStringLiteral("update ") + table
+                                        + QStringLiteral(" set 客户类型 = :memberType, 客户编号 = :memberNumber "
+                                                         "where 客户类型 = :customerType and 客户编号 = :customerNumber"));
+            move.bindValue(QStringLiteral(":memberType"), member.renterType);
+            move.bindValue(QStringLiteral(":memberNumber"), memberNumber);
+            move.bindValue(QStringLiteral(":customerType"), customer.renterType);
+            move.bindValue(QStringLiteral(":customerNumber"), customerNumber);
+            t.exec(move);
+        }
+
+        QSqlQuery &remove = t.prepare(QStringLiteral("delete from 客户档案 where ID = :id"));
+        remove.bindValue(QStringLiteral(":id"), customerId);
+        t.exec(remove);
+    });
+    if (!outcome)
+        return outcome;
+    return memberNumber;
+}

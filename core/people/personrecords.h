@@ -1,0 +1,43 @@
+#pragma once
+
+#include "outcome.h"
+#include "personkind.h"
+
+#include <QString>
+#include <QVariant>
+
+// The writes and reads behind the customer and member lists, on the shared connection. A
+// failure of the database is a refused outcome with the operator's words.
+class PersonRecords
+{
+public:
+    explicit PersonRecords(const PersonKind &kind) : m_kind(kind) {}
+
+    enum class DeletionBlock { None, Rentals, Bookings };
+    // Whether a rental (any state) or a booking still names this person: same number and the
+    // kind's renter type, so that a member with the same digits does not count for a customer.
+    Result<DeletionBlock> deletionBlock(const QString &number) const;
+
+    // The proposal for a new number: the greatest number plus one, five digits.
+    Result<QString> nextNumber() const;
+
+    // Puts the person on the blacklist (never cleared).
+    Outcome blacklist(const QVariant &id) const;
+
+    static QString deleteFailedText() { return QStringLiteral("数据库发生异常，删除失败！"); }
+    static QString failedText() { return QStringLiteral("数据库发生异常，操作失败！"); }
+    static QString convertFailedText() { return QStringLiteral("数据库发生异常，转为会员失败！"); }
+
+private:
+    const PersonKind &m_kind;
+};
+
+// Whether a customer (客户档案.客户编号) or member (会员档案.会员编号) holds the number.
+Result<bool> numbertaken(const QString &number, NumberKind kind);
+
+// Makes the walk-in customer with this ID a member, all in one transaction: a member row
+// under the next member number with the customer's data (not 联系手机, 照片路径 or 黑名单),
+// the customer's rentals and bookings (客户类型 "普通" with his number) moved to "会员" and
+// the new number, and the customer row deleted. Answers the new member number; when refused
+// nothing is changed.
+Result<QString> customertomember(const QVariant &customerId);

@@ -1,0 +1,164 @@
+// Links the core alone: the counter's operations run without a window, and the transaction
+// guard keeps multi-step writes whole on both engines.
+#include "contractfooter.h"
+#include "enginedb.h"
+#include "eventcounters.h"
+#include "lookups.h"
+#include "personrecords.h"
+#include "rentals.h"
+#include "settlement.h"
+#include "transaction.h"
+#include "vehicles.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+class TestCore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void refusalWritesNothing_data() { EngineDb::addRows(); }
+    void refusalWritesNothing();
+    void failedStatementRollsBackAndConnectionGoesOn_data() { EngineDb::addRows(); }
+    void failedStatementRollsBackAndConnectionGoesOn();
+    void joinedGuardDoomsTheOuterOne_data() { EngineDb::addRows(); }
+    void joinedGuardDoomsTheOuterOne();
+    void counterCycleWithoutWindows_data() { EngineDb::addRows(); }
+    void counterCycleWithoutWindows();
+};
+
+namespace {
+
+qlonglong count(const EngineDb &db, const QString &table)
+{
+    return db.scalar(QStringLiteral("select count(*) from ") + table).toLongLong();
+}
+
+} // namespace
+
+void TestCore::refusalWritesNothing()
+{
+    ENGINE_DB(db);
+    const Outcome outcome = Transaction::run(QStringLiteral("存储失败"), [](Transaction &t) {
+        t.exec(QStringLiteral("insert into 车辆档案 (车牌号, 状态) values ('京A1', '待租')"));
+        t.refuse(QStringLiteral("该车已经租出，请您选择其他车辆！"));
+    });
+    QVERIFY(!outcome.ok());
+    QCOMPARE(outcome.message(), QStringLiteral("该车已经租出，请您选择其他车辆！"));
+    QCOMPARE(count(db, QStringLiteral("车辆档案")), 0);
+
+    QVERIFY(Transaction::run(QStringLiteral("存储失败"), [](Transaction &t) {
+                t.exec(QStringLiteral("insert into 车辆档案 (车牌号, 状态) values ('京A1', '待租')"));
+            }).ok());
+    QCOMPARE(count(db, QStringLiteral("车辆档案")), 1);
+}
+
+void TestCore::failedStatementRollsBackAndConnectionGoesOn()
+{
+    ENGINE_DB(db);
+    const Outcome outcome = Transaction::run(QStringLiteral("数据库发生异常导致操作失败！"), [](Transaction &t) {
+        QSqlQuery &insert = t.prepare(QStringLiteral("insert into 车辆档案 (车牌号) values (:p)"));
+        insert.bindValue(QStringLiteral(":p"), QStringLiteral("京B1"));
+        t.exec(insert);
+        t.exec(QStringLiteral("insert into no_such_table values (1)"));
+    });
+    QVERIFY(!outcome.ok());
+    QCOMPARE(outcome.message(), QStringLiteral("数据库发生异常导致操作失败！"));
+    QVERIFY(outcome.cause().contains(QStringLiteral("no_such_table")));
+    QCOMPARE(count(db, QStringLiteral("车辆档案")), 0);
+    // The server took the rollback: the next transaction on the same connection works.
+    QVERIFY(Transaction::run(QStringLiteral("x"), [](Transaction &t) {
+                t.exec(QStringLiteral("insert into 车辆档案 (车牌号) values ('京B2')"));
+            }).ok());
+    QCOMPARE(count(db, QStringLiteral("车辆档案")), 1);
+}
+
+void TestCore::joinedGuardDoomsTheOuterOne()
+{
+    ENGINE_DB(db);
+    const Outcome outcome = Transaction::run(QStringLiteral("外层失败"), [](Transaction &outer) {
+        outer.exec(QStringLiteral("insert into 车辆档案 (车牌号) values ('京C1')"));
+        try {
+            Transaction inner(QStringLiteral("内层失败"));
+            inner.exec(QStringLiteral("insert into 车辆档案 (车牌号) values ('京C2')"));
+            inner.refuse(QStringLiteral("内层失败"));
+        } catch (const Refusal &) {
+            // A caller that swallows the inner refusal still cannot commit half the work.
+        }
+    });
+    QVERIFY(!outcome.ok());
+    QCOMPARE(outcome.message(), QStringLiteral("外层失败"));
+    QCOMPARE(count(db, QStringLiteral("车辆档案")), 0);
+
+    // A joined guard that commits leaves the commit to the outer one.
+    QVERIFY(Transaction::run(QStringLiteral("外层失败"), [](Transaction &) {
+                Transaction inner(QStringLiteral("内层失败"));
+                inner.exec(QStringLiteral("insert into 车辆档案 (车牌号) values ('京C3')"));
+                inner.commit();
+            }).ok());
+    QCOMPARE(count(db, QStringLiteral("车辆档案")), 1);
+}
+
+void TestCore::counterCycleWithoutWindows()
+{
+    ENGINE_DB(db);
+    QVariantMap vehicle{{QStringLiteral("车牌号"), QStringLiteral("京D1")}, {QStringLiteral("日租价格"), 200},
+                        {QStringLiteral("状态"), QStringLiteral("租出")}};
+    QVERIFY(VehicleRegister::add(vehicle).isValid());
+    QCOMPARE(VehicleRegister::findByPlate(QStringLiteral("京D1")).value(QStringLiteral("状态")).toString(),
+             QStringLiteral("待租"));
+    db.exec(QStringLiteral("insert into 客户档案 (客户编号, 姓名) values ('00001', '张三')"));
+    db.exec(QStringLiteral("insert into 司机档案 (姓名) values ('张三')"));
+
+    QCOMPARE(matchrenter(QStringLiteral("00001"), true, false).verdict, RenterMatch::One);
+    QCOMPARE(matchrenter(QStringLiteral("00002"), true, false).verdict, RenterMatch::None);
+    QCOMPARE(matchplate({}, QStringLiteral("京D1"), true).verdict, PlateMatch::Free);
+    QCOMPARE(matchplate({QStringLiteral("京D1")}, QStringLiteral("京D1"), true).verdict, PlateMatch::Listed);
+
+    RentalInput in;
+    in.customerNumber = QStringLiteral("00001");
+    in.mode = QStringLiteral("日租");
+    in.start = QDateTime(QDate::currentDate(), QTime(9, 0));
+    in.end = in.start.addDays(1);
+    in.rent = Money::fromDouble(200);
+    in.registerDate = QDate::currentDate();
+    in.vehicles << RentalVehicle{QStringLiteral("京D1"), QVariant()};
+    const RentalOutcome stored = RentalStore().store(in);
+    QVERIFY2(stored.stored, qPrintable(stored.message));
+    QCOMPARE(matchplate({}, QStringLiteral("京D1"), true).verdict, PlateMatch::Rented);
+
+    SettlementInput settle;
+    settle.contractNumber = stored.contractNumber;
+    settle.returnTime = in.start.addSecs(3600);
+    settle.amountDue = Money::fromDouble(200);
+    settle.received = Money::fromDouble(200);
+    settle.vehicles << ReturnedVehicle{QStringLiteral("京D1"), QVariant()};
+    QVERIFY(Settlement::settlerental(settle).ok());
+    QCOMPARE(readRental(stored.contractNumber)->state, QStringLiteral("已结算"));
+    QCOMPARE(count(db, QStringLiteral("租赁排名")), 1);
+
+    ContractFooter footer;
+    footer.lessor = QStringLiteral("出租方");
+    QVERIFY(footer.save().ok());
+    QCOMPARE(ContractFooter::read().lessor, QStringLiteral("出租方"));
+
+    QVERIFY(Transaction::run(QStringLiteral("x"), [](Transaction &t) {
+                EventCounters::count(t.db(), QStringLiteral("违规次数"), QStringLiteral("违章次数"), QStringLiteral("京D1"),
+                                     QStringLiteral("张三"));
+            }).ok());
+    QCOMPARE(db.scalar(QStringLiteral("select 违规次数 from 车辆档案")).toLongLong(), 1);
+
+    const QVariant customerId = db.scalar(QStringLiteral("select ID from 客户档案"));
+    const Result<PersonRecords::DeletionBlock> block = PersonRecords(PersonKind::customer()).deletionBlock(QStringLiteral("00001"));
+    QVERIFY(block.ok());
+    QCOMPARE(block.value(), PersonRecords::DeletionBlock::Rentals);
+    const Result<QString> member = customertomember(customerId);
+    QVERIFY2(member.ok(), qPrintable(member.cause()));
+    QCOMPARE(member.value(), QStringLiteral("00001"));
+    QCOMPARE(db.scalar(QStringLiteral("select 客户类型 from 车辆出租")).toString(), QStringLiteral("会员"));
+    QCOMPARE(count(db, QStringLiteral("客户档案")), 0);
+}
+
+QTEST_GUILESS_MAIN(TestCore)
+#include "tst_core.moc"

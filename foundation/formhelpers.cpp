@@ -1,0 +1,25 @@
+#include "formhelpers.h"
+#include "messages.h"
+#include "personrecords.h"
+#include "vehicles.h"
+
+#include <QComboBox>
+
+void fillplates(QComboBox *pickList)
+{
+    pickList->clear();
+    pickList->addItems(allplates());
+}
+
+bool numberfree(const QString &number, NumberKind kind)
+{
+    const Result<bool> taken = numbertaken(number, kind);
+    if (!taken) {
+        Messages::error(taken.message());
+        return false;
+    }
+    if (!taken.value())
+        return true;
+    Messages::warning(QStringLiteral("该编号已存在,系统将重新生成一个编号,请您重新保存数据!"));
+    return false;
+}
