@@ -599,12 +599,12 @@ bool Tfrmleasecar::rentcars()
     input.guarantorEmployer = m_guarantorEmployer->text();
     input.bookingNumber = m_bookingNumber;
 
-    const RentalOutcome outcome = RentalStore().store(input);
-    if (!outcome.stored) {
-        Messages::error(outcome.message);
+    const Result<QString> outcome = RentalStore().store(input);
+    if (!outcome.ok()) {
+        Messages::error(outcome.message());
         return false;
     }
-    m_contractNumber = outcome.contractNumber;
+    m_contractNumber = outcome.value();
     m_bookingNumber.clear();
     m_saved = true;
     m_ok->setEnabled(false);

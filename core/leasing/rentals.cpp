@@ -144,16 +144,14 @@ void closeBooking(Transaction &t, const RentalInput &in)
 
 } // namespace
 
-RentalOutcome RentalStore::store(const RentalInput &input) const
+Result<QString> RentalStore::store(const RentalInput &input) const
 {
-    RentalOutcome outcome;
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         QString number;
         try {
             number = Session::bast().nextdaynumber(QStringLiteral("车辆出租"), QStringLiteral("合同号"), 5);
-        } catch (const FoundationError &) {
-            outcome.message = storeFailedText();
-            return outcome;
+        } catch (const FoundationError &e) {
+            return Outcome::refused(storeFailedText(), e.message());
         }
         if (numberDrawn)
             numberDrawn(number);
@@ -169,19 +167,14 @@ RentalOutcome RentalStore::store(const RentalInput &input) const
             if (!input.bookingNumber.trimmed().isEmpty())
                 closeBooking(t, input);
         });
-        if (written) {
-            outcome.stored = true;
-            outcome.contractNumber = number;
-            return outcome;
-        }
+        if (written)
+            return number;
         // Another workstation stored a rental under this number first: draw again.
         if (clash && numberTaken(number) && attempt < attempts)
             continue;
-        outcome.message = written.message();
-        return outcome;
+        return written;
     }
-    outcome.message = storeFailedText();
-    return outcome;
+    return Outcome::refused(storeFailedText());
 }
 
 Outcome setrentalcarstatus(const QString &contractNumber, const QString &status)

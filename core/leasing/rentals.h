@@ -55,13 +55,6 @@ struct RentalInput
     QString bookingNumber; // the booking taken over, empty for none
 };
 
-struct RentalOutcome
-{
-    bool stored = false;
-    QString contractNumber;
-    QString message; // why nothing was stored
-};
-
 // Stores a rental in one transaction: the rental row under the day's next contract number, every
 // listed vehicle rented with its mileage, the vehicles of a taken-over booking that were not
 // rented freed again, and the booking deleted. A vehicle rented out by another workstation since
@@ -70,7 +63,8 @@ struct RentalOutcome
 class RentalStore
 {
 public:
-    RentalOutcome store(const RentalInput &input) const;
+    // Answers the new contract number.
+    Result<QString> store(const RentalInput &input) const;
 
     // Called with each contract number drawn, before it is written; lets a test play another
     // workstation taking the same number.

@@ -124,18 +124,18 @@ void TestCore::counterCycleWithoutWindows()
     in.rent = Money::fromDouble(200);
     in.registerDate = QDate::currentDate();
     in.vehicles << RentalVehicle{QStringLiteral("京D1"), QVariant()};
-    const RentalOutcome stored = RentalStore().store(in);
-    QVERIFY2(stored.stored, qPrintable(stored.message));
+    const Result<QString> stored = RentalStore().store(in);
+    QVERIFY2(stored.ok(), qPrintable(stored.message()));
     QCOMPARE(matchplate({}, QStringLiteral("京D1"), true).verdict, PlateMatch::Rented);
 
     SettlementInput settle;
-    settle.contractNumber = stored.contractNumber;
+    settle.contractNumber = stored.value();
     settle.returnTime = in.start.addSecs(3600);
     settle.amountDue = Money::fromDouble(200);
     settle.received = Money::fromDouble(200);
     settle.vehicles << ReturnedVehicle{QStringLiteral("京D1"), QVariant()};
     QVERIFY(Settlement::settlerental(settle).ok());
-    QCOMPARE(readRental(stored.contractNumber)->state, QStringLiteral("已结算"));
+    QCOMPARE(readRental(stored.value())->state, QStringLiteral("已结算"));
     QCOMPARE(count(db, QStringLiteral("租赁排名")), 1);
 
     ContractFooter footer;

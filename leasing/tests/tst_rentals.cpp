@@ -58,18 +58,18 @@ void TestRentals::contractNumbersOfADay()
     addRental(db, QStringLiteral("2020010100007"), QStringLiteral("00009"), QStringLiteral("京Z9/"), start.addYears(-4),
               start.addYears(-4).addDays(1), 100, 0, QStringLiteral("已结算"));
 
-    const RentalOutcome first = RentalStore().store(rentalOf({QStringLiteral("京A1"), QStringLiteral("京A2")}));
-    QVERIFY2(first.stored, qPrintable(first.message));
-    QCOMPARE(first.contractNumber, today() + QStringLiteral("00001"));
-    const RentalOutcome second = RentalStore().store(rentalOf({QStringLiteral("京A3")}));
-    QVERIFY(second.stored);
-    QCOMPARE(second.contractNumber, today() + QStringLiteral("00002"));
+    const Result<QString> first = RentalStore().store(rentalOf({QStringLiteral("京A1"), QStringLiteral("京A2")}));
+    QVERIFY2(first.ok(), qPrintable(first.message()));
+    QCOMPARE(first.value(), today() + QStringLiteral("00001"));
+    const Result<QString> second = RentalStore().store(rentalOf({QStringLiteral("京A3")}));
+    QVERIFY(second.ok());
+    QCOMPARE(second.value(), today() + QStringLiteral("00002"));
 
     // The row as stored: trimmed texts, a plate list, the open state and the database defaults.
     QSqlQuery row(db.db());
     row.prepare(QStringLiteral("select 客户编号, 车牌号, 客户类型, 租赁类型, 状态, 经手人, 备注, 实收金额, 分期结算, 押金, 租金总计, 租车时间 "
                                "from 车辆出租 where 合同号 = ?"));
-    row.addBindValue(first.contractNumber);
+    row.addBindValue(first.value());
     QVERIFY(row.exec() && row.next());
     QCOMPARE(row.value(0).toString(), QStringLiteral("00001"));
     QCOMPARE(row.value(1).toString(), QStringLiteral("京A1/京A2/"));
@@ -103,8 +103,8 @@ void TestRentals::bookingTakeOver()
     // Only one of the two booked vehicles is rented.
     RentalInput in = rentalOf({QStringLiteral("京B2")});
     in.bookingNumber = booking->number;
-    const RentalOutcome outcome = RentalStore().store(in);
-    QVERIFY2(outcome.stored, qPrintable(outcome.message));
+    const Result<QString> outcome = RentalStore().store(in);
+    QVERIFY2(outcome.ok(), qPrintable(outcome.message()));
     QCOMPARE(vehicleStatus(db, QStringLiteral("京B2")), QStringLiteral("租出"));
     QCOMPARE(vehicleStatus(db, QStringLiteral("京B1")), QStringLiteral("待租"));
     QCOMPARE(rowCount(db, QStringLiteral("车辆预租")), 0);
@@ -126,9 +126,9 @@ void TestRentals::vehicleRentedByAnotherWorkstation()
     QVERIFY(other.isOpen());
     QVERIFY(other.exec(QStringLiteral("update 车辆档案 set 状态 = ? where 车牌号 = ?"), {QStringLiteral("租出"), QStringLiteral("京C2")}));
 
-    const RentalOutcome outcome = RentalStore().store(in);
-    QVERIFY(!outcome.stored);
-    QCOMPARE(outcome.message, QStringLiteral("该车已经租出，请您选择其他车辆！"));
+    const Result<QString> outcome = RentalStore().store(in);
+    QVERIFY(!outcome.ok());
+    QCOMPARE(outcome.message(), QStringLiteral("该车已经租出，请您选择其他车辆！"));
     // Nothing of the rental was written.
     QCOMPARE(rowCount(db, QStringLiteral("车辆出租")), 0);
     QCOMPARE(vehicleStatus(db, QStringLiteral("京C1")), QStringLiteral("待租"));
@@ -138,7 +138,7 @@ void TestRentals::vehicleRentedByAnotherWorkstation()
 
     // Without the rented vehicle the rental goes through.
     in.vehicles.removeLast();
-    QVERIFY(RentalStore().store(in).stored);
+    QVERIFY(RentalStore().store(in).ok());
     QCOMPARE(vehicleStatus(db, QStringLiteral("京C1")), QStringLiteral("租出"));
 }
 
@@ -157,12 +157,12 @@ void TestRentals::numberTakenMeanwhileIsDrawnAgain()
                                {number, QStringLiteral("京X1/"), QStringLiteral("未结算")}));
         drawn << number;
     };
-    const RentalOutcome outcome = store.store(rentalOf({QStringLiteral("京D1")}));
-    QVERIFY2(outcome.stored, qPrintable(outcome.message));
+    const Result<QString> outcome = store.store(rentalOf({QStringLiteral("京D1")}));
+    QVERIFY2(outcome.ok(), qPrintable(outcome.message()));
     QCOMPARE(drawn, (QStringList{today() + QStringLiteral("00001"), today() + QStringLiteral("00002")}));
-    QCOMPARE(outcome.contractNumber, today() + QStringLiteral("00002"));
+    QCOMPARE(outcome.value(), today() + QStringLiteral("00002"));
     QCOMPARE(rowCount(db, QStringLiteral("车辆出租")), 2);
-    QCOMPARE(db.scalar(QStringLiteral("select 车牌号 from 车辆出租 where 合同号 = ?"), {outcome.contractNumber}).toString(),
+    QCOMPARE(db.scalar(QStringLiteral("select 车牌号 from 车辆出租 where 合同号 = ?"), {outcome.value()}).toString(),
              QStringLiteral("京D1/"));
     QCOMPARE(vehicleStatus(db, QStringLiteral("京D1")), QStringLiteral("租出"));
 }
@@ -177,9 +177,9 @@ void TestRentals::failureStoresNothing()
     in.bookingNumber = QStringLiteral("2024050100002");
     // The last step, deleting the booking, is refused.
     db.exec(QStringLiteral("alter table 车辆预租 rename to 车辆预租_x"));
-    const RentalOutcome outcome = RentalStore().store(in);
-    QVERIFY(!outcome.stored);
-    QCOMPARE(outcome.message, QStringLiteral("数据库发生异常，导致存储失败！"));
+    const Result<QString> outcome = RentalStore().store(in);
+    QVERIFY(!outcome.ok());
+    QCOMPARE(outcome.message(), QStringLiteral("数据库发生异常，导致存储失败！"));
     QCOMPARE(rowCount(db, QStringLiteral("车辆出租")), 0);
     QCOMPARE(vehicleStatus(db, QStringLiteral("京E1")), QStringLiteral("预租"));
     QCOMPARE(vehicleMileage(db, QStringLiteral("京E1")), 10000.0);
