@@ -1,4 +1,5 @@
 #include "leasecardlg.h"
+#include "settlement.h"
 #include "addcusdlg.h"
 #include "cardreader.h"
 #include "chosecardlg.h"
@@ -14,6 +15,9 @@
 #include "rentals.h"
 #include "session.h"
 
+#include <QPointer>
+#include <QDateTimeEdit>
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -362,10 +366,15 @@ bool Tfrmleasecar::checkPeriodForAdding()
         (m_start->isEmpty() ? m_start : m_end)->setFocus();
         return false;
     }
-    // Only the dates are compared: a return later the same day is a matter for the times.
     if (m_end->value().date() < m_start->value().date()) {
         Messages::error(QStringLiteral("您输入的起始日期有误，请您重新输入！"));
         m_start->setFocus();
+        return false;
+    }
+    // A return the same day must still come after the start, or the rent turns negative.
+    if (m_end->value() <= m_start->value()) {
+        Messages::error(RentalStore::periodText());
+        m_end->setFocus();
         return false;
     }
     return true;
@@ -540,6 +549,8 @@ bool Tfrmleasecar::rentcars()
         return stop(QStringLiteral("请您输入租赁起始日期和时间！"), m_start->isEmpty() ? m_start : m_end);
     if (m_end->value().date() < m_start->value().date())
         return stop(QStringLiteral("您输入的起始日期有误，请您重新输入！"), m_start);
+    if (m_end->value() <= m_start->value())
+        return stop(RentalStore::periodText(), m_end);
     if (m_registerDate->isEmpty())
         return stop(QStringLiteral("请您输入登记日期！"), m_registerDate);
     if (m_guarantor->isChecked()) {
@@ -607,6 +618,8 @@ bool Tfrmleasecar::rentcars()
     m_contractNumber = outcome.value();
     m_bookingNumber.clear();
     m_saved = true;
+    // What was stored is what gets printed: the inputs stay as they are until 继续.
+    setInputsLocked(true);
     m_ok->setEnabled(false);
     m_reset->setText(QStringLiteral("继续"));
     m_print->setEnabled(true);
@@ -615,9 +628,36 @@ bool Tfrmleasecar::rentcars()
     return true;
 }
 
+void Tfrmleasecar::setInputsLocked(bool locked)
+{
+    const QList<QPushButton *> commands{m_ok, m_print, m_reset, m_exit};
+    for (QWidget *w : findChildren<QWidget *>()) {
+        const bool input = qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractButton *>(w)
+            || qobject_cast<QDateTimeEdit *>(w) || qobject_cast<QAbstractItemView *>(w);
+        if (!input || commands.contains(qobject_cast<QPushButton *>(w)) || qobject_cast<QLineEdit *>(w->parentWidget()))
+            continue;
+        // Editors inside a combo box or a date field follow their owner.
+        if (qobject_cast<QComboBox *>(w->parentWidget()) || qobject_cast<QDateTimeEdit *>(w->parentWidget()))
+            continue;
+        if (locked) {
+            if (w->isEnabled()) {
+                w->setEnabled(false);
+                m_lockedInputs << w;
+            }
+        }
+    }
+    if (!locked) {
+        for (QWidget *w : std::as_const(m_lockedInputs))
+            if (w)
+                w->setEnabled(true);
+        m_lockedInputs.clear();
+    }
+}
+
 void Tfrmleasecar::resetrental()
 {
     const bool continuing = m_saved;
+    setInputsLocked(false);
     m_bookingNumber.clear();
     m_saved = false;
     m_single->setChecked(true);
@@ -649,14 +689,20 @@ void Tfrmleasecar::printcontract()
 {
     if (!m_saved)
         return;
+    // The contract shows the rental as stored, whatever the form holds now.
+    const std::optional<RentalRecord> rental = readRental(m_contractNumber);
+    if (!rental) {
+        Messages::error(QStringLiteral("没有查询到拥有该编号的租车合同，请您核对合同号是否输入正确！"));
+        return;
+    }
     ContractSheet sheet;
-    sheet.contractNumber = m_contractNumber;
-    sheet.plates = m_vehicles->plates();
-    sheet.start = m_start->value();
-    sheet.end = m_end->value();
-    sheet.drivers = m_drivers->text().trimmed();
-    sheet.rent = m_rent->text().trimmed();
-    sheet.deposit = m_deposit->text().trimmed();
+    sheet.contractNumber = rental->number;
+    sheet.plates = rental->plates;
+    sheet.start = rental->start;
+    sheet.end = rental->end;
+    sheet.drivers = rental->drivers;
+    sheet.rent = rental->rentTotal.toString(0);
+    sheet.deposit = rental->deposit.toString(0);
     sheet.footer = ContractFooter::read();
     previewContract(sheet, this);
 }
@@ -677,7 +723,8 @@ void Tfrmleasecar::keyPressEvent(QKeyEvent *event)
 {
     // Esc is the form's cancel key: it takes a vehicle off the list instead of closing.
     if (event->key() == Qt::Key_Escape) {
-        removerentalcar();
+        if (!m_saved)
+            removerentalcar();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -54,6 +54,8 @@ public:
     bool rentcars();
     // "重置" / "继续": a fresh, empty rental.
     void resetrental();
+    // Disables (or enables again) every input, leaving the command buttons alone.
+    void setInputsLocked(bool locked);
     // "打印合同": the contract of the rental just stored, in the report preview.
     void printcontract();
     // Opens the driver pop-up beside the driver button.
@@ -136,5 +138,6 @@ private:
 
     QString m_bookingNumber;
     bool m_saved = false;
+    QList<QPointer<QWidget>> m_lockedInputs; // disabled while a stored rental is shown
     QString m_contractNumber;
 };

@@ -216,9 +216,14 @@ bool Tfrmpayment::loadsettlement(const QString &number)
         clearLoaded();
         return false;
     }
-    // A rental on account was returned already; it is paid off in on-account settlement.
-    if (rental->state == QStringLiteral("已结算") || rental->state == QStringLiteral("挂帐")) {
+    if (rental->state == QStringLiteral("已结算")) {
         Messages::information(Settlement::settledText());
+        clearLoaded();
+        return false;
+    }
+    // A rental on account was returned already; it is paid off in on-account settlement.
+    if (rental->state == QStringLiteral("挂帐")) {
+        Messages::information(Settlement::onAccountText());
         clearLoaded();
         return false;
     }
@@ -303,7 +308,7 @@ void Tfrmpayment::setreturnmileage(int row, const QString &text)
     const QString start = m_vehicles->cell(row, StartMileageColumn).trimmed();
     const bool forward = start.isEmpty() || reading > start.toDouble();
     m_vehicles->setCell(row, MileageColumn, forward ? text : QStringLiteral("0"));
-    const int days = allowancedays(m_rental->start, m_rental->end, QDateTime::currentDateTime());
+    const int days = allowancedays(m_rental->start, m_rental->end, returnTime());
     m_vehicles->setCell(row, PenaltyColumn, mileagepenalty(m_vehicles->cell(row, PlateColumn), reading, days).toString(0));
     applyPenalties();
 }
@@ -312,8 +317,7 @@ SettlementInput Tfrmpayment::collectInput() const
 {
     SettlementInput input;
     input.contractNumber = m_contract;
-    input.returnTime = m_actualReturn->isChecked() && !m_returnTime->isEmpty() ? m_returnTime->value()
-                                                                                : QDateTime::currentDateTime();
+    input.returnTime = returnTime();
     input.amountDue = m_amountDue;
     input.writeOff = Money::fromText(m_writeOff->text());
     input.received = AmountInput::value(m_received);
@@ -331,15 +335,42 @@ SettlementInput Tfrmpayment::collectInput() const
     return input;
 }
 
+QDateTime Tfrmpayment::returnTime() const
+{
+    return m_actualReturn->isChecked() && !m_returnTime->isEmpty() ? m_returnTime->value() : QDateTime::currentDateTime();
+}
+
+bool Tfrmpayment::returnTimeAccepted()
+{
+    if (!m_rental)
+        return false;
+    const QString refusal = Settlement::returnTimeRefusal(m_rental->start, returnTime(), QDateTime::currentDateTime());
+    if (refusal.isEmpty())
+        return true;
+    Messages::warning(refusal);
+    m_returnTime->setFocus();
+    return false;
+}
+
 bool Tfrmpayment::settlerental()
 {
+    if (!returnTimeAccepted())
+        return false;
     if (m_pflag && m_depositCheck->isChecked() && AmountInput::value(m_depositAmount) <= Money()) {
         Messages::warning(QStringLiteral("当前系统启用了违章押金功能,押金不能为0或空值!"));
         m_depositAmount->setFocus();
         recomputeDeposit();
         return false;
     }
-    const QString failure = Settlement::settlerental(collectInput()).message();
+    const SettlementInput input = collectInput();
+    // A shortfall is written off only when the operator agrees to it.
+    if (input.writeOff > Money()
+        && !Messages::confirm(QStringLiteral("实收金额比应收金额少%1元，差额将作为抹零金额冲销，您确定要结算吗？")
+                                  .arg(input.writeOff.toString(0)))) {
+        m_received->setFocus();
+        return false;
+    }
+    const QString failure = Settlement::settlerental(input).message();
     if (!failure.isEmpty()) {
         Messages::error(failure);
         return false;
@@ -350,6 +381,8 @@ bool Tfrmpayment::settlerental()
 
 bool Tfrmpayment::returnonaccount()
 {
+    if (!returnTimeAccepted())
+        return false;
     SettlementInput input = collectInput();
     input.takeDeposit = false;
     const QString failure = Settlement::returnonaccount(input).message();

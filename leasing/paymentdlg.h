@@ -56,6 +56,10 @@ private:
     void recomputeDeposit();
     // Amount due and received after the penalties changed.
     void applyPenalties();
+    // The entered actual return time, or now when none is entered.
+    QDateTime returnTime() const;
+    // Warns and answers false for a return time before the rental's start or in the future.
+    bool returnTimeAccepted();
     SettlementInput collectInput() const;
     // What both commands do after the store succeeded.
     void afterStore(PrintMode mode);

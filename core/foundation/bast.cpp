@@ -47,14 +47,22 @@ QString TBast::nextdaynumber(const QString &table, const QString &column, int wi
 
 QString TBast::nextdaynumber(const QString &table, const QString &column, int width, const QDate &day) const
 {
+    return nextdaynumber(m_db, table, column, width, day);
+}
+
+QString TBast::nextdaynumber(const QSqlDatabase &db, const QString &table, const QString &column, int width,
+                             const QDate &day) const
+{
     const QString d = day.toString(QStringLiteral("yyyyMMdd"));
-    // Numbers of one day share their length until the serial outgrows its width, so the
-    // greatest number is the longest one, and among equals the last in text order.
-    QSqlQuery query(m_db);
-    query.prepare(QStringLiteral("select ") + column + QStringLiteral(" from ") + table
-                  + QStringLiteral(" where ") + column + QStringLiteral(" like :p order by length(") + column
+    // The day's numbers lie between the day and the next one as texts, a range both engines
+    // answer from the column's index. They share their length until the serial outgrows its
+    // width, so the greatest is the longest one, and among equals the last in text order.
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("select ") + column + QStringLiteral(" from ") + table + QStringLiteral(" where ") + column
+                  + QStringLiteral(" >= :from and ") + column + QStringLiteral(" < :until order by length(") + column
                   + QStringLiteral(") desc, ") + column + QStringLiteral(" desc limit 1"));
-    query.bindValue(QStringLiteral(":p"), d + QLatin1Char('%'));
+    query.bindValue(QStringLiteral(":from"), d);
+    query.bindValue(QStringLiteral(":until"), day.addDays(1).toString(QStringLiteral("yyyyMMdd")));
     if (!query.exec())
         throw FoundationError(query.lastError().text());
     qlonglong serial = 1;
@@ -65,6 +73,14 @@ QString TBast::nextdaynumber(const QString &table, const QString &column, int wi
             throw FoundationError(QStringLiteral("编号有误：") + query.value(0).toString());
     }
     return d + QString::number(serial).rightJustified(width, QLatin1Char('0'));
+}
+
+QString TBast::serialLock(const QString &name) const
+{
+    // The embedded file's write transaction already excludes every other writer.
+    if (m_kind == pAccess)
+        return {};
+    return QStringLiteral("select pg_advisory_xact_lock(%1)").arg(qChecksum(name.toUtf8()));
 }
 
 QString TBast::nullsum(const QString &x) const

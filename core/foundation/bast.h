@@ -46,6 +46,11 @@ public:
     // Today's "yyyyMMdd" followed by the day's next zero-padded serial.
     QString nextdaynumber(const QString &table, const QString &column, int width) const;
     QString nextdaynumber(const QString &table, const QString &column, int width, const QDate &day) const;
+    QString nextdaynumber(const QSqlDatabase &db, const QString &table, const QString &column, int width,
+                          const QDate &day) const;
+    // A statement that makes the current transaction the only one drawing numbers named name
+    // until it ends; empty when the engine's write transaction already does.
+    QString serialLock(const QString &name) const;
 
     QString nullsum(const QString &x) const;
     QString nullcount(const QString &x) const;

@@ -17,7 +17,7 @@ struct OpenState
 
 QHash<QString, OpenState> &openStates()
 {
-    static QHash<QString, OpenState> states;
+    thread_local QHash<QString, OpenState> states;
     return states;
 }
 

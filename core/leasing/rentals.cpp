@@ -35,17 +35,17 @@ std::optional<Booking> readBooking(const QString &number)
 
 namespace {
 
-bool numberTaken(const QString &number)
+bool numberTaken(const QSqlDatabase &db, const QString &number)
 {
-    QSqlQuery query(Session::db());
+    QSqlQuery query(db);
     query.prepare(QStringLiteral("select count(*) from 车辆出租 where 合同号 = :n"));
     query.bindValue(QStringLiteral(":n"), number);
     return query.exec() && query.next() && query.value(0).toLongLong() > 0;
 }
 
-bool vehicleExists(const QString &plate)
+bool vehicleExists(const QSqlDatabase &db, const QString &plate)
 {
-    QSqlQuery query(Session::db());
+    QSqlQuery query(db);
     query.prepare(QStringLiteral("select count(*) from 车辆档案 where 车牌号 = :p"));
     query.bindValue(QStringLiteral(":p"), plate);
     return query.exec() && query.next() && query.value(0).toLongLong() > 0;
@@ -111,7 +111,7 @@ void rentVehicles(Transaction &t, const RentalInput &in)
         query.bindValue(QStringLiteral(":plate"), v.plate.trimmed());
         t.exec(query);
         if (query.numRowsAffected() < 1)
-            t.refuse(vehicleExists(v.plate.trimmed()) ? RentalStore::rentedText()
+            t.refuse(vehicleExists(t.db(), v.plate.trimmed()) ? RentalStore::rentedText()
                                                       : QStringLiteral("没有符合该牌号的车辆存在，请您核准车牌号是否填写正确！"));
     }
 }
@@ -144,19 +144,25 @@ void closeBooking(Transaction &t, const RentalInput &in)
 
 } // namespace
 
+RentalStore::RentalStore() : m_db(Session::db()) {}
+
 Result<QString> RentalStore::store(const RentalInput &input) const
 {
+    if (!(input.end > input.start))
+        return Outcome::refused(periodText());
+    const TBast &bast = Session::bast();
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         QString number;
-        try {
-            number = Session::bast().nextdaynumber(QStringLiteral("车辆出租"), QStringLiteral("合同号"), 5);
-        } catch (const FoundationError &e) {
-            return Outcome::refused(storeFailedText(), e.message());
-        }
-        if (numberDrawn)
-            numberDrawn(number);
         bool clash = false;
-        const Outcome written = Transaction::run(storeFailedText(), [&](Transaction &t) {
+        // The number is drawn inside the store under the engine's serial lock, so two
+        // workstations storing at once take the day's numbers one after the other.
+        const Outcome written = Transaction::run(storeFailedText(), m_db, [&](Transaction &t) {
+            const QString lock = bast.serialLock(QStringLiteral("车辆出租.合同号"));
+            if (!lock.isEmpty())
+                t.exec(lock);
+            number = bast.nextdaynumber(t.db(), QStringLiteral("车辆出租"), QStringLiteral("合同号"), 5, QDate::currentDate());
+            if (numberDrawn)
+                numberDrawn(number);
             try {
                 insertRental(t, input, number);
             } catch (const RowRefused &refused) {
@@ -169,8 +175,8 @@ Result<QString> RentalStore::store(const RentalInput &input) const
         });
         if (written)
             return number;
-        // Another workstation stored a rental under this number first: draw again.
-        if (clash && numberTaken(number) && attempt < attempts)
+        // A writer that does not take the lock stored a rental under this number first: draw again.
+        if (clash && numberTaken(m_db, number) && attempt < attempts)
             continue;
         return written;
     }

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QSqlDatabase>
 #include <QVariant>
 #include <functional>
 #include <optional>
@@ -58,11 +59,17 @@ struct RentalInput
 // Stores a rental in one transaction: the rental row under the day's next contract number, every
 // listed vehicle rented with its mileage, the vehicles of a taken-over booking that were not
 // rented freed again, and the booking deleted. A vehicle rented out by another workstation since
-// it was listed refuses the whole rental. Two rentals stored at once cannot share a number: the
-// second is refused by the database's unique key and draws the next number.
+// it was listed refuses the whole rental. A period whose end is not after its start is refused.
+// The contract number is drawn inside the transaction under a lock, so workstations storing at
+// once get the day's numbers in turn; should a writer without the lock take a number first, the
+// unique key refuses the row and the store draws again.
 class RentalStore
 {
 public:
+    // Stores through the shared connection, or through db (another workstation in a test).
+    RentalStore();
+    explicit RentalStore(const QSqlDatabase &db) : m_db(db) {}
+
     // Answers the new contract number.
     Result<QString> store(const RentalInput &input) const;
 
@@ -72,7 +79,11 @@ public:
 
     static QString storeFailedText() { return QStringLiteral("数据库发生异常，导致存储失败！"); }
     static QString rentedText() { return QStringLiteral("该车已经租出，请您选择其他车辆！"); }
+    static QString periodText() { return QStringLiteral("还车时间必须晚于租车时间，请您重新输入！"); }
     static constexpr int attempts = 5;
+
+private:
+    QSqlDatabase m_db;
 };
 
 // Sets the status of every vehicle of the rental's plate list in one statement. A missing

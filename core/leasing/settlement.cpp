@@ -150,6 +150,16 @@ void freeVehicles(Transaction &t, const QStringList &plates, const QList<Returne
 
 } // namespace
 
+QString Settlement::returnTimeRefusal(const QDateTime &start, const QDateTime &returned, const QDateTime &now)
+{
+    if (returned < start)
+        return QStringLiteral("实际还车时间不能早于租车时间，请您重新输入！");
+    // A minute's grace: the time typed now is taken to the minute.
+    if (returned > now.addSecs(60))
+        return QStringLiteral("实际还车时间不能晚于当前时间，请您重新输入！");
+    return {};
+}
+
 Outcome Settlement::settlerental(const SettlementInput &input) { return finish(input, false); }
 
 Outcome Settlement::returnonaccount(const SettlementInput &input) { return finish(input, true); }

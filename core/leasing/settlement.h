@@ -110,6 +110,13 @@ public:
     static QString notFoundText() { return QStringLiteral("结算失败！重新输入合同号！"); }
     static QString failedText() { return QStringLiteral("数据库发生异常导致操作失败！"); }
     static QString rankingFailedText() { return QStringLiteral("车辆租赁排名记录失败！"); }
+    static QString onAccountText()
+    {
+        return QStringLiteral("该合同已经挂帐，挂帐的租金请通过挂帐结算付清！");
+    }
+    // Why a return at returned cannot be recorded for a rental that started at start (before
+    // the start, or later than now); empty when it can.
+    static QString returnTimeRefusal(const QDateTime &start, const QDateTime &returned, const QDateTime &now);
     static QString settledText() { return QStringLiteral("该合同号所属的租赁合同已经结算，无需再次结算！"); }
 
 private:

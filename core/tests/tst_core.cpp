@@ -6,6 +6,7 @@
 #include "lookups.h"
 #include "personrecords.h"
 #include "rentals.h"
+#include "session.h"
 #include "settlement.h"
 #include "transaction.h"
 #include "vehicles.h"
@@ -24,6 +25,7 @@ private slots:
     void failedStatementRollsBackAndConnectionGoesOn();
     void joinedGuardDoomsTheOuterOne_data() { EngineDb::addRows(); }
     void joinedGuardDoomsTheOuterOne();
+    void embeddedFileLockedFromTheStart();
     void counterCycleWithoutWindows_data() { EngineDb::addRows(); }
     void counterCycleWithoutWindows();
 };
@@ -97,6 +99,27 @@ void TestCore::joinedGuardDoomsTheOuterOne()
                 inner.exec(QStringLiteral("insert into 车辆档案 (车牌号) values ('京C3')"));
                 inner.commit();
             }).ok());
+    QCOMPARE(count(db, QStringLiteral("车辆档案")), 1);
+}
+
+void TestCore::embeddedFileLockedFromTheStart()
+{
+    EngineDb db(EngineDb::sqlite());
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    bool otherWrote = true;
+    // Another program that does not wait finds the file locked before the first write here,
+    // so a transaction can never fail halfway for a writer that came in between.
+    QVERIFY(Transaction::run(QStringLiteral("x"), [&](Transaction &t) {
+                {
+                    QSqlDatabase other = QSqlDatabase::cloneDatabase(Session::connectionName(), QStringLiteral("other"));
+                    other.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=0"));
+                    QVERIFY(other.open());
+                    otherWrote = QSqlQuery(other).exec(QStringLiteral("insert into 车辆档案 (车牌号) values ('京Z1')"));
+                }
+                QSqlDatabase::removeDatabase(QStringLiteral("other"));
+                t.exec(QStringLiteral("insert into 车辆档案 (车牌号) values ('京Z2')"));
+            }).ok());
+    QVERIFY(!otherWrote);
     QCOMPARE(count(db, QStringLiteral("车辆档案")), 1);
 }
 

@@ -8,6 +8,7 @@
 #include "detailpanels.h"
 #include "formservice.h"
 #include "leasecardlg.h"
+#include "rentals.h"
 #include "leasingfixture.h"
 #include "messages.h"
 #include "pickerbase.h"
@@ -200,12 +201,17 @@ void TestLeasecar::addingNeedsModeAndPeriod()
     QCOMPARE(messages.lastText(), QStringLiteral("您输入的起始日期有误，请您重新输入！"));
     QCOMPARE(focusName(&form), QStringLiteral("startTime"));
     QCOMPARE(form.vehicleList()->count(), 0);
-    // Only the dates are compared: an earlier time on the same day quotes a negative rent.
+    // An earlier time on the same day would quote a negative rent: refused too.
     child<DateTimeField>(&form, "endTime")->setValue(start.addSecs(-3600));
     typePlate(form, QStringLiteral("京A10001"));
+    QCOMPARE(messages.lastText(), RentalStore::periodText());
+    QCOMPARE(focusName(&form), QStringLiteral("endTime"));
+    QCOMPARE(form.vehicleList()->count(), 0);
+    child<DateTimeField>(&form, "endTime")->setValue(start.addSecs(3600));
+    typePlate(form, QStringLiteral("京A10001"));
     QCOMPARE(form.vehicleList()->count(), 1);
-    QCOMPARE(text(&form, "rent"), QStringLiteral("-30"));
-    QCOMPARE(messages.shown.size(), 3);
+    QCOMPARE(text(&form, "rent"), QStringLiteral("30"));
+    QCOMPARE(messages.shown.size(), 4);
 }
 
 void TestLeasecar::checksRunInOrder()
@@ -343,6 +349,11 @@ void TestLeasecar::storedRentalAndContinue()
     QCOMPARE(db.scalar(QStringLiteral("select 经手人 from 车辆出租 where 合同号 = ?"), {number}).toString(), QStringLiteral("李四"));
     QCOMPARE(db.scalar(QStringLiteral("select 租金总计 from 车辆出租 where 合同号 = ?"), {number}).toDouble(), 250.0);
     QCOMPARE(vehicleStatus(db, QStringLiteral("京A10001")), QStringLiteral("租出"));
+    // The stored rental stays on screen as stored: no input takes changes, Esc removes nothing.
+    for (const char *name : {"rent", "deposit", "plate", "handler", "rentMode", "startTime", "kindMember"})
+        QVERIFY2(!child<QWidget>(&form, name)->isEnabled(), name);
+    QTest::keyClick(&form, Qt::Key_Escape);
+    QCOMPARE(form.vehicleList()->count(), 1);
 
     // 继续 starts afresh.
     click(&form, "resetButton");
@@ -358,6 +369,8 @@ void TestLeasecar::storedRentalAndContinue()
     QVERIFY(form.customerBox()->isEmpty());
     QCOMPARE(text(&form, "rent"), QStringLiteral("0"));
     QVERIFY(child<QComboBox>(&form, "rentMode")->isEnabled());
+    for (const char *name : {"rent", "deposit", "plate", "handler", "startTime", "kindMember"})
+        QVERIFY2(child<QWidget>(&form, name)->isEnabled(), name);
 
     // The next rental of the day gets the next serial.
     typeCustomer(form, QStringLiteral("00001"));

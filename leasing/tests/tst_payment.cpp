@@ -5,6 +5,7 @@
 #include "leasingfixture.h"
 #include "messages.h"
 #include "paymentdlg.h"
+#include "settlement.h"
 #include "report/reportpreview.h"
 
 #include <QCheckBox>
@@ -28,6 +29,8 @@ private slots:
     void violationDepositSwitch();
     void settleAndPrintReceipt_data() { EngineDb::addRows(); }
     void settleAndPrintReceipt();
+    void returnTimeAndShortfall_data() { EngineDb::addRows(); }
+    void returnTimeAndShortfall();
     void returnOnAccountAndVoucher_data() { EngineDb::addRows(); }
     void returnOnAccountAndVoucher();
 };
@@ -162,6 +165,7 @@ void TestPayment::openContractsOnly()
     QVERIFY(!child<QPushButton>(&form, "accountButton")->isEnabled());
     // A rental on account is paid off elsewhere, never settled here again.
     QVERIFY(!form.loadsettlement(QStringLiteral("2024040100002")));
+    QCOMPARE(messages.lastText(), Settlement::onAccountText());
     QVERIFY(!form.loadsettlement(QStringLiteral("2099")));
     QCOMPARE(messages.lastText(), QStringLiteral("没有查询到拥有该编号的租车合同，请您核对合同号是否输入正确！"));
     QCOMPARE(messages.lastKind(), Messages::Error);
@@ -231,7 +235,7 @@ void TestPayment::settleAndPrintReceipt()
     DateTimeField *returned = child<DateTimeField>(&form, "returnTime");
     QVERIFY(returned->isEnabled());
     QVERIFY(!returned->isEmpty());
-    const QDateTime when(QDate::currentDate(), QTime(7, 45));
+    const QDateTime when(QDate::currentDate().addDays(-1), QTime(7, 45));
     returned->setValue(when);
     child<QLineEdit>(&form, "remark")->setText(QStringLiteral("车况良好"));
     child<QLineEdit>(&form, "received")->setText(QStringLiteral("900"));
@@ -267,6 +271,42 @@ void TestPayment::settleAndPrintReceipt()
     QVERIFY(printed.contains(QStringLiteral("京A1/京A2/违章押金")));
     QVERIFY(printed.contains(QStringLiteral("伍佰零拾零圆整")));
     QVERIFY(printed.contains(QStringLiteral("测\n试\n员")));
+}
+
+void TestPayment::returnTimeAndShortfall()
+{
+    ENGINE_DB(db);
+    openRental(db);
+    ScriptedMessages messages;
+    Tfrmpayment form;
+    QVERIFY(form.loadsettlement(contract));
+    const QDateTime began = SqlRead::dateTime(db.scalar(QStringLiteral("select 租车时间 from 车辆出租 where 合同号 = ?"), {contract}));
+    const auto state = [&] { return db.scalar(QStringLiteral("select 状态 from 车辆出租 where 合同号 = ?"), {contract}).toString(); };
+
+    // A return before the start or in the future is refused, by settlement and on account alike.
+    child<QCheckBox>(&form, "actualReturn")->setChecked(true);
+    DateTimeField *returned = child<DateTimeField>(&form, "returnTime");
+    returned->setValue(began.addSecs(-3600));
+    QVERIFY(!form.settlerental());
+    QCOMPARE(messages.lastText(), QStringLiteral("实际还车时间不能早于租车时间，请您重新输入！"));
+    returned->setValue(QDateTime::currentDateTime().addDays(1));
+    QVERIFY(!form.returnonaccount());
+    QCOMPARE(messages.lastText(), QStringLiteral("实际还车时间不能晚于当前时间，请您重新输入！"));
+    QCOMPARE(state(), QStringLiteral("未结算"));
+    child<QCheckBox>(&form, "actualReturn")->setChecked(false);
+
+    // A shortfall is written off only after the operator agrees to the amount.
+    const int due = text(&form, "amountDue").toInt();
+    child<QLineEdit>(&form, "received")->setText(QString::number(due - 50));
+    messages.answers = {false};
+    QVERIFY(!form.settlerental());
+    QCOMPARE(messages.lastKind(), Messages::Confirmation);
+    QVERIFY(messages.lastText().contains(QStringLiteral("50元")));
+    QCOMPARE(state(), QStringLiteral("未结算"));
+    messages.answers = {true};
+    QVERIFY(form.settlerental());
+    QCOMPARE(state(), QStringLiteral("已结算"));
+    QCOMPARE(db.scalar(QStringLiteral("select 抹零金额 from 车辆出租 where 合同号 = ?"), {contract}).toDouble(), 50.0);
 }
 
 void TestPayment::returnOnAccountAndVoucher()

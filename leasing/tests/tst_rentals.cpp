@@ -2,6 +2,8 @@
 #include "rentals.h"
 
 #include <QTest>
+#include <QThread>
+#include <memory>
 
 class TestRentals : public QObject
 {
@@ -14,8 +16,10 @@ private slots:
     void bookingTakeOver();
     void vehicleRentedByAnotherWorkstation_data() { EngineDb::addRows(); }
     void vehicleRentedByAnotherWorkstation();
-    void numberTakenMeanwhileIsDrawnAgain_data() { EngineDb::addRows(); }
-    void numberTakenMeanwhileIsDrawnAgain();
+    void workstationsStoringAtOnceBothSucceed_data() { EngineDb::addRows(); }
+    void workstationsStoringAtOnceBothSucceed();
+    void periodMustEndAfterStart_data();
+    void periodMustEndAfterStart();
     void failureStoresNothing_data() { EngineDb::addRows(); }
     void failureStoresNothing();
 };
@@ -142,29 +146,63 @@ void TestRentals::vehicleRentedByAnotherWorkstation()
     QCOMPARE(vehicleStatus(db, QStringLiteral("京C1")), QStringLiteral("租出"));
 }
 
-void TestRentals::numberTakenMeanwhileIsDrawnAgain()
+void TestRentals::workstationsStoringAtOnceBothSucceed()
 {
     ENGINE_DB(db);
     addVehicle(db, TestVehicle(QStringLiteral("京D1")));
-    OtherWorkstation other;
-    QVERIFY(other.isOpen());
+    addVehicle(db, TestVehicle(QStringLiteral("京D2")));
+    const QString otherName = QStringLiteral("second-workstation");
+    Result<QString> other = Outcome::refused(QStringLiteral("not run"));
+    std::unique_ptr<QThread> second;
     RentalStore store;
-    QStringList drawn;
-    // The other workstation stores its rental under the number just drawn here.
-    store.numberDrawn = [&](const QString &number) {
-        if (drawn.isEmpty())
-            QVERIFY(other.exec(QStringLiteral("insert into 车辆出租 (合同号, 车牌号, 状态) values (?, ?, ?)"),
-                               {number, QStringLiteral("京X1/"), QStringLiteral("未结算")}));
-        drawn << number;
+    // While this store holds the number it drew, a second workstation starts storing too.
+    store.numberDrawn = [&](const QString &) {
+        if (second)
+            return;
+        second.reset(QThread::create([&] {
+            {
+                QSqlDatabase connection = QSqlDatabase::cloneDatabase(Session::connectionName(), otherName);
+                if (connection.open())
+                    other = RentalStore(connection).store(rentalOf({QStringLiteral("京D2")}));
+            }
+            QSqlDatabase::removeDatabase(otherName);
+        }));
+        second->start();
+        QThread::msleep(300);
     };
-    const Result<QString> outcome = store.store(rentalOf({QStringLiteral("京D1")}));
-    QVERIFY2(outcome.ok(), qPrintable(outcome.message()));
-    QCOMPARE(drawn, (QStringList{today() + QStringLiteral("00001"), today() + QStringLiteral("00002")}));
-    QCOMPARE(outcome.value(), today() + QStringLiteral("00002"));
+    const Result<QString> mine = store.store(rentalOf({QStringLiteral("京D1")}));
+    QVERIFY(second);
+    second->wait();
+    QVERIFY2(mine.ok(), qPrintable(mine.message()));
+    QVERIFY2(other.ok(), qPrintable(other.message() + other.cause()));
+    QCOMPARE(mine.value(), today() + QStringLiteral("00001"));
+    QCOMPARE(other.value(), today() + QStringLiteral("00002"));
     QCOMPARE(rowCount(db, QStringLiteral("车辆出租")), 2);
-    QCOMPARE(db.scalar(QStringLiteral("select 车牌号 from 车辆出租 where 合同号 = ?"), {outcome.value()}).toString(),
-             QStringLiteral("京D1/"));
-    QCOMPARE(vehicleStatus(db, QStringLiteral("京D1")), QStringLiteral("租出"));
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京D2")), QStringLiteral("租出"));
+}
+
+void TestRentals::periodMustEndAfterStart_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("minutes");
+    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()}) {
+        QTest::newRow(qPrintable(engine + QStringLiteral(" same time"))) << engine << 0;
+        QTest::newRow(qPrintable(engine + QStringLiteral(" end before start"))) << engine << -90;
+    }
+}
+
+void TestRentals::periodMustEndAfterStart()
+{
+    ENGINE_DB(db);
+    QFETCH(int, minutes);
+    addVehicle(db, TestVehicle(QStringLiteral("京F1")));
+    RentalInput in = rentalOf({QStringLiteral("京F1")});
+    in.end = in.start.addSecs(minutes * 60);
+    const Result<QString> outcome = RentalStore().store(in);
+    QVERIFY(!outcome.ok());
+    QCOMPARE(outcome.message(), RentalStore::periodText());
+    QCOMPARE(rowCount(db, QStringLiteral("车辆出租")), 0);
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京F1")), QStringLiteral("待租"));
 }
 
 void TestRentals::failureStoresNothing()
