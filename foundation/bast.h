@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+class QSqlField;
 class QSqlQuery;
 class QSqlQueryModel;
 class QWidget;
@@ -62,6 +63,13 @@ public:
 
     // Case-blind LIKE of the engine ("like" on the file, "ilike" on the server).
     QString likeOp() const;
+    // The test that x contains the text bound to placeholder, letter case ignored as both
+    // engines of old did; bind containsValue() of the text.
+    QString containsCondition(const QString &x, const QString &placeholder) const;
+    QVariant containsValue(const QString &text) const;
+    // True for a fixed-length text column as the driver reports it (the server's char(n));
+    // the file has none.
+    bool isFixedLengthText(const QSqlField &field) const;
     // Text concatenation that both engines accept.
     QString concat(const QStringList &parts) const;
     // Cast of a date-time column to its day, comparable with dateValue().

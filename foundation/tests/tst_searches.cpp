@@ -98,9 +98,9 @@ void TestSearches::names()
     QFETCH(QString, item);
     QFETCH(QString, name);
     QFETCH(QString, expression);
-    QCOMPARE(Tfrmsearches::displayName(item), name);
-    QCOMPARE(Tfrmsearches::expressionOf(item), expression);
-    QCOMPARE(Tfrmsearches::splitItems(QStringLiteral("a, coalesce(b, 0) as c ,d")),
+    QCOMPARE(QueryBuilder::displayName(item), name);
+    QCOMPARE(QueryBuilder::expressionOf(item), expression);
+    QCOMPARE(QueryBuilder::splitItems(QStringLiteral("a, coalesce(b, 0) as c ,d")),
              (QStringList{QStringLiteral("a"), QStringLiteral("coalesce(b, 0) as c"), QStringLiteral("d")}));
 }
 
@@ -152,10 +152,10 @@ void TestSearches::itemsAndKinds()
     QCOMPARE(int(joined.queryItems().at(1).kind), int(QueryItem::Date));
     QCOMPARE(int(joined.queryItems().at(2).kind), int(QueryItem::Number));
 
-    QCOMPARE(Tfrmsearches::operatorsFor(QueryItem::Text).first(), QStringLiteral("近似"));
-    QVERIFY(!Tfrmsearches::operatorsFor(QueryItem::FixedText).contains(QStringLiteral("近似")));
-    QCOMPARE(Tfrmsearches::operatorsFor(QueryItem::YesNo), (QStringList{QStringLiteral("等于"), QStringLiteral("不等于")}));
-    QCOMPARE(Tfrmsearches::operatorsFor(QueryItem::Number).size(), 6);
+    QCOMPARE(QueryBuilder::operatorsFor(QueryItem::Text).first(), QStringLiteral("近似"));
+    QVERIFY(!QueryBuilder::operatorsFor(QueryItem::FixedText).contains(QStringLiteral("近似")));
+    QCOMPARE(QueryBuilder::operatorsFor(QueryItem::YesNo), (QStringList{QStringLiteral("等于"), QStringLiteral("不等于")}));
+    QCOMPARE(QueryBuilder::operatorsFor(QueryItem::Number).size(), 6);
 }
 
 void TestSearches::conditionsOfAllRows()
