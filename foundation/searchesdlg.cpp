@@ -342,20 +342,21 @@ void Tfrmsearches::showConditions()
 
 void Tfrmsearches::setConnector(int row, const QString &word)
 {
+    // The expression follows, or 查询 would still join the rows with the connector shown before.
     if (m_builder.setConnector(row, word))
-        setCell(row, ConnectorColumn, m_builder.condition(row).connector);
+        showConditions();
 }
 
 void Tfrmsearches::setOperator(int row, const QString &word)
 {
     if (m_builder.setOperator(row, word))
-        setCell(row, OperatorColumn, m_builder.condition(row).op);
+        showConditions();
 }
 
 void Tfrmsearches::setValue(int row, const QString &value)
 {
     if (m_builder.setValue(row, value))
-        setCell(row, ValueColumn, m_builder.condition(row).value);
+        showConditions();
 }
 
 void Tfrmsearches::addcondition(const QString &itemName)

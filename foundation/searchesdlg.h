@@ -40,7 +40,7 @@ public:
     int conditionCount() const { return m_builder.count(); }
     // Cell texts of a condition row as the grid shows them.
     QString cell(int row, Column column) const;
-    // What the cell editors do; a change is shown at once.
+    // What the cell editors do; a change is shown at once and rewrites the expression.
     void setConnector(int row, const QString &word);
     void setOperator(int row, const QString &word);
     void setValue(int row, const QString &value);
