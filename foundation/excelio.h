@@ -41,7 +41,8 @@ public:
 
     // Reruns the statement on ExcelConection and exports its rows, except the columns of
     // DonotShowFields (letter case ignored). A title that is not empty becomes the Caption.
-    // False (after the message) when nothing was exported.
+    // Column kinds come from the schema where it describes the column, so both engines write
+    // the same cells. False (after the message) when nothing was exported.
     bool exporttospreadsheet(const QString &title, const SqlStatement &statement);
     // The same for the statement (and bound values) a list's model last ran.
     bool exporttospreadsheet(const QString &title, QSqlQueryModel *model);

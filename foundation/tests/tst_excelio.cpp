@@ -91,6 +91,8 @@ private slots:
     void saveAs_data() { EngineDb::addRows(); }
     void saveAs();
     void listView();
+    void yesNoAndTimesAlike_data();
+    void yesNoAndTimesAlike();
     void progressWindow();
     void progressShownWhileExporting_data() { EngineDb::addRows(); }
     void progressShownWhileExporting();
@@ -314,6 +316,54 @@ void TestExcelIo::listView()
     QVERIFY(!io.exportlistview(&tree));
     QCOMPARE(messages.lastText(), QStringLiteral("您的系统没有安装OFFICE，不能进行Excel导出！"));
     QCOMPARE(messages.shown.last().caption, QStringLiteral("提示"));
+}
+
+void TestExcelIo::yesNoAndTimesAlike_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("sql");
+    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()}) {
+        const QByteArray name = engine.toUtf8();
+        QTest::addRow("%s: unqualified columns", name.constData())
+            << engine << QStringLiteral("select 合同号, 分期结算, 租车时间, 黑名单 from 车辆出租, 客户档案 "
+                                        "where 客户档案.客户编号 = 车辆出租.客户编号 order by 合同号");
+        QTest::addRow("%s: qualified columns of a join", name.constData())
+            << engine << QStringLiteral("select 车辆出租.合同号, 车辆出租.分期结算, 车辆出租.租车时间, 客户档案.黑名单 "
+                                        "from 车辆出租 join 客户档案 on 客户档案.客户编号 = 车辆出租.客户编号 "
+                                        "order by 车辆出租.合同号");
+    }
+}
+
+void TestExcelIo::yesNoAndTimesAlike()
+{
+    ENGINE_DB(db);
+    QFETCH(QString, sql);
+    TBast &bast = Session::bast();
+    db.exec(QStringLiteral("insert into 客户档案 (客户编号, 姓名, 黑名单) values ('00001', '张三', ?)"), {true});
+    db.exec(QStringLiteral("insert into 客户档案 (客户编号, 姓名, 黑名单) values ('00002', '李四', ?)"), {false});
+    db.exec(QStringLiteral("insert into 车辆出租 (合同号, 客户编号, 分期结算, 租车时间) values ('2024050100001', '00001', ?, ?)"),
+            {false, bast.dateTimeValue(QDateTime(QDate(2024, 5, 1), QTime(9, 5)))});
+    db.exec(QStringLiteral("insert into 车辆出租 (合同号, 客户编号, 分期结算) values ('2024050100002', '00002', ?)"), {true});
+    ScriptedMessages messages;
+    OpenedFiles opened;
+    TExcelIo &io = TExcelIo::shared();
+    QVERIFY(io.exporttospreadsheet(QString(), SqlStatement{sql, {}}));
+    const Sheet sheet = readSheet(io.lastFile());
+    // Truth values on both engines, not the file's 1/0 beside the server's TRUE/FALSE.
+    QCOMPARE(sheet.type(QStringLiteral("B2")), QStringLiteral("b"));
+    QCOMPARE(sheet.value(QStringLiteral("B2")), QStringLiteral("0"));
+    QCOMPARE(sheet.type(QStringLiteral("B3")), QStringLiteral("b"));
+    QCOMPARE(sheet.value(QStringLiteral("B3")), QStringLiteral("1"));
+    QCOMPARE(sheet.type(QStringLiteral("D2")), QStringLiteral("b"));
+    QCOMPARE(sheet.value(QStringLiteral("D2")), QStringLiteral("1"));
+    QCOMPARE(sheet.value(QStringLiteral("D3")), QStringLiteral("0"));
+    QCOMPARE(sheet.border(QStringLiteral("D3")), thinRed);
+    // A date-time reads the same too; a missing one is an empty cell.
+    QCOMPARE(sheet.type(QStringLiteral("C2")), QStringLiteral("text"));
+    QCOMPARE(sheet.value(QStringLiteral("C2")), QStringLiteral("2024-05-01 09:05:00"));
+    QCOMPARE(sheet.type(QStringLiteral("C3")), QStringLiteral("blank"));
+    QCOMPARE(sheet.type(QStringLiteral("A2")), QStringLiteral("text"));
+    QCOMPARE(sheet.value(QStringLiteral("A3")), QStringLiteral("2024050100002"));
 }
 
 void TestExcelIo::progressWindow()
