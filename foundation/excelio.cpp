@@ -10,6 +10,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -343,26 +344,29 @@ void TExcelIo::endExport()
     m_hidden.clear();
 }
 
-bool TExcelIo::finish(const QString &written, bool ask, const QString &failure, const QString &failureCaption)
+bool TExcelIo::finish(const QString &written, bool ask, const QString &failure, const QString &caption)
 {
     QString file = written;
     if (ask) {
         const QString chosen = saveNameAsker()(QDir(exportFolder()).filePath(QFileInfo(written).fileName()));
         if (!chosen.isEmpty() && chosen != written) {
             QFile::remove(chosen);
-            if (!QFile::copy(written, chosen)) {
-                Messages::error(failure, failureCaption);
-                return false;
+            if (QFile::copy(written, chosen)) {
+                QFile::remove(written);
+                file = chosen;
+            } else {
+                // The chosen file could not be written; the workbook stays where it was made.
+                Messages::error(failure, caption);
             }
-            QFile::remove(written);
-            file = chosen;
         }
     }
     m_lastFile = file;
+    const QString where = QStringLiteral("数据已导出到文件：\n") + QDir::toNativeSeparators(file);
     if (m_visible && !opener()(file)) {
-        Messages::error(failure, failureCaption);
-        return false;
+        Messages::warning(where + QStringLiteral("\n本机没有可以打开该文件的程序，请用电子表格软件打开它。"), caption);
+        return true;
     }
+    Messages::information(where, caption);
     return true;
 }
 
