@@ -2,6 +2,7 @@
 #include "helpers.h"
 #include "messages.h"
 #include "progressdlg.h"
+#include "schema.h"
 #include "session.h"
 
 #include <QAbstractItemModel>
@@ -9,6 +10,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -21,6 +23,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <optional>
 #include <xlsxwriter.h>
 
 namespace {
@@ -53,6 +56,46 @@ QString &folderSetting()
 
 enum class CellKind { Text, Number, YesNo, Date, DateTime, ByValue };
 
+CellKind cellKind(Schema::Kind kind)
+{
+    switch (kind) {
+    case Schema::Kind::Text:
+    case Schema::Kind::Memo: return CellKind::Text;
+    case Schema::Kind::YesNo: return CellKind::YesNo;
+    case Schema::Kind::Date: return CellKind::Date;
+    case Schema::Kind::DateTime: return CellKind::DateTime;
+    default: return CellKind::Number;
+    }
+}
+
+// The kind the schema gives the column a field comes from: of its table when the driver names
+// one, else of every described column of that name when they agree. Nothing for a computed or
+// renamed column.
+std::optional<CellKind> describedKind(const QSqlField &field)
+{
+    const auto kindIn = [&field](const Schema::Table &table) -> std::optional<CellKind> {
+        for (const Schema::Column &column : table.columns)
+            if (column.name.compare(field.name(), Qt::CaseInsensitive) == 0)
+                return cellKind(column.kind);
+        return std::nullopt;
+    };
+    if (const Schema::Table *table = Schema::table(field.tableName()))
+        if (const std::optional<CellKind> kind = kindIn(*table))
+            return kind;
+    std::optional<CellKind> found;
+    for (const Schema::Table &table : Schema::tables()) {
+        const std::optional<CellKind> kind = kindIn(table);
+        if (!kind)
+            continue;
+        if (found && *found != *kind)
+            return std::nullopt;
+        found = kind;
+    }
+    return found;
+}
+
+// What the driver reports: the file gives yes/no columns as integers and dates as texts, the
+// server its own types.
 CellKind kindOf(const QSqlField &field)
 {
     switch (field.metaType().id()) {
@@ -160,11 +203,17 @@ public:
                 text(row, column, v.toString(), style);
             return;
         }
-        case CellKind::YesNo: yesNo(row, column, v.toBool(), style); return;
-        case CellKind::Date: text(row, column, v.toDate().toString(QStringLiteral("yyyy-MM-dd")), style); return;
-        case CellKind::DateTime:
-            text(row, column, v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), style);
+        case CellKind::YesNo: yesNo(row, column, SqlRead::yes(v), style); return;
+        case CellKind::Date: {
+            const QDate date = SqlRead::date(v);
+            text(row, column, date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : v.toString(), style);
             return;
+        }
+        case CellKind::DateTime: {
+            const QDateTime time = SqlRead::dateTime(v);
+            text(row, column, time.isValid() ? time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) : v.toString(), style);
+            return;
+        }
         default: text(row, column, v.toString(), style); return;
         }
     }
@@ -295,26 +344,29 @@ void TExcelIo::endExport()
     m_hidden.clear();
 }
 
-bool TExcelIo::finish(const QString &written, bool ask, const QString &failure, const QString &failureCaption)
+bool TExcelIo::finish(const QString &written, bool ask, const QString &failure, const QString &caption)
 {
     QString file = written;
     if (ask) {
         const QString chosen = saveNameAsker()(QDir(exportFolder()).filePath(QFileInfo(written).fileName()));
         if (!chosen.isEmpty() && chosen != written) {
             QFile::remove(chosen);
-            if (!QFile::copy(written, chosen)) {
-                Messages::error(failure, failureCaption);
-                return false;
+            if (QFile::copy(written, chosen)) {
+                QFile::remove(written);
+                file = chosen;
+            } else {
+                // The chosen file could not be written; the workbook stays where it was made.
+                Messages::error(failure, caption);
             }
-            QFile::remove(written);
-            file = chosen;
         }
     }
     m_lastFile = file;
+    const QString where = QStringLiteral("数据已导出到文件：\n") + QDir::toNativeSeparators(file);
     if (m_visible && !opener()(file)) {
-        Messages::error(failure, failureCaption);
-        return false;
+        Messages::warning(where + QStringLiteral("\n本机没有可以打开该文件的程序，请用电子表格软件打开它。"), caption);
+        return true;
     }
+    Messages::information(where, caption);
     return true;
 }
 
@@ -363,9 +415,11 @@ bool TExcelIo::exporttospreadsheet(const QString &title, const SqlStatement &sta
     for (int i = 0; i < record.count(); ++i)
         if (!hidden.contains(record.fieldName(i).toLower()))
             columns << i;
+    // The schema decides where it knows the column, so that both engines write the same cells
+    // (a yes/no column is a truth value, not the file's 1/0).
     QList<CellKind> kinds;
     for (int i : std::as_const(columns))
-        kinds << kindOf(record.field(i));
+        kinds << describedKind(record.field(i)).value_or(kindOf(record.field(i)));
 
     ProgressWindow progress(QStringLiteral("正在进行数据导出操作,请稍候......"));
     progress.setRange(0, total >= 0 && total < INT_MAX ? int(total) + 1 : 0);

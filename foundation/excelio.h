@@ -41,7 +41,9 @@ public:
 
     // Reruns the statement on ExcelConection and exports its rows, except the columns of
     // DonotShowFields (letter case ignored). A title that is not empty becomes the Caption.
-    // False (after the message) when nothing was exported.
+    // Column kinds come from the schema where it describes the column, so both engines write
+    // the same cells. Afterwards the operator is told where the file is, also when no program
+    // opens it. False (after the message) when no file was written.
     bool exporttospreadsheet(const QString &title, const SqlStatement &statement);
     // The same for the statement (and bound values) a list's model last ran.
     bool exporttospreadsheet(const QString &title, QSqlQueryModel *model);
@@ -66,7 +68,9 @@ public:
 private:
     void endExport();
     QString newFilePath(const QString &title) const;
-    bool finish(const QString &written, bool ask, const QString &failure, const QString &failureCaption);
+    // Moves the file where the operator chooses (when asked), opens it when Visible and says
+    // where it is; `failure` is shown only for a file that could not be written.
+    bool finish(const QString &written, bool ask, const QString &failure, const QString &caption);
 
     // Kept by name, so that closing the connection is not held up by the exporter.
     QString m_connection;

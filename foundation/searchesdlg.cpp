@@ -1,7 +1,6 @@
 #include "searchesdlg.h"
 #include "formservice.h"
 #include "messages.h"
-#include "schema.h"
 #include "session.h"
 #include "valuelistdlg.h"
 
@@ -15,11 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QSqlDriver>
-#include <QSqlField>
-#include <QSqlQuery>
 #include <QSqlQueryModel>
-#include <QSqlRecord>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
@@ -28,15 +23,6 @@
 namespace {
 
 const QString dateFormat = QStringLiteral("yyyy-MM-dd");
-
-QString sqlOperator(const QString &word)
-{
-    static const QHash<QString, QString> operators{
-        {QStringLiteral("等于"), QStringLiteral("=")},   {QStringLiteral("大于"), QStringLiteral(">")},
-        {QStringLiteral("小于"), QStringLiteral("<")},   {QStringLiteral("大于等于"), QStringLiteral(">=")},
-        {QStringLiteral("小于等于"), QStringLiteral("<=")}, {QStringLiteral("不等于"), QStringLiteral("<>")}};
-    return operators.value(word);
-}
 
 // The value editor of a text row: the text and a button that opens the value list.
 class TextValueEditor : public QWidget
@@ -97,11 +83,11 @@ public:
         case Tfrmsearches::ConnectorColumn:
             if (row == 0)
                 return nullptr;
-            return choice(parent, Tfrmsearches::connectors(), QStringLiteral("connectorChoice"));
+            return choice(parent, QueryBuilder::connectors(), QStringLiteral("connectorChoice"));
         case Tfrmsearches::OperatorColumn:
             if (!m_dialog->rowHasItem(row))
                 return nullptr;
-            return choice(parent, Tfrmsearches::operatorsFor(m_dialog->rowKind(row)), QStringLiteral("operatorChoice"));
+            return choice(parent, QueryBuilder::operatorsFor(m_dialog->rowKind(row)), QStringLiteral("operatorChoice"));
         case Tfrmsearches::ValueColumn:
             break;
         default:
@@ -158,9 +144,12 @@ public:
             QSignalBlocker block(date);
             date->setDate(value.isValid() ? value : QDate::currentDate());
         } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
-            line->setText(text);
+            // The cell keeps the trimmed text: a blank being typed stays in the editor.
+            if (line->text().trimmed() != text)
+                line->setText(text);
         } else if (auto *valueEditor = dynamic_cast<TextValueEditor *>(editor)) {
-            valueEditor->edit->setText(text);
+            if (valueEditor->edit->text().trimmed() != text)
+                valueEditor->edit->setText(text);
         }
     }
 
@@ -200,12 +189,6 @@ private:
     mutable QPersistentModelIndex m_editorIndex;
 };
 
-QString tableOfTables(const QString &entry)
-{
-    // "车辆出租 a" names the table 车辆出租.
-    return entry.trimmed().section(QLatin1Char(' '), 0, 0);
-}
-
 } // namespace
 
 Tfrmsearches::Tfrmsearches(const SearchRequest &request, QSqlQueryModel *target, QWidget *parent)
@@ -216,7 +199,9 @@ Tfrmsearches::Tfrmsearches(const SearchRequest &request, QSqlQueryModel *target,
 }
 
 Tfrmsearches::Tfrmsearches(const SearchRequest &request, SearchTarget *target, QWidget *parent)
-    : QDialog(parent), m_request(request), m_target(target)
+    : QDialog(parent)
+    , m_builder(request, QueryBuilder::discoverItems(request, Session::db(), Session::bast()), Session::bast())
+    , m_target(target)
 {
     setObjectName(QStringLiteral("Tfrmsearches"));
     setWindowTitle(QStringLiteral("数据查询"));
@@ -305,159 +290,10 @@ Tfrmsearches::Tfrmsearches(const SearchRequest &request, SearchTarget *target, Q
             m_grid->edit(m_grid->model()->index(row, column));
     });
 
-    discoverItems();
-    m_grid->setRowCount(1);
-    renumber();
-    rewriteExpression();
-}
-
-QString Tfrmsearches::displayName(const QString &selectItem)
-{
-    const QString item = selectItem.trimmed();
-    const int as = item.lastIndexOf(QStringLiteral(" as "), -1, Qt::CaseInsensitive);
-    if (as >= 0)
-        return item.mid(as + 4).trimmed();
-    const int dot = item.indexOf(QLatin1Char('.'));
-    if (dot >= 0)
-        return item.mid(dot + 1).trimmed();
-    return item;
-}
-
-QString Tfrmsearches::expressionOf(const QString &selectItem)
-{
-    const QString item = selectItem.trimmed();
-    const int as = item.lastIndexOf(QStringLiteral(" as "), -1, Qt::CaseInsensitive);
-    return as >= 0 ? item.left(as).trimmed() : item;
-}
-
-QStringList Tfrmsearches::splitItems(const QString &fields)
-{
-    QStringList items;
-    QString current;
-    int depth = 0;
-    for (const QChar c : fields) {
-        if (c == QLatin1Char('('))
-            ++depth;
-        else if (c == QLatin1Char(')'))
-            --depth;
-        if (c == QLatin1Char(',') && depth == 0) {
-            items << current.trimmed();
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    if (!current.trimmed().isEmpty())
-        items << current.trimmed();
-    items.removeAll(QString());
-    return items;
-}
-
-QStringList Tfrmsearches::operatorsFor(QueryItem::Kind kind)
-{
-    const QStringList compare{QStringLiteral("等于"), QStringLiteral("大于"), QStringLiteral("小于"),
-                              QStringLiteral("大于等于"), QStringLiteral("小于等于"), QStringLiteral("不等于")};
-    switch (kind) {
-    case QueryItem::Text: return QStringList{QStringLiteral("近似")} + compare;
-    case QueryItem::YesNo: return {QStringLiteral("等于"), QStringLiteral("不等于")};
-    default: return compare;
-    }
-}
-
-QueryItem::Kind Tfrmsearches::kindOf(const QString &expression, const QSqlField &field) const
-{
-    // The file returns untyped values, so the schema's description decides where it knows the
-    // column; computed items fall back to what the driver reports.
-    QString table;
-    QString column = expression.trimmed();
-    if (column.contains(QLatin1Char('.'))) {
-        table = column.section(QLatin1Char('.'), 0, 0).trimmed();
-        column = column.section(QLatin1Char('.'), 1).trimmed();
-    }
-    QStringList candidates;
-    if (!table.isEmpty())
-        candidates << table;
-    else
-        for (const QString &entry : m_request.tables.split(QLatin1Char(',')))
-            candidates << tableOfTables(entry);
-    for (const QString &name : candidates) {
-        const Schema::Table *described = Schema::table(name);
-        if (!described)
-            continue;
-        for (const Schema::Column &c : described->columns) {
-            if (c.name.compare(column, Qt::CaseInsensitive) != 0)
-                continue;
-            switch (c.kind) {
-            case Schema::Kind::Text:
-            case Schema::Kind::Memo: return QueryItem::Text;
-            case Schema::Kind::YesNo: return QueryItem::YesNo;
-            case Schema::Kind::Date:
-            case Schema::Kind::DateTime: return QueryItem::Date;
-            default: return QueryItem::Number;
-            }
-        }
-    }
-    switch (field.metaType().id()) {
-    case QMetaType::Bool: return QueryItem::YesNo;
-    case QMetaType::QDate:
-    case QMetaType::QDateTime: return QueryItem::Date;
-    default:
-        if (SqlRead::isNumericType(field.metaType().id()))
-            return QueryItem::Number;
-    }
-    // Fixed-length text of the server (bpchar).
-    if (field.typeID() == 1042 && Session::db().driverName() == QLatin1String("QPSQL"))
-        return QueryItem::FixedText;
-    return QueryItem::Text;
-}
-
-void Tfrmsearches::discoverItems()
-{
-    const QString where = m_request.joinCondition.trimmed().isEmpty()
-        ? QString()
-        : QStringLiteral(" where ") + m_request.joinCondition;
-    const QString select = m_request.fieldmode == 1 ? m_request.fields : QStringLiteral("*");
-    QSqlQuery query(Session::db());
-    if (!query.exec(QStringLiteral("select ") + select + QStringLiteral(" from ") + m_request.tables + where
-                    + QStringLiteral(" limit 1")))
-        return;
-    const QSqlRecord record = query.record();
-    if (m_request.fieldmode == 1) {
-        const QStringList items = splitItems(m_request.fields);
-        for (int i = 0; i < items.size() && i < record.count(); ++i) {
-            QueryItem item;
-            item.expression = expressionOf(items.at(i));
-            item.name = displayName(items.at(i));
-            item.kind = kindOf(item.expression, record.field(i));
-            m_items << item;
-        }
-    } else {
-        QStringList left;
-        for (const QString &f : m_request.fields.split(QLatin1Char(',')))
-            left << f.trimmed().toLower();
-        for (int i = 0; i < record.count(); ++i) {
-            const QString name = record.fieldName(i);
-            if (left.contains(name.toLower()))
-                continue;
-            m_items << QueryItem{name, name, kindOf(name, record.field(i))};
-        }
-    }
-    m_items.erase(std::remove_if(m_items.begin(), m_items.end(),
-                                 [](const QueryItem &i) { return i.name == QLatin1String("id") || i.name == QLatin1String("ID"); }),
-                  m_items.end());
-    for (const QueryItem &item : std::as_const(m_items))
+    for (const QueryItem &item : m_builder.items())
         m_itemList->addItem(item.name);
+    showConditions();
 }
-
-int Tfrmsearches::itemIndex(const QString &name) const
-{
-    for (int i = 0; i < m_items.size(); ++i)
-        if (m_items.at(i).name == name)
-            return i;
-    return -1;
-}
-
-int Tfrmsearches::conditionCount() const { return m_grid->rowCount(); }
 
 QString Tfrmsearches::cell(int row, Column column) const
 {
@@ -482,64 +318,59 @@ void Tfrmsearches::setCell(int row, Column column, const QString &text)
         }
         m_grid->setItem(row, column, item);
     }
+    if (item->text() == text)
+        return;
     item->setText(text);
     static_cast<const ConditionDelegate *>(m_grid->itemDelegate())->cellChanged(m_grid->model()->index(row, column));
 }
 
-bool Tfrmsearches::rowHasItem(int row) const { return itemIndex(cell(row, ItemColumn)) >= 0; }
-
-QueryItem::Kind Tfrmsearches::rowKind(int row) const
+void Tfrmsearches::showConditions()
 {
-    const int index = itemIndex(cell(row, ItemColumn));
-    return index < 0 ? QueryItem::Text : m_items.at(index).kind;
+    const QList<QueryCondition> &conditions = m_builder.conditions();
+    if (m_grid->rowCount() != conditions.size())
+        m_grid->setRowCount(int(conditions.size()));
+    for (int row = 0; row < conditions.size(); ++row) {
+        const QueryCondition &c = conditions.at(row);
+        setCell(row, NumberColumn, QString::number(row + 1));
+        setCell(row, ConnectorColumn, c.connector);
+        setCell(row, ItemColumn, c.item);
+        setCell(row, OperatorColumn, c.op);
+        setCell(row, ValueColumn, c.value);
+    }
+    rewriteExpression();
 }
 
 void Tfrmsearches::setConnector(int row, const QString &word)
 {
-    if (row > 0 && !word.isEmpty())
-        setCell(row, ConnectorColumn, word);
+    // The expression follows, or 查询 would still join the rows with the connector shown before.
+    if (m_builder.setConnector(row, word))
+        showConditions();
 }
 
 void Tfrmsearches::setOperator(int row, const QString &word)
 {
-    if (!word.isEmpty())
-        setCell(row, OperatorColumn, word);
+    if (m_builder.setOperator(row, word))
+        showConditions();
 }
 
-void Tfrmsearches::setValue(int row, const QString &value) { setCell(row, ValueColumn, value.trimmed()); }
+void Tfrmsearches::setValue(int row, const QString &value)
+{
+    if (m_builder.setValue(row, value))
+        showConditions();
+}
 
 void Tfrmsearches::addcondition(const QString &itemName)
 {
-    int row = 0;
-    if (!cell(0, ItemColumn).isEmpty()) {
-        row = m_grid->rowCount();
-        m_grid->insertRow(row);
-        setCell(row, ConnectorColumn, QStringLiteral("并且"));
-    }
-    setCell(row, ItemColumn, itemName);
-    setCell(row, OperatorColumn, QStringLiteral("等于"));
-    setCell(row, ValueColumn, QString());
-    renumber();
-    rewriteExpression();
+    m_builder.addcondition(itemName);
+    showConditions();
 }
 
 void Tfrmsearches::removecondition(int row)
 {
-    if (row < 0 || row >= m_grid->rowCount())
+    if (row < 0 || row >= m_builder.count())
         return;
-    if (m_grid->rowCount() == 1) {
-        for (int c = ConnectorColumn; c <= ValueColumn; ++c)
-            setCell(0, Column(c), QString());
-    } else {
-        const int last = m_grid->rowCount() - 1;
-        if (row != last)
-            for (int c = ConnectorColumn; c <= ValueColumn; ++c)
-                setCell(row, Column(c), cell(last, Column(c)));
-        m_grid->removeRow(last);
-    }
-    setCell(0, ConnectorColumn, QString());
-    renumber();
-    rewriteExpression();
+    m_builder.removecondition(row);
+    showConditions();
 }
 
 void Tfrmsearches::addSelected()
@@ -564,25 +395,11 @@ void Tfrmsearches::removeCurrent() { removecondition(qMax(0, m_grid->currentRow(
 
 void Tfrmsearches::removeAll()
 {
-    while (m_grid->rowCount() > 1)
-        removecondition(m_grid->rowCount() - 1);
-    removecondition(0);
+    m_builder.clear();
+    showConditions();
 }
 
-void Tfrmsearches::renumber()
-{
-    for (int row = 0; row < m_grid->rowCount(); ++row)
-        setCell(row, NumberColumn, QString::number(row + 1));
-}
-
-void Tfrmsearches::rewriteExpression()
-{
-    QString text = QStringLiteral("[1]");
-    for (int row = 1; row < m_grid->rowCount(); ++row)
-        text += QLatin1Char(' ') + cell(row, ConnectorColumn) + QStringLiteral(" [") + QString::number(row + 1)
-            + QLatin1Char(']');
-    m_expression->setText(text);
-}
+void Tfrmsearches::rewriteExpression() { m_expression->setText(m_builder.expression()); }
 
 QString Tfrmsearches::expressionText() const { return m_expression->text(); }
 void Tfrmsearches::setExpressionText(const QString &text) { m_expression->setText(text); }
@@ -593,134 +410,6 @@ void Tfrmsearches::insertParenthesis(const QString &parenthesis)
         m_expression->setCursorPosition(0);
     m_expression->insert(parenthesis);
     m_expression->setFocus();
-}
-
-bool Tfrmsearches::rowCondition(int row, QString *condition, SqlStatement *statement) const
-{
-    condition->clear();
-    const int index = itemIndex(cell(row, ItemColumn));
-    if (index < 0)
-        return true;
-    const QueryItem &item = m_items.at(index);
-    const QString word = cell(row, OperatorColumn);
-    const QString text = cell(row, ValueColumn).trimmed();
-    const QString placeholder = QStringLiteral(":c%1").arg(statement->values.size() + 1);
-    TBast &bast = Session::bast();
-
-    if (word == QStringLiteral("近似")) {
-        if (item.kind != QueryItem::Text)
-            return false;
-        *condition = item.expression + QLatin1Char(' ') + bast.likeOp() + QLatin1Char(' ') + placeholder;
-        statement->bind(placeholder, QLatin1Char('%') + text + QLatin1Char('%'));
-        return true;
-    }
-    const QString op = sqlOperator(word);
-    if (op.isEmpty())
-        return false;
-    switch (item.kind) {
-    case QueryItem::Text:
-    case QueryItem::FixedText:
-        *condition = item.expression + QLatin1Char(' ') + op + QLatin1Char(' ') + placeholder;
-        statement->bind(placeholder, text);
-        return true;
-    case QueryItem::YesNo:
-        *condition = item.expression + QLatin1Char(' ') + op + QLatin1Char(' ') + placeholder;
-        statement->bind(placeholder, bast.boolValue(text == QStringLiteral("是")));
-        return true;
-    case QueryItem::Date: {
-        // Compared by day, so that a date-time matches on its day.
-        const QDate day = QDate::fromString(text, dateFormat);
-        if (!day.isValid())
-            return false;
-        *condition = bast.dayOf(item.expression) + QLatin1Char(' ') + op + QLatin1Char(' ') + placeholder;
-        statement->bind(placeholder, bast.dateValue(day));
-        return true;
-    }
-    case QueryItem::Number: {
-        bool ok = false;
-        const double number = text.toDouble(&ok);
-        if (!ok)
-            return false;
-        *condition = item.expression + QLatin1Char(' ') + op + QLatin1Char(' ') + placeholder;
-        statement->bind(placeholder, number);
-        return true;
-    }
-    }
-    return false;
-}
-
-std::optional<SqlStatement> Tfrmsearches::buildStatement(bool fromExpression) const
-{
-    SqlStatement values;
-    QStringList parts;
-    if (fromExpression) {
-        // Only row references, parentheses and the connector words carry meaning; the rest of
-        // what was typed is left out, so nothing typed reaches the statement as SQL.
-        const QString text = m_expression->text();
-        int depth = 0;
-        for (int i = 0; i < text.size(); ++i) {
-            const QChar c = text.at(i);
-            if (c == QLatin1Char('(') || c == QLatin1Char(')')) {
-                depth += c == QLatin1Char('(') ? 1 : -1;
-                if (depth < 0)
-                    return std::nullopt;
-                parts << QString(c);
-            } else if (c == QLatin1Char('[')) {
-                const int close = text.indexOf(QLatin1Char(']'), i);
-                bool ok = false;
-                const int number = close < 0 ? 0 : text.mid(i + 1, close - i - 1).toInt(&ok);
-                if (!ok || close < 0)
-                    continue;
-                i = close;
-                if (number < 1 || number > m_grid->rowCount())
-                    continue;
-                QString condition;
-                if (!rowCondition(number - 1, &condition, &values))
-                    return std::nullopt;
-                if (!condition.isEmpty())
-                    parts << condition;
-            } else if (text.mid(i, 2) == QStringLiteral("并且")) {
-                parts << QStringLiteral("and");
-                ++i;
-            } else if (text.mid(i, 2) == QStringLiteral("或者")) {
-                parts << QStringLiteral("or");
-                ++i;
-            }
-        }
-        if (depth != 0)
-            return std::nullopt;
-    } else {
-        for (int row = 0; row < m_grid->rowCount(); ++row) {
-            QString condition;
-            if (!rowCondition(row, &condition, &values))
-                return std::nullopt;
-            if (condition.isEmpty())
-                continue;
-            if (!parts.isEmpty())
-                parts << (cell(row, ConnectorColumn) == QStringLiteral("或者") ? QStringLiteral("or") : QStringLiteral("and"));
-            parts << condition;
-        }
-    }
-    return wrap(parts.join(QLatin1Char(' ')), values);
-}
-
-SqlStatement Tfrmsearches::wrap(const QString &condition, const SqlStatement &values) const
-{
-    SqlStatement statement = values;
-    const QString join = m_request.joinCondition.trimmed();
-    if (m_request.fieldmode == 1) {
-        statement.sql = QStringLiteral("select ") + m_request.fields + QStringLiteral(" from ") + m_request.tables;
-        if (!condition.isEmpty())
-            statement.sql += QStringLiteral(" where ") + (join.isEmpty() ? QString() : join + QStringLiteral(" and "))
-                + QLatin1Char('(') + condition + QLatin1Char(')');
-        else if (!join.isEmpty())
-            statement.sql += QStringLiteral(" where ") + join;
-    } else {
-        statement.sql = QStringLiteral("select * from ") + m_request.tables;
-        if (!condition.isEmpty())
-            statement.sql += QStringLiteral(" where ") + condition;
-    }
-    return statement;
 }
 
 bool Tfrmsearches::tryStatement(const SqlStatement &statement, bool reportEmpty)
@@ -736,16 +425,16 @@ bool Tfrmsearches::tryStatement(const SqlStatement &statement, bool reportEmpty)
 
 void Tfrmsearches::runsearch()
 {
-    if (cell(0, ItemColumn).isEmpty()) {
+    if (m_builder.condition(0).item.isEmpty()) {
         Messages::warning(QStringLiteral("请添加查询条件!"));
         return;
     }
-    const std::optional<SqlStatement> typed = buildStatement(true);
+    const std::optional<SqlStatement> typed = m_builder.statement(m_expression->text());
     if (typed && tryStatement(*typed, false)) {
         accept();
         return;
     }
-    const std::optional<SqlStatement> rows = buildStatement(false);
+    const std::optional<SqlStatement> rows = m_builder.statementFromRows();
     if (rows && tryStatement(*rows, true)) {
         accept();
         return;
@@ -765,11 +454,11 @@ QVariantList Tfrmsearches::lastValues() const
 
 std::optional<QString> Tfrmsearches::choosevalue(int row)
 {
-    const int index = itemIndex(cell(row, ItemColumn));
-    if (index < 0)
+    const QueryItem *item = m_builder.item(m_builder.condition(row).item);
+    if (!item)
         return std::nullopt;
-    const QueryItem &item = m_items.at(index);
-    Tfrmvaluelist list(m_request.tables, item.expression, item.name, m_request.joinCondition, this);
+    const SearchRequest &request = m_builder.request();
+    Tfrmvaluelist list(request.tables, item->expression, item->name, request.joinCondition, this);
     if (FormService::exec(&list) != QDialog::Accepted || !list.hasValue())
         return std::nullopt;
     return list.value();

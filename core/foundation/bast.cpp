@@ -2,6 +2,7 @@
 #include "inifile.h"
 
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -131,6 +132,19 @@ QString TBast::nullsafe(const QString &x, const QString &kind) const
 }
 
 QString TBast::likeOp() const { return m_kind == pAccess ? QStringLiteral("like") : QStringLiteral("ilike"); }
+
+QString TBast::containsCondition(const QString &x, const QString &placeholder) const
+{
+    return x + QLatin1Char(' ') + likeOp() + QLatin1Char(' ') + placeholder;
+}
+
+QVariant TBast::containsValue(const QString &text) const { return QString(QLatin1Char('%') + text + QLatin1Char('%')); }
+
+bool TBast::isFixedLengthText(const QSqlField &field) const
+{
+    // 1042 is the server's bpchar.
+    return m_kind == pMSSQL && field.typeID() == 1042;
+}
 
 QString TBast::concat(const QStringList &parts) const { return parts.join(QStringLiteral(" || ")); }
 

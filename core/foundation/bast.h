@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+class QSqlField;
 class QSqlQuery;
 
 // The database kind: pAccess is the embedded single-file database, pMSSQL the shared server.
@@ -65,6 +66,13 @@ public:
     QString likeOp() const;
     // A condition: the text haystack contains the text needle (case kept), as the engine says it.
     QString containsText(const QString &haystack, const QString &needle) const;
+    // The test that x contains the text bound to placeholder, letter case ignored as both
+    // engines of old did; bind containsValue() of the text.
+    QString containsCondition(const QString &x, const QString &placeholder) const;
+    QVariant containsValue(const QString &text) const;
+    // True for a fixed-length text column as the driver reports it (the server's char(n));
+    // the file has none.
+    bool isFixedLengthText(const QSqlField &field) const;
     // Text concatenation that both engines accept.
     QString concat(const QStringList &parts) const;
     // Cast of a date-time column to its day, comparable with dateValue().

@@ -16,6 +16,9 @@
 #include <QSqlQueryModel>
 #include <QTemporaryDir>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -65,6 +68,15 @@ void addCustomers(const EngineDb &db)
     db.exec(QStringLiteral("insert into 客户档案 (客户编号, 姓名) values ('00014', 'nobody')"));
 }
 
+// The information that follows every export.
+QString toldWhere(const QString &file)
+{
+    return QStringLiteral("数据已导出到文件：\n") + QDir::toNativeSeparators(file);
+}
+
+const QString noProgram = QStringLiteral("\n本机没有可以打开该文件的程序，请用电子表格软件打开它。");
+const QString officeMissing = QStringLiteral("你的操作系统没有安装OFFICE,没法进行导出数据到EXCEL");
+
 SqlStatement customers()
 {
     SqlStatement statement;
@@ -91,6 +103,10 @@ private slots:
     void saveAs_data() { EngineDb::addRows(); }
     void saveAs();
     void listView();
+    void yesNoAndTimesAlike_data();
+    void yesNoAndTimesAlike();
+    void whereTheFileIs_data();
+    void whereTheFileIs();
     void progressWindow();
     void progressShownWhileExporting_data() { EngineDb::addRows(); }
     void progressShownWhileExporting();
@@ -105,7 +121,8 @@ void TestExcelIo::titleHeadingsAndCells()
     TExcelIo &io = TExcelIo::shared();
     io.setDonotShowFields({QStringLiteral("id")});
     QVERIFY(io.exporttospreadsheet(QStringLiteral(" 客户档案一览表 "), customers()));
-    QVERIFY(messages.shown.isEmpty());
+    QCOMPARE(messages.texts(), QStringList{toldWhere(io.lastFile())});
+    QCOMPARE(messages.lastKind(), Messages::Information);
     QCOMPARE(opened.files, QStringList{io.lastFile()});
     QVERIFY(io.lastFile().startsWith(opened.folder.path() + QStringLiteral("/客户档案一览表_")));
     QVERIFY(io.Caption().isEmpty());
@@ -173,7 +190,7 @@ void TestExcelIo::numbersAndModelRerun()
 
     TExcelIo &io = TExcelIo::shared();
     QVERIFY(io.exporttospreadsheet(QStringLiteral("车辆"), &model));
-    QVERIFY(messages.shown.isEmpty());
+    QCOMPARE(messages.texts(), QStringList{toldWhere(io.lastFile())});
     const Sheet sheet = readSheet(io.lastFile());
     QCOMPARE(sheet.value(QStringLiteral("A4")), QStringLiteral("京A1"));
     QVERIFY(!sheet.has(QStringLiteral("A5")));
@@ -238,16 +255,8 @@ void TestExcelIo::failures()
     QVERIFY(QDir(opened.folder.path()).entryList(QDir::Files).isEmpty());
     QVERIFY(opened.files.isEmpty());
 
-    // No program opens the file: the operator is told, in the system's words.
+    // A folder that cannot be written to: the system's words, and nothing is opened.
     addCustomers(db);
-    opened.answer = false;
-    QVERIFY(!io.exporttospreadsheet(QStringLiteral("客户档案一览表"), customers()));
-    QCOMPARE(messages.lastText(), QStringLiteral("你的操作系统没有安装OFFICE,没法进行导出数据到EXCEL"));
-    QCOMPARE(messages.lastKind(), Messages::Error);
-
-    // A folder that cannot be written to: the same message, and nothing is opened.
-    opened.files.clear();
-    opened.answer = true;
     TExcelIo::setExportFolder(QStringLiteral("/proc/no-such-folder"));
     messages.clear();
     QVERIFY(!io.exporttospreadsheet(QStringLiteral("客户档案一览表"), customers()));
@@ -310,10 +319,133 @@ void TestExcelIo::listView()
     QCOMPARE(sheet.value(QStringLiteral("B3")), QStringLiteral("007"));
     QCOMPARE(sheet.border(QStringLiteral("A2")), QString());
 
-    opened.answer = false;
-    QVERIFY(!io.exportlistview(&tree));
-    QCOMPARE(messages.lastText(), QStringLiteral("您的系统没有安装OFFICE，不能进行Excel导出！"));
+    QCOMPARE(messages.lastText(), toldWhere(io.lastFile()));
+    QCOMPARE(messages.lastKind(), Messages::Information);
     QCOMPARE(messages.shown.last().caption, QStringLiteral("提示"));
+
+    // Written but opened by nothing: still told where the file is.
+    opened.answer = false;
+    QVERIFY(io.exportlistview(&tree));
+    QVERIFY(QFile::exists(io.lastFile()));
+    QCOMPARE(messages.lastText(), toldWhere(io.lastFile()) + noProgram);
+    QCOMPARE(messages.lastKind(), Messages::Warning);
+    QCOMPARE(messages.shown.last().caption, QStringLiteral("提示"));
+
+    // A file that cannot be written: the list view's own words.
+    TExcelIo::setExportFolder(QStringLiteral("/proc/no-such-folder"));
+    messages.clear();
+    QVERIFY(!io.exportlistview(&tree));
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("您的系统没有安装OFFICE，不能进行Excel导出！")});
+    QCOMPARE(messages.shown.last().caption, QStringLiteral("提示"));
+}
+
+void TestExcelIo::yesNoAndTimesAlike_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("sql");
+    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()}) {
+        const QByteArray name = engine.toUtf8();
+        QTest::addRow("%s: unqualified columns", name.constData())
+            << engine << QStringLiteral("select 合同号, 分期结算, 租车时间, 黑名单 from 车辆出租, 客户档案 "
+                                        "where 客户档案.客户编号 = 车辆出租.客户编号 order by 合同号");
+        QTest::addRow("%s: qualified columns of a join", name.constData())
+            << engine << QStringLiteral("select 车辆出租.合同号, 车辆出租.分期结算, 车辆出租.租车时间, 客户档案.黑名单 "
+                                        "from 车辆出租 join 客户档案 on 客户档案.客户编号 = 车辆出租.客户编号 "
+                                        "order by 车辆出租.合同号");
+    }
+}
+
+void TestExcelIo::yesNoAndTimesAlike()
+{
+    ENGINE_DB(db);
+    QFETCH(QString, sql);
+    TBast &bast = Session::bast();
+    db.exec(QStringLiteral("insert into 客户档案 (客户编号, 姓名, 黑名单) values ('00001', '张三', ?)"), {true});
+    db.exec(QStringLiteral("insert into 客户档案 (客户编号, 姓名, 黑名单) values ('00002', '李四', ?)"), {false});
+    db.exec(QStringLiteral("insert into 车辆出租 (合同号, 客户编号, 分期结算, 租车时间) values ('2024050100001', '00001', ?, ?)"),
+            {false, bast.dateTimeValue(QDateTime(QDate(2024, 5, 1), QTime(9, 5)))});
+    db.exec(QStringLiteral("insert into 车辆出租 (合同号, 客户编号, 分期结算) values ('2024050100002', '00002', ?)"), {true});
+    ScriptedMessages messages;
+    OpenedFiles opened;
+    TExcelIo &io = TExcelIo::shared();
+    QVERIFY(io.exporttospreadsheet(QString(), SqlStatement{sql, {}}));
+    const Sheet sheet = readSheet(io.lastFile());
+    // Truth values on both engines, not the file's 1/0 beside the server's TRUE/FALSE.
+    QCOMPARE(sheet.type(QStringLiteral("B2")), QStringLiteral("b"));
+    QCOMPARE(sheet.value(QStringLiteral("B2")), QStringLiteral("0"));
+    QCOMPARE(sheet.type(QStringLiteral("B3")), QStringLiteral("b"));
+    QCOMPARE(sheet.value(QStringLiteral("B3")), QStringLiteral("1"));
+    QCOMPARE(sheet.type(QStringLiteral("D2")), QStringLiteral("b"));
+    QCOMPARE(sheet.value(QStringLiteral("D2")), QStringLiteral("1"));
+    QCOMPARE(sheet.value(QStringLiteral("D3")), QStringLiteral("0"));
+    QCOMPARE(sheet.border(QStringLiteral("D3")), thinRed);
+    // A date-time reads the same too; a missing one is an empty cell.
+    QCOMPARE(sheet.type(QStringLiteral("C2")), QStringLiteral("text"));
+    QCOMPARE(sheet.value(QStringLiteral("C2")), QStringLiteral("2024-05-01 09:05:00"));
+    QCOMPARE(sheet.type(QStringLiteral("C3")), QStringLiteral("blank"));
+    QCOMPARE(sheet.type(QStringLiteral("A2")), QStringLiteral("text"));
+    QCOMPARE(sheet.value(QStringLiteral("A3")), QStringLiteral("2024050100002"));
+}
+
+void TestExcelIo::whereTheFileIs_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<bool>("opens");      // what the desktop answers
+    QTest::addColumn<QString>("saveAs");  // "" no question, "ok" a writable file, "bad" one that is not
+    QTest::addColumn<QStringList>("told"); // kinds of the messages: i, w, e
+    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()}) {
+        const QByteArray name = engine.toUtf8();
+        const char *e = name.constData();
+        QTest::addRow("%s: opened", e) << engine << true << true << QString() << QStringList{QStringLiteral("i")};
+        QTest::addRow("%s: nothing opens .xlsx", e) << engine << true << false << QString() << QStringList{QStringLiteral("w")};
+        QTest::addRow("%s: not shown", e) << engine << false << false << QString() << QStringList{QStringLiteral("i")};
+        QTest::addRow("%s: saved where chosen", e) << engine << true << true << QStringLiteral("ok")
+                                                   << QStringList{QStringLiteral("i")};
+        QTest::addRow("%s: chosen file not writable", e)
+            << engine << true << true << QStringLiteral("bad") << QStringList{QStringLiteral("e"), QStringLiteral("i")};
+    }
+}
+
+void TestExcelIo::whereTheFileIs()
+{
+    ENGINE_DB(db);
+    QFETCH(bool, visible);
+    QFETCH(bool, opens);
+    QFETCH(QString, saveAs);
+    QFETCH(QStringList, told);
+    addCustomers(db);
+    ScriptedMessages messages;
+    OpenedFiles opened;
+    opened.answer = opens;
+    QTemporaryDir target;
+    const QString chosen = saveAs == QLatin1String("bad") ? QStringLiteral("/proc/no-such-folder/客户.xlsx")
+                                                          : target.filePath(QStringLiteral("客户.xlsx"));
+    TExcelIo::setSaveNameAsker([&chosen](const QString &) { return chosen; });
+    TExcelIo &io = TExcelIo::shared();
+    io.setSave(!saveAs.isEmpty());
+    io.setVisible(visible);
+    const bool exported = io.exporttospreadsheet(QStringLiteral("客户档案一览表"), customers());
+    io.setSave(false);
+    io.setVisible(true);
+
+    // The file was written, so the export counts, whatever opens it.
+    QVERIFY(exported);
+    if (saveAs == QLatin1String("ok"))
+        QCOMPARE(io.lastFile(), chosen);
+    else
+        QCOMPARE(QFileInfo(io.lastFile()).absolutePath(), QDir(opened.folder.path()).absolutePath());
+    QVERIFY(QFile::exists(io.lastFile()));
+    QCOMPARE(readSheet(io.lastFile()).value(QStringLiteral("B4")), QStringLiteral("00012"));
+    QCOMPARE(opened.files, visible ? QStringList{io.lastFile()} : QStringList{});
+    QStringList kinds;
+    for (const ScriptedMessages::Shown &shown : std::as_const(messages.shown))
+        kinds << QString(QLatin1Char("iwe?"[qMin(int(shown.kind), 3)]));
+    QCOMPARE(kinds, told);
+    // The last word names the file; the system's "no OFFICE" words only for the file not written.
+    QCOMPARE(messages.lastText(), toldWhere(io.lastFile()) + (opens || !visible ? QString() : noProgram));
+    QCOMPARE(messages.texts().contains(officeMissing), saveAs == QLatin1String("bad"));
+    QCOMPARE(messages.shown.last().caption, QStringLiteral("系统提示"));
 }
 
 void TestExcelIo::progressWindow()

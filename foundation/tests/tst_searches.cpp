@@ -5,9 +5,11 @@
 #include "session.h"
 #include "valuelistdlg.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -75,6 +77,8 @@ private slots:
     void removalOrder();
     void cellEditors_data() { EngineDb::addRows(); }
     void cellEditors();
+    void connectorChosenLast_data() { EngineDb::addRows(); }
+    void connectorChosenLast();
     void valueList_data() { EngineDb::addRows(); }
     void valueList();
     void opensearchThroughForms_data() { EngineDb::addRows(); }
@@ -98,9 +102,9 @@ void TestSearches::names()
     QFETCH(QString, item);
     QFETCH(QString, name);
     QFETCH(QString, expression);
-    QCOMPARE(Tfrmsearches::displayName(item), name);
-    QCOMPARE(Tfrmsearches::expressionOf(item), expression);
-    QCOMPARE(Tfrmsearches::splitItems(QStringLiteral("a, coalesce(b, 0) as c ,d")),
+    QCOMPARE(QueryBuilder::displayName(item), name);
+    QCOMPARE(QueryBuilder::expressionOf(item), expression);
+    QCOMPARE(QueryBuilder::splitItems(QStringLiteral("a, coalesce(b, 0) as c ,d")),
              (QStringList{QStringLiteral("a"), QStringLiteral("coalesce(b, 0) as c"), QStringLiteral("d")}));
 }
 
@@ -152,10 +156,10 @@ void TestSearches::itemsAndKinds()
     QCOMPARE(int(joined.queryItems().at(1).kind), int(QueryItem::Date));
     QCOMPARE(int(joined.queryItems().at(2).kind), int(QueryItem::Number));
 
-    QCOMPARE(Tfrmsearches::operatorsFor(QueryItem::Text).first(), QStringLiteral("近似"));
-    QVERIFY(!Tfrmsearches::operatorsFor(QueryItem::FixedText).contains(QStringLiteral("近似")));
-    QCOMPARE(Tfrmsearches::operatorsFor(QueryItem::YesNo), (QStringList{QStringLiteral("等于"), QStringLiteral("不等于")}));
-    QCOMPARE(Tfrmsearches::operatorsFor(QueryItem::Number).size(), 6);
+    QCOMPARE(QueryBuilder::operatorsFor(QueryItem::Text).first(), QStringLiteral("近似"));
+    QVERIFY(!QueryBuilder::operatorsFor(QueryItem::FixedText).contains(QStringLiteral("近似")));
+    QCOMPARE(QueryBuilder::operatorsFor(QueryItem::YesNo), (QStringList{QStringLiteral("等于"), QStringLiteral("不等于")}));
+    QCOMPARE(QueryBuilder::operatorsFor(QueryItem::Number).size(), 6);
 }
 
 void TestSearches::conditionsOfAllRows()
@@ -510,6 +514,57 @@ void TestSearches::cellEditors()
     connector->setCurrentIndex(1);
     emit connector->activated(1);
     QCOMPARE(dialog.cell(1, Tfrmsearches::ConnectorColumn), QStringLiteral("或者"));
+}
+
+void TestSearches::connectorChosenLast()
+{
+    ENGINE_DB(db);
+    addVehicles(db);
+    ScriptedMessages messages;
+    QSqlQueryModel model;
+    Tfrmsearches dialog({QStringLiteral("车辆档案"), QStringLiteral("车辆编号"), 0, {}}, &model);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *list = dialog.findChild<QListWidget *>(QStringLiteral("lstItems"));
+    auto *grid = dialog.findChild<QTableWidget *>(QStringLiteral("grdConditions"));
+    auto *expression = dialog.findChild<QLineEdit *>(QStringLiteral("edtExpression"));
+    auto click = [grid](int row, int column) {
+        const QRect cell = grid->visualRect(grid->model()->index(row, column));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        return grid->indexWidget(grid->model()->index(row, column));
+    };
+
+    // 状态 twice, through the list and >.
+    list->setCurrentItem(list->findItems(QStringLiteral("状态"), Qt::MatchExactly).value(0));
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("btnAdd")), Qt::LeftButton);
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("btnAdd")), Qt::LeftButton);
+    QCOMPARE(expression->text(), QStringLiteral("[1] 并且 [2]"));
+    const QStringList values{QStringLiteral("租出"), QStringLiteral("预租")};
+    for (int row = 0; row < 2; ++row) {
+        QWidget *editor = click(row, Tfrmsearches::ValueColumn);
+        QVERIFY(editor);
+        // Chinese arrives from the input method as committed text.
+        QInputMethodEvent typed;
+        typed.setCommitString(values.at(row));
+        QApplication::sendEvent(editor->findChild<QLineEdit *>(QStringLiteral("valueText")), &typed);
+        QCOMPARE(dialog.cell(row, Tfrmsearches::ValueColumn), values.at(row));
+    }
+
+    // The connector is the last thing changed: the expression follows it without another click.
+    auto *connector = qobject_cast<QComboBox *>(click(1, Tfrmsearches::ConnectorColumn));
+    QVERIFY(connector);
+    QCOMPARE(connector->currentText(), QStringLiteral("并且"));
+    QTest::keyClick(connector, Qt::Key_Down);
+    QCOMPARE(dialog.cell(1, Tfrmsearches::ConnectorColumn), QStringLiteral("或者"));
+    QCOMPARE(expression->text(), QStringLiteral("[1] 或者 [2]"));
+
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("btnSearch")), Qt::LeftButton);
+    QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(QLatin1Char(' '))));
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.lastStatement(), QStringLiteral("select * from 车辆档案 where 状态 = :c1 or 状态 = :c2"));
+    QCOMPARE(dialog.lastValues(), (QVariantList{QStringLiteral("租出"), QStringLiteral("预租")}));
+    QCOMPARE(column(&model, QStringLiteral("车牌号")),
+             (QStringList{QStringLiteral("京A2"), QStringLiteral("京B3"), QStringLiteral("京a4")}));
 }
 
 void TestSearches::valueList()
