@@ -13,6 +13,11 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
   echo "No display found: starting under Xvfb" >&2
   start=(xvfb-run -a -s "-screen 0 1600x1000x24" "${start[@]}")
 fi
+# Qt falls back to this folder anyway, but warns about it after the password below.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR="/tmp/runtime-$(id -u)"
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+fi
 if [ ! -f "$home/database/sysini.ini" ]; then
   # Last before the window opens: the initial password of 超级管理员, framed, printed once
   # (DOVUVEZI_INITIAL_PASSWORD chooses it instead).
