@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStyleFactory>
+#include <QTranslator>
 
 namespace UiSetup {
 
@@ -23,6 +26,21 @@ void apply(QApplication &app)
         families << font.family();
     font.setFamilies(families);
     QApplication::setFont(font);
+    installQtTranslations(app);
+}
+
+bool installQtTranslations(QApplication &app)
+{
+    // Standard dialogs and buttons (file chooser, print preview, message boxes) are Qt's own;
+    // the program speaks Chinese whatever the machine's locale is.
+    auto *translator = new QTranslator(&app);
+    if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        || !QApplication::installTranslator(translator)) {
+        delete translator;
+        return false;
+    }
+    return true;
 }
 
 } // namespace UiSetup

@@ -6,6 +6,7 @@
 #include "report/reportpreview.h"
 #include "settlement.h"
 
+#include <QHash>
 #include <QtMath>
 
 namespace {
@@ -44,10 +45,19 @@ void receiptStamp(ReportBlock &block, const QPointF &centre)
                ReportTextStyle::of(16, true, Qt::AlignCenter), ReportItem::NoFrame, QStringLiteral("stamp"));
 }
 
+// The underlined value after a label: as high as the value needs when it wraps.
+double valueHeight(const QString &text, const ReportTextStyle &style, double width)
+{
+    ReportTextStyle wrapped = style;
+    wrapped.wrap = true;
+    return qMax(9.0, ReportComposer::textHeight(text, wrapped, ReportFonts::kai(), width) + 2);
+}
+
 ReportBlock halfBlock(const ReceiptHalf &half, double width)
 {
     const ReportTextStyle label = ReportTextStyle::of(12);
-    const ReportTextStyle value = ReportTextStyle::of(12, true);
+    ReportTextStyle value = ReportTextStyle::of(12, true);
+    value.wrap = true;
     const int underline = ReportItem::FrameBottom;
     const double left = 40;
     ReportBlock block;
@@ -56,25 +66,55 @@ ReportBlock halfBlock(const ReceiptHalf &half, double width)
                QStringLiteral("date"));
     block.text(QRectF(width - 50, 4, 8, 9), QStringLiteral("字"), label, ReportItem::NoFrame, QStringLiteral("label"));
     block.text(QRectF(width - 42, 4, 42, 9), half.number, value, underline, QStringLiteral("number"));
-    block.text(QRectF(left, 20, 26, 9), QStringLiteral("今 收 到"), label, ReportItem::NoFrame, QStringLiteral("label"));
-    block.text(QRectF(left + 26, 20, width - left - 26, 9), half.receivedOf, value, underline, QStringLiteral("receivedOf"));
-    block.text(QRectF(left, 33, 26, 9), QStringLiteral("交    来"), label, ReportItem::NoFrame, QStringLiteral("label"));
-    block.text(QRectF(left + 26, 33, width - left - 26, 9), QStringLiteral("￥") + half.amount + QStringLiteral("元"), value,
-               underline, QStringLiteral("amount"));
-    block.text(QRectF(left, 46, 26, 9), QStringLiteral("人 民 币"), label, ReportItem::NoFrame, QStringLiteral("label"));
-    block.text(QRectF(left + 26, 46, 22, 9), QStringLiteral("（大写）"), label, ReportItem::NoFrame, QStringLiteral("label"));
-    block.text(QRectF(left + 48, 46, width - left - 48, 9), half.capitals, value, underline, QStringLiteral("capitals"));
-    block.text(QRectF(left, 59, 60, 10), QStringLiteral("￥") + half.amount, ReportTextStyle::of(14, true), ReportItem::NoFrame,
-               QStringLiteral("figure"));
-    block.text(QRectF(left, 74, 40, 8), QStringLiteral("收 款 单 位"), label, ReportItem::NoFrame, QStringLiteral("label"));
-    block.text(QRectF(left, 84, 40, 8), QStringLiteral("公       章"), label, ReportItem::NoFrame, QStringLiteral("label"));
+
+    // A long plate list or amount in words takes more lines and moves what follows down.
+    const double wide = width - left - 26;
+    double y = 20;
+    double h = valueHeight(half.receivedOf, value, wide);
+    block.text(QRectF(left, y, 26, 9), QStringLiteral("今 收 到"), label, ReportItem::NoFrame, QStringLiteral("label"));
+    block.text(QRectF(left + 26, y, wide, h), half.receivedOf, value, underline, QStringLiteral("receivedOf"));
+    y += h + 4;
+    const QString amount = QStringLiteral("￥") + half.amount + QStringLiteral("元");
+    h = valueHeight(amount, value, wide);
+    block.text(QRectF(left, y, 26, 9), QStringLiteral("交    来"), label, ReportItem::NoFrame, QStringLiteral("label"));
+    block.text(QRectF(left + 26, y, wide, h), amount, value, underline, QStringLiteral("amount"));
+    y += h + 4;
+    h = valueHeight(half.capitals, value, wide - 22);
+    block.text(QRectF(left, y, 26, 9), QStringLiteral("人 民 币"), label, ReportItem::NoFrame, QStringLiteral("label"));
+    block.text(QRectF(left + 26, y, 22, 9), QStringLiteral("（大写）"), label, ReportItem::NoFrame, QStringLiteral("label"));
+    block.text(QRectF(left + 48, y, wide - 22, h), half.capitals, value, underline, QStringLiteral("capitals"));
+    y += h + 4;
+    block.text(QRectF(left, y, wide + 26, 10), QStringLiteral("￥") + half.amount, ReportTextStyle::of(14, true),
+               ReportItem::NoFrame, QStringLiteral("figure"));
+    y += 15;
+    block.text(QRectF(left, y, 40, 8), QStringLiteral("收 款 单 位"), label, ReportItem::NoFrame, QStringLiteral("label"));
+    block.text(QRectF(left, y + 10, 40, 8), QStringLiteral("公       章"), label, ReportItem::NoFrame, QStringLiteral("label"));
     const ReportTextStyle column = ReportTextStyle::of(12, false, Qt::AlignHCenter | Qt::AlignTop);
-    block.text(QRectF(left + 56, 72, 8, 24), vertical(QStringLiteral("收款人")), column, ReportItem::NoFrame, QStringLiteral("label"));
-    block.text(QRectF(left + 66, 72, 8, 30), vertical(half.receiver), column, ReportItem::NoFrame, QStringLiteral("receiver"));
-    block.text(QRectF(left + 90, 72, 8, 24), vertical(QStringLiteral("交款人")), column, ReportItem::NoFrame, QStringLiteral("label"));
-    block.text(QRectF(left + 100, 72, 8, 30), QString(), column, ReportItem::NoFrame, QStringLiteral("payer"));
-    block.height = 106;
+    block.text(QRectF(left + 56, y - 2, 8, 24), vertical(QStringLiteral("收款人")), column, ReportItem::NoFrame,
+               QStringLiteral("label"));
+    block.text(QRectF(left + 66, y - 2, 8, 30), vertical(half.receiver), column, ReportItem::NoFrame,
+               QStringLiteral("receiver"));
+    block.text(QRectF(left + 90, y - 2, 8, 24), vertical(QStringLiteral("交款人")), column, ReportItem::NoFrame,
+               QStringLiteral("label"));
+    block.text(QRectF(left + 100, y - 2, 8, 30), QString(), column, ReportItem::NoFrame, QStringLiteral("payer"));
+    block.height = y + 32;
     return block;
+}
+
+// Room for the longest valid value of a voucher's label.
+QString widestOf(const QString &label)
+{
+    static const QHash<QString, QString> widest{
+        {QStringLiteral("合同号"), ReportWidest::contractNumber()},
+        {QStringLiteral("客户编号"), ReportWidest::personNumber()},
+        {QStringLiteral("登记日期"), ReportWidest::date()},
+        {QStringLiteral("姓   名"), ReportWidest::personName()},
+        {QStringLiteral("租车时间"), ReportWidest::dateTime()},
+        {QStringLiteral("还车时间"), ReportWidest::dateTime()},
+        {QStringLiteral("证件号码"), ReportWidest::idNumber()},
+        {QStringLiteral("联系电话"), ReportWidest::phone()},
+    };
+    return widest.value(label);
 }
 
 } // namespace
@@ -146,6 +186,9 @@ ReportDocument voucherReport(const VoucherSheet &sheet)
 {
     ReportComposer composer(QStringLiteral("挂帐凭证"));
     composer.setFontFamily(ReportFonts::song());
+    // Narrow side margins: four columns hold a date and time, an identity number and a phone
+    // number with extension at full size.
+    composer.setMargins(QMarginsF(10, 12, 10, 12));
     composer.setPageHeader(QStringLiteral("打印日期："), sheet.printDate);
     composer.addTitle(QStringLiteral("挂帐凭证"));
     const double width = composer.contentWidth();
@@ -155,19 +198,23 @@ ReportDocument voucherReport(const VoucherSheet &sheet)
     composer.addBlock(code);
     composer.addSpace(3);
 
-    ReportBlock heads;
-    const ReportTextStyle head = ReportTextStyle::of(12, true, Qt::AlignCenter);
-    heads.text(QRectF(0, 0, width / 2, 8), QStringLiteral("租赁信息"), head, ReportItem::FrameBottom, QStringLiteral("heading"));
-    heads.text(QRectF(width / 2, 0, width / 2, 8), QStringLiteral("客户信息"), head, ReportItem::FrameBottom,
-               QStringLiteral("heading"));
-    composer.addBlock(heads);
-    composer.addSpace(2);
-
+    const ReportTextStyle style = ReportTextStyle::of(10);
     QList<ReportPair> pairs;
     for (const QList<VoucherSheet::Pair> &line : sheet.lines)
         for (const VoucherSheet::Pair &pair : line)
-            pairs << ReportPair{pair.first, pair.second};
-    composer.addPairs(pairs, 4, 20, ReportTextStyle::of(10));
+            pairs << ReportPair{pair.first, pair.second, 1, widestOf(pair.first)};
+    const PairGrid grid = composer.pairGrid(pairs, 4, 0, style);
+
+    // Each head spans its two columns of pairs.
+    ReportBlock heads;
+    const ReportTextStyle head = ReportTextStyle::of(12, true, Qt::AlignCenter);
+    heads.text(QRectF(0, 0, grid.right(1), 8), QStringLiteral("租赁信息"), head, ReportItem::FrameBottom,
+               QStringLiteral("heading"));
+    heads.text(QRectF(grid.left.at(2), 0, grid.right(3) - grid.left.at(2), 8), QStringLiteral("客户信息"), head,
+               ReportItem::FrameBottom, QStringLiteral("heading"));
+    composer.addBlock(heads);
+    composer.addSpace(2);
+    composer.addPairs(pairs, grid, style);
     return composer.finish();
 }
 

@@ -9,7 +9,8 @@ class QSqlQueryModel;
 // values per listed row.
 namespace PeopleReports {
 
-// Customers or members, each with the photo beside the block when its file exists.
+// Customers or members in two columns, each with the photo beside the block when its file
+// exists.
 ReportDocument personCards(const PersonKind &kind, QSqlQueryModel *rows);
 // Drivers.
 ReportDocument driverCards(QSqlQueryModel *rows);

@@ -76,8 +76,20 @@ void InstallationSetup::run(const SetupOptions &options, QTextStream &out)
 
     out << QStringLiteral("已安装到：") << Session::home() << Qt::endl;
     if (generated)
-        out << QStringLiteral("管理员“") << Provision::defaultOperatorName() << QStringLiteral("”的初始密码：") << password
-            << Qt::endl;
+        printPassword(out, password);
+}
+
+void InstallationSetup::printPassword(QTextStream &out, const QString &password)
+{
+    // The last lines of the output, framed, so that they stand out below the build's messages.
+    const QString rule(64, QChar(u'='));
+    out << Qt::endl
+        << rule << Qt::endl
+        << QStringLiteral("  管理员“") << Provision::defaultOperatorName() << QStringLiteral("”的初始密码：") << password
+        << Qt::endl
+        << QStringLiteral("  只显示这一次，请记下；登录后可用“修改口令”更改。") << Qt::endl
+        << rule << Qt::endl
+        << Qt::endl;
 }
 
 void InstallationSetup::writeConfiguration(const SetupOptions &options)

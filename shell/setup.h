@@ -30,6 +30,7 @@ public:
     static void run(const SetupOptions &options, QTextStream &out);
 
 private:
+    static void printPassword(QTextStream &out, const QString &password);
     static void writeConfiguration(const SetupOptions &options);
     static void writeFiles();
 };

@@ -24,8 +24,43 @@ QFontMetricsF metrics(const ReportTextStyle &style, const QString &family)
     return QFontMetricsF(font, &device);
 }
 
-// Room left around a framed text, so that it does not touch its lines.
-const double cellPadding = 1.0;
+const double framePadding = ReportComposer::cellPadding();
+
+// Smallest size a text is set in to make it fit.
+const double smallestPointSize = 5.0;
+
+// What the measures on the 0.1 mm image may be short of the printer's: a text fits when it
+// leaves this much of its width free.
+const double fitSlack = 0.2;
+
+int textFlags(const ReportTextStyle &style)
+{
+    int flags = int(style.alignment);
+    if (style.wrap)
+        flags |= style.breakWords ? int(Qt::TextWrapAnywhere) : int(Qt::TextWordWrap);
+    return flags;
+}
+
+using PairRow = QList<QPair<int, ReportPair>>;
+
+// Pairs gathered into rows: a pair that does not fit the rest of a row starts the next one.
+QList<PairRow> pairLayout(const QList<ReportPair> &pairs, int columns)
+{
+    QList<PairRow> rows(1);
+    int used = 0;
+    for (const ReportPair &pair : pairs) {
+        const int span = qBound(1, pair.span, columns);
+        if (used + span > columns) {
+            rows.append(PairRow());
+            used = 0;
+        }
+        ReportPair placed = pair;
+        placed.span = span;
+        rows.last().append({used, placed});
+        used += span;
+    }
+    return rows;
+}
 
 } // namespace
 
@@ -219,14 +254,70 @@ double ReportComposer::textHeight(const QString &text, const ReportTextStyle &st
     const QFontMetricsF fm = metrics(style, family);
     if (!style.wrap || text.isEmpty())
         return fm.height() / measureScale;
-    const QRectF bounds = fm.boundingRect(QRectF(0, 0, qMax(1.0, width) * measureScale, 1e7),
-                                          int(Qt::TextWordWrap | style.alignment), text);
+    const QRectF bounds = fm.boundingRect(QRectF(0, 0, qMax(1.0, width) * measureScale, 1e7), textFlags(style), text);
     return qMax(fm.height(), bounds.height()) / measureScale;
 }
 
 double ReportComposer::textWidth(const QString &text, const ReportTextStyle &style, const QString &family)
 {
     return metrics(style, family).horizontalAdvance(text) / measureScale;
+}
+
+bool ReportComposer::fits(const ReportItem &item, const QString &family)
+{
+    if (item.text.isEmpty())
+        return true;
+    if (item.kind == ReportItem::Barcode)
+        return textWidth(item.text, item.style, family) <= item.rect.width() - fitSlack;
+    if (item.kind != ReportItem::Text)
+        return true;
+    const double width = item.rect.width() - (item.frame != ReportItem::NoFrame ? 2 * framePadding : 0);
+    if (width <= fitSlack)
+        return false;
+    const QRectF bounds = metrics(item.style, family)
+                              .boundingRect(QRectF(0, 0, width * measureScale, 1e7), textFlags(item.style), item.text);
+    return bounds.width() / measureScale <= width - fitSlack && bounds.height() / measureScale <= item.rect.height() + 0.01;
+}
+
+ReportTextStyle ReportComposer::grownStyle(const QString &text, const ReportTextStyle &style, const QString &family,
+                                           double width)
+{
+    ReportItem probe;
+    probe.rect = QRectF(0, 0, width, 1e5);
+    probe.text = text;
+    probe.style = style;
+    fit(probe, family);
+    return probe.style;
+}
+
+void ReportComposer::fit(ReportItem &item, const QString &family)
+{
+    if (fits(item, family))
+        return;
+    ReportItem trial = item;
+    const double smallest = qMin(item.style.pointSize, smallestPointSize);
+    for (double size = item.style.pointSize; size >= smallest - 1e-6; size -= 0.5) {
+        trial.style.pointSize = size;
+        trial.style.wrap = item.style.wrap;
+        if (fits(trial, family)) {
+            item.style = trial.style;
+            return;
+        }
+        // A single line that does not fit may take the room for several.
+        if (item.kind == ReportItem::Text && !item.style.wrap) {
+            trial.style.wrap = true;
+            if (fits(trial, family)) {
+                item.style = trial.style;
+                return;
+            }
+        }
+    }
+    trial.style.pointSize = smallest;
+    if (item.kind == ReportItem::Text) {
+        trial.style.wrap = true;
+        trial.style.breakWords = true;
+    }
+    item.style = trial.style;
 }
 
 void ReportComposer::addTitle(const QString &text, double pointSize)
@@ -250,45 +341,117 @@ void ReportComposer::addText(const QString &text, const ReportTextStyle &style, 
     addBlock(block);
 }
 
+PairGrid ReportComposer::pairGrid(const QList<ReportPair> &pairs, int columns, double labelWidth,
+                                  const ReportTextStyle &style, bool framed, double width) const
+{
+    columns = qMax(1, columns);
+    if (width <= 0)
+        width = contentWidth();
+    const double padding = framed ? 2 * framePadding : 0;
+    QList<double> labels(columns, labelWidth);
+    QList<double> needs(columns, 0.0);
+    for (const PairRow &row : pairLayout(pairs, columns))
+        for (const auto &[column, pair] : row) {
+            if (!pair.label.isEmpty())
+                labels[column] = qMax(labels[column], textWidth(pair.label, style, m_document.fontFamily) + padding + 2);
+            if (pair.span == 1 && !pair.widest.isEmpty())
+                needs[column] = qMax(needs[column],
+                                     textWidth(pair.widest, style, m_document.fontFamily) + padding + 2 * fitSlack);
+        }
+    double valueRoom = width;
+    for (double label : labels)
+        valueRoom -= label;
+    valueRoom = qMax(0.0, valueRoom);
+
+    // Columns whose longest value needs more than an even share get what they need; the
+    // others share the rest evenly. Claims beyond the width are narrowed together.
+    QList<double> values(columns, 0.0);
+    QList<bool> claimed(columns, false);
+    for (bool changed = true; changed;) {
+        changed = false;
+        double rest = valueRoom;
+        int open = 0;
+        for (int c = 0; c < columns; ++c) {
+            if (claimed.at(c))
+                rest -= needs.at(c);
+            else
+                ++open;
+        }
+        const double share = open > 0 ? qMax(0.0, rest) / open : 0;
+        for (int c = 0; c < columns; ++c)
+            if (!claimed.at(c) && needs.at(c) > share) {
+                claimed[c] = true;
+                changed = true;
+            }
+        if (!changed)
+            for (int c = 0; c < columns; ++c)
+                values[c] = claimed.at(c) ? needs.at(c) : share;
+    }
+    double claimedTotal = 0;
+    for (double value : values)
+        claimedTotal += value;
+    if (claimedTotal > valueRoom && claimedTotal > 0)
+        for (double &value : values)
+            value *= valueRoom / claimedTotal;
+
+    PairGrid grid;
+    double x = 0;
+    for (int c = 0; c < columns; ++c) {
+        grid.left << x;
+        grid.label << labels.at(c);
+        grid.width << labels.at(c) + values.at(c);
+        x += grid.width.last();
+    }
+    return grid;
+}
+
+QList<ReportBlock> ReportComposer::pairRows(const QList<ReportPair> &pairs, const PairGrid &grid,
+                                            const ReportTextStyle &style, bool framed, double minRowHeight) const
+{
+    QList<ReportBlock> blocks;
+    if (grid.columns() == 0)
+        return blocks;
+    const int frame = framed ? int(ReportItem::FrameAll) : int(ReportItem::NoFrame);
+    const double padding = framed ? 2 * framePadding : 0;
+    ReportTextStyle valueStyle = style;
+    valueStyle.wrap = true;
+    // A row is as high as its tallest value.
+    for (const PairRow &row : pairLayout(pairs, grid.columns())) {
+        if (row.isEmpty())
+            continue;
+        double height = qMax(minRowHeight, textHeight(QString(), style, m_document.fontFamily, 100) + 2);
+        QList<ReportTextStyle> valueStyles;
+        for (const auto &[column, pair] : row) {
+            const double valueWidth =
+                grid.right(column + pair.span - 1) - grid.left.at(column) - grid.label.at(column) - padding;
+            valueStyles << grownStyle(pair.value, valueStyle, m_document.fontFamily, valueWidth);
+            height = qMax(height, textHeight(pair.value, valueStyles.last(), m_document.fontFamily, valueWidth) + 2);
+        }
+        ReportBlock block;
+        for (int i = 0; i < row.size(); ++i) {
+            const auto &[column, pair] = row.at(i);
+            const double left = grid.left.at(column);
+            const double label = grid.label.at(column);
+            block.text(QRectF(left, 0, label, height), pair.label, style, frame, QStringLiteral("label"));
+            block.text(QRectF(left + label, 0, grid.right(column + pair.span - 1) - left - label, height), pair.value,
+                       valueStyles.at(i), frame, QStringLiteral("value"));
+        }
+        blocks << block;
+    }
+    return blocks;
+}
+
 void ReportComposer::addPairs(const QList<ReportPair> &pairs, int columns, double labelWidth, const ReportTextStyle &style,
                               bool framed)
 {
-    columns = qMax(1, columns);
-    const double columnWidth = contentWidth() / columns;
-    const int frame = framed ? int(ReportItem::FrameAll) : int(ReportItem::NoFrame);
-    const double padding = framed ? 2 * cellPadding : 0;
-    ReportTextStyle valueStyle = style;
-    valueStyle.wrap = true;
+    addPairs(pairs, pairGrid(pairs, columns, labelWidth, style, framed), style, framed);
+}
 
-    // Pairs are gathered into rows first: a row is as high as its tallest value.
-    QList<QList<QPair<int, ReportPair>>> rows(1);
-    int used = 0;
-    for (const ReportPair &pair : pairs) {
-        const int span = qBound(1, pair.span, columns);
-        if (used + span > columns) {
-            rows.append(QList<QPair<int, ReportPair>>());
-            used = 0;
-        }
-        rows.last().append({used, pair});
-        used += span;
-    }
-    for (const auto &row : rows) {
-        if (row.isEmpty())
-            continue;
-        double height = qMax(6.0, textHeight(QString(), style, m_document.fontFamily, columnWidth) + 2);
-        for (const auto &[column, pair] : row) {
-            const double valueWidth = columnWidth * qBound(1, pair.span, columns) - labelWidth - padding;
-            height = qMax(height, textHeight(pair.value, valueStyle, m_document.fontFamily, valueWidth) + 2);
-        }
-        ReportBlock block;
-        for (const auto &[column, pair] : row) {
-            const QRectF rect(column * columnWidth, 0, columnWidth * qBound(1, pair.span, columns), height);
-            block.text(QRectF(rect.left(), 0, labelWidth, height), pair.label, style, frame, QStringLiteral("label"));
-            block.text(QRectF(rect.left() + labelWidth, 0, rect.width() - labelWidth, height), pair.value, valueStyle,
-                       frame, QStringLiteral("value"));
-        }
+void ReportComposer::addPairs(const QList<ReportPair> &pairs, const PairGrid &grid, const ReportTextStyle &style,
+                              bool framed)
+{
+    for (const ReportBlock &block : pairRows(pairs, grid, style, framed))
         addBlock(block);
-    }
 }
 
 void ReportComposer::addBlock(const ReportBlock &block)
@@ -350,8 +513,12 @@ double ReportComposer::rowHeight(const ReportTable &table, const QList<double> &
     style.wrap = true;
     style.bold = bold;
     double height = table.minRowHeight;
-    for (int c = 0; c < widths.size() && c < cells.size(); ++c)
-        height = qMax(height, textHeight(cells.at(c), style, m_document.fontFamily, widths.at(c) - 2 * cellPadding) + 1.5);
+    for (int c = 0; c < widths.size() && c < cells.size(); ++c) {
+        const double width = widths.at(c) - 2 * framePadding;
+        height = qMax(height, textHeight(cells.at(c), grownStyle(cells.at(c), style, m_document.fontFamily, width),
+                                         m_document.fontFamily, width)
+                                  + 1.5);
+    }
     return height;
 }
 
@@ -366,6 +533,8 @@ void ReportComposer::tableRow(const ReportTable &table, const QList<double> &wid
         style.wrap = true;
         style.bold = bold;
         style.alignment = role == QLatin1String("heading") ? Qt::Alignment(Qt::AlignCenter) : table.columns.at(c).alignment;
+        if (c < cells.size())
+            style = grownStyle(cells.at(c), style, m_document.fontFamily, widths.at(c) - 2 * framePadding);
         block.text(QRectF(x, 0, widths.at(c), height), c < cells.size() ? cells.at(c) : QString(), style,
                    table.gridLines ? int(ReportItem::FrameAll) : int(ReportItem::NoFrame), role);
         x += widths.at(c);
@@ -444,6 +613,8 @@ ReportDocument ReportComposer::finish()
             footer.role = QStringLiteral("pageFooter");
             p.items << footer;
         }
+        for (ReportItem &item : p.items)
+            fit(item, m_document.fontFamily);
     }
     return std::move(m_document);
 }

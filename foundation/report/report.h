@@ -20,12 +20,30 @@ inline QString song() { return QStringLiteral("Noto Serif CJK SC"); }
 inline QString kai() { return QStringLiteral("AR PL UKai CN"); }
 } // namespace ReportFonts
 
+// The longest valid values of fields that printed forms share. A field keeps room for its
+// longest value at full size; what is longer still wraps or is set smaller.
+namespace ReportWidest {
+// 18-character resident identity number (driving licences carry the same number).
+inline QString idNumber() { return QStringLiteral("00000000000000000X"); }
+// Area code, number and extension.
+inline QString phone() { return QStringLiteral("0000-00000000-000"); }
+// A day's date and a serial that has grown to six digits.
+inline QString contractNumber() { return QStringLiteral("20240501000001"); }
+inline QString date() { return QStringLiteral("2024-05-01"); }
+inline QString dateTime() { return QStringLiteral("2024-05-01 09:00"); }
+// Eight characters; longer names wrap.
+inline QString personName() { return QString(8, QChar(0x6C49)); }
+// A customer or member number as typed or read from a card.
+inline QString personNumber() { return QStringLiteral("0000000000"); }
+} // namespace ReportWidest
+
 struct ReportTextStyle
 {
     double pointSize = 10;
     bool bold = false;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool wrap = false;     // break long texts over several lines
+    bool breakWords = false; // with wrap: break inside words too (what fits nowhere else)
     QString family;        // empty: the report's family
 
     static ReportTextStyle of(double pointSize, bool bold = false, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
@@ -129,6 +147,19 @@ struct ReportPair
     QString label;
     QString value;
     int span = 1; // columns the pair takes
+    QString widest; // the longest valid value: its column keeps room for it (empty: no claim)
+};
+
+// Where the columns of label/value pairs lie across a width: each column is wide enough for
+// its labels and for the longest valid values claimed in it; the rest is shared.
+struct PairGrid
+{
+    QList<double> left;   // left edge of each column
+    QList<double> label;  // label width of each column
+    QList<double> width;  // whole width of each column, label included
+
+    int columns() const { return int(left.size()); }
+    double right(int column) const { return left.at(column) + width.at(column); }
 };
 
 // Lays out a report from top to bottom: content moves a cursor down the page and breaks onto
@@ -158,9 +189,18 @@ public:
     void addTitle(const QString &text, double pointSize = 18);
     // A line of text across the content width (its height follows a wrapped text).
     void addText(const QString &text, const ReportTextStyle &style = {}, const QString &role = QStringLiteral("text"));
-    // Label/value pairs in `columns` columns, row by row; a long value wraps.
+    // Label/value pairs in `columns` columns, row by row; a long value wraps. A label column
+    // is at least `labelWidth` wide and as wide as its longest label.
     void addPairs(const QList<ReportPair> &pairs, int columns, double labelWidth, const ReportTextStyle &style = {},
                   bool framed = false);
+    void addPairs(const QList<ReportPair> &pairs, const PairGrid &grid, const ReportTextStyle &style = {},
+                  bool framed = false);
+    // The columns of pairs across `width` (the content width when 0).
+    PairGrid pairGrid(const QList<ReportPair> &pairs, int columns, double labelWidth, const ReportTextStyle &style = {},
+                      bool framed = false, double width = 0) const;
+    // The rows of pairs as blocks, each as high as its tallest value (at least minRowHeight).
+    QList<ReportBlock> pairRows(const QList<ReportPair> &pairs, const PairGrid &grid, const ReportTextStyle &style = {},
+                                bool framed = false, double minRowHeight = 6) const;
     void addBlock(const ReportBlock &block);
     void addTable(const ReportTable &table);
     void addSpace(double height);
@@ -168,13 +208,24 @@ public:
     void addRule(double width = 0.3);
     void newPage();
 
-    // The finished report; the composer is spent afterwards.
+    // The finished report, every text fitted into its rectangle; the composer is spent afterwards.
     ReportDocument finish();
 
     // Height a text takes at a width (what the renderer will need).
     static double textHeight(const QString &text, const ReportTextStyle &style, const QString &family, double width);
     // Width a single-line text takes.
     static double textWidth(const QString &text, const ReportTextStyle &style, const QString &family);
+    // Whether a text item shows whole inside its rectangle (less the padding of a frame).
+    static bool fits(const ReportItem &item, const QString &family);
+    // Sets a text that does not fit its rectangle smaller (and wrapped where the rectangle has
+    // room for lines) until it does; what fits at no size is broken inside its words.
+    static void fit(ReportItem &item, const QString &family);
+    // The style a text takes in a field of this width whose height grows with it: smaller
+    // only when a word is wider than the field.
+    static ReportTextStyle grownStyle(const QString &text, const ReportTextStyle &style, const QString &family,
+                                      double width);
+    // Room left around a framed text, so that it does not touch its lines.
+    static double cellPadding() { return 1.0; }
 
 private:
     ReportPage &page();

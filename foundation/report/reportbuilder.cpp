@@ -125,28 +125,33 @@ ReportDocument ReportBuilder::recordReport(const QString &title, QSqlQueryModel 
     const bool withPicture = !pictureField.isEmpty();
     const double pictureWidth = withPicture ? 40 : 0;
     const double pairsWidth = composer.contentWidth() - pictureWidth - (withPicture ? 4 : 0);
-    const double columnWidth = pairsWidth / columns;
     const double rowHeight = 7;
-    const double labelWidth = qMin(24.0, columnWidth * 0.4);
     const ReportTextStyle style = ReportTextStyle::of(9);
 
+    // One grid for every block, from the labels and the longest valid values.
+    QList<ReportPair> shape;
+    for (const ReportField &field : fields)
+        shape << ReportPair{field.label, QString(), field.span, field.widest};
+    const PairGrid grid = composer.pairGrid(shape, columns, 0, style, false, pairsWidth);
+
     for (int row = 0; row < model->rowCount(); ++row) {
-        ReportBlock block;
-        int line = 0;
-        int used = 0;
+        QList<ReportPair> pairs;
         for (const ReportField &field : fields) {
-            const int span = qBound(1, field.span, columns);
-            if (used + span > columns) {
-                ++line;
-                used = 0;
-            }
             const int index = field.field.isEmpty() ? -1 : record.indexOf(field.field);
             const QVariant value = index < 0 ? QVariant() : model->index(row, index).data(Qt::EditRole);
-            block.pair(QRectF(used * columnWidth, line * rowHeight, span * columnWidth, rowHeight), labelWidth,
-                       field.label, field.field.isEmpty() ? field.fixedText : text(value, field.decimals, field.yesNo),
-                       style);
-            used += span;
+            pairs << ReportPair{field.label, field.field.isEmpty() ? field.fixedText : text(value, field.decimals, field.yesNo),
+                                field.span};
         }
+        ReportBlock block;
+        double top = 0;
+        for (const ReportBlock &line : composer.pairRows(pairs, grid, style, false, rowHeight)) {
+            for (ReportItem item : line.items) {
+                item.rect.translate(0, top);
+                block.items << item;
+            }
+            top += line.height;
+        }
+        block.height = top;
         if (withPicture) {
             const double left = composer.contentWidth() - pictureWidth;
             block.text(QRectF(left, 0, pictureWidth, rowHeight), pictureCaption, ReportTextStyle::of(9, false, Qt::AlignCenter),

@@ -40,6 +40,7 @@ struct ReportField
     bool yesNo = false;
     int span = 1;
     QString fixedText;   // printed for every row when `field` is empty (a constant of the report)
+    QString widest;      // the longest valid value, which prints at full size (ReportPair::widest)
 };
 
 // Builds the reports that list forms print from what their grid shows.
@@ -50,8 +51,9 @@ public:
     // end), an optional sum row; landscape when the columns need it.
     static ReportDocument listReport(const QString &title, QSqlQueryModel *model, QList<ReportColumn> columns = {},
                                      const ListReportOptions &options = {});
-    // One block per row: label/value pairs in `columns` columns, and beside them the row's
-    // picture under its caption when the file exists (otherwise the picture is left out).
+    // One block per row: label/value pairs in `columns` columns (as wide as their labels and
+    // longest values need, long values wrapping), and beside them the row's picture under its
+    // caption when the file exists (otherwise the picture is left out).
     static ReportDocument recordReport(const QString &title, QSqlQueryModel *model, const QList<ReportField> &fields,
                                        int columns, const QString &pictureField = {}, const QString &pictureCaption = {},
                                        const ListReportOptions &options = {});

@@ -9,7 +9,7 @@
 
 namespace {
 
-const double cellPadding = 1.0;
+const double cellPadding = ReportComposer::cellPadding();
 
 QFont fontOf(const ReportTextStyle &style, const QString &family)
 {
@@ -45,7 +45,7 @@ void paintText(QPainter &painter, const ReportDocument &document, const ReportIt
     painter.setFont(fontOf(item.style, document.fontFamily));
     int flags = int(item.style.alignment);
     if (item.style.wrap)
-        flags |= Qt::TextWordWrap;
+        flags |= item.style.breakWords ? int(Qt::TextWrapAnywhere) : int(Qt::TextWordWrap);
     painter.save();
     painter.setClipRect(rect);
     painter.drawText(rect.adjusted(pad, 0, -pad, 0), flags, item.text);

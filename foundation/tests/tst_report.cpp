@@ -1,4 +1,5 @@
 #include "enginedb.h"
+#include "reportgeometry.h"
 #include "formservice.h"
 #include "messages.h"
 #include "report/barcode.h"
@@ -79,6 +80,9 @@ private slots:
     void blocksPairsAndPictures();
     void recordReport_data() { EngineDb::addRows(); }
     void recordReport();
+    void pairsFitTheirValues_data();
+    void pairsFitTheirValues();
+    void fixedFieldsShrinkOrWrap();
     void pdfHoldsTheText();
     void previewShowsEveryPage();
 };
@@ -296,6 +300,104 @@ void TestReport::recordReport()
     QCOMPARE(values.mid(0, 3), (QStringList{QStringLiteral("京B1"), QStringLiteral("轿车"), QStringLiteral("100.0")}));
     QCOMPARE(values.size(), 36);
     checkInsidePages(report);
+}
+
+namespace {
+enum Outcome { FullSize, Wrapped, Smaller, BrokenInWords };
+}
+
+void TestReport::pairsFitTheirValues_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("widest");
+    QTest::addColumn<int>("outcome");
+    QTest::newRow("identity number") << QStringLiteral("11010519491231002X") << ReportWidest::idNumber() << int(FullSize);
+    QTest::newRow("phone with extension") << QStringLiteral("0755-83456789-888") << ReportWidest::phone() << int(FullSize);
+    QTest::newRow("long address") << QStringLiteral("广东省深圳市南山区科技园南区高新南一道").repeated(2) << QString()
+                                  << int(Wrapped);
+    QTest::newRow("long e-mail") << QStringLiteral("zhangsanfeng@example.com.cn") << QString() << int(Smaller);
+    QTest::newRow("unbroken") << QString(300, QLatin1Char('8')) << QString() << int(BrokenInWords);
+}
+
+void TestReport::pairsFitTheirValues()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, widest);
+    QFETCH(int, outcome);
+    ReportComposer composer(QStringLiteral("挂帐凭证"));
+    composer.setFontFamily(ReportFonts::song());
+    composer.setMargins(QMarginsF(10, 12, 10, 12));
+    const ReportTextStyle style = ReportTextStyle::of(10);
+    const QList<ReportPair> pairs{
+        {QStringLiteral("合同号"), QStringLiteral("20240501000001"), 1, ReportWidest::contractNumber()},
+        {QStringLiteral("租车时间"), QStringLiteral("2024-05-01 09:00"), 1, ReportWidest::dateTime()},
+        {QStringLiteral("证件号码"), value, 1, widest},
+        {QStringLiteral("联系电话"), QStringLiteral("13800000000"), 1, ReportWidest::phone()},
+        {QStringLiteral("经手人"), QStringLiteral("王五")},
+    };
+    const PairGrid grid = composer.pairGrid(pairs, 4, 0, style);
+    QCOMPARE(grid.columns(), 4);
+    QVERIFY(grid.right(3) <= composer.contentWidth() + 0.01);
+    composer.addPairs(pairs, grid, style);
+    const ReportDocument report = composer.finish();
+    ReportGeometry::checkTextsFit(report);
+
+    const QList<ReportItem> found = ReportGeometry::itemsWithText(report, value);
+    QCOMPARE(found.size(), 1);
+    const ReportItem &item = found.first();
+    const double lineHeight = ReportComposer::textHeight(QStringLiteral("8"), style, report.fontFamily, 100);
+    switch (outcome) {
+    case FullSize:
+        QCOMPARE(item.style.pointSize, 10.0);
+        QVERIFY(item.rect.height() < 2 * lineHeight);
+        QVERIFY(item.rect.width() >= ReportComposer::textWidth(widest, style, report.fontFamily));
+        break;
+    case Wrapped:
+        QCOMPARE(item.style.pointSize, 10.0);
+        QVERIFY(item.rect.height() > 2 * lineHeight);
+        break;
+    case Smaller:
+        QVERIFY(item.style.pointSize < 10);
+        QVERIFY(item.style.pointSize >= 5);
+        QVERIFY(!item.style.breakWords);
+        break;
+    case BrokenInWords:
+        QVERIFY(item.style.breakWords);
+        QVERIFY(item.rect.height() > 3 * lineHeight);
+        break;
+    }
+    // The other columns keep their values at full size.
+    QCOMPARE(ReportGeometry::itemsWithText(report, QStringLiteral("2024-05-01 09:00")).first().style.pointSize, 10.0);
+    QCOMPARE(ReportGeometry::itemsWithText(report, QStringLiteral("20240501000001")).first().style.pointSize, 10.0);
+}
+
+void TestReport::fixedFieldsShrinkOrWrap()
+{
+    // Fields placed by hand: a single line that is too long shrinks, a field with room for
+    // several lines wraps, and a barcode's number stays within its bars.
+    ReportComposer composer(QStringLiteral("收据"));
+    composer.setFontFamily(ReportFonts::kai());
+    const QString number = QStringLiteral("2024050100000001");
+    const QString plates = QStringLiteral("京A12345/京B23456/京C34567/京D45678/");
+    ReportBlock block;
+    block.text(QRectF(0, 0, 20, 6), QStringLiteral("字"), ReportTextStyle::of(12));
+    block.text(QRectF(20, 0, 30, 6), number, ReportTextStyle::of(12, true), ReportItem::FrameBottom);
+    block.text(QRectF(50, 0, 40, 20), plates, ReportTextStyle::of(12, true));
+    block.barcode(QRectF(100, 0, 22, 12), number, BarcodeType::Code128, 9);
+    composer.addBlock(block);
+    const ReportDocument report = composer.finish();
+    ReportGeometry::checkTextsFit(report);
+
+    const ReportItem shrunk = ReportGeometry::itemsWithText(report, number).first();
+    QVERIFY(shrunk.style.pointSize < 12);
+    QVERIFY(!shrunk.style.wrap);
+    const ReportItem wrapped = ReportGeometry::itemsWithText(report, plates).first();
+    QCOMPARE(wrapped.style.pointSize, 12.0);
+    QVERIFY(wrapped.style.wrap);
+    const ReportItem code = report.pages.first().ofKind(ReportItem::Barcode).first();
+    QVERIFY(code.style.pointSize < 9);
+    // Unchanged where the text fits.
+    QCOMPARE(ReportGeometry::itemsWithText(report, QStringLiteral("字")).first().style.pointSize, 12.0);
 }
 
 void TestReport::pdfHoldsTheText()

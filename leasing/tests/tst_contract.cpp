@@ -10,6 +10,7 @@
 #include "messages.h"
 #include "receiptreport.h"
 #include "report/reportpreview.h"
+#include "reportgeometry.h"
 #include "set_pfdlg.h"
 
 #include <QCheckBox>
@@ -34,6 +35,8 @@ private slots:
     void receiptHalves();
     void voucher_data() { EngineDb::addRows(); }
     void voucher();
+    void longValuesPrintWhole_data() { EngineDb::addRows(); }
+    void longValuesPrintWhole();
     void depositSetting_data() { EngineDb::addRows(); }
     void depositSetting();
     void commands();
@@ -141,6 +144,7 @@ void TestContract::contractReport()
     QCOMPARE(valuesAfter(doc, QStringLiteral("授权代表：")), (QStringList{QStringLiteral("周七"), QString()}));
     QCOMPARE(valuesAfter(doc, QStringLiteral("承 租 方：")), QStringList{QString()});
     QCOMPARE(valuesAfter(doc, QStringLiteral("签订日期：")).size(), 2);
+    ReportGeometry::checkTextsFit(doc);
 
     ContractSheet withDrivers = sheetOf(ContractFooter::read());
     withDrivers.drivers = QStringLiteral("张三/李四/");
@@ -217,6 +221,7 @@ void TestContract::receiptHalves()
     // The separating line and the lower half only when the deposit was taken.
     QCOMPARE(doc.pages.first().texts(QStringLiteral("stamp")).size(), depositTaken ? 2 : 1);
     QCOMPARE(doc.texts().contains(QStringLiteral("京A1/违章押金")), depositTaken);
+    ReportGeometry::checkTextsFit(doc);
     if (depositTaken) {
         QCOMPARE(halves.at(1).capitals, QStringLiteral("伍佰零拾零圆整"));
         QCOMPARE(halves.at(1).amount, QStringLiteral("500"));
@@ -245,6 +250,69 @@ void TestContract::voucher()
     const ReportDocument doc = voucherReport(sheet);
     QVERIFY(doc.pages.first().texts(QStringLiteral("pageHeader")).first().startsWith(QStringLiteral("打印日期：")));
     QCOMPARE(doc.pages.first().ofKind(ReportItem::Barcode).first().text, QStringLiteral("2024050100004"));
+}
+
+void TestContract::longValuesPrintWhole()
+{
+    ENGINE_DB(db);
+    // The longest valid values: a contract number whose day ran past 99999, an 18-character
+    // identity number, a phone number with extension; and texts longer than any field.
+    const QString number = QStringLiteral("20240501123456");
+    const QString id = QStringLiteral("44030519800203123X");
+    const QString phone = QStringLiteral("0755-83456789-888");
+    QStringList plates;
+    for (int i = 1; i <= 12; ++i)
+        plates << QStringLiteral("粤B%1").arg(10000 + i);
+    const QString plateList = plates.join(QLatin1Char('/')) + QLatin1Char('/');
+    addRenter(db, false, QStringLiteral("00001"), QStringLiteral("阿卜杜热合曼·买买提明"));
+    db.exec(QStringLiteral("update 客户档案 set 证件号码 = ?, 联系电话 = ?, 电子信箱 = ?"),
+            {id, phone, QStringLiteral("zhang.sanfeng.customer.service@example.com.cn")});
+    const QDateTime start(QDate(2024, 5, 1), QTime(9, 0));
+    addRental(db, number, QStringLiteral("00001"), plateList, start, start.addDays(30), 123456.5, 99999, QStringLiteral("挂帐"));
+
+    const ReportDocument voucher = voucherReport(voucherSheet(number));
+    ReportGeometry::checkTextsFit(voucher);
+    for (const QString &whole : {number, id, phone, QStringLiteral("2024-05-31 09:00")}) {
+        const QList<ReportItem> items = ReportGeometry::itemsWithText(voucher, whole);
+        QVERIFY2(!items.isEmpty(), qPrintable(whole));
+        QCOMPARE(items.first().style.pointSize, 10.0);
+    }
+    // The heads stand over their two columns each.
+    const QList<ReportItem> heads = voucher.pages.first().withRole(QStringLiteral("heading"));
+    const QList<ReportItem> labels = voucher.pages.first().withRole(QStringLiteral("label"));
+    QCOMPARE(heads.at(1).rect.left(), labels.at(2).rect.left());
+
+    ReceiptSheet sheet;
+    sheet.contractNumber = number;
+    sheet.plates = plateList;
+    sheet.received = QStringLiteral("123456.5");
+    sheet.depositTaken = true;
+    sheet.deposit = QStringLiteral("99999");
+    sheet.operatorName = QStringLiteral("欧阳小明");
+    sheet.date = QDate(2024, 5, 31);
+    const ReportDocument receipt = receiptReport(sheet);
+    ReportGeometry::checkTextsFit(receipt);
+    const QList<ReportItem> numbers = receipt.pages.first().withRole(QStringLiteral("number"));
+    QCOMPARE(numbers.size(), 2);
+    QCOMPARE(numbers.first().style.pointSize, 12.0);
+    // The plate list wraps at full size and moves what follows down.
+    const ReportItem receivedOf = receipt.pages.first().withRole(QStringLiteral("receivedOf")).first();
+    QCOMPARE(receivedOf.style.pointSize, 12.0);
+    QVERIFY(receivedOf.rect.height() > 9);
+    QVERIFY(receipt.pages.first().withRole(QStringLiteral("amount")).first().rect.top() >= receivedOf.rect.bottom());
+
+    ContractFooter footer;
+    footer.lessor = QStringLiteral("深圳市岚拓汽车租赁服务有限公司南山科技园营业部");
+    footer.address = QStringLiteral("广东省深圳市南山区粤海街道科技园南区高新南一道").repeated(2);
+    footer.postcode = QStringLiteral("518057");
+    footer.phone = phone;
+    footer.fax = phone;
+    footer.representative = QStringLiteral("阿卜杜热合曼·买买提明");
+    ContractSheet contract = sheetOf(footer);
+    contract.contractNumber = number;
+    contract.plates = plates;
+    contract.drivers = QStringLiteral("张三/李四/王五/赵六/");
+    ReportGeometry::checkTextsFit(::contractReport(contract));
 }
 
 void TestContract::depositSetting()

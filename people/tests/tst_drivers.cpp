@@ -7,6 +7,7 @@
 #include "motormandlg.h"
 #include "peopletesting.h"
 #include "report/reportpreview.h"
+#include "reportgeometry.h"
 #include "session.h"
 
 #include <QComboBox>
@@ -362,6 +363,20 @@ void TestDrivers::printedBlocks()
     QCOMPARE(values.at(oneBlock.size() + 12), QStringLiteral("2000-03-04"));
     QCOMPARE(values.last(), QStringLiteral("2"));
     QVERIFY(page.ofKind(ReportItem::Picture).isEmpty());
+
+    // Identity and licence numbers of 18 characters print whole at full size, a phone number
+    // with extension too; nothing runs into its neighbour.
+    const QString id = QStringLiteral("44030519800203123X");
+    db.exec(QStringLiteral("update 司机档案 set 证件号码 = ?, 驾驶证号 = ?, 联系电话 = ?, 住址 = ?, 备注 = ? where 姓名 = '甲'"),
+            {id, id, QStringLiteral("0755-83456789-888"), QStringLiteral("广东省深圳市南山区粤海街道科技园").repeated(3),
+             QString(60, QLatin1Char('8'))});
+    const ReportDocument full = list.report();
+    ReportGeometry::checkTextsFit(full);
+    const QList<ReportItem> ids = ReportGeometry::itemsWithText(full, id);
+    QCOMPARE(ids.size(), 2);
+    for (const ReportItem &item : ids)
+        QCOMPARE(item.style.pointSize, 9.0);
+    QCOMPARE(ReportGeometry::itemsWithText(full, QStringLiteral("0755-83456789-888")).first().style.pointSize, 9.0);
 }
 
 QTEST_MAIN(TestDrivers)

@@ -9,6 +9,7 @@
 #include "peoplecommands.h"
 #include "peopletesting.h"
 #include "photobox.h"
+#include "reportgeometry.h"
 #include "report/reportpreview.h"
 #include "session.h"
 
@@ -718,6 +719,25 @@ void TestPersons::printedCards()
     QCOMPARE(pictures.size(), 1);
     QCOMPARE(pictures.first().text, picture);
     QCOMPARE(page.texts(QStringLiteral("pictureCaption")), QStringList(3, QStringLiteral("照片")));
+
+    // Every field holds its longest valid value: identity and licence numbers of 18 characters
+    // print whole at full size; longer texts wrap or are set smaller, and nothing runs into
+    // its neighbour.
+    const QString id = QStringLiteral("44030519800203123X");
+    db.exec(QStringLiteral("update ") + kind.table
+                + QStringLiteral(" set 证件号码 = ?, 驾驶证号 = ?, 姓名 = ?, 联系电话 = ?, 联系手机 = ?, 电子信箱 = ?, 联系地址 = ?, "
+                                 "备注 = ? where ")
+                + kind.numberColumn + QStringLiteral(" = '00003'"),
+            {id, id, QStringLiteral("阿卜杜热合曼·买买提明"), QStringLiteral("0755-83456789-888"), QStringLiteral("13812345678"),
+             QStringLiteral("zhang.sanfeng.customer.service@example.com.cn"),
+             QStringLiteral("广东省深圳市南山区粤海街道科技园南区高新南一道").repeated(3), QStringLiteral("老客户，").repeated(40)});
+    const ReportDocument full = list->report();
+    ReportGeometry::checkTextsFit(full);
+    const QList<ReportItem> ids = ReportGeometry::itemsWithText(full, id);
+    QCOMPARE(ids.size(), 2);
+    for (const ReportItem &item : ids)
+        QCOMPARE(item.style.pointSize, 9.0);
+    QCOMPARE(ReportGeometry::itemsWithText(full, QStringLiteral("0755-83456789-888")).first().style.pointSize, 9.0);
 
     // The printout follows what the list shows, a query's filter included.
     QVERIFY(list->grid()->setStatement(QStringLiteral("select * from ") + kind.table + QStringLiteral(" where 姓名 = ?"),

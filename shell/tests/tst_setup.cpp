@@ -173,6 +173,15 @@ void TestSetup::generatedPassword()
         QCOMPARE(printed.count(match.captured(1)), 1);
         password = match.captured(1);
         QVERIFY(password.size() >= 10);
+        // The password comes last, framed by rules above and below, so that it stands out.
+        const QStringList lines = printed.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const qsizetype at = lines.indexOf(QRegularExpression(QStringLiteral(".*初始密码：.*")));
+        QVERIFY(at >= 2);
+        const QRegularExpression rule(QStringLiteral("^={40,}$"));
+        QVERIFY2(rule.match(lines.at(at - 1)).hasMatch(), qPrintable(printed));
+        QVERIFY2(rule.match(lines.last()).hasMatch(), qPrintable(printed));
+        QVERIFY(lines.size() - at <= 3);
+        QVERIFY(lines.first().startsWith(QStringLiteral("已安装到：")));
     } else {
         QVERIFY2(!match.hasMatch(), "a deployment's password is not printed");
     }
