@@ -210,7 +210,13 @@ void Tfrmpayment::clearLoaded()
 
 bool Tfrmpayment::loadsettlement(const QString &number)
 {
-    const std::optional<RentalRecord> rental = readRental(number);
+    const Result<std::optional<RentalRecord>> found = findRental(number);
+    if (!found) {
+        Messages::error(found.message());
+        clearLoaded();
+        return false;
+    }
+    const std::optional<RentalRecord> rental = found.value();
     if (!rental) {
         Messages::error(QStringLiteral("没有查询到拥有该编号的租车合同，请您核对合同号是否输入正确！"));
         clearLoaded();

@@ -10,14 +10,16 @@
 #include <QSqlQuery>
 #include <cmath>
 
-std::optional<RentalRecord> readRental(const QString &number)
+Result<std::optional<RentalRecord>> findRental(const QString &number)
 {
     QSqlQuery query(Session::db());
     query.prepare(QStringLiteral("select ") + RentalTerms::columns()
                   + QStringLiteral(", 租金总计, 实收金额, 分期结算, 状态, 经手人, 操作员, 登记日期 from 车辆出租 where 合同号 = :n"));
     query.bindValue(QStringLiteral(":n"), number.trimmed());
-    if (!query.exec() || !query.next())
-        return std::nullopt;
+    if (!query.exec())
+        return Outcome::refused(Settlement::failedText(), query.lastError().text());
+    if (!query.next())
+        return std::optional<RentalRecord>();
     RentalRecord r;
     r.read(query);
     r.rentTotal = Money::fromVariant(query.value(10));
@@ -27,7 +29,13 @@ std::optional<RentalRecord> readRental(const QString &number)
     r.handler = query.value(14).toString().trimmed();
     r.operatorName = query.value(15).toString().trimmed();
     r.registerDate = SqlRead::date(query.value(16));
-    return r;
+    return std::optional<RentalRecord>(r);
+}
+
+std::optional<RentalRecord> readRental(const QString &number)
+{
+    const Result<std::optional<RentalRecord>> found = findRental(number);
+    return found ? found.value() : std::nullopt;
 }
 
 QStringList openContractNumbers()
@@ -169,7 +177,10 @@ Outcome Settlement::finish(const SettlementInput &input, bool onAccount)
     const TBast &bast = Session::bast();
     const QString number = input.contractNumber.trimmed();
     return Transaction::run(failedText(), [&](Transaction &t) {
-        const std::optional<RentalRecord> rental = readRental(number);
+        const Result<std::optional<RentalRecord>> found = findRental(number);
+        if (!found)
+            t.refuse(found.message(), found.cause());
+        const std::optional<RentalRecord> &rental = found.value();
         if (!rental)
             t.refuse(notFoundText());
         // Another workstation may have settled it since it was loaded here.

@@ -42,7 +42,10 @@ struct RentalRecord : RentalTerms
     QDate registerDate;
 };
 
-// The rental with this contract number; nothing when there is none.
+// The rental with this contract number; nothing when there is none. A database failure is a
+// refusal (数据库发生异常导致操作失败！), not a missing rental.
+Result<std::optional<RentalRecord>> findRental(const QString &number);
+// The same where a failure may read as no rental (reprints).
 std::optional<RentalRecord> readRental(const QString &number);
 // Contract numbers of the rentals still open ("未结算" or "部分结算"), in number order.
 QStringList openContractNumbers();

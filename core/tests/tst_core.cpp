@@ -26,6 +26,8 @@ private slots:
     void joinedGuardDoomsTheOuterOne_data() { EngineDb::addRows(); }
     void joinedGuardDoomsTheOuterOne();
     void embeddedFileLockedFromTheStart();
+    void failedReadIsNotAMissingRow_data() { EngineDb::addRows(); }
+    void failedReadIsNotAMissingRow();
     void counterCycleWithoutWindows_data() { EngineDb::addRows(); }
     void counterCycleWithoutWindows();
 };
@@ -121,6 +123,24 @@ void TestCore::embeddedFileLockedFromTheStart()
             }).ok());
     QVERIFY(!otherWrote);
     QCOMPARE(count(db, QStringLiteral("车辆档案")), 1);
+}
+
+void TestCore::failedReadIsNotAMissingRow()
+{
+    ENGINE_DB(db);
+    const Result<std::optional<RentalRecord>> missing = findRental(QStringLiteral("2024050100001"));
+    QVERIFY(missing.ok());
+    QVERIFY(!missing.value());
+    db.exec(QStringLiteral("alter table 车辆出租 rename to 车辆出租_x"));
+    const Result<std::optional<RentalRecord>> failed = findRental(QStringLiteral("2024050100001"));
+    QVERIFY(!failed.ok());
+    QCOMPARE(failed.message(), Settlement::failedText());
+    SettlementInput settle;
+    settle.contractNumber = QStringLiteral("2024050100001");
+    QCOMPARE(Settlement::settlerental(settle).message(), Settlement::failedText());
+    const Result<PersonRecords::DeletionBlock> block = PersonRecords(PersonKind::customer()).deletionBlock(QStringLiteral("1"));
+    QVERIFY(!block.ok());
+    QCOMPARE(block.message(), PersonRecords::deleteFailedText());
 }
 
 void TestCore::counterCycleWithoutWindows()
