@@ -6,6 +6,7 @@
 #include "inifile.h"
 #include "lookups.h"
 #include "messages.h"
+#include "numberinput.h"
 #include "receiptreport.h"
 #include "session.h"
 
@@ -88,10 +89,10 @@ void Tfrmpayment::buildForm()
     m_due = shown(QStringLiteral("amountDue"), this);
     m_writeOff = shown(QStringLiteral("writeOff"), this);
     m_received = named(new QLineEdit(this), QStringLiteral("received"));
-    AmountInput::restrictToNumber(m_received);
+    NumberInput::restrict(m_received);
     m_depositCheck = named(new QCheckBox(QStringLiteral("违章押金"), this), QStringLiteral("depositCheck"));
     m_depositAmount = named(new QLineEdit(this), QStringLiteral("depositAmount"));
-    AmountInput::restrictToNumber(m_depositAmount);
+    NumberInput::restrict(m_depositAmount);
     m_remark = named(new QLineEdit(this), QStringLiteral("remark"));
     m_settle = button(QStringLiteral("还车结算"), QStringLiteral("settleButton"), this);
     m_account = button(QStringLiteral("还车挂帐"), QStringLiteral("accountButton"), this);
