@@ -5,7 +5,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,28 +13,32 @@
 FieldGrid::FieldGrid(QWidget *container, RecordBinder &binder)
     : m_container(container), m_binder(binder), m_layout(new QGridLayout(container))
 {
+    // Each pair takes three columns: caption, input, and what stands after the input (a unit
+    // or a button), so that the inputs of a column line up whatever follows them.
     m_layout->setColumnStretch(1, 1);
-    m_layout->setColumnStretch(3, 1);
+    m_layout->setColumnStretch(4, 1);
 }
 
-void FieldGrid::add(const QString &caption, QWidget *input, bool wide) { place(caption, input, input, wide); }
+void FieldGrid::add(const QString &caption, QWidget *input, bool wide) { place(caption, input, nullptr, wide); }
 
-void FieldGrid::place(const QString &caption, QWidget *cell, QWidget *input, bool wide)
+void FieldGrid::place(const QString &caption, QWidget *input, QWidget *beside, bool wide)
 {
     if (wide && m_pair != 0) {
         ++m_row;
         m_pair = 0;
     }
+    const int column = m_pair * 3;
     auto *label = new QLabel(caption, m_container);
     label->setBuddy(input);
-    m_layout->addWidget(label, m_row, m_pair * 2);
-    if (wide) {
-        m_layout->addWidget(cell, m_row, 1, 1, 3);
-        ++m_row;
-        return;
+    m_layout->addWidget(label, m_row, column);
+    m_layout->addWidget(input, m_row, column + 1, 1, wide ? (beside ? 4 : 5) : 1);
+    if (beside) {
+        beside->setParent(m_container);
+        m_layout->addWidget(beside, m_row, wide ? 5 : column + 2);
+        if (beside->focusPolicy() != Qt::NoFocus)
+            QWidget::setTabOrder(input, beside);
     }
-    m_layout->addWidget(cell, m_row, m_pair * 2 + 1);
-    if (++m_pair == 2) {
+    if (wide || ++m_pair == 2) {
         m_pair = 0;
         ++m_row;
     }
@@ -45,20 +48,7 @@ void FieldGrid::addBound(const QString &caption, const QString &column, QWidget 
 {
     input->setObjectName(column);
     m_columns << column;
-    if (!beside) {
-        add(caption, input, wide);
-        return;
-    }
-    auto *cell = new QWidget(m_container);
-    auto *cellLayout = new QHBoxLayout(cell);
-    cellLayout->setContentsMargins(0, 0, 0, 0);
-    input->setParent(cell);
-    cellLayout->addWidget(input, 1);
-    beside->setParent(cell);
-    cellLayout->addWidget(beside);
-    place(caption, cell, input, wide);
-    if (beside->focusPolicy() != Qt::NoFocus)
-        QWidget::setTabOrder(input, beside);
+    place(caption, input, beside, wide);
 }
 
 QLineEdit *FieldGrid::addLine(const QString &caption, const QString &column, bool wide, QWidget *beside)

@@ -35,8 +35,8 @@ public:
     const QStringList &columns() const { return m_columns; }
 
 private:
-    // Places the caption (naming the input for its shortcut) and the cell holding the input.
-    void place(const QString &caption, QWidget *cell, QWidget *input, bool wide);
+    // Places the caption (naming the input for its shortcut), the input and what follows it.
+    void place(const QString &caption, QWidget *input, QWidget *beside, bool wide);
     // Names a bound input after its column and places it, with the widget beside it if any.
     void addBound(const QString &caption, const QString &column, QWidget *input, bool wide = false,
                   QWidget *beside = nullptr);

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QGridLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,14 +78,26 @@ void TestFormParts::fieldGridNamesBindsAndPlacesUnits()
     QCOMPARE(container.findChild<QLineEdit *>(QStringLiteral("车牌号")), plate);
     QCOMPARE(binder.widget(QStringLiteral("车型")), type);
 
-    // The unit stands right after its input; the caption names the input for its shortcut.
-    const QList<QLabel *> unit = rate->parentWidget()->findChildren<QLabel *>();
-    QCOMPARE(unit.size(), 1);
-    QCOMPARE(unit.first()->text(), QStringLiteral("（元/天）"));
-    bool captioned = false;
-    for (const QLabel *label : container.findChildren<QLabel *>())
-        captioned = captioned || (label->text() == QStringLiteral("日租价格") && label->buddy() == rate);
-    QVERIFY(captioned);
+    // The unit stands in the column right after its input; the caption names the input.
+    auto *layout = static_cast<QGridLayout *>(container.layout());
+    const auto cellOf = [layout](QWidget *w) {
+        int row = -1, column = -1, rows = 0, columns = 0;
+        layout->getItemPosition(layout->indexOf(w), &row, &column, &rows, &columns);
+        return QPoint(column, row);
+    };
+    QLabel *unit = nullptr;
+    QLabel *caption = nullptr;
+    for (QLabel *label : container.findChildren<QLabel *>()) {
+        if (label->text() == QStringLiteral("（元/天）"))
+            unit = label;
+        if (label->text() == QStringLiteral("日租价格"))
+            caption = label;
+    }
+    QVERIFY(unit && caption);
+    QCOMPARE(cellOf(unit), cellOf(rate) + QPoint(1, 0));
+    QCOMPARE(caption->buddy(), rate);
+    // Inputs of one column line up whether a unit follows them or not.
+    QCOMPARE(cellOf(rate).x(), cellOf(plate).x() + 3);
     QTest::keyClicks(rate, QStringLiteral("2x00"));
     QCOMPARE(binder.value(QStringLiteral("日租价格")).toDouble(), 200.0);
 
