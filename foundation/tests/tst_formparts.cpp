@@ -6,6 +6,8 @@
 #include "picture.h"
 #include "recordbinder.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialog>
 #include <QGridLayout>
@@ -14,7 +16,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QStyleOptionComboBox>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -24,6 +28,26 @@ class ModeForm : public QDialog
 public:
     ModeForm(QWidget *parent, int mode) : QDialog(parent), mode(mode) {}
     int mode;
+};
+
+// A date between two text inputs, as in an entry form; shown and active, so that Tab moves
+// the focus as it does for the operator.
+struct DateRow
+{
+    explicit DateRow(QDateTimeEdit *field = nullptr)
+        : date(field ? nullptr : new DateField), input(field ? field : date)
+    {
+        auto *layout = new QVBoxLayout(&window);
+        for (QWidget *w : {static_cast<QWidget *>(before), static_cast<QWidget *>(input), static_cast<QWidget *>(after)})
+            layout->addWidget(w);
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+    QWidget window;
+    QLineEdit *before = new QLineEdit;
+    DateField *date;
+    QDateTimeEdit *input;
+    QLineEdit *after = new QLineEdit;
 };
 
 } // namespace
@@ -38,6 +62,11 @@ private slots:
     void fieldGridNamesBindsAndPlacesUnits();
     void pictureFitsOrEmpties();
     void commandOpensFormWithItsArguments();
+    void emptyDateTakesTypedDate_data();
+    void emptyDateTakesTypedDate();
+    void tabLeavesDateField_data();
+    void tabLeavesDateField();
+    void emptyDateCalendarOpensAtToday();
 };
 
 void TestFormParts::numberInputTakesDigitsAndOnePoint_data()
@@ -153,6 +182,103 @@ void TestFormParts::commandOpensFormWithItsArguments()
     // Created over the main window and gone once closed.
     QCOMPARE(parent, &mainWindow);
     QVERIFY(opened.isNull());
+}
+
+void TestFormParts::emptyDateTakesTypedDate_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("with dashes") << "2027-03-01" << QDate(2027, 3, 1);
+    QTest::newRow("digits only") << "20270301" << QDate(2027, 3, 1);
+    QTest::newRow("short month and day") << "2027-3-1" << QDate(2027, 3, 1);
+    QTest::newRow("month that could go on") << "2027-1-5" << QDate(2027, 1, 5);
+    QTest::newRow("slashes") << "1990/11/25" << QDate(1990, 11, 25);
+    QTest::newRow("points") << "2027.12.31" << QDate(2027, 12, 31);
+}
+
+void TestFormParts::emptyDateTakesTypedDate()
+{
+    QFETCH(QString, typed);
+    QFETCH(QDate, date);
+    DateRow row;
+    QVERIFY(QTest::qWaitForWindowActive(&row.window));
+    row.date->clearValue();
+    row.before->setFocus();
+    QTest::keyClick(row.before, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), row.date);
+    QTest::keyClicks(row.date, typed);
+    // Leaving the field keeps what was typed.
+    row.after->setFocus();
+    QVERIFY(!row.date->isEmpty());
+    QCOMPARE(row.date->value(), date);
+    QCOMPARE(row.date->text(), date.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+void TestFormParts::tabLeavesDateField_data()
+{
+    QTest::addColumn<QDate>("value");
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<bool>("withTime");
+    QTest::newRow("empty, Tab") << QDate() << true << false;
+    QTest::newRow("empty, Shift+Tab") << QDate() << false << false;
+    QTest::newRow("filled, Tab") << QDate(2026, 5, 1) << true << false;
+    QTest::newRow("filled, Shift+Tab") << QDate(2026, 5, 1) << false << false;
+    QTest::newRow("date and time, Tab") << QDate(2026, 5, 1) << true << true;
+    QTest::newRow("date and time, Shift+Tab") << QDate(2026, 5, 1) << false << true;
+}
+
+void TestFormParts::tabLeavesDateField()
+{
+    QFETCH(QDate, value);
+    QFETCH(bool, forward);
+    QFETCH(bool, withTime);
+    auto *time = withTime ? new DateTimeField : nullptr;
+    DateRow row(time);
+    QVERIFY(QTest::qWaitForWindowActive(&row.window));
+    if (time)
+        time->setValue(QDateTime(value, QTime(9, 30)));
+    else
+        row.date->setValue(value);
+    row.input->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(row.input, Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+    QLineEdit *next = forward ? row.after : row.before;
+    QCOMPARE(QApplication::focusWidget(), next);
+    // What is typed next goes into the next field; the date stays as it was.
+    QTest::keyClicks(next, QStringLiteral("12345"));
+    QCOMPARE(next->text(), QStringLiteral("12345"));
+    if (time)
+        QCOMPARE(time->value(), QDateTime(value, QTime(9, 30)));
+    else
+        QCOMPARE(row.date->value(), value);
+}
+
+void TestFormParts::emptyDateCalendarOpensAtToday()
+{
+    DateRow row;
+    QVERIFY(QTest::qWaitForWindowActive(&row.window));
+    row.date->clearValue();
+    QStyleOptionComboBox option;
+    option.initFrom(row.date);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    const QRect arrow = row.date->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, row.date);
+    QTest::mouseClick(row.date, Qt::LeftButton, {}, arrow.center());
+    QCalendarWidget *calendar = row.date->calendarWidget();
+    QTRY_VERIFY(calendar->isVisible());
+    const QDate today = QDate::currentDate();
+    QCOMPARE(calendar->yearShown(), today.year());
+    QCOMPARE(calendar->monthShown(), today.month());
+    QCOMPARE(calendar->selectedDate(), today);
+    // Only a chosen day fills the field; closing the calendar leaves it empty.
+    QVERIFY(row.date->isEmpty());
+    QTest::keyClick(calendar->window(), Qt::Key_Escape);
+    QTRY_VERIFY(!calendar->isVisible());
+    QVERIFY(row.date->isEmpty());
+    QTest::mouseClick(row.date, Qt::LeftButton, {}, arrow.center());
+    QTRY_VERIFY(calendar->isVisible());
+    QTest::keyClick(calendar->window()->focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!calendar->isVisible());
+    QCOMPARE(row.date->value(), today);
 }
 
 QTEST_MAIN(TestFormParts)
