@@ -1,6 +1,7 @@
 #include "eventregisterform.h"
 #include "baselists.h"
 #include "datefield.h"
+#include "displayfield.h"
 #include "fleetinputs.h"
 #include "helpers.h"
 #include "inifile.h"
@@ -182,7 +183,7 @@ QWidget *EventRegisterPage::createInput(const EventField &f)
     }
     case EventField::Operator: {
         m_operator = new QLineEdit(this);
-        m_operator->setReadOnly(true);
+        DisplayField::apply(m_operator);
         binder().bind(f.column, m_operator);
         input = m_operator;
         break;
