@@ -4,11 +4,9 @@
 
 #include <QStringList>
 
-class QComboBox;
+class FieldGrid;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
-class DateField;
 
 // 车辆档案录入 / 车辆档案修改: one vehicle of the register with its photo. The photo file stays
 // where the operator keeps it; only its path is stored.
@@ -35,10 +33,8 @@ protected:
     void afterLoad() override;
 
 private:
-    QLineEdit *addText(const QString &column);
-    QLineEdit *addNumber(const QString &column);
-    QComboBox *addPick(const QString &column, const QStringList &words);
-    DateField *addDate(const QString &column);
+    // A number input whose text must read as a number when stored.
+    void addNumber(FieldGrid &grid, const QString &caption, const QString &column, const QString &unit = QString());
 
     QStringList m_columns;
     QList<QPair<QLineEdit *, QString>> m_numbers;

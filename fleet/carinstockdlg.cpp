@@ -4,6 +4,7 @@
 #include "fleetinputs.h"
 #include "inifile.h"
 #include "messages.h"
+#include "picture.h"
 #include "progressdlg.h"
 #include "report/reportbuilder.h"
 #include "report/reportpreview.h"
@@ -138,12 +139,8 @@ void Tfrmcarinstock::treeClicked(QTreeWidgetItem *item)
 
 void Tfrmcarinstock::showCurrentPhoto()
 {
-    if (grid()->isEmpty()) {
-        m_photo->clear();
-        m_photo->hide();
-        return;
-    }
-    FleetInputs::showPhoto(m_photo, grid()->currentValue(QStringLiteral("图片路径")).toString());
+    const QString path = grid()->isEmpty() ? QString() : grid()->currentValue(QStringLiteral("图片路径")).toString();
+    m_photo->setVisible(Picture::show(m_photo, path));
 }
 
 void Tfrmcarinstock::resizeEvent(QResizeEvent *event)

@@ -3,10 +3,12 @@
 #include "eventregisterform.h"
 #include "baselists.h"
 #include "datefield.h"
+#include "displayfield.h"
 #include "fleetinputs.h"
 #include "helpers.h"
 #include "inifile.h"
 #include "messages.h"
+#include "numberinput.h"
 #include "report/reportbuilder.h"
 #include "report/reportpreview.h"
 #include "session.h"
@@ -139,13 +141,13 @@ QWidget *EventRegisterPage::createInput(const EventField &f)
         break;
     }
     case EventField::Number: {
-        QLineEdit *edit = FleetInputs::numberEdit(this, f.column);
-        FleetInputs::bindNumber(binder(), f.column, edit);
+        QLineEdit *edit = NumberInput::create(this, f.column);
+        NumberInput::bind(binder(), f.column, edit);
         input = edit;
         break;
     }
     case EventField::Computed: {
-        QLineEdit *edit = FleetInputs::numberEdit(this, f.column);
+        QLineEdit *edit = NumberInput::create(this, f.column);
         binder().bind(f.column, [edit] { return QVariant(edit->text().trimmed()); },
                       [edit](const QVariant &v) {
                           edit->setText(v.isNull() || v.toString().isEmpty() ? QString()
@@ -183,7 +185,7 @@ QWidget *EventRegisterPage::createInput(const EventField &f)
     }
     case EventField::Operator: {
         m_operator = new QLineEdit(this);
-        m_operator->setReadOnly(true);
+        DisplayField::apply(m_operator);
         binder().bind(f.column, m_operator);
         input = m_operator;
         break;
@@ -243,7 +245,7 @@ bool EventRegisterPage::validate()
             continue;
         auto *edit = static_cast<QLineEdit *>(m_fields.value(f.column));
         const QString text = edit->text().trimmed();
-        if ((f.kind == EventField::Computed && text.isEmpty()) || !FleetInputs::isNumberOrEmpty(text)) {
+        if ((f.kind == EventField::Computed && text.isEmpty()) || !NumberInput::isNumberOrEmpty(text)) {
             Messages::error(f.column + QStringLiteral("不是有效的数值，无法存储！"));
             edit->setFocus();
             return false;

@@ -3,14 +3,9 @@
 #include "messages.h"
 #include "vehicles.h"
 #include "datagrid.h"
-#include "recordbinder.h"
 #include "schema.h"
 
 #include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPixmap>
-#include <QRegularExpressionValidator>
 #include <QSqlRecord>
 #include <QTableView>
 
@@ -24,58 +19,6 @@ bool requireRegisteredPlate(QComboBox *plateField)
     Messages::error(VehicleRegister::unknownPlateText(plate));
     plateField->setFocus();
     return false;
-}
-
-
-namespace {
-
-// The shortest text of a stored number ("40", "7.45"), empty for none.
-QString numberText(const QVariant &value)
-{
-    if (value.isNull() || value.toString().trimmed().isEmpty())
-        return QString();
-    return QString::number(value.toDouble(), 'g', 15);
-}
-
-} // namespace
-
-QLineEdit *numberEdit(QWidget *parent, const QString &objectName)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(objectName);
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), edit));
-    return edit;
-}
-
-void bindNumber(RecordBinder &binder, const QString &column, QLineEdit *edit)
-{
-    binder.bind(column, [edit] { return QVariant(edit->text().trimmed()); },
-                [edit](const QVariant &value) { edit->setText(numberText(value)); });
-}
-
-bool isNumberOrEmpty(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return true;
-    bool ok = false;
-    trimmed.toDouble(&ok);
-    return ok;
-}
-
-bool showPhoto(QLabel *label, const QString &path)
-{
-    QPixmap picture;
-    if (path.trimmed().isEmpty() || !picture.load(path) || picture.isNull()) {
-        label->clear();
-        label->hide();
-        return false;
-    }
-    const int width = qMax(label->width(), 80);
-    label->setPixmap(picture.scaledToWidth(width, Qt::SmoothTransformation));
-    label->setScaledContents(false);
-    label->show();
-    return true;
 }
 
 void arrangeColumns(DataGrid *grid, const QString &table, const QStringList &columns)

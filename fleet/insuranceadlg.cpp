@@ -6,6 +6,7 @@
 #include "helpers.h"
 #include "insurance.h"
 #include "messages.h"
+#include "numberinput.h"
 #include "vehicles.h"
 
 #include <QComboBox>
@@ -40,8 +41,8 @@ Tfrminsurancea::Tfrminsurancea(QWidget *parent) : EntryForm(Policies::table(), Q
         form->addRow(QString::fromUtf8(caption), edit);
     }
     for (const char *column : {"投保金额", "交纳保金"}) {
-        QLineEdit *edit = FleetInputs::numberEdit(box, QString::fromUtf8(column));
-        FleetInputs::bindNumber(binder(), QString::fromUtf8(column), edit);
+        QLineEdit *edit = NumberInput::create(box, QString::fromUtf8(column));
+        NumberInput::bind(binder(), QString::fromUtf8(column), edit);
         form->addRow(QString::fromUtf8(column), edit);
     }
     for (const auto &[column, caption] : {std::pair{"投保日期", "投保时间"}, std::pair{"停保日期", "停保日期"}}) {
@@ -90,7 +91,7 @@ bool Tfrminsurancea::validate()
         return false;
     for (const char *column : {"投保金额", "交纳保金"}) {
         auto *edit = static_cast<QLineEdit *>(field(QString::fromUtf8(column)));
-        if (!FleetInputs::isNumberOrEmpty(edit->text())) {
+        if (!NumberInput::isNumberOrEmpty(edit->text())) {
             Messages::warning(QStringLiteral("请您正确填写") + QString::fromUtf8(column) + QStringLiteral("！"));
             edit->setFocus();
             return false;

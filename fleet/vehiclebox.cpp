@@ -1,6 +1,6 @@
 #include "vehiclebox.h"
 #include "bast.h"
-#include "fleetinputs.h"
+#include "picture.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -33,7 +33,7 @@ VehicleBox::VehicleBox(const QList<Item> &items, QWidget *parent)
 
 void VehicleBox::showVehicle(const QSqlRecord &vehicle)
 {
-    FleetInputs::showPhoto(m_photo, vehicle.value(QStringLiteral("图片路径")).toString());
+    m_photo->setVisible(Picture::show(m_photo, vehicle.value(QStringLiteral("图片路径")).toString()));
     for (const Item &item : m_items) {
         const QVariant value = vehicle.value(item.column);
         QString text;

@@ -15,6 +15,11 @@ public:
     QDate value() const { return isEmpty() ? QDate() : date(); }
     void setValue(const QDate &value);
     void clearValue() { setDate(minimumDate()); }
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
 // A date and time to the minute, shown "yyyy-MM-dd hh:mm". It can also be empty (blank text,
@@ -33,5 +38,6 @@ public:
     void clearValue() { setDateTime(minimumDateTime()); }
 
 protected:
+    bool event(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
 };

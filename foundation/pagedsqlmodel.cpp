@@ -67,11 +67,12 @@ const QVector<QSqlRecord> *PagedSqlModel::page(int pageIndex) const
         return cached;
     SqlStatement paged = m_statement;
     paged.sql += QStringLiteral(" limit %1 offset %2").arg(pageSize).arg(qint64(pageIndex) * pageSize);
-    bool ok = false;
-    QSqlQuery query = paged.run(Session::db(), &ok);
+    // Forward-only from the start: switched on after exec() it leaves the records read
+    // afterwards without their values.
+    QSqlQuery query(Session::db());
+    query.setForwardOnly(true);
     auto *rows = new QVector<QSqlRecord>;
-    if (ok) {
-        query.setForwardOnly(true);
+    if (paged.prepare(query) && query.exec()) {
         while (query.next())
             rows->append(query.record());
     }

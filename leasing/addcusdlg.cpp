@@ -2,6 +2,7 @@
 #include "sqlstatement.h"
 #include "addcusdlg.h"
 #include "datefield.h"
+#include "fieldgrid.h"
 #include "formparts.h"
 #include "helpers.h"
 #include "inifile.h"
@@ -9,67 +10,39 @@
 #include "session.h"
 
 #include <QComboBox>
-#include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 using FormParts::named;
 
-Tfrmaddcus::Tfrmaddcus(QWidget *parent)
-    : EntryForm(QStringLiteral("客户档案"), QStringLiteral("ID"), parent),
-      m_number(named(new QLineEdit(this), QStringLiteral("number"))),
-      m_name(named(new QLineEdit(this), QStringLiteral("name"))),
-      m_sex(named(new QComboBox(this), QStringLiteral("sex"))),
-      m_birthday(named(new DateField(this), QStringLiteral("birthday"))),
-      m_document(named(new QComboBox(this), QStringLiteral("document"))),
-      m_documentNumber(named(new QLineEdit(this), QStringLiteral("documentNumber"))),
-      m_licence(named(new QLineEdit(this), QStringLiteral("licence"))),
-      m_phone(named(new QLineEdit(this), QStringLiteral("phone"))),
-      m_email(named(new QLineEdit(this), QStringLiteral("email"))),
-      m_address(named(new QLineEdit(this), QStringLiteral("address"))),
-      m_postcode(named(new QLineEdit(this), QStringLiteral("postcode"))),
-      m_remark(named(new QLineEdit(this), QStringLiteral("remark"))),
-      m_registered(named(new DateField(this), QStringLiteral("registerDate")))
+Tfrmaddcus::Tfrmaddcus(QWidget *parent) : EntryForm(QStringLiteral("客户档案"), QStringLiteral("ID"), parent)
 {
     setObjectName(QStringLiteral("Tfrmaddcus"));
     setWindowTitle(QStringLiteral("添加客户信息"));
+    auto *fields = new QWidget(this);
+    FieldGrid grid(fields, binder());
+    m_number = named(grid.addLine(QStringLiteral("客户编号"), QStringLiteral("客户编号")), QStringLiteral("number"));
+    m_name = named(grid.addLine(QStringLiteral("姓    名"), QStringLiteral("姓名")), QStringLiteral("name"));
+    m_sex = named(new QComboBox(fields), QStringLiteral("sex"));
     m_sex->addItems({QStringLiteral("男"), QStringLiteral("女")});
-    m_document->setEditable(true);
-    m_document->setInsertPolicy(QComboBox::NoInsert);
-    m_document->addItems({QStringLiteral("身份证"), QStringLiteral("驾驶证"), QStringLiteral("军官证")});
-
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("客户编号"), m_number);
-    form->addRow(QStringLiteral("姓    名"), m_name);
-    form->addRow(QStringLiteral("性    别"), m_sex);
-    form->addRow(QStringLiteral("生    日"), m_birthday);
-    form->addRow(QStringLiteral("证    件"), m_document);
-    form->addRow(QStringLiteral("证件号码"), m_documentNumber);
-    form->addRow(QStringLiteral("驾驶证号"), m_licence);
-    form->addRow(QStringLiteral("联系电话"), m_phone);
-    form->addRow(QStringLiteral("电子信箱"), m_email);
-    form->addRow(QStringLiteral("联系地址"), m_address);
-    form->addRow(QStringLiteral("邮    编"), m_postcode);
-    form->addRow(QStringLiteral("备    注"), m_remark);
-    form->addRow(QStringLiteral("登记日期"), m_registered);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(buttonBar());
-
-    binder().bind(QStringLiteral("客户编号"), m_number);
-    binder().bind(QStringLiteral("姓名"), m_name);
     binder().bind(QStringLiteral("性别"), m_sex);
-    binder().bind(QStringLiteral("生日"), m_birthday);
-    binder().bind(QStringLiteral("证件"), m_document);
-    binder().bind(QStringLiteral("证件号码"), m_documentNumber);
-    binder().bind(QStringLiteral("驾驶证号"), m_licence);
-    binder().bind(QStringLiteral("联系电话"), m_phone);
-    binder().bind(QStringLiteral("电子信箱"), m_email);
-    binder().bind(QStringLiteral("联系地址"), m_address);
-    binder().bind(QStringLiteral("邮编"), m_postcode);
-    binder().bind(QStringLiteral("备注"), m_remark);
-    binder().bind(QStringLiteral("登记日期"), m_registered);
+    grid.add(QStringLiteral("性    别"), m_sex);
+    m_birthday = named(grid.addDate(QStringLiteral("生    日"), QStringLiteral("生日")), QStringLiteral("birthday"));
+    m_document = named(grid.addPick(QStringLiteral("证    件"), QStringLiteral("证件"),
+                                    {QStringLiteral("身份证"), QStringLiteral("驾驶证"), QStringLiteral("军官证")}),
+                       QStringLiteral("document"));
+    m_documentNumber = named(grid.addLine(QStringLiteral("证件号码"), QStringLiteral("证件号码")), QStringLiteral("documentNumber"));
+    m_licence = named(grid.addLine(QStringLiteral("驾驶证号"), QStringLiteral("驾驶证号")), QStringLiteral("licence"));
+    m_phone = named(grid.addLine(QStringLiteral("联系电话"), QStringLiteral("联系电话")), QStringLiteral("phone"));
+    m_email = named(grid.addLine(QStringLiteral("电子信箱"), QStringLiteral("电子信箱")), QStringLiteral("email"));
+    m_address = named(grid.addLine(QStringLiteral("联系地址"), QStringLiteral("联系地址")), QStringLiteral("address"));
+    m_postcode = named(grid.addLine(QStringLiteral("邮    编"), QStringLiteral("邮编")), QStringLiteral("postcode"));
+    m_remark = named(grid.addLine(QStringLiteral("备    注"), QStringLiteral("备注")), QStringLiteral("remark"));
+    m_registered = named(grid.addDate(QStringLiteral("登记日期"), QStringLiteral("登记日期")), QStringLiteral("registerDate"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(fields);
+    layout->addWidget(buttonBar());
 
     addRequired(m_name, QStringLiteral("请您填写客户姓名！"));
     addRequired(m_document, QStringLiteral("请您填写客户证件！"));

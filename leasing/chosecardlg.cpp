@@ -1,7 +1,7 @@
 #include "chosecardlg.h"
 #include "datagrid.h"
-#include "detailpanels.h"
 #include "messages.h"
+#include "picture.h"
 #include "session.h"
 
 #include <QComboBox>
@@ -59,7 +59,7 @@ Tfrmchosecar::Tfrmchosecar(const QString &searchText, QWidget *parent)
     grid()->setHiddenColumns({QStringLiteral("图片路径")});
     grid()->setFooters({{QStringLiteral("车牌号"), GridFooter::Count, QStringLiteral("总计: %1辆")}});
     connect(grid(), &DataGrid::currentRowChanged, this,
-            [this](int row) { showPhoto(m_photo, row < 0 ? QString() : grid()->value(row, QStringLiteral("图片路径")).toString()); });
+            [this](int row) { Picture::show(m_photo, row < 0 ? QString() : grid()->value(row, QStringLiteral("图片路径")).toString()); });
 
     if (searchText.trimmed().isEmpty())
         loadRows(QString(), {});

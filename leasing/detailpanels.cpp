@@ -1,13 +1,12 @@
 #include "detailpanels.h"
+#include "numberinput.h"
+#include "picture.h"
 
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
-#include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -43,7 +42,7 @@ public:
     {
         auto *edit = new QLineEdit(parent);
         edit->setObjectName(QStringLiteral("numberEditor"));
-        AmountInput::restrictToNumber(edit);
+        NumberInput::restrict(edit);
         const int row = index.row();
         QObject::connect(edit, &QLineEdit::textChanged, m_panel,
                          [panel = m_panel, row](const QString &text) { emit panel->editorTextChanged(row, text); });
@@ -201,26 +200,10 @@ void VehicleListPanel::openEditor(int row)
 void VehicleListPanel::showPhoto(int row)
 {
     const QTableWidgetItem *item = row >= 0 ? m_table->item(row, 0) : nullptr;
-    ::showPhoto(m_photo, item ? item->data(Qt::UserRole).toString() : QString());
-}
-
-void showPhoto(QLabel *label, const QString &path)
-{
-    label->clear();
-    if (path.trimmed().isEmpty() || !QFileInfo::exists(path))
-        return;
-    QPixmap picture(path);
-    if (!picture.isNull())
-        label->setPixmap(picture.scaled(label->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    Picture::show(m_photo, item ? item->data(Qt::UserRole).toString() : QString());
 }
 
 namespace AmountInput {
-
-void restrictToNumber(QLineEdit *edit)
-{
-    static const QRegularExpression number(QStringLiteral("\\d*\\.?\\d*"));
-    edit->setValidator(new QRegularExpressionValidator(number, edit));
-}
 
 void keepZeroWhenEmpty(QLineEdit *edit)
 {

@@ -71,13 +71,9 @@ private:
     int m_editableColumn;
 };
 
-// Shows a picture file scaled into the label; an empty or unreadable file leaves it empty.
-void showPhoto(QLabel *label, const QString &path);
-
-// The numeric inputs of the leasing forms take digits and one "." only; an amount field that
-// is emptied shows "0" again.
+// The amount inputs of the leasing forms (number inputs): an amount field that is emptied
+// shows "0" again.
 namespace AmountInput {
-void restrictToNumber(QLineEdit *edit);
 void keepZeroWhenEmpty(QLineEdit *edit);
 // The amount a field holds; text that is not a number counts as 0.
 Money value(const QLineEdit *edit);

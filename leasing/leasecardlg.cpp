@@ -12,6 +12,7 @@
 #include "formservice.h"
 #include "helpers.h"
 #include "messages.h"
+#include "numberinput.h"
 #include "rentals.h"
 #include "session.h"
 
@@ -130,7 +131,7 @@ void Tfrmleasecar::buildForm()
     m_driverButton->setFixedWidth(32);
     m_rent->setFixedWidth(140);
     for (QLineEdit *amount : {m_deposit, m_rent}) {
-        AmountInput::restrictToNumber(amount);
+        NumberInput::restrict(amount);
         AmountInput::keepZeroWhenEmpty(amount);
     }
 

@@ -1,12 +1,14 @@
 #include "paymentdlg.h"
 #include "datefield.h"
 #include "detailpanels.h"
+#include "displayfield.h"
 #include "formparts.h"
 #include "helpers.h"
 #include "inifile.h"
 #include "lookups.h"
 #include "rentals.h"
 #include "messages.h"
+#include "numberinput.h"
 #include "receiptreport.h"
 #include "session.h"
 
@@ -25,13 +27,6 @@
 namespace {
 
 using FormParts::named;
-
-QLineEdit *shown(const QString &name, QWidget *parent)
-{
-    auto *edit = named(new QLineEdit(parent), name);
-    edit->setReadOnly(true);
-    return edit;
-}
 
 QPushButton *button(const QString &caption, const QString &name, QWidget *parent)
 {
@@ -72,27 +67,27 @@ void Tfrmpayment::buildForm()
     m_load = button(QStringLiteral("调入"), QStringLiteral("loadButton"), this);
     m_actualReturn = named(new QCheckBox(QStringLiteral("实际还车时间"), this), QStringLiteral("actualReturn"));
     m_returnTime = named(new DateTimeField(this), QStringLiteral("returnTime"));
-    m_name = shown(QStringLiteral("name"), this);
-    m_sex = shown(QStringLiteral("sex"), this);
-    m_kind = shown(QStringLiteral("kind"), this);
-    m_document = shown(QStringLiteral("document"), this);
-    m_documentNumber = shown(QStringLiteral("documentNumber"), this);
+    m_name = DisplayField::create(this, QStringLiteral("name"));
+    m_sex = DisplayField::create(this, QStringLiteral("sex"));
+    m_kind = DisplayField::create(this, QStringLiteral("kind"));
+    m_document = DisplayField::create(this, QStringLiteral("document"));
+    m_documentNumber = DisplayField::create(this, QStringLiteral("documentNumber"));
     m_vehicles = new VehicleListPanel({QStringLiteral("车牌号"), QStringLiteral("初始里程"), QStringLiteral("日限里程"),
                                        QStringLiteral("当前里程"), QStringLiteral("罚金")},
                                       MileageColumn, this);
     m_period = named(new QLabel(this), QStringLiteral("period"));
-    m_leaseType = shown(QStringLiteral("leaseType"), this);
-    m_mode = shown(QStringLiteral("rentMode"), this);
-    m_drivers = shown(QStringLiteral("drivers"), this);
-    m_paidDeposit = shown(QStringLiteral("paidDeposit"), this);
-    m_penaltyTotal = shown(QStringLiteral("penaltyTotal"), this);
-    m_due = shown(QStringLiteral("amountDue"), this);
-    m_writeOff = shown(QStringLiteral("writeOff"), this);
+    m_leaseType = DisplayField::create(this, QStringLiteral("leaseType"));
+    m_mode = DisplayField::create(this, QStringLiteral("rentMode"));
+    m_drivers = DisplayField::create(this, QStringLiteral("drivers"));
+    m_paidDeposit = DisplayField::create(this, QStringLiteral("paidDeposit"));
+    m_penaltyTotal = DisplayField::create(this, QStringLiteral("penaltyTotal"));
+    m_due = DisplayField::create(this, QStringLiteral("amountDue"));
+    m_writeOff = DisplayField::create(this, QStringLiteral("writeOff"));
     m_received = named(new QLineEdit(this), QStringLiteral("received"));
-    AmountInput::restrictToNumber(m_received);
+    NumberInput::restrict(m_received);
     m_depositCheck = named(new QCheckBox(QStringLiteral("违章押金"), this), QStringLiteral("depositCheck"));
     m_depositAmount = named(new QLineEdit(this), QStringLiteral("depositAmount"));
-    AmountInput::restrictToNumber(m_depositAmount);
+    NumberInput::restrict(m_depositAmount);
     m_remark = named(new QLineEdit(this), QStringLiteral("remark"));
     m_settle = button(QStringLiteral("还车结算"), QStringLiteral("settleButton"), this);
     m_account = button(QStringLiteral("还车挂帐"), QStringLiteral("accountButton"), this);
@@ -200,8 +195,16 @@ void Tfrmpayment::setCommandsEnabled(bool loaded)
 
 void Tfrmpayment::clearLoaded()
 {
+    // Nothing of an earlier contract may stay on screen to be taken for this one.
     m_contract.clear();
     m_rental.reset();
+    m_amountDue = Money();
+    for (QLineEdit *field : {m_name, m_sex, m_kind, m_document, m_documentNumber, m_leaseType, m_mode, m_drivers,
+                             m_paidDeposit, m_penaltyTotal, m_due, m_received, m_writeOff, m_remark})
+        field->clear();
+    m_period->clear();
+    m_vehicles->clearRows();
+    recomputeDeposit();
     setCommandsEnabled(false);
     m_print->setEnabled(false);
     m_number->lineEdit()->selectAll();
@@ -212,25 +215,25 @@ bool Tfrmpayment::loadsettlement(const QString &number)
 {
     const Result<std::optional<RentalRecord>> found = findRental(number);
     if (!found) {
-        Messages::error(found.message());
         clearLoaded();
+        Messages::error(found.message());
         return false;
     }
     const std::optional<RentalRecord> rental = found.value();
     if (!rental) {
-        Messages::error(QStringLiteral("没有查询到拥有该编号的租车合同，请您核对合同号是否输入正确！"));
         clearLoaded();
+        Messages::error(QStringLiteral("没有查询到拥有该编号的租车合同，请您核对合同号是否输入正确！"));
         return false;
     }
     if (rental->state == QStringLiteral("已结算")) {
-        Messages::information(Settlement::settledText());
         clearLoaded();
+        Messages::information(Settlement::settledText());
         return false;
     }
     // A rental on account was returned already; it is paid off in on-account settlement.
     if (rental->state == QStringLiteral("挂帐")) {
-        Messages::information(Settlement::onAccountText());
         clearLoaded();
+        Messages::information(Settlement::onAccountText());
         return false;
     }
     m_contract = rental->number;

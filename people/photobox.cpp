@@ -1,9 +1,9 @@
 #include "photobox.h"
+#include "picture.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -40,12 +40,8 @@ PhotoBox::PhotoBox(const QString &caption, QWidget *parent) : QGroupBox(caption,
 
 void PhotoBox::showFile(const QString &path)
 {
-    // A file that cannot be read simply shows no picture.
-    const QPixmap pixmap = path.isEmpty() ? QPixmap() : QPixmap(path);
-    m_showsPicture = !pixmap.isNull();
-    if (m_showsPicture)
-        m_picture->setPixmap(pixmap.scaled(m_picture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    else
+    m_showsPicture = Picture::show(m_picture, path);
+    if (!m_showsPicture)
         m_picture->setText(QStringLiteral("无"));
 }
 

@@ -1,6 +1,5 @@
 #include "shellcommands.h"
 #include "commands.h"
-#include "formservice.h"
 #include "inifile.h"
 #include "messages.h"
 #include "program.h"
@@ -23,9 +22,6 @@ void reconfigureDatabase(QWidget *)
 
 void registerShellCommands()
 {
-    Commands::add(QStringLiteral("读写卡器端口设置"), [](QWidget *parent) {
-        Tfrmsetcard dialog(parent);
-        FormService::exec(&dialog);
-    });
+    Commands::addForm<Tfrmsetcard>(QStringLiteral("读写卡器端口设置"));
     Commands::add(QStringLiteral("数据库库配制"), reconfigureDatabase);
 }

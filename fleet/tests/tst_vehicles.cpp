@@ -10,6 +10,7 @@
 #include "vehicles.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -85,6 +86,8 @@ private slots:
     void treeFiltersAndPhoto();
     void entryChecksInOrder_data() { EngineDb::addRows(); }
     void entryChecksInOrder();
+    void entryTypedDatesAndTab_data() { EngineDb::addRows(); }
+    void entryTypedDatesAndTab();
     void entrySaveContinueAndEdit_data() { EngineDb::addRows(); }
     void entrySaveContinueAndEdit();
     void vehicleCards_data() { EngineDb::addRows(); }
@@ -365,6 +368,41 @@ void TestVehicles::entryChecksInOrder()
     QVERIFY(form.save(false));
     QCOMPARE(db.scalar(QStringLiteral("select 车牌号 from 车辆档案")).toString(), QStringLiteral("京A123"));
     QCOMPARE(db.scalar(QStringLiteral("select 状态 from 车辆档案")).toString(), QStringLiteral("待租"));
+}
+
+void TestVehicles::entryTypedDatesAndTab()
+{
+    ENGINE_DB(db);
+    ScriptedMessages messages;
+    Tfrmcarinstocka form;
+    form.setMode(QStringLiteral("append"));
+    fillRequired(form, QStringLiteral("京T1"));
+    auto *made = static_cast<DateField *>(form.field(QStringLiteral("出厂日期")));
+    auto *inspection = static_cast<DateField *>(form.field(QStringLiteral("下次验车")));
+    auto *mileage = static_cast<QLineEdit *>(form.field(QStringLiteral("里程")));
+    inspection->clearValue();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    // Tab from the empty 出厂日期 goes on to 里程, and the mileage lands there.
+    QVERIFY(made->isEmpty());
+    made->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(made, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), mileage);
+    QTest::keyClicks(mileage, QStringLiteral("12345"));
+    QVERIFY(made->isEmpty());
+
+    // The required 下次验车 takes a date typed into it and keeps it on leaving.
+    inspection->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(inspection, QStringLiteral("2027-3-15"));
+    QTest::keyClick(inspection, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form.field(QStringLiteral("保单号")));
+    QVERIFY(form.save(false));
+    QCOMPARE(messages.texts(), QStringList());
+    QCOMPARE(SqlRead::date(db.scalar(QStringLiteral("select 下次验车 from 车辆档案"))), QDate(2027, 3, 15));
+    QCOMPARE(db.scalar(QStringLiteral("select 里程 from 车辆档案")).toDouble(), 12345.0);
+    QVERIFY(db.scalar(QStringLiteral("select 出厂日期 from 车辆档案")).isNull());
 }
 
 void TestVehicles::entrySaveContinueAndEdit()

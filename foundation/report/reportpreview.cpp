@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QToolBar>
 
@@ -43,7 +44,11 @@ ReportPreview::ReportPreview(ReportDocument document, std::unique_ptr<QPrinter> 
 {
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(m_document.title.isEmpty() ? QStringLiteral("打印预览") : m_document.title);
-    setWindowState(windowState() | Qt::WindowMaximized);
+    // Most of the screen, sized here: a maximised dialog is not honoured by every window
+    // manager, and the preview then opens as a thin strip with its page fitted into it.
+    const QRect screen = this->screen()->availableGeometry();
+    resize(screen.width() * 9 / 10, screen.height() * 9 / 10);
+    move(screen.center() - rect().center());
     connect(this, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter *target) { ReportRenderer::print(m_document, target); });
     if (auto *bar = findChild<QToolBar *>()) {
@@ -53,6 +58,9 @@ ReportPreview::ReportPreview(ReportDocument document, std::unique_ptr<QPrinter> 
         bar->addAction(pdf);
         connect(pdf, &QAction::triggered, this, &ReportPreview::savePdf);
     }
+    // The page as wide as the window: its text is read at a glance, the rest by scrolling.
+    if (auto *fitWidth = findChild<QAction *>(QStringLiteral("fitWidthAction")))
+        fitWidth->trigger();
 }
 
 ReportPreview::~ReportPreview() = default;

@@ -1,8 +1,8 @@
 #include "reportrenderer.h"
 #include "barcode.h"
+#include "picture.h"
 
 #include <QFile>
-#include <QImageReader>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -66,9 +66,7 @@ void paintBarcode(QPainter &painter, const ReportDocument &document, const Repor
 
 void paintPicture(QPainter &painter, const ReportItem &item, double dotsPerMm)
 {
-    QImageReader reader(item.text);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
+    const QImage image = Picture::read(item.text);
     if (image.isNull())
         return; // a picture that cannot be read stays hidden
     const QRectF rect = scaled(item.rect, dotsPerMm);

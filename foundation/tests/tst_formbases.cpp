@@ -58,6 +58,13 @@ ListForm::Description driverList()
     return d;
 }
 
+void addDrivers(const EngineDb &db, int count)
+{
+    db.exec(QStringLiteral("insert into 司机档案 (姓名, 证件号码) with recursive n(i) as (select 1 union all select i + 1 from n "
+                           "where i < ?) select 'driver' || i, '110101199001011234' from n"),
+            {count});
+}
+
 } // namespace
 
 class TestFormBases : public QObject
@@ -67,6 +74,8 @@ class TestFormBases : public QObject
 private slots:
     void footersComeFromSql_data() { EngineDb::addRows(); }
     void footersComeFromSql();
+    void rowsPastFirstPageHaveValues_data() { EngineDb::addRows(); }
+    void rowsPastFirstPageHaveValues();
     void entryChecksInOrderAndStores_data() { EngineDb::addRows(); }
     void entryChecksInOrderAndStores();
     void refusedStoreKeepsInput_data() { EngineDb::addRows(); }
@@ -101,6 +110,17 @@ void TestFormBases::footersComeFromSql()
     QVERIFY(!grid.selectRow(QStringLiteral("姓名"), QStringLiteral("司机3")));
     QVERIFY(!grid.setStatement(QStringLiteral("select * from 不存在")));
     QVERIFY(!grid.lastError().isEmpty());
+}
+
+void TestFormBases::rowsPastFirstPageHaveValues()
+{
+    ENGINE_DB(db);
+    addDrivers(db, 600);
+    DataGrid grid;
+    QVERIFY(grid.setStatement(QStringLiteral("select ID, 姓名 from 司机档案 order by ID")));
+    for (int row : {0, 255, 256, 511, 512, 599})
+        QCOMPARE(grid.value(row, QStringLiteral("姓名")).toString(), QStringLiteral("driver%1").arg(row + 1));
+    QCOMPARE(grid.model()->index(300, 1).data().toString(), QStringLiteral("driver301"));
 }
 
 void TestFormBases::entryChecksInOrderAndStores()

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QPrintPreviewWidget>
 #include <QProcess>
+#include <QScreen>
 #include <QSqlQueryModel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -85,6 +86,7 @@ private slots:
     void fixedFieldsShrinkOrWrap();
     void pdfHoldsTheText();
     void previewShowsEveryPage();
+    void previewOpensReadable();
 };
 
 void TestReport::fontsInstalled()
@@ -461,6 +463,39 @@ void TestReport::previewShowsEveryPage()
     QCOMPARE(pages, 2);
     QVERIFY(messages.shown.isEmpty());
     QVERIFY(pdfText(file + QStringLiteral(".pdf")).contains(QStringLiteral("第二页")));
+}
+
+void TestReport::previewOpensReadable()
+{
+    ReportComposer composer(QStringLiteral("租车合同"));
+    composer.addTitle(QStringLiteral("租车合同"));
+    composer.addText(QStringLiteral("合同号：2024050100001"));
+    QSize size;
+    QRect screen;
+    QPrintPreviewWidget::ZoomMode mode = QPrintPreviewWidget::CustomZoom;
+    bool fitWidthChecked = false;
+    qreal zoom = 0;
+    ScriptedForms forms([&](QDialog *dialog) {
+        size = dialog->size();
+        screen = dialog->screen()->availableGeometry();
+        auto *widget = dialog->findChild<QPrintPreviewWidget *>();
+        mode = widget->zoomMode();
+        fitWidthChecked = dialog->findChild<QAction *>(QStringLiteral("fitWidthAction"))->isChecked();
+        dialog->show();
+        if (QTest::qWaitForWindowExposed(dialog)) {
+            widget->updatePreview();
+            zoom = widget->zoomFactor();
+        }
+        return int(QDialog::Accepted);
+    });
+    ReportPreview::preview(composer.finish());
+    // Most of the screen, not a strip, with the page as wide as the window.
+    QVERIFY2(size.width() >= screen.width() * 8 / 10 && size.height() >= screen.height() * 8 / 10,
+             qPrintable(QStringLiteral("%1x%2 on %3x%4").arg(size.width()).arg(size.height()).arg(screen.width()).arg(screen.height())));
+    QVERIFY(size.width() <= screen.width() && size.height() <= screen.height());
+    QCOMPARE(mode, QPrintPreviewWidget::FitToWidth);
+    QVERIFY(fitWidthChecked);
+    QVERIFY2(zoom > 0.5, qPrintable(QString::number(zoom)));
 }
 
 QTEST_MAIN(TestReport)

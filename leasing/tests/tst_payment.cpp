@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -25,6 +26,10 @@ private slots:
     void amountDueFollowsMileage();
     void openContractsOnly_data() { EngineDb::addRows(); }
     void openContractsOnly();
+    void shownValuesAreReadOnly_data() { EngineDb::addRows(); }
+    void shownValuesAreReadOnly();
+    void failedLoadClearsForm_data();
+    void failedLoadClearsForm();
     void violationDepositSwitch_data();
     void violationDepositSwitch();
     void settleAndPrintReceipt_data() { EngineDb::addRows(); }
@@ -169,6 +174,87 @@ void TestPayment::openContractsOnly()
     QVERIFY(!form.loadsettlement(QStringLiteral("2099")));
     QCOMPARE(messages.lastText(), QStringLiteral("没有查询到拥有该编号的租车合同，请您核对合同号是否输入正确！"));
     QCOMPARE(messages.lastKind(), Messages::Error);
+}
+
+namespace {
+// What the form shows of a loaded contract and only ever shows.
+const char *const shownValues[] = {"name", "sex", "kind", "document", "documentNumber", "leaseType", "rentMode",
+                                   "drivers", "paidDeposit", "penaltyTotal", "amountDue", "writeOff"};
+} // namespace
+
+void TestPayment::shownValuesAreReadOnly()
+{
+    ENGINE_DB(db);
+    openRental(db);
+    Tfrmpayment form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    load(form, contract);
+    const QColor inputColour = child<QLineEdit>(&form, "received")->palette().color(QPalette::Base);
+    for (const char *name : shownValues) {
+        QLineEdit *field = child<QLineEdit>(&form, name);
+        QVERIFY2(field->isReadOnly(), name);
+        // Drawn on the window's colour, unlike the inputs, and passed over by Tab.
+        QVERIFY2(field->palette().color(QPalette::Base) == field->palette().color(QPalette::Window), name);
+        QVERIFY2(field->palette().color(QPalette::Base) != inputColour, name);
+        QVERIFY2(!(field->focusPolicy() & Qt::TabFocus), name);
+    }
+    QLineEdit *name = child<QLineEdit>(&form, "name");
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("x"));
+    QCOMPARE(name->text(), QStringLiteral("王一"));
+}
+
+void TestPayment::failedLoadClearsForm_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("message");
+    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()}) {
+        QTest::addRow("%s unknown number", qPrintable(engine))
+            << engine << QStringLiteral("2099") << QStringLiteral("没有查询到拥有该编号的租车合同，请您核对合同号是否输入正确！");
+        QTest::addRow("%s settled contract", qPrintable(engine))
+            << engine << QStringLiteral("2024040100003") << QStringLiteral("该合同号所属的租赁合同已经结算，无需再次结算！");
+    }
+}
+
+void TestPayment::failedLoadClearsForm()
+{
+    ENGINE_DB(db);
+    QFETCH(QString, number);
+    QFETCH(QString, message);
+    openRental(db);
+    const QDateTime t(QDate(2024, 4, 1), QTime(9, 0));
+    addRental(db, QStringLiteral("2024040100003"), QStringLiteral("00001"), QStringLiteral("京X3/"), t, t.addDays(1), 100, 0,
+              QStringLiteral("已结算"));
+    db.exec(QStringLiteral("update 车辆出租 set 备注 = '前一份合同' where 合同号 = ?"), {contract});
+    ScriptedMessages messages;
+    Tfrmpayment form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    load(form, contract);
+    typeReading(form, 0, QStringLiteral("10800"));
+    QCOMPARE(text(&form, "name"), QStringLiteral("王一"));
+    QCOMPARE(text(&form, "penaltyTotal"), QStringLiteral("100"));
+
+    load(form, number);
+    QCOMPARE(messages.lastText(), message);
+    // Nothing of the earlier contract stays to be taken for this one.
+    for (const char *name : shownValues)
+        QVERIFY2(text(&form, name).isEmpty(), qPrintable(QString::fromLatin1(name) + QStringLiteral(": ") + text(&form, name)));
+    QCOMPARE(text(&form, "received"), QString());
+    QCOMPARE(text(&form, "remark"), QString());
+    QCOMPARE(child<QLabel>(&form, "period")->text(), QString());
+    QCOMPARE(form.vehicleList()->count(), 0);
+    QCOMPARE(form.amountDue(), Money());
+    QVERIFY(form.contractNumber().isEmpty());
+    QVERIFY(!child<QPushButton>(&form, "settleButton")->isEnabled());
+    QVERIFY(!child<QPushButton>(&form, "accountButton")->isEnabled());
+    QVERIFY(!child<QPushButton>(&form, "printButton")->isEnabled());
+    // The typed number stays, selected, for the operator to correct.
+    QComboBox *field = child<QComboBox>(&form, "contractNumber");
+    QCOMPARE(field->currentText(), number);
+    QCOMPARE(field->lineEdit()->selectedText(), number);
 }
 
 void TestPayment::violationDepositSwitch_data()

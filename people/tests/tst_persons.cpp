@@ -13,6 +13,7 @@
 #include "report/reportpreview.h"
 #include "session.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
@@ -117,6 +118,8 @@ private slots:
     void numberProposals();
     void checkOrder_data();
     void checkOrder();
+    void birthdayTyped_data() { addKindRows(); }
+    void birthdayTyped();
     void takenNumberOnSaveExit_data() { addKindRows(); }
     void takenNumberOnSaveExit();
     void photoStaysForNextRow_data() { addKindRows(); }
@@ -288,6 +291,32 @@ void TestPersons::checkOrder()
         QVERIFY(!form.isVisible());
         QCOMPARE(form.result(), int(QDialog::Accepted));
     }
+}
+
+void TestPersons::birthdayTyped()
+{
+    ENGINE_DB(db);
+    QFETCH(bool, member);
+    const PersonKind &kind = kindOf(member);
+    ScriptedMessages messages;
+    PersonEntryForm form(kind);
+    form.setMode(QStringLiteral("append"));
+    fillPerson(&form, QStringLiteral("新人"));
+    child<QLineEdit>(&form, QStringLiteral("联系手机"))->setText(QStringLiteral("135"));
+    auto *birthday = child<DateField>(&form, QStringLiteral("生日"));
+    birthday->clearValue();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    // The required birthday, typed into the empty field: Tab keeps it and goes on to 证件.
+    birthday->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(birthday, QStringLiteral("1990-6-7"));
+    QTest::keyClick(birthday, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), child<QWidget>(&form, QStringLiteral("证件")));
+    const QString number = form.numberField()->text();
+    form.saveExitButton()->click();
+    QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+    QCOMPARE(SqlRead::date(valueOf(db, kind, number, QStringLiteral("生日"))), QDate(1990, 6, 7));
 }
 
 void TestPersons::takenNumberOnSaveExit()
