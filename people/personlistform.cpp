@@ -80,6 +80,10 @@ void PersonListForm::convertToMember()
 {
     if (grid()->isEmpty())
         return;
+    // The customer row is deleted by the conversion, so the operator confirms it first.
+    const QString number = grid()->currentValue(m_kind.numberColumn).toString();
+    if (!Messages::confirm(QStringLiteral("您确信要将编号为[") + number + QStringLiteral("]的客户转为会员么？")))
+        return;
     const Result<QString> memberNumber = customertomember(grid()->currentValue(QStringLiteral("ID")));
     if (!memberNumber) {
         Messages::error(memberNumber.message());

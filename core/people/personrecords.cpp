@@ -94,10 +94,10 @@ Result<QString> customertomember(const QVariant &customerId)
         memberNumber = Session::bast().nextnumber(member.table, member.numberColumn, 5);
 
         QSqlQuery &insert = t.prepare(QStringLiteral(
-            "insert into 会员档案 (会员编号, 姓名, 性别, 生日, 证件, 证件号码, 驾驶证号, 联系电话, "
-            "电子信箱, 联系地址, 邮编, 登记日期, 备注) "
-            "select :number, 姓名, 性别, 生日, 证件, 证件号码, 驾驶证号, 联系电话, 电子信箱, "
-            "联系地址, 邮编, 登记日期, 备注 from 客户档案 where ID = :id"));
+            "insert into 会员档案 (会员编号, 姓名, 性别, 生日, 证件, 证件号码, 驾驶证号, 联系电话, 联系手机, "
+            "电子信箱, 联系地址, 邮编, 登记日期, 备注, 照片路径, 黑名单) "
+            "select :number, 姓名, 性别, 生日, 证件, 证件号码, 驾驶证号, 联系电话, 联系手机, 电子信箱, "
+            "联系地址, 邮编, 登记日期, 备注, 照片路径, 黑名单 from 客户档案 where ID = :id"));
         insert.bindValue(QStringLiteral(":number"), memberNumber);
         insert.bindValue(QStringLiteral(":id"), customerId);
         t.exec(insert);

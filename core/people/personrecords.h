@@ -36,7 +36,8 @@ private:
 Result<bool> numbertaken(const QString &number, NumberKind kind);
 
 // Makes the walk-in customer with this ID a member, all in one transaction: a member row
-// under the next member number with the customer's data (not 联系手机, 照片路径 or 黑名单),
+// under the next member number with all the customer's data (a blacklisted customer stays
+// blacklisted as a member),
 // the customer's rentals and bookings (客户类型 "普通" with his number) moved to "会员" and
 // the new number, and the customer row deleted. Answers the new member number; when refused
 // nothing is changed.

@@ -538,11 +538,23 @@ void TestPersons::conversion()
     ScriptedMessages messages;
     Tfrmcum list;
     QVERIFY(list.grid()->selectRow(customer.numberColumn, QStringLiteral("00003")));
+    // Asked first: No changes nothing.
+    const QString question = QStringLiteral("您确信要将编号为[00003]的客户转为会员么？");
+    messages.answers = {false};
     trigger(&list, QStringLiteral("actToMember"));
-    QCOMPARE(messages.texts(), QStringList{QStringLiteral("成功导入到会员档案,新生成会员编号为:[00008]")});
+    QCOMPARE(messages.texts(), QStringList{question});
+    QCOMPARE(count(db, QStringLiteral("客户档案")), 2);
+    QCOMPARE(count(db, QStringLiteral("会员档案")), 1);
+    QCOMPARE(db.scalar(QStringLiteral("select 客户类型 from 车辆出租 where 合同号 = 'R1'")).toString(), QStringLiteral("普通"));
+
+    messages.clear();
+    messages.answers = {true};
+    QVERIFY(list.grid()->selectRow(customer.numberColumn, QStringLiteral("00003")));
+    trigger(&list, QStringLiteral("actToMember"));
+    QCOMPARE(messages.texts(), (QStringList{question, QStringLiteral("成功导入到会员档案,新生成会员编号为:[00008]")}));
     QCOMPARE(messages.lastKind(), Messages::Information);
 
-    // The member carries the customer's data but not his mobile, photo or blacklist mark.
+    // The member carries all the customer's data: his mobile, his photo and his blacklist mark.
     QSqlQuery row(db.db());
     QVERIFY(row.exec(QStringLiteral("select * from 会员档案 where 会员编号 = '00008'")) && row.next());
     QCOMPARE(row.value(QStringLiteral("姓名")).toString(), QStringLiteral("转者"));
@@ -556,9 +568,9 @@ void TestPersons::conversion()
     QCOMPARE(row.value(QStringLiteral("联系地址")).toString(), QStringLiteral("北京"));
     QCOMPARE(row.value(QStringLiteral("邮编")).toString(), QStringLiteral("100000"));
     QCOMPARE(row.value(QStringLiteral("备注")).toString(), QStringLiteral("老客户"));
-    QVERIFY(row.value(QStringLiteral("联系手机")).toString().isEmpty());
-    QVERIFY(row.value(QStringLiteral("照片路径")).toString().isEmpty());
-    QVERIFY(!SqlRead::yes(row.value(QStringLiteral("黑名单"))));
+    QCOMPARE(row.value(QStringLiteral("联系手机")).toString(), QStringLiteral("139"));
+    QCOMPARE(row.value(QStringLiteral("照片路径")).toString(), dir.filePath(QStringLiteral("p.png")));
+    QVERIFY(SqlRead::yes(row.value(QStringLiteral("黑名单"))));
 
     const auto renter = [&](const QString &table, const QString &contract) {
         QSqlQuery q(db.db());
@@ -587,10 +599,12 @@ void TestPersons::conversionAllOrNothing()
     // The bookings cannot be moved: nothing of the conversion may remain.
     refuseWrites(db, QStringLiteral("车辆预租"));
     ScriptedMessages messages;
+    messages.answers = {true};
     Tfrmcum list;
     trigger(&list, QStringLiteral("actToMember"));
     QCOMPARE(messages.lastKind(), Messages::Error);
-    QCOMPARE(messages.texts(), QStringList{QStringLiteral("数据库发生异常，转为会员失败！")});
+    QCOMPARE(messages.texts(), (QStringList{QStringLiteral("您确信要将编号为[00003]的客户转为会员么？"),
+                                            QStringLiteral("数据库发生异常，转为会员失败！")}));
     QCOMPARE(count(db, QStringLiteral("会员档案")), 0);
     QCOMPARE(count(db, QStringLiteral("客户档案")), 1);
     QCOMPARE(db.scalar(QStringLiteral("select 客户类型 from 车辆出租 where 合同号 = 'R1'")).toString(), QStringLiteral("普通"));
