@@ -10,6 +10,7 @@
 #include "messages.h"
 #include "personrecords.h"
 #include "photobox.h"
+#include "error.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -149,6 +150,17 @@ bool PersonEntryForm::validate()
         return false;
     }
     return true;
+}
+
+QVariant PersonEntryForm::store()
+{
+    if (!isEditing())
+        return EntryForm::store();
+    // A new number is carried into the person's rentals and bookings with the change.
+    const Outcome changed = PersonRecords(m_kind).change(key(), [this](QSqlDatabase db) { binder().update(db, key()); });
+    if (!changed)
+        throw FoundationError(changed.message());
+    return key();
 }
 
 void PersonEntryForm::writeCard()

@@ -4,6 +4,7 @@
 #include "personentryform.h"
 #include "peoplereports.h"
 #include "personrecords.h"
+#include "error.h"
 #include "report/reportbuilder.h"
 #include "report/reportpreview.h"
 
@@ -74,6 +75,17 @@ bool PersonListForm::deletionAllowed(const QVariant &)
     case PersonRecords::DeletionBlock::None: break;
     }
     return true;
+}
+
+void PersonListForm::deleteRow(const QVariant &key)
+{
+    // The check is repeated with the delete, in one transaction, against rentals stored since.
+    const Result<PersonRecords::DeletionBlock> removed = PersonRecords(m_kind).remove(key);
+    if (!removed)
+        throw FoundationError(removed.cause());
+    if (removed.value() != PersonRecords::DeletionBlock::None)
+        throw FoundationError(removed.value() == PersonRecords::DeletionBlock::Rentals ? m_kind.rentalsBlockText
+                                                                                      : m_kind.bookingsBlockText);
 }
 
 void PersonListForm::convertToMember()

@@ -53,6 +53,75 @@ Result<QString> PersonRecords::nextNumber() const
     }
 }
 
+namespace {
+
+// The number of the person with this ID, read inside t; refused when the row is gone.
+QString numberIn(Transaction &t, const PersonKind &kind, const QVariant &id)
+{
+    QSqlQuery &query = t.prepare(QStringLiteral("select ") + kind.numberColumn + QStringLiteral(" from ") + kind.table
+                                 + QStringLiteral(" where ID = :id"));
+    query.bindValue(QStringLiteral(":id"), id);
+    t.exec(query);
+    if (!query.next())
+        t.refuse(t.failureMessage(), QStringLiteral("no such row"));
+    const QString number = query.value(0).toString();
+    query.finish();
+    return number;
+}
+
+bool namedIn(Transaction &t, const QString &table, const QString &renterType, const QString &number)
+{
+    QSqlQuery &query = t.prepare(QStringLiteral("select count(*) from ") + table
+                                 + QStringLiteral(" where 客户编号 = :number and 客户类型 = :type"));
+    query.bindValue(QStringLiteral(":number"), number);
+    query.bindValue(QStringLiteral(":type"), renterType);
+    t.exec(query);
+    const bool named = query.next() && query.value(0).toLongLong() > 0;
+    query.finish();
+    return named;
+}
+
+} // namespace
+
+Result<PersonRecords::DeletionBlock> PersonRecords::remove(const QVariant &id) const
+{
+    DeletionBlock block = DeletionBlock::None;
+    const Outcome outcome = Transaction::run(deleteFailedText(), [&](Transaction &t) {
+        const QString number = numberIn(t, m_kind, id);
+        if (namedIn(t, QStringLiteral("车辆出租"), m_kind.renterType, number))
+            block = DeletionBlock::Rentals;
+        else if (namedIn(t, QStringLiteral("车辆预租"), m_kind.renterType, number))
+            block = DeletionBlock::Bookings;
+        if (block != DeletionBlock::None)
+            return;
+        QSqlQuery &remove = t.prepare(QStringLiteral("delete from ") + m_kind.table + QStringLiteral(" where ID = :id"));
+        remove.bindValue(QStringLiteral(":id"), id);
+        t.exec(remove);
+    });
+    if (!outcome)
+        return outcome;
+    return block;
+}
+
+Outcome PersonRecords::change(const QVariant &id, const std::function<void(QSqlDatabase)> &writeRow) const
+{
+    return Transaction::run(QStringLiteral("数据库发生异常，存储失败！"), [&](Transaction &t) {
+        const QString before = numberIn(t, m_kind, id);
+        writeRow(t.db());
+        const QString after = numberIn(t, m_kind, id);
+        if (after == before)
+            return;
+        for (const QString &table : {QStringLiteral("车辆出租"), QStringLiteral("车辆预租")}) {
+            QSqlQuery &move = t.prepare(QStringLiteral("update ") + table
+                                        + QStringLiteral(" set 客户编号 = :after where 客户类型 = :type and 客户编号 = :before"));
+            move.bindValue(QStringLiteral(":after"), after);
+            move.bindValue(QStringLiteral(":type"), m_kind.renterType);
+            move.bindValue(QStringLiteral(":before"), before);
+            t.exec(move);
+        }
+    });
+}
+
 Outcome PersonRecords::blacklist(const QVariant &id) const
 {
     return Transaction::run(failedText(), [&](Transaction &t) {

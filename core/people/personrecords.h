@@ -3,8 +3,10 @@
 #include "outcome.h"
 #include "personkind.h"
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 // The writes and reads behind the customer and member lists, on the shared connection. A
 // failure of the database is a refused outcome with the operator's words.
@@ -20,6 +22,16 @@ public:
 
     // The proposal for a new number: the greatest number plus one, five digits.
     Result<QString> nextNumber() const;
+
+    // Deletes the person with this ID unless a rental or booking names him; the check and the
+    // delete are one transaction, so no rental can slip in between. Answers the block that
+    // stopped it (None when deleted).
+    Result<DeletionBlock> remove(const QVariant &id) const;
+
+    // Stores a change of the person with this ID: writeRow writes the row on the given
+    // connection; when it gave him a new number, his rentals and bookings follow it in the
+    // same transaction (they name their renter by number).
+    Outcome change(const QVariant &id, const std::function<void(QSqlDatabase)> &writeRow) const;
 
     // Puts the person on the blacklist (never cleared).
     Outcome blacklist(const QVariant &id) const;

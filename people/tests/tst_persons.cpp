@@ -8,6 +8,7 @@
 #include "messages.h"
 #include "peoplecommands.h"
 #include "peopletesting.h"
+#include "personrecords.h"
 #include "photobox.h"
 #include "report/reportpreview.h"
 #include "session.h"
@@ -126,6 +127,8 @@ private slots:
     void refusedStore();
     void deletionGuards_data();
     void deletionGuards();
+    void renumberCarriesRentals_data() { addKindRows(); }
+    void renumberCarriesRentals();
     void conversion_data() { EngineDb::addRows(); }
     void conversion();
     void conversionAllOrNothing_data() { EngineDb::addRows(); }
@@ -515,6 +518,65 @@ void TestPersons::deletionGuards()
     QCOMPARE(valueOf(db, kind, QStringLiteral("00006"), QStringLiteral("姓名")).toString(), QStringLiteral("乙"));
     QCOMPARE(list->grid()->totalRows(), 1);
     QCOMPARE(count(db, table), 2);
+}
+
+void TestPersons::renumberCarriesRentals()
+{
+    ENGINE_DB(db);
+    QFETCH(bool, member);
+    const PersonKind &kind = kindOf(member);
+    const PersonKind &other = kindOf(!member);
+    insertPerson(db, kind, QStringLiteral("00005"), QStringLiteral("甲"));
+    insertPerson(db, kind, QStringLiteral("00006"), QStringLiteral("乙"));
+    insertRenterRow(db, QStringLiteral("车辆出租"), QStringLiteral("R-own"), kind.renterType, QStringLiteral("00005"));
+    insertRenterRow(db, QStringLiteral("车辆出租"), QStringLiteral("R-other"), other.renterType, QStringLiteral("00005"));
+    insertRenterRow(db, QStringLiteral("车辆出租"), QStringLiteral("R-6"), kind.renterType, QStringLiteral("00006"));
+    insertRenterRow(db, QStringLiteral("车辆预租"), QStringLiteral("B-own"), kind.renterType, QStringLiteral("00005"));
+    const auto renter = [&](const QString &table, const QString &contract) {
+        return db.scalar(QStringLiteral("select 客户编号 from ") + table + QStringLiteral(" where 合同号 = ?"), {contract})
+            .toString();
+    };
+    const QVariant id = valueOf(db, kind, QStringLiteral("00005"), QStringLiteral("ID"));
+
+    ScriptedMessages messages;
+    std::unique_ptr<PersonListForm> list(member ? static_cast<PersonListForm *>(new Tfrmassociator)
+                                                : static_cast<PersonListForm *>(new Tfrmcum));
+    QVERIFY(list->grid()->selectRow(kind.numberColumn, QStringLiteral("00005")));
+    ScriptedForms forms([&](QDialog *dialog) {
+        auto *form = qobject_cast<PersonEntryForm *>(dialog);
+        if (!form)
+            return int(QDialog::Rejected);
+        form->show();
+        // A number another person holds is refused, and the rentals keep the old one.
+        form->numberField()->setText(QStringLiteral("00006"));
+        form->saveExitButton()->click();
+        form->numberField()->setText(QStringLiteral("00009"));
+        form->saveExitButton()->click();
+        return form->result();
+    });
+    trigger(list.get(), QStringLiteral("actEdit"));
+    QCOMPARE(messages.texts(), (QStringList{QStringLiteral("数据库发生异常，存储失败！"), QStringLiteral("数据修改成功！")}));
+    QCOMPARE(valueOf(db, kind, QStringLiteral("00009"), QStringLiteral("ID")).toLongLong(), id.toLongLong());
+    // The person's own rentals and bookings follow; another kind's rows with the same digits stay.
+    QCOMPARE(renter(QStringLiteral("车辆出租"), QStringLiteral("R-own")), QStringLiteral("00009"));
+    QCOMPARE(renter(QStringLiteral("车辆预租"), QStringLiteral("B-own")), QStringLiteral("00009"));
+    QCOMPARE(renter(QStringLiteral("车辆出租"), QStringLiteral("R-other")), QStringLiteral("00005"));
+    QCOMPARE(renter(QStringLiteral("车辆出租"), QStringLiteral("R-6")), QStringLiteral("00006"));
+
+    // So the renumbered person still cannot be deleted, from the list or by the operation.
+    QVERIFY(list->grid()->selectRow(kind.numberColumn, QStringLiteral("00009")));
+    messages.clear();
+    trigger(list.get(), QStringLiteral("actDelete"));
+    QCOMPARE(messages.texts(), QStringList{kind.rentalsBlockText});
+    const Result<PersonRecords::DeletionBlock> removed = PersonRecords(kind).remove(id);
+    QVERIFY(removed.ok());
+    QCOMPARE(removed.value(), PersonRecords::DeletionBlock::Rentals);
+    db.exec(QStringLiteral("delete from 车辆出租 where 合同号 = 'R-own'"));
+    QCOMPARE(PersonRecords(kind).remove(id).value(), PersonRecords::DeletionBlock::Bookings);
+    QCOMPARE(count(db, kind.table), 2);
+    db.exec(QStringLiteral("delete from 车辆预租"));
+    QCOMPARE(PersonRecords(kind).remove(id).value(), PersonRecords::DeletionBlock::None);
+    QCOMPARE(count(db, kind.table), 1);
 }
 
 void TestPersons::conversion()
