@@ -122,11 +122,31 @@ Outcome PersonRecords::change(const QVariant &id, const std::function<void(QSqlD
     });
 }
 
-Outcome PersonRecords::blacklist(const QVariant &id) const
+Result<QString> PersonRecords::blacklistedHolder(const QString &documentNumber)
+{
+    const QString wanted = documentNumber.trimmed();
+    if (wanted.isEmpty())
+        return QString();
+    for (const PersonKind *kind : {&PersonKind::customer(), &PersonKind::member()}) {
+        QSqlQuery query(Session::db());
+        query.prepare(QStringLiteral("select ") + kind->numberColumn + QStringLiteral(", 姓名 from ") + kind->table
+                      + QStringLiteral(" where 黑名单 = :yes and trim(证件号码) = :document order by ID"));
+        query.bindValue(QStringLiteral(":yes"), true);
+        query.bindValue(QStringLiteral(":document"), wanted);
+        if (!query.exec())
+            return Outcome::refused(failedText(), query.lastError().text());
+        if (query.next())
+            return kind->word + QLatin1Char('[') + query.value(0).toString() + QLatin1Char(' ') + query.value(1).toString()
+                + QLatin1Char(']');
+    }
+    return QString();
+}
+
+Outcome PersonRecords::setBlacklisted(const QVariant &id, bool blacklisted) const
 {
     return Transaction::run(failedText(), [&](Transaction &t) {
         QSqlQuery &query = t.prepare(QStringLiteral("update ") + m_kind.table + QStringLiteral(" set 黑名单 = :yes where ID = :id"));
-        query.bindValue(QStringLiteral(":yes"), true);
+        query.bindValue(QStringLiteral(":yes"), blacklisted);
         query.bindValue(QStringLiteral(":id"), id);
         t.exec(query);
         if (query.numRowsAffected() == 0)

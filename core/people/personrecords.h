@@ -33,14 +33,21 @@ public:
     // same transaction (they name their renter by number).
     Outcome change(const QVariant &id, const std::function<void(QSqlDatabase)> &writeRow) const;
 
-    // Puts the person on the blacklist (never cleared).
-    Outcome blacklist(const QVariant &id) const;
+    // Puts the person on the blacklist, or takes him off it.
+    Outcome blacklist(const QVariant &id) const { return setBlacklisted(id, true); }
+    Outcome lift(const QVariant &id) const { return setBlacklisted(id, false); }
+
+    // A blacklisted customer or member holding this document number, as "客户[00003 张三]";
+    // empty when there is none.
+    static Result<QString> blacklistedHolder(const QString &documentNumber);
 
     static QString deleteFailedText() { return QStringLiteral("数据库发生异常，删除失败！"); }
     static QString failedText() { return QStringLiteral("数据库发生异常，操作失败！"); }
     static QString convertFailedText() { return QStringLiteral("数据库发生异常，转为会员失败！"); }
 
 private:
+    Outcome setBlacklisted(const QVariant &id, bool blacklisted) const;
+
     const PersonKind &m_kind;
 };
 

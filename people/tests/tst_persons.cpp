@@ -135,6 +135,8 @@ private slots:
     void conversionAllOrNothing();
     void blacklist_data() { addKindRows(); }
     void blacklist();
+    void blacklistedDocumentWarns_data() { addKindRows(); }
+    void blacklistedDocumentWarns();
     void listShape_data() { addKindRows(); }
     void listShape();
     void printedCards_data() { addKindRows(); }
@@ -712,6 +714,84 @@ void TestPersons::blacklist()
     QCOMPARE(messages.lastKind(), Messages::Information);
     QVERIFY(SqlRead::yes(valueOf(db, kind, QStringLiteral("00022"), QStringLiteral("黑名单"))));
     QVERIFY(!SqlRead::yes(valueOf(db, kind, QStringLiteral("00021"), QStringLiteral("黑名单"))));
+
+    // The list shows the mark at once: its column, and the row tinted.
+    QCOMPARE(list->grid()->currentValue(kind.numberColumn).toString(), QStringLiteral("00022"));
+    QVERIFY(SqlRead::yes(list->grid()->currentValue(QStringLiteral("黑名单"))));
+    list->show();
+    QTableView *view = list->grid()->view();
+    // The selection's highlight would cover the tint.
+    const auto tinted = [&](const QString &number) {
+        view->clearSelection();
+        int row = 0;
+        while (list->grid()->value(row, kind.numberColumn).toString() != number)
+            ++row;
+        const QModelIndex index = list->grid()->model()->index(row, list->grid()->columnOf(QStringLiteral("姓名")));
+        view->scrollTo(index);
+        const QRect cell = view->visualRect(index);
+        const QImage image = view->viewport()->grab().toImage();
+        return image.pixelColor(cell.right() - 3, cell.center().y()) == PersonListForm::blacklistBrush().color();
+    };
+    QVERIFY(tinted(QStringLiteral("00022")));
+    QVERIFY(!tinted(QStringLiteral("00021")));
+
+    // 解除黑名单 asks first and needs the modify right.
+    const QString liftQuestion = member ? QStringLiteral("您确信要将编号为[00022]的会员移出黑名单么？")
+                                        : QStringLiteral("您确信要将编号为[00022]的客户移出黑名单么？");
+    messages.clear();
+    messages.answers = {false};
+    trigger(list.get(), QStringLiteral("actLiftBlacklist"));
+    QCOMPARE(messages.texts(), QStringList{liftQuestion});
+    QVERIFY(SqlRead::yes(valueOf(db, kind, QStringLiteral("00022"), QStringLiteral("黑名单"))));
+    messages.clear();
+    messages.answers = {true};
+    trigger(list.get(), QStringLiteral("actLiftBlacklist"));
+    QCOMPARE(messages.texts(), (QStringList{liftQuestion, QStringLiteral("操作完成!")}));
+    QVERIFY(!SqlRead::yes(valueOf(db, kind, QStringLiteral("00022"), QStringLiteral("黑名单"))));
+    QVERIFY(!tinted(QStringLiteral("00022")));
+    messages.clear();
+    trigger(list.get(), QStringLiteral("actLiftBlacklist"));
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("编号为[00022]的") + kind.word + QStringLiteral("不在黑名单中！")});
+
+    Session::currentOperator().maymodify = false;
+    std::unique_ptr<PersonListForm> readOnly(member ? static_cast<PersonListForm *>(new Tfrmassociator)
+                                                    : static_cast<PersonListForm *>(new Tfrmcum));
+    Session::currentOperator().maymodify = true;
+    QVERIFY(!child<QAction>(readOnly.get(), QStringLiteral("actLiftBlacklist"))->isEnabled());
+    QVERIFY(child<QAction>(list.get(), QStringLiteral("actLiftBlacklist"))->isEnabled());
+}
+
+void TestPersons::blacklistedDocumentWarns()
+{
+    ENGINE_DB(db);
+    QFETCH(bool, member);
+    const PersonKind &kind = kindOf(member);
+    // Blacklisted as the other kind: a customer may try again as a member and the reverse.
+    insertPerson(db, kindOf(!member), QStringLiteral("00001"), QStringLiteral("坏人"));
+    db.exec(QStringLiteral("update ") + kindOf(!member).table + QStringLiteral(" set 黑名单 = ?"), {true});
+    ScriptedMessages messages;
+    PersonEntryForm form(kind);
+    form.setMode(QStringLiteral("append"));
+    form.show();
+    fillPerson(&form, QStringLiteral("新名"));
+    auto *document = child<QLineEdit>(&form, QStringLiteral("证件号码"));
+    document->setText(QStringLiteral(" 110101 "));
+    const QString question = QStringLiteral("证件号码[110101]属于已列入黑名单的") + kindOf(!member).word
+        + QStringLiteral("[00001 坏人]，您确信仍要保存吗？");
+    messages.answers = {false};
+    form.saveContinueButton()->click();
+    QCOMPARE(messages.texts(), QStringList{question});
+    QCOMPARE(messages.lastKind(), Messages::Confirmation);
+    QCOMPARE(count(db, kind.table), 0);
+    QVERIFY(focusIn(&form, document));
+
+    // Yes stores anyway.
+    messages.clear();
+    messages.answers = {true};
+    form.saveExitButton()->click();
+    QCOMPARE(messages.texts(), QStringList{question});
+    QCOMPARE(count(db, kind.table), 1);
+    QCOMPARE(valueOf(db, kind, QStringLiteral("00001"), QStringLiteral("证件号码")).toString().trimmed(), QStringLiteral("110101"));
 }
 
 void TestPersons::listShape()
@@ -731,7 +811,7 @@ void TestPersons::listShape()
     QStringList expected{QStringLiteral("添加"), QStringLiteral("修改"), QStringLiteral("删除")};
     if (!member)
         expected << QStringLiteral("转为会员");
-    expected << QStringLiteral("列入黑名单") << QStringLiteral("查找") << QStringLiteral("刷新") << QStringLiteral("EXCEL")
+    expected << QStringLiteral("列入黑名单") << QStringLiteral("解除黑名单") << QStringLiteral("查找") << QStringLiteral("刷新") << QStringLiteral("EXCEL")
              << QStringLiteral("打印") << QStringLiteral("退出");
     QCOMPARE(commands, expected);
 
@@ -740,7 +820,7 @@ void TestPersons::listShape()
                           QStringLiteral("生日"), QStringLiteral("证件"), QStringLiteral("证件号码"),
                           QStringLiteral("驾驶证号"), QStringLiteral("联系电话"), QStringLiteral("联系手机"),
                           QStringLiteral("电子信箱"), QStringLiteral("联系地址"), QStringLiteral("邮编"),
-                          QStringLiteral("备注"), QStringLiteral("ID")}));
+                          QStringLiteral("备注"), QStringLiteral("ID"), QStringLiteral("黑名单")}));
     QCOMPARE(list->grid()->value(0, kind.numberColumn).toString(), QStringLiteral("00001"));
     QCOMPARE(list->grid()->footerText(kind.numberColumn), QStringLiteral("总计:2条"));
     QCOMPARE(list->description().searchTables, kind.table);
