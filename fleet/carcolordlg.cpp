@@ -1,5 +1,6 @@
 #include "carcolordlg.h"
 #include "fleetinputs.h"
+#include "messages.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -11,7 +12,7 @@
 #include <QVBoxLayout>
 
 BaseListPage::BaseListPage(const BaseList &list, QWidget *parent)
-    : RegisterPage(list.table, QStringLiteral("ID"), list.statement(), parent)
+    : RegisterPage(list.table, QStringLiteral("ID"), list.statement(), parent), m_list(list)
 {
     setObjectName(QStringLiteral("page_") + list.table);
     m_word = new QLineEdit(this);
@@ -30,6 +31,21 @@ BaseListPage::BaseListPage(const BaseList &list, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addWidget(grid(), 1);
+}
+
+bool BaseListPage::validate()
+{
+    // While a word is changed the grid stands on its row, which may keep its own word.
+    const QVariant own = mode() == QLatin1String("edit") ? grid()->currentValue(QStringLiteral("ID")) : QVariant();
+    const QString refusal = m_list.wordRefusal(m_word->text(), own);
+    if (!refusal.isEmpty()) {
+        Messages::warning(refusal);
+        m_word->setFocus();
+        m_word->selectAll();
+        return false;
+    }
+    m_word->setText(m_word->text().trimmed());
+    return true;
 }
 
 Tfrmcarcolor::Tfrmcarcolor(QWidget *parent) : RegisterForm(parent)

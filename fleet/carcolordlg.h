@@ -13,7 +13,12 @@ public:
     explicit BaseListPage(const BaseList &list, QWidget *parent = nullptr);
     QLineEdit *wordEdit() const { return m_word; }
 
+protected:
+    // A blank word, or one the list already holds, is refused with a message.
+    bool validate() override;
+
 private:
+    BaseList m_list;
     QLineEdit *m_word;
 };
 

@@ -139,7 +139,25 @@ bool Tfrmcarinstocka::validate()
             return false;
         }
     }
+    auto *plate = static_cast<QLineEdit *>(field(QStringLiteral("车牌号")));
+    if (VehicleRegister::plateTaken(plate->text(), isEditing() ? key() : QVariant())) {
+        Messages::warning(VehicleRegister::plateTakenText(plate->text()));
+        plate->setFocus();
+        plate->selectAll();
+        return false;
+    }
     return true;
+}
+
+void Tfrmcarinstocka::storeRefused(const FoundationError &refusal)
+{
+    // Another workstation may have stored the plate since the check.
+    if (!dynamic_cast<const PlateTaken *>(&refusal)) {
+        EntryForm::storeRefused(refusal);
+        return;
+    }
+    Messages::warning(refusal.message());
+    field(QStringLiteral("车牌号"))->setFocus();
 }
 
 QVariant Tfrmcarinstocka::store()

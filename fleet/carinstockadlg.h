@@ -29,6 +29,7 @@ public:
 protected:
     bool validate() override;
     QVariant store() override;
+    void storeRefused(const FoundationError &refusal) override;
     void prepareNew() override;
     void afterLoad() override;
 

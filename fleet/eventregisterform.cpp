@@ -254,12 +254,12 @@ bool EventRegisterPage::validate()
     return true;
 }
 
-void EventRegisterPage::storeExtra(QSqlDatabase db, const QVariant &, bool)
+void EventRegisterPage::storeExtra(QSqlDatabase db, const QVariant &, bool isNew)
 {
-    // A changed event counts again, as a new one does.
+    // A record counts once: a change counts only when it names another vehicle or driver.
     if (!m_event.vehicleCounter.isEmpty())
-        EventCounters::count(db, m_event.vehicleCounter, m_event.driverCounter, m_plate->currentText().trimmed(),
-                             binder().value(m_event.responsibleColumn).toString());
+        EventCounters::recount(db, m_event.vehicleCounter, m_event.driverCounter, isNew ? std::nullopt : m_counted,
+                               {m_plate->currentText().trimmed(), binder().value(m_event.responsibleColumn).toString()});
 }
 
 void EventRegisterPage::prepareNew()
@@ -284,6 +284,11 @@ void EventRegisterPage::rowShown()
 
 void EventRegisterPage::stateEntered(bool editing)
 {
+    // The grid still shows the stored row being changed.
+    m_counted.reset();
+    if (editing && mode() == QLatin1String("edit") && !m_event.vehicleCounter.isEmpty())
+        m_counted = EventCounters::Party{grid()->currentValue(QStringLiteral("车牌号")).toString().trimmed(),
+                                         grid()->currentValue(m_event.responsibleColumn).toString()};
     // Every change of state empties the totals (and, where the register wants it, the plate).
     m_quiet = true;
     for (const EventComputation &c : std::as_const(m_event.computations))

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "eventcounters.h"
 #include "eventregister.h"
 #include "listform.h"
 #include "registerform.h"
 #include "report/report.h"
 
 #include <QHash>
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -47,6 +49,8 @@ private:
     QLineEdit *m_operator = nullptr;
     VehicleBox *m_vehicleBox;
     bool m_quiet = false; // no recomputing while the form itself fills or empties boxes
+    // What the record being changed was counted on, so that a change counts only a move.
+    std::optional<EventCounters::Party> m_counted;
 };
 
 // An event register's entry form: one page and the vertical tool bar; 删除 stays usable in

@@ -55,6 +55,8 @@ QVariant EntryForm::store()
     return m_binder.insert();
 }
 
+void EntryForm::storeRefused(const FoundationError &) { Messages::error(m_storeFailedText); }
+
 void EntryForm::prepareNew() { m_binder.clear(); }
 
 bool EntryForm::save(bool continuing)
@@ -65,8 +67,8 @@ bool EntryForm::save(bool continuing)
     QVariant storedKey;
     try {
         storedKey = store();
-    } catch (const FoundationError &) {
-        Messages::error(m_storeFailedText);
+    } catch (const FoundationError &refusal) {
+        storeRefused(refusal);
         return false;
     }
     if (continuing && !isEditing()) {

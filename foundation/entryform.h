@@ -1,5 +1,6 @@
 #pragma once
 
+#include "error.h"
 #include "recordbinder.h"
 
 #include <QDialog>
@@ -51,6 +52,8 @@ protected:
     virtual bool validate() { return checkRequired(); }
     // Stores the row; throws FoundationError when the database refuses.
     virtual QVariant store();
+    // Tells the operator that store() was refused; the store-failed text unless a form knows better.
+    virtual void storeRefused(const FoundationError &refusal);
     // Empties the inputs for a new row and sets the defaults.
     virtual void prepareNew();
     // After a row of the table has been loaded for editing.

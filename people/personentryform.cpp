@@ -10,6 +10,7 @@
 #include "messages.h"
 #include "personrecords.h"
 #include "photobox.h"
+#include "error.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -140,7 +141,7 @@ bool PersonEntryForm::validate()
             if (!proposeNumber() || m_number->text() == taken)
                 return false;
         }
-        return true;
+        return blacklistPasses();
     }
     if (!numberfree(m_number->text().trimmed(), m_kind.numberKind)) {
         proposeNumber();
@@ -148,7 +149,34 @@ bool PersonEntryForm::validate()
         m_number->selectAll();
         return false;
     }
-    return true;
+    return blacklistPasses();
+}
+
+bool PersonEntryForm::blacklistPasses()
+{
+    const Result<QString> holder = PersonRecords::blacklistedHolder(m_documentNumber->text());
+    if (!holder) {
+        Messages::error(holder.message());
+        return false;
+    }
+    if (holder.value().isEmpty()
+        || Messages::confirm(QStringLiteral("证件号码[") + m_documentNumber->text().trimmed() + QStringLiteral("]属于已列入黑名单的")
+                             + holder.value() + QStringLiteral("，您确信仍要保存吗？")))
+        return true;
+    m_documentNumber->setFocus();
+    m_documentNumber->selectAll();
+    return false;
+}
+
+QVariant PersonEntryForm::store()
+{
+    if (!isEditing())
+        return EntryForm::store();
+    // A new number is carried into the person's rentals and bookings with the change.
+    const Outcome changed = PersonRecords(m_kind).change(key(), [this](QSqlDatabase db) { binder().update(db, key()); });
+    if (!changed)
+        throw FoundationError(changed.message());
+    return key();
 }
 
 void PersonEntryForm::writeCard()

@@ -31,6 +31,7 @@ public:
 
 protected:
     bool validate() override;
+    QVariant store() override;
     void prepareNew() override;
     void afterLoad() override;
 
@@ -39,6 +40,9 @@ private:
     QWidget *fieldOf(PersonKind::Check check) const;
     // Puts the next number into the number field; false (after the message) when there is none.
     bool proposeNumber();
+    // A new person whose document number a blacklisted person holds is stored only when the
+    // operator says so.
+    bool blacklistPasses();
 
     const PersonKind &m_kind;
     QLineEdit *m_number;

@@ -4,12 +4,64 @@
 #include "personentryform.h"
 #include "peoplereports.h"
 #include "personrecords.h"
+#include "error.h"
 #include "report/reportbuilder.h"
 #include "report/reportpreview.h"
 
+#include "bast.h"
+#include "session.h"
+
 #include <QAction>
+#include <QPainter>
 #include <QSqlQueryModel>
+#include <QStyledItemDelegate>
+#include <QTableView>
 #include <QToolBar>
+
+namespace {
+
+// Tints the whole row of a blacklisted person and shows the mark as "是", whatever statement
+// (list or search) the grid shows; everything else is drawn by the grid's own delegate.
+class BlacklistDelegate : public QStyledItemDelegate
+{
+public:
+    BlacklistDelegate(DataGrid *grid, QAbstractItemDelegate *inner, QObject *parent)
+        : QStyledItemDelegate(parent), m_grid(grid), m_inner(inner)
+    {
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        // The item's own background brush is taken from the model, so the tint goes under it.
+        const int column = m_grid->columnOf(QStringLiteral("黑名单"));
+        if (column >= 0 && SqlRead::yes(index.sibling(index.row(), column).data()))
+            painter->fillRect(option.rect, PersonListForm::blacklistBrush());
+        if (index.column() == column)
+            QStyledItemDelegate::paint(painter, option, index);
+        else
+            m_inner->paint(painter, option, index);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return m_inner->sizeHint(option, index);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = SqlRead::yes(index.data()) ? QStringLiteral("是") : QString();
+    }
+
+private:
+    DataGrid *m_grid;
+    QAbstractItemDelegate *m_inner;
+};
+
+} // namespace
+
+QBrush PersonListForm::blacklistBrush() { return QBrush(QColor(255, 214, 214)); }
 
 PersonListForm::PersonListForm(const PersonKind &kind, QWidget *parent) : ListForm(parent), m_kind(kind)
 {
@@ -23,10 +75,16 @@ PersonListForm::PersonListForm(const PersonKind &kind, QWidget *parent) : ListFo
     QAction *blacklist = addCommand(QStringLiteral("列入黑名单"), QStringLiteral("actBlacklist"));
     connect(blacklist, &QAction::triggered, this, &PersonListForm::blacklistCurrent);
     extras << blacklist;
+    QAction *lift = addCommand(QStringLiteral("解除黑名单"), QStringLiteral("actLiftBlacklist"));
+    connect(lift, &QAction::triggered, this, &PersonListForm::liftCurrent);
+    lift->setEnabled(Session::maymodify());
+    extras << lift;
     for (QAction *extra : extras) {
         toolBar()->removeAction(extra);
         toolBar()->insertAction(action(Find), extra);
     }
+    QTableView *view = grid()->view();
+    view->setItemDelegate(new BlacklistDelegate(grid(), view->itemDelegate(), view));
     setDescription(listDescription(kind));
 }
 
@@ -39,10 +97,10 @@ ListForm::Description PersonListForm::listDescription(const PersonKind &kind)
     d.statement = kind.listStatement();
     d.storedStatement = kind.storedOrderStatement();
     // Columns a search brings back that the list does not show.
-    d.hiddenColumns = {QStringLiteral("照片路径"), QStringLiteral("黑名单"), QStringLiteral("会员类型")};
+    d.hiddenColumns = {QStringLiteral("照片路径"), QStringLiteral("会员类型")};
     d.footers = {GridFooter{kind.numberColumn, GridFooter::Count, QStringLiteral("总计:%1条")}};
     d.excelTitle = kind.excelTitle;
-    d.excelHidden = d.hiddenColumns;
+    d.excelHidden = d.hiddenColumns + QStringList{QStringLiteral("黑名单")};
     d.printTitle = kind.printTitle;
     d.searchTables = kind.table;
     d.searchFields = kind.searchLeftOut.join(QLatin1Char(','));
@@ -76,9 +134,24 @@ bool PersonListForm::deletionAllowed(const QVariant &)
     return true;
 }
 
+void PersonListForm::deleteRow(const QVariant &key)
+{
+    // The check is repeated with the delete, in one transaction, against rentals stored since.
+    const Result<PersonRecords::DeletionBlock> removed = PersonRecords(m_kind).remove(key);
+    if (!removed)
+        throw FoundationError(removed.cause());
+    if (removed.value() != PersonRecords::DeletionBlock::None)
+        throw FoundationError(removed.value() == PersonRecords::DeletionBlock::Rentals ? m_kind.rentalsBlockText
+                                                                                      : m_kind.bookingsBlockText);
+}
+
 void PersonListForm::convertToMember()
 {
     if (grid()->isEmpty())
+        return;
+    // The customer row is deleted by the conversion, so the operator confirms it first.
+    const QString number = grid()->currentValue(m_kind.numberColumn).toString();
+    if (!Messages::confirm(QStringLiteral("您确信要将编号为[") + number + QStringLiteral("]的客户转为会员么？")))
         return;
     const Result<QString> memberNumber = customertomember(grid()->currentValue(QStringLiteral("ID")));
     if (!memberNumber) {
@@ -98,12 +171,48 @@ void PersonListForm::blacklistCurrent()
     const QString number = grid()->currentValue(m_kind.numberColumn).toString();
     if (!Messages::confirm(m_kind.blacklistQuestion(number)))
         return;
-    const Outcome done = PersonRecords(m_kind).blacklist(grid()->currentValue(QStringLiteral("ID")));
+    const QVariant id = grid()->currentValue(QStringLiteral("ID"));
+    const Outcome done = PersonRecords(m_kind).blacklist(id);
     if (!done) {
         Messages::error(done.message());
         return;
     }
+    reloadAt(id);
     Messages::information(QStringLiteral("操作完成!"));
+}
+
+void PersonListForm::liftCurrent()
+{
+    if (!Session::maymodify())
+        return;
+    if (grid()->isEmpty()) {
+        Messages::error(QStringLiteral("数据为空，没有可以操作的对象！"));
+        return;
+    }
+    const QString number = grid()->currentValue(m_kind.numberColumn).toString();
+    if (!SqlRead::yes(grid()->currentValue(QStringLiteral("黑名单")))) {
+        Messages::information(QStringLiteral("编号为[") + number + QStringLiteral("]的") + m_kind.word
+                              + QStringLiteral("不在黑名单中！"));
+        return;
+    }
+    if (!Messages::confirm(m_kind.liftQuestion(number)))
+        return;
+    const QVariant id = grid()->currentValue(QStringLiteral("ID"));
+    const Outcome done = PersonRecords(m_kind).lift(id);
+    if (!done) {
+        Messages::error(done.message());
+        return;
+    }
+    reloadAt(id);
+    Messages::information(QStringLiteral("操作完成!"));
+}
+
+void PersonListForm::reloadAt(const QVariant &id)
+{
+    const int row = grid()->currentRow();
+    if (!grid()->reload())
+        Messages::error(QStringLiteral("数据读取失败：") + grid()->lastError());
+    grid()->selectRow(QStringLiteral("ID"), id, row);
 }
 
 ReportDocument PersonListForm::report() const

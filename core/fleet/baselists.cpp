@@ -28,3 +28,20 @@ QStringList BaseList::words() const
             words << query.value(column).toString();
     return words;
 }
+
+QString BaseList::wordRefusal(const QString &word, const QVariant &exceptId) const
+{
+    const QString wanted = word.trimmed();
+    if (wanted.isEmpty())
+        return QStringLiteral("请您填写") + label + QStringLiteral("！");
+    QSqlQuery query(Session::db());
+    query.prepare(QStringLiteral("select count(*) from ") + table + QStringLiteral(" where trim(") + column
+                  + QStringLiteral(") = :word") + (exceptId.isValid() ? QStringLiteral(" and ID <> :id") : QString()));
+    query.bindValue(QStringLiteral(":word"), wanted);
+    if (exceptId.isValid())
+        query.bindValue(QStringLiteral(":id"), exceptId);
+    // A list that cannot be read is left to the store, which reports the failure.
+    if (query.exec() && query.next() && query.value(0).toLongLong() > 0)
+        return label + QStringLiteral("[") + wanted + QStringLiteral("]已经存在，请勿重复录入！");
+    return QString();
+}

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 // The four short word lists behind the vehicle pick lists and the filter tree: vehicle types,
 // names (models), colours and fuels. Vehicles keep the word itself, so the lists only offer.
@@ -23,4 +24,7 @@ struct BaseList
     QString statement() const;
     // The words of the list in ID order; empty when the list cannot be read.
     QStringList words() const;
+    // Why the word (trimmed) may not be stored: empty, or already in the list in a row other
+    // than exceptId. Empty when it may.
+    QString wordRefusal(const QString &word, const QVariant &exceptId = QVariant()) const;
 };

@@ -51,16 +51,54 @@ QString VehicleRegister::deleteRefusal(const QString &status)
     return QString();
 }
 
+namespace {
+
+// A refused store whose plate another vehicle holds was refused by the unique plate: say so
+// instead of the driver's words, whichever engine refused it.
+[[noreturn]] void rethrowRefusal(const FoundationError &refusal, const QVariantMap &values, const QVariant &exceptId)
+{
+    const QString plate = values.value(QStringLiteral("车牌号")).toString().trimmed();
+    if (!plate.isEmpty() && VehicleRegister::plateTaken(plate, exceptId))
+        throw PlateTaken(VehicleRegister::plateTakenText(plate));
+    throw refusal;
+}
+
+} // namespace
+
 QVariant VehicleRegister::add(const QVariantMap &values)
 {
     RowWriter writer = valueWriter(values);
     writer.set(QStringLiteral("状态"), VehicleStatus::free());
-    return writer.insert(Session::db());
+    try {
+        return writer.insert(Session::db());
+    } catch (const FoundationError &refusal) {
+        rethrowRefusal(refusal, values, QVariant());
+    }
 }
 
 void VehicleRegister::change(const QVariant &vehicleId, const QVariantMap &values)
 {
-    valueWriter(values).update(Session::db(), vehicleId);
+    try {
+        valueWriter(values).update(Session::db(), vehicleId);
+    } catch (const FoundationError &refusal) {
+        rethrowRefusal(refusal, values, vehicleId);
+    }
+}
+
+bool VehicleRegister::plateTaken(const QString &plate, const QVariant &exceptId)
+{
+    QSqlQuery query(Session::db());
+    query.prepare(QStringLiteral("select count(*) from 车辆档案 where 车牌号 = :plate")
+                  + (exceptId.isValid() ? QStringLiteral(" and 车辆编号 <> :id") : QString()));
+    query.bindValue(QStringLiteral(":plate"), plate.trimmed());
+    if (exceptId.isValid())
+        query.bindValue(QStringLiteral(":id"), exceptId);
+    return query.exec() && query.next() && query.value(0).toLongLong() > 0;
+}
+
+QString VehicleRegister::plateTakenText(const QString &plate)
+{
+    return QStringLiteral("车牌号为[") + plate.trimmed() + QStringLiteral("]的车辆已经存在，请您查验车牌号是否输入正确！");
 }
 
 QSqlRecord VehicleRegister::findByPlate(const QString &plate)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "error.h"
+
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
@@ -14,6 +16,14 @@ inline QString free() { return QStringLiteral("待租"); }
 inline QString rented() { return QStringLiteral("租出"); }
 inline QString booked() { return QStringLiteral("预租"); }
 } // namespace VehicleStatus
+
+// A store refused because another vehicle already carries the plate; message() says so in the
+// operator's words.
+class PlateTaken : public FoundationError
+{
+public:
+    using FoundationError::FoundationError;
+};
 
 // The vehicle register's reads and writes on the shared connection, apart from any form.
 class VehicleRegister
@@ -32,10 +42,16 @@ public:
     static QString deleteRefusal(const QString &status);
 
     // Stores a new vehicle from its column values and returns its 车辆编号. A new vehicle is
-    // always free for rent, whatever the values say. Throws FoundationError when refused.
+    // always free for rent, whatever the values say. Throws FoundationError when refused, and
+    // PlateTaken when another vehicle carries the plate (the plate is unique).
     static QVariant add(const QVariantMap &values);
-    // Stores changed column values; the status is left as it is. Throws FoundationError.
+    // Stores changed column values; the status is left as it is. Throws FoundationError, or
+    // PlateTaken as add does.
     static void change(const QVariant &vehicleId, const QVariantMap &values);
+
+    // True when a vehicle other than exceptId carries exactly the trimmed plate.
+    static bool plateTaken(const QString &plate, const QVariant &exceptId = QVariant());
+    static QString plateTakenText(const QString &plate);
 
     // The vehicle whose plate equals the trimmed plate, when exactly one does; else an empty record.
     static QSqlRecord findByPlate(const QString &plate);

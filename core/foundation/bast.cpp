@@ -25,9 +25,12 @@ QString TBast::nextnumber(const QString &table, const QString &column, int width
         + QStringLiteral(" order by ") + column;
     const QString failure = QStringLiteral("SQL内容:") + sql.trimmed() + QStringLiteral("参数有误！");
     // Only the greatest value matters; reading it alone keeps this quick on large tables.
-    // Ordering by length first keeps 100000 after 99999.
+    // Ordering by length first keeps 100000 after 99999. Rows without a number are passed
+    // over: the server sorts nulls first in descending order, and an empty number would
+    // otherwise stop every later proposal.
     QSqlQuery query(m_db);
-    if (!query.exec(QStringLiteral("select ") + column + QStringLiteral(" from ") + table
+    if (!query.exec(QStringLiteral("select ") + column + QStringLiteral(" from ") + table + QStringLiteral(" where ")
+                    + column + QStringLiteral(" is not null and trim(") + column + QStringLiteral(") <> ''")
                     + QStringLiteral(" order by length(") + column + QStringLiteral(") desc, ") + column
                     + QStringLiteral(" desc limit 1")))
         throw FoundationError(failure);

@@ -2,12 +2,13 @@
 
 namespace {
 
-// The grid's columns in their order, then the photo path that only the printout shows.
+// The grid's columns in their order (the blacklist mark last), then the photo path that only
+// the printout shows.
 QString gridColumns(const QString &numberColumn)
 {
     return numberColumn
         + QStringLiteral(", 登记日期, 姓名, 性别, 生日, 证件, 证件号码, 驾驶证号, 联系电话, 联系手机, 电子信箱, 联系地址, "
-                         "邮编, 备注, ID, 照片路径");
+                         "邮编, 备注, ID, 黑名单, 照片路径");
 }
 
 PersonKind makeCustomer()
@@ -99,6 +100,11 @@ QString PersonKind::storedOrderStatement() const
 QString PersonKind::blacklistQuestion(const QString &number) const
 {
     return QStringLiteral("您确信要将编号为[") + number + QStringLiteral("]的") + word + QStringLiteral("转入黑名单么？");
+}
+
+QString PersonKind::liftQuestion(const QString &number) const
+{
+    return QStringLiteral("您确信要将编号为[") + number + QStringLiteral("]的") + word + QStringLiteral("移出黑名单么？");
 }
 
 const PersonKind &PersonKind::customer()

@@ -47,6 +47,7 @@ struct PersonKind
     // The same list in the order rows were stored, shown after an entry form stores.
     QString storedOrderStatement() const;
     QString blacklistQuestion(const QString &number) const;
+    QString liftQuestion(const QString &number) const;
 
     static const PersonKind &customer();
     static const PersonKind &member();

@@ -53,11 +53,100 @@ Result<QString> PersonRecords::nextNumber() const
     }
 }
 
-Outcome PersonRecords::blacklist(const QVariant &id) const
+namespace {
+
+// The number of the person with this ID, read inside t; refused when the row is gone.
+QString numberIn(Transaction &t, const PersonKind &kind, const QVariant &id)
+{
+    QSqlQuery &query = t.prepare(QStringLiteral("select ") + kind.numberColumn + QStringLiteral(" from ") + kind.table
+                                 + QStringLiteral(" where ID = :id"));
+    query.bindValue(QStringLiteral(":id"), id);
+    t.exec(query);
+    if (!query.next())
+        t.refuse(t.failureMessage(), QStringLiteral("no such row"));
+    const QString number = query.value(0).toString();
+    query.finish();
+    return number;
+}
+
+bool namedIn(Transaction &t, const QString &table, const QString &renterType, const QString &number)
+{
+    QSqlQuery &query = t.prepare(QStringLiteral("select count(*) from ") + table
+                                 + QStringLiteral(" where 客户编号 = :number and 客户类型 = :type"));
+    query.bindValue(QStringLiteral(":number"), number);
+    query.bindValue(QStringLiteral(":type"), renterType);
+    t.exec(query);
+    const bool named = query.next() && query.value(0).toLongLong() > 0;
+    query.finish();
+    return named;
+}
+
+} // namespace
+
+Result<PersonRecords::DeletionBlock> PersonRecords::remove(const QVariant &id) const
+{
+    DeletionBlock block = DeletionBlock::None;
+    const Outcome outcome = Transaction::run(deleteFailedText(), [&](Transaction &t) {
+        const QString number = numberIn(t, m_kind, id);
+        if (namedIn(t, QStringLiteral("车辆出租"), m_kind.renterType, number))
+            block = DeletionBlock::Rentals;
+        else if (namedIn(t, QStringLiteral("车辆预租"), m_kind.renterType, number))
+            block = DeletionBlock::Bookings;
+        if (block != DeletionBlock::None)
+            return;
+        QSqlQuery &remove = t.prepare(QStringLiteral("delete from ") + m_kind.table + QStringLiteral(" where ID = :id"));
+        remove.bindValue(QStringLiteral(":id"), id);
+        t.exec(remove);
+    });
+    if (!outcome)
+        return outcome;
+    return block;
+}
+
+Outcome PersonRecords::change(const QVariant &id, const std::function<void(QSqlDatabase)> &writeRow) const
+{
+    return Transaction::run(QStringLiteral("数据库发生异常，存储失败！"), [&](Transaction &t) {
+        const QString before = numberIn(t, m_kind, id);
+        writeRow(t.db());
+        const QString after = numberIn(t, m_kind, id);
+        if (after == before)
+            return;
+        for (const QString &table : {QStringLiteral("车辆出租"), QStringLiteral("车辆预租")}) {
+            QSqlQuery &move = t.prepare(QStringLiteral("update ") + table
+                                        + QStringLiteral(" set 客户编号 = :after where 客户类型 = :type and 客户编号 = :before"));
+            move.bindValue(QStringLiteral(":after"), after);
+            move.bindValue(QStringLiteral(":type"), m_kind.renterType);
+            move.bindValue(QStringLiteral(":before"), before);
+            t.exec(move);
+        }
+    });
+}
+
+Result<QString> PersonRecords::blacklistedHolder(const QString &documentNumber)
+{
+    const QString wanted = documentNumber.trimmed();
+    if (wanted.isEmpty())
+        return QString();
+    for (const PersonKind *kind : {&PersonKind::customer(), &PersonKind::member()}) {
+        QSqlQuery query(Session::db());
+        query.prepare(QStringLiteral("select ") + kind->numberColumn + QStringLiteral(", 姓名 from ") + kind->table
+                      + QStringLiteral(" where 黑名单 = :yes and trim(证件号码) = :document order by ID"));
+        query.bindValue(QStringLiteral(":yes"), true);
+        query.bindValue(QStringLiteral(":document"), wanted);
+        if (!query.exec())
+            return Outcome::refused(failedText(), query.lastError().text());
+        if (query.next())
+            return kind->word + QLatin1Char('[') + query.value(0).toString() + QLatin1Char(' ') + query.value(1).toString()
+                + QLatin1Char(']');
+    }
+    return QString();
+}
+
+Outcome PersonRecords::setBlacklisted(const QVariant &id, bool blacklisted) const
 {
     return Transaction::run(failedText(), [&](Transaction &t) {
         QSqlQuery &query = t.prepare(QStringLiteral("update ") + m_kind.table + QStringLiteral(" set 黑名单 = :yes where ID = :id"));
-        query.bindValue(QStringLiteral(":yes"), true);
+        query.bindValue(QStringLiteral(":yes"), blacklisted);
         query.bindValue(QStringLiteral(":id"), id);
         t.exec(query);
         if (query.numRowsAffected() == 0)
@@ -94,10 +183,10 @@ Result<QString> customertomember(const QVariant &customerId)
         memberNumber = Session::bast().nextnumber(member.table, member.numberColumn, 5);
 
         QSqlQuery &insert = t.prepare(QStringLiteral(
-            "insert into 会员档案 (会员编号, 姓名, 性别, 生日, 证件, 证件号码, 驾驶证号, 联系电话, "
-            "电子信箱, 联系地址, 邮编, 登记日期, 备注) "
-            "select :number, 姓名, 性别, 生日, 证件, 证件号码, 驾驶证号, 联系电话, 电子信箱, "
-            "联系地址, 邮编, 登记日期, 备注 from 客户档案 where ID = :id"));
+            "insert into 会员档案 (会员编号, 姓名, 性别, 生日, 证件, 证件号码, 驾驶证号, 联系电话, 联系手机, "
+            "电子信箱, 联系地址, 邮编, 登记日期, 备注, 照片路径, 黑名单) "
+            "select :number, 姓名, 性别, 生日, 证件, 证件号码, 驾驶证号, 联系电话, 联系手机, 电子信箱, "
+            "联系地址, 邮编, 登记日期, 备注, 照片路径, 黑名单 from 客户档案 where ID = :id"));
         insert.bindValue(QStringLiteral(":number"), memberNumber);
         insert.bindValue(QStringLiteral(":id"), customerId);
         t.exec(insert);

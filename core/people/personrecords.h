@@ -3,8 +3,10 @@
 #include "outcome.h"
 #include "personkind.h"
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 // The writes and reads behind the customer and member lists, on the shared connection. A
 // failure of the database is a refused outcome with the operator's words.
@@ -21,14 +23,31 @@ public:
     // The proposal for a new number: the greatest number plus one, five digits.
     Result<QString> nextNumber() const;
 
-    // Puts the person on the blacklist (never cleared).
-    Outcome blacklist(const QVariant &id) const;
+    // Deletes the person with this ID unless a rental or booking names him; the check and the
+    // delete are one transaction, so no rental can slip in between. Answers the block that
+    // stopped it (None when deleted).
+    Result<DeletionBlock> remove(const QVariant &id) const;
+
+    // Stores a change of the person with this ID: writeRow writes the row on the given
+    // connection; when it gave him a new number, his rentals and bookings follow it in the
+    // same transaction (they name their renter by number).
+    Outcome change(const QVariant &id, const std::function<void(QSqlDatabase)> &writeRow) const;
+
+    // Puts the person on the blacklist, or takes him off it.
+    Outcome blacklist(const QVariant &id) const { return setBlacklisted(id, true); }
+    Outcome lift(const QVariant &id) const { return setBlacklisted(id, false); }
+
+    // A blacklisted customer or member holding this document number, as "客户[00003 张三]";
+    // empty when there is none.
+    static Result<QString> blacklistedHolder(const QString &documentNumber);
 
     static QString deleteFailedText() { return QStringLiteral("数据库发生异常，删除失败！"); }
     static QString failedText() { return QStringLiteral("数据库发生异常，操作失败！"); }
     static QString convertFailedText() { return QStringLiteral("数据库发生异常，转为会员失败！"); }
 
 private:
+    Outcome setBlacklisted(const QVariant &id, bool blacklisted) const;
+
     const PersonKind &m_kind;
 };
 
@@ -36,7 +55,8 @@ private:
 Result<bool> numbertaken(const QString &number, NumberKind kind);
 
 // Makes the walk-in customer with this ID a member, all in one transaction: a member row
-// under the next member number with the customer's data (not 联系手机, 照片路径 or 黑名单),
+// under the next member number with all the customer's data (a blacklisted customer stays
+// blacklisted as a member),
 // the customer's rentals and bookings (客户类型 "普通" with his number) moved to "会员" and
 // the new number, and the customer row deleted. Answers the new member number; when refused
 // nothing is changed.

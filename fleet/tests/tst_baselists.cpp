@@ -22,6 +22,8 @@ private slots:
     void browseAndEditStates();
     void pagesKeepTheirPendingRows_data() { EngineDb::addRows(); }
     void pagesKeepTheirPendingRows();
+    void blankAndRepeatedWordsRefused_data();
+    void blankAndRepeatedWordsRefused();
     void emptyListMessages_data() { EngineDb::addRows(); }
     void emptyListMessages();
     void commandsOpenForms_data() { EngineDb::addRows(); }
@@ -60,8 +62,8 @@ void TestBaseLists::browseAndEditStates()
     browsing(true);
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from 车辆燃油")).toLongLong(), 0LL);
 
-    // Words keep the order in which they were entered; nothing is checked.
-    for (const QString &word : {QStringLiteral("乙醇"), QStringLiteral("93号汽油"), QString(), QStringLiteral("93号汽油")}) {
+    // Words keep the order in which they were entered.
+    for (const QString &word : {QStringLiteral("乙醇"), QStringLiteral("93号汽油"), QStringLiteral("0号柴油"), QStringLiteral("97号汽油")}) {
         form.action(RegisterForm::Add)->trigger();
         fuels->wordEdit()->setText(word);
         form.action(RegisterForm::Save)->trigger();
@@ -124,6 +126,65 @@ void TestBaseLists::pagesKeepTheirPendingRows()
     QVERIFY(form.isBrowsing());
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from 车辆颜色")).toLongLong(), 0LL);
     QVERIFY(messages.shown.isEmpty());
+}
+
+void TestBaseLists::blankAndRepeatedWordsRefused_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("list");
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("refusal"); // empty: stored
+    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()}) {
+        const auto row = [&](const char *name, BaseList::Kind list, bool editing, const QString &word, const QString &refusal) {
+            QTest::newRow(qPrintable(engine + QLatin1Char('/') + QString::fromUtf8(name)))
+                << engine << int(list) << editing << word << refusal;
+        };
+        row("blank type", BaseList::Types, false, QString(), QStringLiteral("请您填写车辆类型！"));
+        row("blanks only", BaseList::Names, false, QStringLiteral("   "), QStringLiteral("请您填写车辆名称！"));
+        row("repeated colour", BaseList::Colours, false, QStringLiteral("甲"), QStringLiteral("车辆颜色[甲]已经存在，请勿重复录入！"));
+        row("repeated with blanks", BaseList::Fuels, false, QStringLiteral(" 甲 "),
+            QStringLiteral("车辆燃油[甲]已经存在，请勿重复录入！"));
+        row("changed to another word", BaseList::Types, true, QStringLiteral("乙"),
+            QStringLiteral("车辆类型[乙]已经存在，请勿重复录入！"));
+        row("changed to blank", BaseList::Types, true, QString(), QStringLiteral("请您填写车辆类型！"));
+        row("kept word", BaseList::Colours, true, QStringLiteral("甲"), QString());
+        row("new word", BaseList::Fuels, false, QStringLiteral(" 丙 "), QString());
+    }
+}
+
+void TestBaseLists::blankAndRepeatedWordsRefused()
+{
+    ENGINE_DB(db);
+    QFETCH(int, list);
+    QFETCH(bool, editing);
+    QFETCH(QString, word);
+    QFETCH(QString, refusal);
+    const BaseList &base = BaseList::of(BaseList::Kind(list));
+    for (const QString &stored : {QStringLiteral("甲"), QStringLiteral("乙")})
+        db.exec(QStringLiteral("insert into ") + base.table + QStringLiteral(" (") + base.column + QStringLiteral(") values (?)"),
+                {stored});
+    ScriptedMessages messages;
+    Tfrmcarcolor form;
+    form.tabs()->setCurrentIndex(list);
+    BaseListPage *page = form.page(BaseList::Kind(list));
+    page->reload();
+    QVERIFY(page->grid()->selectRow(base.column, QStringLiteral("甲")));
+    form.action(editing ? RegisterForm::Edit : RegisterForm::Add)->trigger();
+    page->wordEdit()->setText(word);
+    form.action(RegisterForm::Save)->trigger();
+    if (refusal.isEmpty()) {
+        QVERIFY(form.isBrowsing());
+        QCOMPARE(base.words(), editing ? (QStringList{QStringLiteral("甲"), QStringLiteral("乙")})
+                                       : (QStringList{QStringLiteral("甲"), QStringLiteral("乙"), word.trimmed()}));
+        return;
+    }
+    // Refused: the message, the word kept for correction, nothing stored.
+    QCOMPARE(messages.texts(), QStringList{refusal});
+    QCOMPARE(messages.lastKind(), Messages::Warning);
+    QVERIFY(!form.isBrowsing());
+    QCOMPARE(page->wordEdit()->text(), word);
+    QCOMPARE(base.words(), (QStringList{QStringLiteral("甲"), QStringLiteral("乙")}));
 }
 
 void TestBaseLists::emptyListMessages()

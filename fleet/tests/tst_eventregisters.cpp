@@ -316,6 +316,8 @@ void TestEventRegisters::countersRise()
 {
     ENGINE_DB(db);
     addVehicle(db, QStringLiteral("京R1"));
+    addVehicle(db, QStringLiteral("京R2"));
+    const QString r1Violations = QStringLiteral("select 违规次数 from 车辆档案 where 车牌号 = '京R1'");
     for (const char *name : {"张三", "张三", "李四"})
         db.exec(QStringLiteral("insert into 司机档案 (姓名) values (?)"), {QString::fromUtf8(name)});
     const QVariant firstZhang = db.scalar(QStringLiteral("select min(ID) from 司机档案 where 姓名 = '张三'"));
@@ -328,29 +330,47 @@ void TestEventRegisters::countersRise()
         form.action(RegisterForm::Add)->trigger();
         fillViolation(page, QStringLiteral("京R1"), QStringLiteral("张三"));
         form.action(RegisterForm::Save)->trigger();
-        QCOMPARE(counter(db, QStringLiteral("select 违规次数 from 车辆档案")), 1LL);
+        QCOMPARE(counter(db, r1Violations), 1LL);
         QCOMPARE(counter(db, QStringLiteral("select 违章次数 from 司机档案 where ID = ?"), {firstZhang}), 1LL);
         QCOMPARE(counter(db, QStringLiteral("select 违章次数 from 司机档案 where ID = ?"), {secondZhang}), 0LL);
-        // A changed violation counts again.
+        // A correction that keeps the vehicle and the driver does not count again.
         form.action(RegisterForm::Edit)->trigger();
         edit(page, QStringLiteral("处理结果"))->setText(QStringLiteral("已缴纳"));
         form.action(RegisterForm::Save)->trigger();
         QCOMPARE(messages.lastText(), QStringLiteral("数据修改成功！"));
-        QCOMPARE(counter(db, QStringLiteral("select 违规次数 from 车辆档案")), 2LL);
-        QCOMPARE(counter(db, QStringLiteral("select 违章次数 from 司机档案 where ID = ?"), {firstZhang}), 2LL);
+        QCOMPARE(counter(db, r1Violations), 1LL);
+        QCOMPARE(counter(db, QStringLiteral("select 违章次数 from 司机档案 where ID = ?"), {firstZhang}), 1LL);
+        // One that moves the record to another vehicle and driver moves the count with it.
+        form.action(RegisterForm::Edit)->trigger();
+        page->plateField()->setEditText(QStringLiteral("京R2"));
+        edit(page, QStringLiteral("责任人"))->setText(QStringLiteral("李四"));
+        form.action(RegisterForm::Save)->trigger();
+        QCOMPARE(messages.lastText(), QStringLiteral("数据修改成功！"));
+        QCOMPARE(counter(db, r1Violations), 0LL);
+        QCOMPARE(counter(db, QStringLiteral("select 违规次数 from 车辆档案 where 车牌号 = '京R2'")), 1LL);
+        QCOMPARE(counter(db, QStringLiteral("select 违章次数 from 司机档案 where ID = ?"), {firstZhang}), 0LL);
+        QCOMPARE(counter(db, QStringLiteral("select 违章次数 from 司机档案 where 姓名 = '李四'")), 1LL);
+        // A counter already at nothing is not lowered below 0.
+        db.exec(QStringLiteral("update 车辆档案 set 违规次数 = null where 车牌号 = '京R2'"));
+        form.action(RegisterForm::Edit)->trigger();
+        page->plateField()->setEditText(QStringLiteral("京R1"));
+        form.action(RegisterForm::Save)->trigger();
+        QCOMPARE(counter(db, QStringLiteral("select 违规次数 from 车辆档案 where 车牌号 = '京R2'")), 0LL);
+        QCOMPARE(counter(db, r1Violations), 1LL);
+        QCOMPARE(counter(db, QStringLiteral("select sum(违章次数) from 司机档案")), 1LL);
         // Nobody of that name: only the vehicle counts; an empty counter counts from 0.
         db.exec(QStringLiteral("update 车辆档案 set 违规次数 = null"));
         form.action(RegisterForm::Add)->trigger();
         fillViolation(page, QStringLiteral("京R1"), QStringLiteral("王五"));
         form.action(RegisterForm::Save)->trigger();
-        QCOMPARE(counter(db, QStringLiteral("select 违规次数 from 车辆档案")), 1LL);
-        QCOMPARE(counter(db, QStringLiteral("select sum(违章次数) from 司机档案")), 2LL);
+        QCOMPARE(counter(db, r1Violations), 1LL);
+        QCOMPARE(counter(db, QStringLiteral("select sum(违章次数) from 司机档案")), 1LL);
         // Deleting never lowers a counter.
         messages.answers = {true};
         form.action(RegisterForm::Delete)->trigger();
         QCOMPARE(messages.lastText(), QStringLiteral("您确信要是删除此条纪录吗？"));
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from 违章登记")).toLongLong(), 1LL);
-        QCOMPARE(counter(db, QStringLiteral("select 违规次数 from 车辆档案")), 1LL);
+        QCOMPARE(counter(db, r1Violations), 1LL);
     }
     Tfrmaccident accident;
     EventRegisterPage *page = accident.page();
@@ -365,10 +385,18 @@ void TestEventRegisters::countersRise()
     date(page, QStringLiteral("事发日期"))->setValue(QDate(2025, 2, 3));
     accident.action(RegisterForm::Save)->trigger();
     QCOMPARE(messages.lastText(), QStringLiteral("数据成功保存！"));
-    QCOMPARE(counter(db, QStringLiteral("select 出险次数 from 车辆档案")), 1LL);
+    QCOMPARE(counter(db, QStringLiteral("select 出险次数 from 车辆档案 where 车牌号 = '京R1'")), 1LL);
     QCOMPARE(counter(db, QStringLiteral("select 出险次数 from 司机档案 where 姓名 = '李四'")), 1LL);
     QCOMPARE(counter(db, QStringLiteral("select sum(出险次数) from 司机档案")), 1LL);
-    QCOMPARE(counter(db, QStringLiteral("select 违规次数 from 车辆档案")), 1LL);
+    QCOMPARE(counter(db, r1Violations), 1LL);
+    // An accident corrected without moving it is not counted again.
+    accident.action(RegisterForm::Edit)->trigger();
+    edit(page, QStringLiteral("处理结果"))->setText(QStringLiteral("已理赔"));
+    type(edit(page, QStringLiteral("车损费")), QStringLiteral("20"));
+    accident.action(RegisterForm::Save)->trigger();
+    QCOMPARE(messages.lastText(), QStringLiteral("数据修改成功！"));
+    QCOMPARE(counter(db, QStringLiteral("select 出险次数 from 车辆档案 where 车牌号 = '京R1'")), 1LL);
+    QCOMPARE(counter(db, QStringLiteral("select sum(出险次数) from 司机档案")), 1LL);
 }
 
 void TestEventRegisters::statesAndRights()

@@ -138,8 +138,22 @@ void TestVehicles::addAlwaysFreeChangeKeepsStatus()
     QCOMPARE(db.scalar(QStringLiteral("select 日租价格 from 车辆档案")).toDouble(), 200.0);
     QCOMPARE(VehicleRegister::statusOf(id), QStringLiteral("预租"));
 
-    // The unique plate makes a second vehicle with the same plate a refused store.
+    // The unique plate makes a second vehicle with the same plate a refused store, which says so.
     QVERIFY_THROWS_EXCEPTION(FoundationError, VehicleRegister::add(values));
+    try {
+        VehicleRegister::add(values);
+        QFAIL("a taken plate must be refused");
+    } catch (const PlateTaken &e) {
+        QCOMPARE(e.message(), QStringLiteral("车牌号为[京A10001]的车辆已经存在，请您查验车牌号是否输入正确！"));
+    }
+    values[QStringLiteral("车牌号")] = QStringLiteral("京A10002");
+    const QVariant second = VehicleRegister::add(values);
+    QVERIFY(!VehicleRegister::plateTaken(QStringLiteral("京A10002"), second));
+    QVERIFY(VehicleRegister::plateTaken(QStringLiteral(" 京A10002 ")));
+    values[QStringLiteral("车牌号")] = QStringLiteral("京A10001");
+    QVERIFY_THROWS_EXCEPTION(PlateTaken, VehicleRegister::change(second, values));
+    QCOMPARE(db.scalar(QStringLiteral("select 车牌号 from 车辆档案 where 车辆编号 = ?"), {second}).toString(),
+             QStringLiteral("京A10002"));
 }
 
 void TestVehicles::checkcarstateResets()
@@ -440,13 +454,18 @@ void TestVehicles::entrySaveContinueAndEdit()
         }
         continueShownWhenEditing = form->saveContinueButton()->isVisibleTo(form);
         photoWhenEditing = form->pendingPhotoPath();
+        // Another vehicle's plate is refused; the vehicle's own plate is not "taken".
+        static_cast<QLineEdit *>(form->field(QStringLiteral("车牌号")))->setText(QStringLiteral("京L2"));
+        form->saveExitButton()->click();
+        static_cast<QLineEdit *>(form->field(QStringLiteral("车牌号")))->setText(QStringLiteral("京L1"));
         static_cast<QLineEdit *>(form->field(QStringLiteral("日租价格")))->setText(QStringLiteral("260"));
         form->clearPhoto();
         form->saveExitButton()->click();
         return form->result();
     });
     list.action(ListForm::Add)->trigger();
-    QCOMPARE(messages.texts(), QStringList{QStringLiteral("数据库发生异常，存储失败！")});
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("车牌号为[京L1]的车辆已经存在，请您查验车牌号是否输入正确！")});
+    QCOMPARE(messages.lastKind(), Messages::Warning);
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from 车辆档案")).toLongLong(), 2LL);
     QCOMPARE(db.scalar(QStringLiteral("select 图片路径 from 车辆档案 where 车牌号 = '京L1'")).toString(), picture);
     QCOMPARE(SqlRead::date(db.scalar(QStringLiteral("select 登记日期 from 车辆档案 where 车牌号 = '京L1'"))),
@@ -463,7 +482,8 @@ void TestVehicles::entrySaveContinueAndEdit()
     QCOMPARE(seenTitles.last(), QStringLiteral("车辆档案修改"));
     QVERIFY(!continueShownWhenEditing);
     QCOMPARE(photoWhenEditing, picture);
-    QCOMPARE(messages.texts(), QStringList{QStringLiteral("数据修改成功！")});
+    QCOMPARE(messages.texts(), (QStringList{QStringLiteral("车牌号为[京L2]的车辆已经存在，请您查验车牌号是否输入正确！"),
+                                            QStringLiteral("数据修改成功！")}));
     QCOMPARE(db.scalar(QStringLiteral("select 日租价格 from 车辆档案 where 车牌号 = '京L1'")).toDouble(), 260.0);
     QCOMPARE(db.scalar(QStringLiteral("select 图片路径 from 车辆档案 where 车牌号 = '京L1'")).toString(), QString());
     QCOMPARE(statusOf(db, QStringLiteral("京L1")), QStringLiteral("待租"));

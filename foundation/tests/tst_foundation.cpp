@@ -108,6 +108,11 @@ void TestFoundation::nextnumber()
     QCOMPARE(bast.nextnumber(QStringLiteral("客户档案"), QStringLiteral("客户编号"), 5), QStringLiteral("100000"));
     db.exec(QStringLiteral("insert into 客户档案 (客户编号, 姓名) values ('100000', 'x')"));
     QCOMPARE(bast.nextnumber(QStringLiteral("客户档案"), QStringLiteral("客户编号"), 5), QStringLiteral("100001"));
+    // Rows without a number (null, empty, blanks) do not stop the proposals.
+    for (const QVariant &none : {QVariant(QMetaType::fromType<QString>()), QVariant(QStringLiteral("")), QVariant(QStringLiteral("  "))})
+        db.exec(QStringLiteral("insert into 客户档案 (客户编号, 姓名) values (?, 'x')"), {none});
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from 客户档案 where 客户编号 is null")).toLongLong(), 1LL);
+    QCOMPARE(bast.nextnumber(QStringLiteral("客户档案"), QStringLiteral("客户编号"), 5), QStringLiteral("100001"));
 
     try {
         bast.nextnumber(QStringLiteral("没有的表"), QStringLiteral("编号"), 5);

@@ -8,6 +8,7 @@
 #include "messages.h"
 #include "peoplecommands.h"
 #include "peopletesting.h"
+#include "personrecords.h"
 #include "photobox.h"
 #include "reportgeometry.h"
 #include "report/reportpreview.h"
@@ -130,12 +131,16 @@ private slots:
     void refusedStore();
     void deletionGuards_data();
     void deletionGuards();
+    void renumberCarriesRentals_data() { addKindRows(); }
+    void renumberCarriesRentals();
     void conversion_data() { EngineDb::addRows(); }
     void conversion();
     void conversionAllOrNothing_data() { EngineDb::addRows(); }
     void conversionAllOrNothing();
     void blacklist_data() { addKindRows(); }
     void blacklist();
+    void blacklistedDocumentWarns_data() { addKindRows(); }
+    void blacklistedDocumentWarns();
     void listShape_data() { addKindRows(); }
     void listShape();
     void printedCards_data() { addKindRows(); }
@@ -547,6 +552,65 @@ void TestPersons::deletionGuards()
     QCOMPARE(count(db, table), 2);
 }
 
+void TestPersons::renumberCarriesRentals()
+{
+    ENGINE_DB(db);
+    QFETCH(bool, member);
+    const PersonKind &kind = kindOf(member);
+    const PersonKind &other = kindOf(!member);
+    insertPerson(db, kind, QStringLiteral("00005"), QStringLiteral("甲"));
+    insertPerson(db, kind, QStringLiteral("00006"), QStringLiteral("乙"));
+    insertRenterRow(db, QStringLiteral("车辆出租"), QStringLiteral("R-own"), kind.renterType, QStringLiteral("00005"));
+    insertRenterRow(db, QStringLiteral("车辆出租"), QStringLiteral("R-other"), other.renterType, QStringLiteral("00005"));
+    insertRenterRow(db, QStringLiteral("车辆出租"), QStringLiteral("R-6"), kind.renterType, QStringLiteral("00006"));
+    insertRenterRow(db, QStringLiteral("车辆预租"), QStringLiteral("B-own"), kind.renterType, QStringLiteral("00005"));
+    const auto renter = [&](const QString &table, const QString &contract) {
+        return db.scalar(QStringLiteral("select 客户编号 from ") + table + QStringLiteral(" where 合同号 = ?"), {contract})
+            .toString();
+    };
+    const QVariant id = valueOf(db, kind, QStringLiteral("00005"), QStringLiteral("ID"));
+
+    ScriptedMessages messages;
+    std::unique_ptr<PersonListForm> list(member ? static_cast<PersonListForm *>(new Tfrmassociator)
+                                                : static_cast<PersonListForm *>(new Tfrmcum));
+    QVERIFY(list->grid()->selectRow(kind.numberColumn, QStringLiteral("00005")));
+    ScriptedForms forms([&](QDialog *dialog) {
+        auto *form = qobject_cast<PersonEntryForm *>(dialog);
+        if (!form)
+            return int(QDialog::Rejected);
+        form->show();
+        // A number another person holds is refused, and the rentals keep the old one.
+        form->numberField()->setText(QStringLiteral("00006"));
+        form->saveExitButton()->click();
+        form->numberField()->setText(QStringLiteral("00009"));
+        form->saveExitButton()->click();
+        return form->result();
+    });
+    trigger(list.get(), QStringLiteral("actEdit"));
+    QCOMPARE(messages.texts(), (QStringList{QStringLiteral("数据库发生异常，存储失败！"), QStringLiteral("数据修改成功！")}));
+    QCOMPARE(valueOf(db, kind, QStringLiteral("00009"), QStringLiteral("ID")).toLongLong(), id.toLongLong());
+    // The person's own rentals and bookings follow; another kind's rows with the same digits stay.
+    QCOMPARE(renter(QStringLiteral("车辆出租"), QStringLiteral("R-own")), QStringLiteral("00009"));
+    QCOMPARE(renter(QStringLiteral("车辆预租"), QStringLiteral("B-own")), QStringLiteral("00009"));
+    QCOMPARE(renter(QStringLiteral("车辆出租"), QStringLiteral("R-other")), QStringLiteral("00005"));
+    QCOMPARE(renter(QStringLiteral("车辆出租"), QStringLiteral("R-6")), QStringLiteral("00006"));
+
+    // So the renumbered person still cannot be deleted, from the list or by the operation.
+    QVERIFY(list->grid()->selectRow(kind.numberColumn, QStringLiteral("00009")));
+    messages.clear();
+    trigger(list.get(), QStringLiteral("actDelete"));
+    QCOMPARE(messages.texts(), QStringList{kind.rentalsBlockText});
+    const Result<PersonRecords::DeletionBlock> removed = PersonRecords(kind).remove(id);
+    QVERIFY(removed.ok());
+    QCOMPARE(removed.value(), PersonRecords::DeletionBlock::Rentals);
+    db.exec(QStringLiteral("delete from 车辆出租 where 合同号 = 'R-own'"));
+    QCOMPARE(PersonRecords(kind).remove(id).value(), PersonRecords::DeletionBlock::Bookings);
+    QCOMPARE(count(db, kind.table), 2);
+    db.exec(QStringLiteral("delete from 车辆预租"));
+    QCOMPARE(PersonRecords(kind).remove(id).value(), PersonRecords::DeletionBlock::None);
+    QCOMPARE(count(db, kind.table), 1);
+}
+
 void TestPersons::conversion()
 {
     ENGINE_DB(db);
@@ -568,11 +632,23 @@ void TestPersons::conversion()
     ScriptedMessages messages;
     Tfrmcum list;
     QVERIFY(list.grid()->selectRow(customer.numberColumn, QStringLiteral("00003")));
+    // Asked first: No changes nothing.
+    const QString question = QStringLiteral("您确信要将编号为[00003]的客户转为会员么？");
+    messages.answers = {false};
     trigger(&list, QStringLiteral("actToMember"));
-    QCOMPARE(messages.texts(), QStringList{QStringLiteral("成功导入到会员档案,新生成会员编号为:[00008]")});
+    QCOMPARE(messages.texts(), QStringList{question});
+    QCOMPARE(count(db, QStringLiteral("客户档案")), 2);
+    QCOMPARE(count(db, QStringLiteral("会员档案")), 1);
+    QCOMPARE(db.scalar(QStringLiteral("select 客户类型 from 车辆出租 where 合同号 = 'R1'")).toString(), QStringLiteral("普通"));
+
+    messages.clear();
+    messages.answers = {true};
+    QVERIFY(list.grid()->selectRow(customer.numberColumn, QStringLiteral("00003")));
+    trigger(&list, QStringLiteral("actToMember"));
+    QCOMPARE(messages.texts(), (QStringList{question, QStringLiteral("成功导入到会员档案,新生成会员编号为:[00008]")}));
     QCOMPARE(messages.lastKind(), Messages::Information);
 
-    // The member carries the customer's data but not his mobile, photo or blacklist mark.
+    // The member carries all the customer's data: his mobile, his photo and his blacklist mark.
     QSqlQuery row(db.db());
     QVERIFY(row.exec(QStringLiteral("select * from 会员档案 where 会员编号 = '00008'")) && row.next());
     QCOMPARE(row.value(QStringLiteral("姓名")).toString(), QStringLiteral("转者"));
@@ -586,9 +662,9 @@ void TestPersons::conversion()
     QCOMPARE(row.value(QStringLiteral("联系地址")).toString(), QStringLiteral("北京"));
     QCOMPARE(row.value(QStringLiteral("邮编")).toString(), QStringLiteral("100000"));
     QCOMPARE(row.value(QStringLiteral("备注")).toString(), QStringLiteral("老客户"));
-    QVERIFY(row.value(QStringLiteral("联系手机")).toString().isEmpty());
-    QVERIFY(row.value(QStringLiteral("照片路径")).toString().isEmpty());
-    QVERIFY(!SqlRead::yes(row.value(QStringLiteral("黑名单"))));
+    QCOMPARE(row.value(QStringLiteral("联系手机")).toString(), QStringLiteral("139"));
+    QCOMPARE(row.value(QStringLiteral("照片路径")).toString(), dir.filePath(QStringLiteral("p.png")));
+    QVERIFY(SqlRead::yes(row.value(QStringLiteral("黑名单"))));
 
     const auto renter = [&](const QString &table, const QString &contract) {
         QSqlQuery q(db.db());
@@ -617,10 +693,12 @@ void TestPersons::conversionAllOrNothing()
     // The bookings cannot be moved: nothing of the conversion may remain.
     refuseWrites(db, QStringLiteral("车辆预租"));
     ScriptedMessages messages;
+    messages.answers = {true};
     Tfrmcum list;
     trigger(&list, QStringLiteral("actToMember"));
     QCOMPARE(messages.lastKind(), Messages::Error);
-    QCOMPARE(messages.texts(), QStringList{QStringLiteral("数据库发生异常，转为会员失败！")});
+    QCOMPARE(messages.texts(), (QStringList{QStringLiteral("您确信要将编号为[00003]的客户转为会员么？"),
+                                            QStringLiteral("数据库发生异常，转为会员失败！")}));
     QCOMPARE(count(db, QStringLiteral("会员档案")), 0);
     QCOMPARE(count(db, QStringLiteral("客户档案")), 1);
     QCOMPARE(db.scalar(QStringLiteral("select 客户类型 from 车辆出租 where 合同号 = 'R1'")).toString(), QStringLiteral("普通"));
@@ -666,6 +744,84 @@ void TestPersons::blacklist()
     QCOMPARE(messages.lastKind(), Messages::Information);
     QVERIFY(SqlRead::yes(valueOf(db, kind, QStringLiteral("00022"), QStringLiteral("黑名单"))));
     QVERIFY(!SqlRead::yes(valueOf(db, kind, QStringLiteral("00021"), QStringLiteral("黑名单"))));
+
+    // The list shows the mark at once: its column, and the row tinted.
+    QCOMPARE(list->grid()->currentValue(kind.numberColumn).toString(), QStringLiteral("00022"));
+    QVERIFY(SqlRead::yes(list->grid()->currentValue(QStringLiteral("黑名单"))));
+    list->show();
+    QTableView *view = list->grid()->view();
+    // The selection's highlight would cover the tint.
+    const auto tinted = [&](const QString &number) {
+        view->clearSelection();
+        int row = 0;
+        while (list->grid()->value(row, kind.numberColumn).toString() != number)
+            ++row;
+        const QModelIndex index = list->grid()->model()->index(row, list->grid()->columnOf(QStringLiteral("姓名")));
+        view->scrollTo(index);
+        const QRect cell = view->visualRect(index);
+        const QImage image = view->viewport()->grab().toImage();
+        return image.pixelColor(cell.right() - 3, cell.center().y()) == PersonListForm::blacklistBrush().color();
+    };
+    QVERIFY(tinted(QStringLiteral("00022")));
+    QVERIFY(!tinted(QStringLiteral("00021")));
+
+    // 解除黑名单 asks first and needs the modify right.
+    const QString liftQuestion = member ? QStringLiteral("您确信要将编号为[00022]的会员移出黑名单么？")
+                                        : QStringLiteral("您确信要将编号为[00022]的客户移出黑名单么？");
+    messages.clear();
+    messages.answers = {false};
+    trigger(list.get(), QStringLiteral("actLiftBlacklist"));
+    QCOMPARE(messages.texts(), QStringList{liftQuestion});
+    QVERIFY(SqlRead::yes(valueOf(db, kind, QStringLiteral("00022"), QStringLiteral("黑名单"))));
+    messages.clear();
+    messages.answers = {true};
+    trigger(list.get(), QStringLiteral("actLiftBlacklist"));
+    QCOMPARE(messages.texts(), (QStringList{liftQuestion, QStringLiteral("操作完成!")}));
+    QVERIFY(!SqlRead::yes(valueOf(db, kind, QStringLiteral("00022"), QStringLiteral("黑名单"))));
+    QVERIFY(!tinted(QStringLiteral("00022")));
+    messages.clear();
+    trigger(list.get(), QStringLiteral("actLiftBlacklist"));
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("编号为[00022]的") + kind.word + QStringLiteral("不在黑名单中！")});
+
+    Session::currentOperator().maymodify = false;
+    std::unique_ptr<PersonListForm> readOnly(member ? static_cast<PersonListForm *>(new Tfrmassociator)
+                                                    : static_cast<PersonListForm *>(new Tfrmcum));
+    Session::currentOperator().maymodify = true;
+    QVERIFY(!child<QAction>(readOnly.get(), QStringLiteral("actLiftBlacklist"))->isEnabled());
+    QVERIFY(child<QAction>(list.get(), QStringLiteral("actLiftBlacklist"))->isEnabled());
+}
+
+void TestPersons::blacklistedDocumentWarns()
+{
+    ENGINE_DB(db);
+    QFETCH(bool, member);
+    const PersonKind &kind = kindOf(member);
+    // Blacklisted as the other kind: a customer may try again as a member and the reverse.
+    insertPerson(db, kindOf(!member), QStringLiteral("00001"), QStringLiteral("坏人"));
+    db.exec(QStringLiteral("update ") + kindOf(!member).table + QStringLiteral(" set 黑名单 = ?"), {true});
+    ScriptedMessages messages;
+    PersonEntryForm form(kind);
+    form.setMode(QStringLiteral("append"));
+    form.show();
+    fillPerson(&form, QStringLiteral("新名"));
+    auto *document = child<QLineEdit>(&form, QStringLiteral("证件号码"));
+    document->setText(QStringLiteral(" 110101 "));
+    const QString question = QStringLiteral("证件号码[110101]属于已列入黑名单的") + kindOf(!member).word
+        + QStringLiteral("[00001 坏人]，您确信仍要保存吗？");
+    messages.answers = {false};
+    form.saveContinueButton()->click();
+    QCOMPARE(messages.texts(), QStringList{question});
+    QCOMPARE(messages.lastKind(), Messages::Confirmation);
+    QCOMPARE(count(db, kind.table), 0);
+    QVERIFY(focusIn(&form, document));
+
+    // Yes stores anyway.
+    messages.clear();
+    messages.answers = {true};
+    form.saveExitButton()->click();
+    QCOMPARE(messages.texts(), QStringList{question});
+    QCOMPARE(count(db, kind.table), 1);
+    QCOMPARE(valueOf(db, kind, QStringLiteral("00001"), QStringLiteral("证件号码")).toString().trimmed(), QStringLiteral("110101"));
 }
 
 void TestPersons::listShape()
@@ -685,7 +841,7 @@ void TestPersons::listShape()
     QStringList expected{QStringLiteral("添加"), QStringLiteral("修改"), QStringLiteral("删除")};
     if (!member)
         expected << QStringLiteral("转为会员");
-    expected << QStringLiteral("列入黑名单") << QStringLiteral("查找") << QStringLiteral("刷新") << QStringLiteral("EXCEL")
+    expected << QStringLiteral("列入黑名单") << QStringLiteral("解除黑名单") << QStringLiteral("查找") << QStringLiteral("刷新") << QStringLiteral("EXCEL")
              << QStringLiteral("打印") << QStringLiteral("退出");
     QCOMPARE(commands, expected);
 
@@ -694,7 +850,7 @@ void TestPersons::listShape()
                           QStringLiteral("生日"), QStringLiteral("证件"), QStringLiteral("证件号码"),
                           QStringLiteral("驾驶证号"), QStringLiteral("联系电话"), QStringLiteral("联系手机"),
                           QStringLiteral("电子信箱"), QStringLiteral("联系地址"), QStringLiteral("邮编"),
-                          QStringLiteral("备注"), QStringLiteral("ID")}));
+                          QStringLiteral("备注"), QStringLiteral("ID"), QStringLiteral("黑名单")}));
     QCOMPARE(list->grid()->value(0, kind.numberColumn).toString(), QStringLiteral("00001"));
     QCOMPARE(list->grid()->footerText(kind.numberColumn), QStringLiteral("总计:2条"));
     QCOMPARE(list->description().searchTables, kind.table);
