@@ -165,7 +165,10 @@ bool TfrmLogin::login()
     const QString typedName = m_name->currentText();
     const LoginOutcome outcome = OperatorLogin::login(typedName, m_password->text());
     if (!outcome.ok) {
-        Messages::warning(outcome.message);
+        if (outcome.databaseError)
+            Messages::error(outcome.message);
+        else
+            Messages::warning(outcome.message);
         if (outcome.focus == LoginOutcome::NameField) {
             m_name->setFocus();
             if (outcome.selectText)

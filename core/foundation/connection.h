@@ -25,6 +25,11 @@ QString databasePath(); // database/dovuvezi.mdb in the program folder
 // Reads LT DATAOBJECT/SERVER/UID/PWD/ISNT from the shared configuration.
 ConnectionSettings readSettings();
 
+// What keeps the embedded file from serving as this program's database: empty, not a
+// database or damaged (SQLite's quick check), or without the program's tables. Empty when the
+// file is sound or missing (a missing file is the caller's case). Only reads the file.
+QString embeddedFault(const QString &file);
+
 // Opens (re-opening) the named connection on the given catalog ("car", or "postgres" for the
 // server test); returns the driver's error text, empty on success.
 QString open(const QString &connectionName, const ConnectionSettings &settings, const QString &catalog = QStringLiteral("car"));
@@ -32,7 +37,7 @@ QString open(const QString &connectionName, const ConnectionSettings &settings, 
 enum class Verdict {
     Connected,  // the shared connection is open
     Configured, // first run: the operator must configure the program (message tells him)
-    Failed,     // the database could not be opened: he must configure it again
+    Failed,     // the database could not be opened or is not ours: he must configure it again
     IniMissing  // no configuration file: the program cannot start
 };
 

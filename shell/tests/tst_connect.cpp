@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -43,6 +44,8 @@ private slots:
     void startUp();
     void nextStartAfterConfiguration_data();
     void nextStartAfterConfiguration();
+    void embeddedFileNotOurs_data();
+    void embeddedFileNotOurs();
 };
 
 void TestConnect::startUp_data()
@@ -153,6 +156,71 @@ void TestConnect::nextStartAfterConfiguration()
     }
     TfrmLogin second;
     QCOMPARE(second.start(), nextStart);
+}
+
+void TestConnect::embeddedFileNotOurs_data()
+{
+    QTest::addColumn<QString>("content"); // how the file is spoiled
+    QTest::addColumn<QString>("fault");   // what the operator is told about it
+    const QString damaged = QStringLiteral("数据库文件已损坏或不是数据库文件，无法使用：");
+    QTest::newRow("zero length") << QStringLiteral("empty") << QStringLiteral("数据库文件是空的，不是本系统的数据库：");
+    QTest::newRow("garbage") << QStringLiteral("garbage") << damaged;
+    QTest::newRow("header only") << QStringLiteral("header") << damaged;
+    QTest::newRow("truncated") << QStringLiteral("truncated") << damaged;
+    QTest::newRow("another program's database") << QStringLiteral("foreign")
+                                                << QStringLiteral("数据库文件不是本系统的数据库（缺少表“管理员”）：");
+}
+
+void TestConnect::embeddedFileNotOurs()
+{
+    QFETCH(QString, content);
+    QFETCH(QString, fault);
+    QTemporaryDir home;
+    writeConfiguration(home.path(), {QStringLiteral("[LT]"), QStringLiteral("DATAOBJECT=ACCESS")});
+    const QString file = Connection::databasePath();
+    if (content == QLatin1String("empty") || content == QLatin1String("garbage")) {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        if (content == QLatin1String("garbage"))
+            out.write(QByteArray(8192, 'x'));
+    } else if (content == QLatin1String("foreign")) {
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign"));
+            other.setDatabaseName(file);
+            QVERIFY(other.open());
+            QSqlQuery(other).exec(QStringLiteral("create table notes (id integer)"));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+    } else {
+        Provision::createEmbeddedDatabase(file, QStringLiteral("pw"));
+        QFile cut(file);
+        QVERIFY(cut.size() > 8192);
+        QVERIFY(cut.resize(content == QLatin1String("header") ? 50 : cut.size() / 2));
+    }
+    QFile original(file);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray before = original.readAll();
+    original.close();
+
+    ProgramWatch program;
+    ScriptedMessages messages;
+    QStringList dialogs;
+    ScriptedForms forms([&](QDialog *dialog) {
+        dialogs << QString::fromLatin1(dialog->metaObject()->className());
+        return int(QDialog::Rejected);
+    });
+    TfrmLogin login;
+    QCOMPARE(login.start(), Connection::Verdict::Failed);
+    // Said as what it is, then the configuration dialog; the file is left exactly as it was.
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.lastKind(), Messages::Error);
+    QCOMPARE(messages.lastText(), fault + file + QStringLiteral("\n请您从备份中恢复数据库文件，或者重新配制软件运行环境！"));
+    QCOMPARE(dialogs, QStringList{QStringLiteral("Tnetsetdlg")});
+    QVERIFY(!Session::db().isOpen());
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QCOMPARE(original.readAll(), before);
+    QVERIFY(!QFile::exists(file + QStringLiteral("-wal")));
 }
 
 QTEST_MAIN(TestConnect)
