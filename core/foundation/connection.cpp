@@ -22,7 +22,7 @@ ConnectionSettings readSettings()
     ConnectionSettings s;
     const QString dataObject = ini.readString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT"));
     s.user = ini.readString(QStringLiteral("LT"), QStringLiteral("UID")).trimmed();
-    s.password = Secrets::unprotect(ini.readString(QStringLiteral("LT"), QStringLiteral("PWD")), keyPath());
+    s.storedPassword = ini.readString(QStringLiteral("LT"), QStringLiteral("PWD"));
     s.server = ini.readString(QStringLiteral("LT"), QStringLiteral("SERVER")).trimmed();
     s.integrated = ini.readBool(QStringLiteral("LT"), QStringLiteral("ISNT"));
     s.kind = dataObject.trimmed() == QLatin1String("ACCESS") ? pAccess : pMSSQL;
@@ -84,6 +84,20 @@ QString embeddedFault(const QString &file)
     return fault;
 }
 
+bool usesPassword(const ConnectionSettings &settings) { return settings.kind == pMSSQL && !settings.integrated; }
+
+QString unlockPassword(ConnectionSettings &settings)
+{
+    try {
+        settings.password = Secrets::unprotect(settings.storedPassword, keyPath());
+    } catch (const FoundationError &e) {
+        return QStringLiteral("配置文件中保存的数据库密码无法解密（密钥文件丢失、损坏或来自另一台计算机）：%1\n"
+                              "请您重新配制数据库连接！")
+            .arg(e.message());
+    }
+    return QString();
+}
+
 QString open(const QString &connectionName, const ConnectionSettings &s, const QString &catalog)
 {
     if (QSqlDatabase::contains(connectionName)) {
@@ -143,9 +157,12 @@ StartResult connectdatabase()
     if (firstRun)
         return {Verdict::Configured, QStringLiteral("您是第一次运行本系统，或者以前的配制信息丢失，或者要重新配制系统！")};
     Session::bast().setDBObject(settings.kind);
-    // A file that is not our database is named as such before anything writes to it.
+    // The password is decrypted only when it is used; a file that is not our database is
+    // named as such before anything writes to it.
     QString refusal;
-    if (settings.kind == pAccess) {
+    if (usesPassword(settings))
+        refusal = unlockPassword(settings);
+    if (refusal.isEmpty() && settings.kind == pAccess) {
         const QString fault = embeddedFault(settings.databaseFile);
         if (!fault.isEmpty())
             refusal = fault + QStringLiteral("\n请您从备份中恢复数据库文件，或者重新配制软件运行环境！");

@@ -4,6 +4,7 @@
 #include "messages.h"
 #include "netsetdlg.h"
 #include "provision.h"
+#include "secrets.h"
 #include "session.h"
 #include "shelltest.h"
 #include "uisetup.h"
@@ -44,6 +45,8 @@ private slots:
     void startUp();
     void nextStartAfterConfiguration_data();
     void nextStartAfterConfiguration();
+    void undecryptablePassword_data();
+    void undecryptablePassword();
     void embeddedFileNotOurs_data();
     void embeddedFileNotOurs();
 };
@@ -156,6 +159,69 @@ void TestConnect::nextStartAfterConfiguration()
     }
     TfrmLogin second;
     QCOMPARE(second.start(), nextStart);
+}
+
+void TestConnect::undecryptablePassword_data()
+{
+    QTest::addColumn<QStringList>("ini");
+    QTest::addColumn<bool>("foreignKey"); // a key of another machine instead of none
+    QTest::addColumn<Connection::Verdict>("outcome");
+    QTest::addColumn<QString>("message"); // "locked": the password cannot be decrypted
+    const QString failed = QStringLiteral("您的数据库设置有误，或者服务器没有打开，请您重新配制一下软件运行环境！");
+    const QString locked = QStringLiteral("locked");
+    const QString noServer = QStringLiteral("SERVER=127.0.0.1:1");
+    QTest::newRow("embedded file: never used")
+        << QStringList{QStringLiteral("[LT]"), QStringLiteral("DATAOBJECT=ACCESS")} << false << Connection::Verdict::Connected
+        << QString();
+    QTest::newRow("first run: the dialog comes")
+        << QStringList{QStringLiteral("[LT]"), QStringLiteral("DATAOBJECT=MSSQL"), QStringLiteral("ISFIRSTRUN=1")} << false
+        << Connection::Verdict::Configured << QStringLiteral("您是第一次运行本系统，或者以前的配制信息丢失，或者要重新配制系统！");
+    QTest::newRow("integrated security: never used")
+        << QStringList{QStringLiteral("[LT]"), QStringLiteral("DATAOBJECT=MSSQL"), noServer, QStringLiteral("ISNT=1")} << false
+        << Connection::Verdict::Failed << failed;
+    QTest::newRow("used, key missing")
+        << QStringList{QStringLiteral("[LT]"), QStringLiteral("DATAOBJECT=MSSQL"), noServer, QStringLiteral("UID=postgres")}
+        << false << Connection::Verdict::Failed << locked;
+    QTest::newRow("used, key of another machine")
+        << QStringList{QStringLiteral("[LT]"), QStringLiteral("DATAOBJECT=MSSQL"), noServer, QStringLiteral("UID=postgres")}
+        << true << Connection::Verdict::Failed << locked;
+}
+
+void TestConnect::undecryptablePassword()
+{
+    QFETCH(QStringList, ini);
+    QFETCH(bool, foreignKey);
+    QFETCH(Connection::Verdict, outcome);
+    QFETCH(QString, message);
+    QTemporaryDir elsewhere;
+    const QString pwd = Secrets::protect(QStringLiteral("pw"), elsewhere.filePath(QStringLiteral("sysini.key")));
+    QTemporaryDir home;
+    writeConfiguration(home.path(), ini << QStringLiteral("PWD=") + pwd);
+    if (foreignKey)
+        Secrets::protect(QStringLiteral("other"), Connection::keyPath());
+    Provision::createEmbeddedDatabase(Connection::databasePath(), QStringLiteral("pw"));
+
+    ProgramWatch program;
+    ScriptedMessages messages;
+    QStringList dialogs;
+    ScriptedForms forms([&](QDialog *dialog) {
+        dialogs << QString::fromLatin1(dialog->metaObject()->className());
+        return int(QDialog::Rejected);
+    });
+    TfrmLogin login;
+    QCOMPARE(login.start(), outcome);
+    QCOMPARE(dialogs, outcome == Connection::Verdict::Connected ? QStringList() : QStringList{QStringLiteral("Tnetsetdlg")});
+    if (message.isEmpty()) {
+        QCOMPARE(messages.texts(), QStringList());
+    } else if (message == QLatin1String("locked")) {
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.lastKind(), Messages::Error);
+        QVERIFY2(messages.lastText().startsWith(QStringLiteral("配置文件中保存的数据库密码无法解密（密钥文件丢失、损坏或来自另一台计算机）："))
+                     && messages.lastText().endsWith(QStringLiteral("\n请您重新配制数据库连接！")),
+                 qPrintable(messages.lastText()));
+    } else {
+        QCOMPARE(messages.texts(), QStringList{message});
+    }
 }
 
 void TestConnect::embeddedFileNotOurs_data()
