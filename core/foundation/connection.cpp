@@ -3,6 +3,7 @@
 #include "secrets.h"
 #include "session.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QSqlError>
@@ -98,6 +99,15 @@ QString unlockPassword(ConnectionSettings &settings)
     return QString();
 }
 
+void restrictToOwner(const QString &databaseFile)
+{
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
+        const QString path = databaseFile + suffix;
+        if (QFileInfo::exists(path))
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+}
+
 QString open(const QString &connectionName, const ConnectionSettings &s, const QString &catalog)
 {
     if (QSqlDatabase::contains(connectionName)) {
@@ -110,6 +120,8 @@ QString open(const QString &connectionName, const ConnectionSettings &s, const Q
         const QFileInfo info(s.databaseFile);
         if (info.exists() && info.size() == 0)
             return emptyFileText(s.databaseFile);
+        // SQLite gives the companion files it creates the permissions of the file itself.
+        restrictToOwner(s.databaseFile);
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
         // The embedded file must exist; SQLite would otherwise create an empty one.
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));

@@ -38,6 +38,10 @@ QString unlockPassword(ConnectionSettings &settings);
 // file is sound or missing (a missing file is the caller's case). Only reads the file.
 QString embeddedFault(const QString &file);
 
+// The embedded file and its -wal, -shm and -journal companions hold password hashes and
+// customers' identity numbers: they are made readable by their owner only.
+void restrictToOwner(const QString &databaseFile);
+
 // Opens (re-opening) the named connection on the given catalog ("car", or "postgres" for the
 // server test); returns the driver's error text, empty on success.
 QString open(const QString &connectionName, const ConnectionSettings &settings, const QString &catalog = QStringLiteral("car"));

@@ -3,6 +3,7 @@
 #include "enginedb.h"
 #include "inifile.h"
 #include "money.h"
+#include "provision.h"
 #include "schema.h"
 #include "secrets.h"
 #include "session.h"
@@ -33,6 +34,7 @@ private slots:
     void datesRoundTrip_data() { EngineDb::addRows(); }
     void datesRoundTrip();
     void passwords();
+    void embeddedFilesOwnerOnly();
     void protectedServerPassword();
     void cardFile();
     void money_data();
@@ -250,6 +252,36 @@ void TestFoundation::passwords()
     // Clear text kept by an older installation is still accepted.
     QVERIFY(Secrets::verifyPassword(QStringLiteral("abc"), QStringLiteral("abc")));
     QVERIFY(!Secrets::verifyPassword(QStringLiteral("abd"), QStringLiteral("abc")));
+}
+
+void TestFoundation::embeddedFilesOwnerOnly()
+{
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QTemporaryDir dir;
+    ConnectionSettings settings;
+    settings.kind = pAccess;
+    settings.databaseFile = dir.filePath(QStringLiteral("dovuvezi.mdb"));
+    Provision::createEmbeddedDatabase(settings.databaseFile, QStringLiteral("pw"));
+    QCOMPARE(QFile::permissions(settings.databaseFile) & others, QFileDevice::Permissions());
+
+    // A file left readable by everyone (an older installation, a copy) is closed at open, and
+    // the files SQLite adds beside it follow.
+    QVERIFY(QFile::setPermissions(settings.databaseFile, QFile::permissions(settings.databaseFile) | QFileDevice::ReadOther
+                                                             | QFileDevice::ReadGroup));
+    const QString name = QStringLiteral("owner-only");
+    {
+        QCOMPARE(Connection::open(name, settings), QString());
+        QSqlQuery query(QSqlDatabase::database(name, false));
+        QVERIFY(query.exec(QStringLiteral("insert into 客户档案 (客户编号, 证件号码) values ('00001', '110101199001011234')")));
+        for (const char *suffix : {"", "-wal", "-shm"}) {
+            const QString path = settings.databaseFile + QLatin1String(suffix);
+            QVERIFY2(QFile::exists(path), qPrintable(path));
+            QVERIFY2((QFile::permissions(path) & others) == QFileDevice::Permissions(), qPrintable(path));
+        }
+        QSqlDatabase::database(name, false).close();
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 void TestFoundation::protectedServerPassword()
