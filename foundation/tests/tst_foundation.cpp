@@ -29,6 +29,8 @@ private slots:
     void builders();
     void schemaColumnsAndDefaults_data() { EngineDb::addRows(); }
     void schemaColumnsAndDefaults();
+    void longListsAndRemarks_data() { EngineDb::addRows(); }
+    void longListsAndRemarks();
     void uniqueContractNumber_data() { EngineDb::addRows(); }
     void uniqueContractNumber();
     void datesRoundTrip_data() { EngineDb::addRows(); }
@@ -212,6 +214,54 @@ void TestFoundation::schemaColumnsAndDefaults()
     QVERIFY(Secrets::isHashed(op.value(QStringLiteral("密码")).toString()));
     for (const char *right : {"系统管理", "车辆管理", "人员管理", "租车管理", "系统查询", "账目统计", "排名统计", "数据维护", "修改删除"})
         QVERIFY2(SqlRead::yes(op.value(QString::fromUtf8(right))), right);
+}
+
+void TestFoundation::longListsAndRemarks()
+{
+    ENGINE_DB(db);
+    QString plates;
+    QString drivers;
+    for (int i = 1; i <= 30; ++i) {
+        plates += QStringLiteral("辽AD%1/").arg(12300 + i);
+        drivers += QStringLiteral("司机欧阳娜娜%1/").arg(10 + i);
+    }
+    QVERIFY(plates.size() > 255 && drivers.size() > 255);
+    const QString remark = QString(2000, QChar(0x5907)); // 备 …
+    const QString photo = QStringLiteral("/home/照片/") + QString(300, QLatin1Char('p')) + QStringLiteral(".jpg");
+    // Every table that keeps a plate list, a driver list, a photo path or a remark.
+    const QList<QPair<QString, QStringList>> rows{
+        {QStringLiteral("车辆出租"), {QStringLiteral("车牌号"), QStringLiteral("司机"), QStringLiteral("备注")}},
+        {QStringLiteral("车辆预租"), {QStringLiteral("车牌号"), QStringLiteral("司机")}},
+        {QStringLiteral("预租撤消"), {QStringLiteral("车牌号"), QStringLiteral("司机")}},
+        {QStringLiteral("额外收支"), {QStringLiteral("备注")}},
+        {QStringLiteral("收支预制"), {QStringLiteral("收支备注信息")}},
+        {QStringLiteral("客户档案"), {QStringLiteral("照片路径"), QStringLiteral("备注")}},
+        {QStringLiteral("会员档案"), {QStringLiteral("照片路径"), QStringLiteral("备注")}},
+        {QStringLiteral("车辆档案"), {QStringLiteral("图片路径"), QStringLiteral("备注")}},
+        {QStringLiteral("维修登记"), {QStringLiteral("备注")}},
+    };
+    const auto valueFor = [&](const QString &column) {
+        return column == QLatin1String("车牌号") ? plates
+             : column == QLatin1String("司机")   ? drivers
+             : column.endsWith(QLatin1String("路径")) ? photo
+                                                     : remark;
+    };
+    for (const auto &[table, columns] : rows) {
+        QVariantList values;
+        QStringList marks;
+        for (const QString &column : columns) {
+            QCOMPARE(int(std::find_if(Schema::table(table)->columns.cbegin(), Schema::table(table)->columns.cend(),
+                                      [&](const Schema::Column &c) { return c.name == column; })
+                             ->kind),
+                     int(Schema::Kind::Memo));
+            values << valueFor(column);
+            marks << QStringLiteral("?");
+        }
+        db.exec(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                values);
+        for (const QString &column : columns)
+            QCOMPARE(db.scalar(QStringLiteral("select %1 from %2").arg(column, table)).toString(), valueFor(column));
+    }
 }
 
 void TestFoundation::uniqueContractNumber()
