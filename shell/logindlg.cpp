@@ -182,7 +182,8 @@ bool TfrmLogin::login()
     }
 
     CurrentOperator &op = Session::currentOperator();
-    op.name = typedName;
+    op.name = typedName.trimmed();
+    op.typedName = typedName;
     op.maymodify = OperatorLogin::granted(outcome.row, QStringLiteral("修改删除"));
     op.row = outcome.row;
 

@@ -230,7 +230,9 @@ void TestLogin::successfulLogin()
     QVERIFY(main);
     QVERIFY(main->isVisible());
     QVERIFY(!login.form.isVisible());
-    QCOMPARE(Session::operatorName(), QStringLiteral(" 小李  "));
+    // Records carry the name as the operator table holds it; the status bar shows it as typed.
+    QCOMPARE(Session::operatorName(), QStringLiteral("小李"));
+    QCOMPARE(Session::operatorTypedName(), QStringLiteral(" 小李  "));
     QCOMPARE(Session::maymodify(), false);
     QCOMPARE(Session::currentOperator().row.value(QStringLiteral("名称")).toString(), QStringLiteral("小李"));
     QCOMPARE(main->operatorPanel()->text(), QStringLiteral("操作人员： 小李  "));
