@@ -23,7 +23,8 @@ ConnectionSettings readSettings()
     ConnectionSettings s;
     const QString dataObject = ini.readString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT"));
     s.user = ini.readString(QStringLiteral("LT"), QStringLiteral("UID")).trimmed();
-    s.storedPassword = ini.readString(QStringLiteral("LT"), QStringLiteral("PWD"));
+    // The password keeps the blanks it was stored with.
+    s.storedPassword = ini.readExactString(QStringLiteral("LT"), QStringLiteral("PWD"));
     s.server = ini.readString(QStringLiteral("LT"), QStringLiteral("SERVER")).trimmed();
     s.integrated = ini.readBool(QStringLiteral("LT"), QStringLiteral("ISNT"));
     s.kind = dataObject.trimmed() == QLatin1String("ACCESS") ? pAccess : pMSSQL;

@@ -1,5 +1,6 @@
 #include "bast.h"
 #include "cardreader.h"
+#include "connection.h"
 #include "enginedb.h"
 #include "inifile.h"
 #include "money.h"
@@ -8,6 +9,7 @@
 #include "secrets.h"
 #include "session.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -21,6 +23,11 @@ class TestFoundation : public QObject
 private slots:
     void iniDefaultsAndMissingFile();
     void iniGbkRoundTrip();
+    void iniRefusesWhatGbkCannotHold_data();
+    void iniRefusesWhatGbkCannotHold();
+    void iniWriteKeepsOtherLines();
+    void iniPasswordKeepsBlanks_data();
+    void iniPasswordKeepsBlanks();
     void nextnumber_data() { EngineDb::addRows(); }
     void nextnumber();
     void nextdaynumber_data() { EngineDb::addRows(); }
@@ -98,6 +105,105 @@ void TestFoundation::iniGbkRoundTrip()
     QVERIFY(bytes.contains(QByteArray("\xD5\xD5")));
     QVERIFY(!bytes.contains(QStringLiteral("照").toUtf8()));
     QCOMPARE(ini.readString(QStringLiteral("PICPATH"), QStringLiteral("PATH")), QStringLiteral("/照片/背景.png"));
+}
+
+void TestFoundation::iniRefusesWhatGbkCannotHold_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("emoji") << QStringLiteral("照片😀.jpg") << QStringLiteral("😀");
+    QTest::newRow("Thai") << QStringLiteral("/photo/กข.png") << QStringLiteral("ก");
+}
+
+void TestFoundation::iniRefusesWhatGbkCannotHold()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, refused);
+    QTemporaryDir dir;
+    TIniIo ini;
+    ini.setIniFilePath(dir.filePath(QStringLiteral("sysini.ini")));
+    QFile file(ini.IniFilePath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QByteArray before = TIniIo::toGbk(QStringLiteral("[PICPATH]\r\nPATH=/照片/旧.jpg\r\n"));
+    file.write(before);
+    file.close();
+    try {
+        ini.writeString(QStringLiteral("PICPATH"), QStringLiteral("PATH"), value);
+        QFAIL("a value GBK cannot hold must be refused");
+    } catch (const FoundationError &e) {
+        QCOMPARE(e.message(), QStringLiteral("配置文件不能保存字符“%1”（不在GBK字符集中），配置项PATH未能保存，请您改用其他文字！")
+                                  .arg(refused));
+    }
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(ini.readString(QStringLiteral("PICPATH"), QStringLiteral("PATH")), QStringLiteral("/照片/旧.jpg"));
+}
+
+void TestFoundation::iniWriteKeepsOtherLines()
+{
+    QTemporaryDir dir;
+    TIniIo ini;
+    ini.setIniFilePath(dir.filePath(QStringLiteral("sysini.ini")));
+    // A comment, a line ended by LF alone, bytes that are no GBK, a closing blank line and a
+    // last line without an ending: none of it may change.
+    const QByteArray comment = TIniIo::toGbk(QStringLiteral("; 配置\r\n"));
+    const QByteArray section = "[LT]\nDATAOBJECT=ACCESS\r\nNOTE=\xff\x80 x\r\n";
+    const QByteArray tail = "\r\n[PORT]\r\nOPENCARD=1";
+    QFile file(ini.IniFilePath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(comment + section + tail);
+    file.close();
+    const auto bytes = [&] {
+        file.open(QIODevice::ReadOnly);
+        const QByteArray all = file.readAll();
+        file.close();
+        return all;
+    };
+
+    ini.writeString(QStringLiteral("LT"), QStringLiteral("UID"), QStringLiteral("张三"));
+    const QByteArray uid = TIniIo::toGbk(QStringLiteral("UID=张三\r\n"));
+    QCOMPARE(bytes(), comment + section + uid + tail);
+    ini.writeInteger(QStringLiteral("PORT"), QStringLiteral("COMPOST"), 2);
+    QCOMPARE(bytes(), comment + section + uid + tail + "\r\nCOMPOST=2\r\n");
+    ini.writeString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT"), QStringLiteral("MSSQL"));
+    QCOMPARE(bytes(), comment + "[LT]\nDATAOBJECT=MSSQL\r\nNOTE=\xff\x80 x\r\n" + uid + tail + "\r\nCOMPOST=2\r\n");
+    ini.writeBool(QStringLiteral("SYS"), QStringLiteral("PFLAG"), true);
+    QCOMPARE(bytes(), comment + "[LT]\nDATAOBJECT=MSSQL\r\nNOTE=\xff\x80 x\r\n" + uid + tail
+                          + "\r\nCOMPOST=2\r\n[SYS]\r\nPFLAG=1\r\n");
+    QCOMPARE(ini.readString(QStringLiteral("LT"), QStringLiteral("UID")), QStringLiteral("张三"));
+    QCOMPARE(ini.readInteger(QStringLiteral("PORT"), QStringLiteral("COMPOST")), 2);
+}
+
+void TestFoundation::iniPasswordKeepsBlanks_data()
+{
+    QTest::addColumn<bool>("protectedValue");
+    QTest::newRow("older clear text") << false;
+    QTest::newRow("protected") << true;
+}
+
+void TestFoundation::iniPasswordKeepsBlanks()
+{
+    QFETCH(bool, protectedValue);
+    QTemporaryDir dir;
+    Session::setHome(dir.path());
+    QDir(dir.path()).mkpath(QStringLiteral("database"));
+    const QString password = QStringLiteral("  pw 1 ");
+    const QString stored = protectedValue ? QStringLiteral(" ") + Secrets::protect(password, Connection::keyPath()) + QStringLiteral(" ")
+                                          : password;
+    QFile file(Connection::iniPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(TIniIo::toGbk(QStringLiteral("[LT]\r\nDATAOBJECT=MSSQL\r\nUID= sa \r\nPWD=") + stored + QStringLiteral("\r\n")));
+    file.close();
+    Session::ini().setIniFilePath(Connection::iniPath());
+    ConnectionSettings settings = Connection::readSettings();
+    QVERIFY(Connection::usesPassword(settings));
+    QCOMPARE(Connection::unlockPassword(settings), QString());
+    QCOMPARE(settings.password, password);
+    QCOMPARE(settings.user, QStringLiteral("sa"));
+    // Written back, the blanks stay too.
+    Session::ini().writeString(QStringLiteral("LT"), QStringLiteral("PWD"), password);
+    QCOMPARE(Session::ini().readExactString(QStringLiteral("LT"), QStringLiteral("PWD")), password);
+    QCOMPARE(Session::ini().readString(QStringLiteral("LT"), QStringLiteral("PWD")), password.trimmed());
 }
 
 void TestFoundation::nextnumber()
