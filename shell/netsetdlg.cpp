@@ -10,6 +10,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -27,6 +28,14 @@ const QString restartText = QStringLiteral("配制成功，请您重新启动软
 enum Kind { Single, ServerSide, Client };
 
 void writeLt(const QString &key, const QString &value) { Session::ini().writeString(QStringLiteral("LT"), key, value); }
+
+// A password generated for a new database is shown this once.
+void announcePassword(const QString &generated)
+{
+    if (!generated.isEmpty())
+        Messages::information(QStringLiteral("数据库已经建立。管理员“%1”的初始密码是：%2\n这个密码只显示这一次，请您牢记，登陆后请尽快修改！")
+                                  .arg(Provision::defaultOperatorName(), generated));
+}
 
 } // namespace
 
@@ -210,9 +219,28 @@ void Tnetsetdlg::choiceMain()
 {
     try {
         if (m_choiceMain->text().contains(QStringLiteral("完成"))) {
+            // The next start must find the embedded file: it is made here when missing, and
+            // one that cannot serve is named before anything is written.
+            QString generated;
+            const QString file = Connection::databasePath();
+            if (!QFileInfo::exists(file)) {
+                try {
+                    QString password = InstallationSetup::presetPassword();
+                    if (password.isEmpty())
+                        generated = password = Secrets::generatePassword();
+                    Provision::createEmbeddedDatabase(file, password);
+                } catch (const FoundationError &e) {
+                    Messages::error(QStringLiteral("数据库文件无法建立，配制没有完成：") + e.message());
+                    return;
+                }
+            } else if (const QString fault = Connection::embeddedFault(file); !fault.isEmpty()) {
+                Messages::error(fault + QStringLiteral("\n请您先从备份中恢复数据库文件，再进行配制！"));
+                return;
+            }
             writeLt(QStringLiteral("PORT"), QStringLiteral("SINGLE"));
             hide();
             writeLt(QStringLiteral("DATAOBJECT"), QStringLiteral("ACCESS"));
+            announcePassword(generated);
             Messages::information(restartText);
             endProgram();
             return;
@@ -294,9 +322,7 @@ void Tnetsetdlg::finish()
         Messages::error(QStringLiteral("数据库配制失败！"), QStringLiteral("错误"));
         return;
     }
-    if (!generated.isEmpty())
-        Messages::information(QStringLiteral("数据库已经建立。管理员“%1”的初始密码是：%2\n这个密码只显示这一次，请您牢记，登陆后请尽快修改！")
-                                  .arg(Provision::defaultOperatorName(), generated));
+    announcePassword(generated);
     Messages::information(restartText);
     endProgram();
 }
