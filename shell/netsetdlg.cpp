@@ -309,13 +309,23 @@ void Tnetsetdlg::finish()
     const int kind = m_kinds->checkedId();
     static const QStringList ports{QStringLiteral("SINGLE"), QStringLiteral("SVER"), QStringLiteral("CLIENT")};
     QString generated;
+    QString kept;
     try {
+        // The catalog is shared by every workstation: replacing it is the operator's decision.
+        if (kind != Client && ServerCatalog::exists(m_settings, m_catalog)
+            && !Messages::confirm(QStringLiteral("服务器上已经有数据库“%1”，所有工作站都在使用它。\n"
+                                                 "继续将建立一个新的空数据库“%1”代替它，所有工作站从此使用新的数据库；"
+                                                 "原来的数据库改名保存，不会删除。\n您确定要替换吗？")
+                                      .arg(m_catalog))) {
+            m_kindTitle->setText(QStringLiteral("版本选择："));
+            return;
+        }
         writeLt(QStringLiteral("PORT"), ports.at(kind));
         if (kind != Client) {
             QString password = InstallationSetup::presetPassword();
             if (password.isEmpty())
                 generated = password = Secrets::generatePassword();
-            ServerCatalog::install(m_settings, m_catalog, password);
+            kept = ServerCatalog::install(m_settings, m_catalog, password);
         }
     } catch (const FoundationError &) {
         m_kindTitle->setText(QStringLiteral("版本选择："));
@@ -323,6 +333,8 @@ void Tnetsetdlg::finish()
         return;
     }
     announcePassword(generated);
+    if (!kept.isEmpty())
+        Messages::information(QStringLiteral("原来的数据库“%1”已改名保存为“%2”，需要时可以从中取回数据。").arg(m_catalog, kept));
     Messages::information(restartText);
     endProgram();
 }

@@ -129,6 +129,7 @@ private slots:
     void clientKindLeavesServerAlone();
     void installsCatalog();
     void replacesExistingCatalog();
+    void keepsCatalogWhenNotConfirmed();
     void failedReplacementKeepsCatalog();
 };
 
@@ -416,11 +417,17 @@ void TestNetset::replacesExistingCatalog()
     d.child<QRadioButton>(QStringLiteral("serverSideChoice"))->click();
     d.click(QStringLiteral("kindFinish"));
     QCOMPARE(lt(QStringLiteral("PORT")), QStringLiteral("SVER"));
-    QCOMPARE(messages.shown.size(), 2);
-    // The generated password is shown once, then the restart is asked for.
+    QCOMPARE(messages.shown.size(), 4);
+    // Asked first, naming the shared catalog and what becomes of it.
+    QCOMPARE(messages.shown.first().kind, Messages::Confirmation);
+    QVERIFY(messages.shown.first().text.contains(QStringLiteral("“%1”").arg(catalog)));
+    QVERIFY(messages.shown.first().text.contains(QStringLiteral("所有工作站")));
+    QVERIFY(messages.shown.first().text.contains(QStringLiteral("改名保存")));
+    // The generated password is shown once, then the name the old catalog is kept under,
+    // then the restart is asked for.
     const QRegularExpression shown(QStringLiteral("初始密码是：(\\S+)"));
-    const auto match = shown.match(messages.shown.first().text);
-    QVERIFY2(match.hasMatch(), qPrintable(messages.shown.first().text));
+    const auto match = shown.match(messages.shown.at(1).text);
+    QVERIFY2(match.hasMatch(), qPrintable(messages.shown.at(1).text));
     QCOMPARE(messages.shown.last().text, QStringLiteral("配制成功，请您重新启动软件！"));
     QCOMPARE(program.ends, 1);
 
@@ -432,6 +439,35 @@ void TestNetset::replacesExistingCatalog()
     const QStringList copies = ServerCatalog::replacedCopies(serverSettings(), catalog);
     QCOMPARE(copies.size(), 1);
     QCOMPARE(inCatalog(copies.first(), QStringLiteral("select count(*) from marker")).toLongLong(), 0LL);
+    QCOMPARE(messages.shown.at(2).text,
+             QStringLiteral("原来的数据库“%1”已改名保存为“%2”，需要时可以从中取回数据。").arg(catalog, copies.first()));
+}
+
+void TestNetset::keepsCatalogWhenNotConfirmed()
+{
+    const QString catalog = QStringLiteral("netset_keep_%1").arg(QCoreApplication::applicationPid());
+    auto cleanup = qScopeGuard([&] { dropCatalogs(catalog); });
+    Provision::createServerDatabase(serverSettings(), catalog, QStringLiteral("old-password"));
+    inCatalog(catalog, QStringLiteral("create table marker (x integer)"));
+    ProgramWatch program;
+    ScriptedMessages messages;
+    messages.answers << false;
+    Dialog d;
+    d.dialog.setCatalog(catalog);
+    d.toServerPage();
+    d.typeServer(testServer(), QStringLiteral("postgres"), QString());
+    d.click(QStringLiteral("serverNext"));
+    d.click(QStringLiteral("kindFinish"));
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.lastKind(), Messages::Confirmation);
+    // Nothing replaced, nothing written, the dialog waits on its page.
+    QCOMPARE(d.dialog.currentPage(), 3);
+    QCOMPARE(d.title(QStringLiteral("kindTitle")), QStringLiteral("版本选择："));
+    QVERIFY(d.dialog.isVisible());
+    QCOMPARE(program.ends, 0);
+    QCOMPARE(lt(QStringLiteral("PORT")), QStringLiteral("NULL"));
+    QCOMPARE(inCatalog(catalog, QStringLiteral("select count(*) from marker")).toLongLong(), 0LL);
+    QVERIFY(ServerCatalog::replacedCopies(serverSettings(), catalog).isEmpty());
 }
 
 void TestNetset::failedReplacementKeepsCatalog()
@@ -456,7 +492,8 @@ void TestNetset::failedReplacementKeepsCatalog()
     d.typeServer(testServer(), QStringLiteral("postgres"), QString());
     d.click(QStringLiteral("serverNext"));
     d.click(QStringLiteral("kindFinish"));
-    QCOMPARE(messages.texts(), QStringList{QStringLiteral("数据库配制失败！")});
+    QCOMPARE(messages.shown.first().kind, Messages::Confirmation);
+    QCOMPARE(messages.texts().mid(1), QStringList{QStringLiteral("数据库配制失败！")});
     QCOMPARE(messages.shown.last().caption, QStringLiteral("错误"));
     QCOMPARE(messages.lastKind(), Messages::Error);
     QCOMPARE(d.dialog.currentPage(), 3);
