@@ -1,10 +1,15 @@
 #include "cardreader.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSaveFile>
 #include <QSerialPort>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <poll.h>
+#include <unistd.h>
 
 namespace {
 
@@ -22,6 +27,52 @@ ReaderState &state()
 
 constexpr int cardTextSize = 250;
 constexpr int failure = 1;
+// A card never holds more than its text and the zero that ends it, and answers at once: a
+// device or file that goes on (a stream, a pipe nobody closes) is cut off, never waited for.
+constexpr int cardBytes = cardTextSize + 1;
+constexpr int answerMs = 2000;
+
+// Reads the card file: at most what a card holds, ending at a zero byte, at its end or when
+// nothing more comes within the answer time. False when it cannot be read.
+bool readCardFile(const QString &path, QByteArray *text)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    QByteArray data;
+    QElapsedTimer clock;
+    clock.start();
+    bool ok = true;
+    char chunk[cardBytes];
+    while (data.size() < cardBytes && !data.contains('\0')) {
+        const ssize_t got = ::read(fd, chunk, cardBytes - data.size());
+        if (got > 0) {
+            data.append(chunk, got);
+            continue;
+        }
+        if (got == 0)
+            break; // the end of the file
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            ok = false;
+            break;
+        }
+        const qint64 left = answerMs - clock.elapsed();
+        pollfd wait{fd, POLLIN, 0};
+        if (left <= 0 || ::poll(&wait, 1, int(left)) <= 0) {
+            ok = false; // a pipe or device that does not answer in time
+            break;
+        }
+    }
+    ::close(fd);
+    if (!ok)
+        return false;
+    if (data.contains('\0'))
+        data.truncate(data.indexOf('\0'));
+    *text = data;
+    return true;
+}
 
 // The serial protocol: a command byte ('R' read, 'W' write followed by the text and a zero),
 // answered by the card's text ended by a zero byte, or by a single 0x00 after a write.
@@ -30,14 +81,18 @@ bool serialExchange(const QByteArray &request, QByteArray *reply)
     QSerialPort *port = state().port.get();
     if (!port || !port->isOpen())
         return false;
+    port->clear(QSerialPort::Input); // what a cut-off answer left behind is no answer to this one
     port->write(request);
     if (!port->waitForBytesWritten(1000))
         return false;
     QByteArray answer;
+    QElapsedTimer clock;
+    clock.start();
     while (!answer.contains('\0')) {
-        if (!port->waitForReadyRead(2000))
+        const qint64 left = answerMs - clock.elapsed();
+        if (answer.size() >= cardBytes || left <= 0 || !port->waitForReadyRead(int(left)))
             return false;
-        answer += port->readAll();
+        answer += port->read(cardBytes - answer.size());
     }
     if (reply)
         *reply = answer.left(answer.indexOf('\0'));
@@ -65,12 +120,8 @@ int HCE300_Read(int, char *buffer)
 {
     QByteArray text;
     if (!state().cardFile.isEmpty()) {
-        QFile file(state().cardFile);
-        if (!file.open(QIODevice::ReadOnly))
+        if (!readCardFile(state().cardFile, &text))
             return failure;
-        text = file.readAll();
-        if (text.contains('\0'))
-            text.truncate(text.indexOf('\0'));
     } else if (!serialExchange(QByteArray("R"), &text)) {
         return failure;
     }

@@ -165,7 +165,10 @@ bool TfrmLogin::login()
     const QString typedName = m_name->currentText();
     const LoginOutcome outcome = OperatorLogin::login(typedName, m_password->text());
     if (!outcome.ok) {
-        Messages::warning(outcome.message);
+        if (outcome.databaseError)
+            Messages::error(outcome.message);
+        else
+            Messages::warning(outcome.message);
         if (outcome.focus == LoginOutcome::NameField) {
             m_name->setFocus();
             if (outcome.selectText)
@@ -179,7 +182,8 @@ bool TfrmLogin::login()
     }
 
     CurrentOperator &op = Session::currentOperator();
-    op.name = typedName;
+    op.name = typedName.trimmed();
+    op.typedName = typedName;
     op.maymodify = OperatorLogin::granted(outcome.row, QStringLiteral("修改删除"));
     op.row = outcome.row;
 

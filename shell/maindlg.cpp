@@ -284,7 +284,7 @@ void TfrmMain::showEvent(QShowEvent *event)
     if (m_shownOnce)
         return;
     m_shownOnce = true;
-    m_operatorPanel->setText(QStringLiteral("操作人员：") + Session::operatorName());
+    m_operatorPanel->setText(QStringLiteral("操作人员：") + Session::operatorTypedName());
     loadBackground();
     placeSideBar();
     // The reminders run once, after the window is on screen.

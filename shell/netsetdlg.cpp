@@ -10,6 +10,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -27,6 +28,14 @@ const QString restartText = QStringLiteral("配制成功，请您重新启动软
 enum Kind { Single, ServerSide, Client };
 
 void writeLt(const QString &key, const QString &value) { Session::ini().writeString(QStringLiteral("LT"), key, value); }
+
+// A password generated for a new database is shown this once.
+void announcePassword(const QString &generated)
+{
+    if (!generated.isEmpty())
+        Messages::information(QStringLiteral("数据库已经建立。管理员“%1”的初始密码是：%2\n这个密码只显示这一次，请您牢记，登陆后请尽快修改！")
+                                  .arg(Provision::defaultOperatorName(), generated));
+}
 
 } // namespace
 
@@ -210,9 +219,28 @@ void Tnetsetdlg::choiceMain()
 {
     try {
         if (m_choiceMain->text().contains(QStringLiteral("完成"))) {
+            // The next start must find the embedded file: it is made here when missing, and
+            // one that cannot serve is named before anything is written.
+            QString generated;
+            const QString file = Connection::databasePath();
+            if (!QFileInfo::exists(file)) {
+                try {
+                    QString password = InstallationSetup::presetPassword();
+                    if (password.isEmpty())
+                        generated = password = Secrets::generatePassword();
+                    Provision::createEmbeddedDatabase(file, password);
+                } catch (const FoundationError &e) {
+                    Messages::error(QStringLiteral("数据库文件无法建立，配制没有完成：") + e.message());
+                    return;
+                }
+            } else if (const QString fault = Connection::embeddedFault(file); !fault.isEmpty()) {
+                Messages::error(fault + QStringLiteral("\n请您先从备份中恢复数据库文件，再进行配制！"));
+                return;
+            }
             writeLt(QStringLiteral("PORT"), QStringLiteral("SINGLE"));
             hide();
             writeLt(QStringLiteral("DATAOBJECT"), QStringLiteral("ACCESS"));
+            announcePassword(generated);
             Messages::information(restartText);
             endProgram();
             return;
@@ -281,22 +309,32 @@ void Tnetsetdlg::finish()
     const int kind = m_kinds->checkedId();
     static const QStringList ports{QStringLiteral("SINGLE"), QStringLiteral("SVER"), QStringLiteral("CLIENT")};
     QString generated;
+    QString kept;
     try {
+        // The catalog is shared by every workstation: replacing it is the operator's decision.
+        if (kind != Client && ServerCatalog::exists(m_settings, m_catalog)
+            && !Messages::confirm(QStringLiteral("服务器上已经有数据库“%1”，所有工作站都在使用它。\n"
+                                                 "继续将建立一个新的空数据库“%1”代替它，所有工作站从此使用新的数据库；"
+                                                 "原来的数据库改名保存，不会删除。\n您确定要替换吗？")
+                                      .arg(m_catalog))) {
+            m_kindTitle->setText(QStringLiteral("版本选择："));
+            return;
+        }
         writeLt(QStringLiteral("PORT"), ports.at(kind));
         if (kind != Client) {
             QString password = InstallationSetup::presetPassword();
             if (password.isEmpty())
                 generated = password = Secrets::generatePassword();
-            ServerCatalog::install(m_settings, m_catalog, password);
+            kept = ServerCatalog::install(m_settings, m_catalog, password);
         }
     } catch (const FoundationError &) {
         m_kindTitle->setText(QStringLiteral("版本选择："));
         Messages::error(QStringLiteral("数据库配制失败！"), QStringLiteral("错误"));
         return;
     }
-    if (!generated.isEmpty())
-        Messages::information(QStringLiteral("数据库已经建立。管理员“%1”的初始密码是：%2\n这个密码只显示这一次，请您牢记，登陆后请尽快修改！")
-                                  .arg(Provision::defaultOperatorName(), generated));
+    announcePassword(generated);
+    if (!kept.isEmpty())
+        Messages::information(QStringLiteral("原来的数据库“%1”已改名保存为“%2”，需要时可以从中取回数据。").arg(m_catalog, kept));
     Messages::information(restartText);
     endProgram();
 }

@@ -1,10 +1,12 @@
 #include "operatorlogin.h"
 #include "bast.h"
 #include "cardreader.h"
+#include "outcome.h"
 #include "secrets.h"
 #include "session.h"
 
 #include <QDir>
+#include <QSqlError>
 #include <QSqlQuery>
 
 QStringList OperatorLogin::operatorNames()
@@ -31,7 +33,16 @@ LoginOutcome OperatorLogin::login(const QString &name, const QString &password)
     QSqlQuery query(Session::db());
     query.prepare(QStringLiteral("select * from 管理员 where 名称 = :name order by ID"));
     query.bindValue(QStringLiteral(":name"), trimmedName);
-    if (!query.exec() || !query.next()) {
+    if (!query.exec()) {
+        // The driver's text goes to the log with the refusal, never to the screen.
+        outcome.message = Outcome::refused(QStringLiteral("数据库发生异常，无法读取管理员信息！请您检查数据库后重新登陆。"),
+                                           query.lastError().text())
+                              .message();
+        outcome.focus = LoginOutcome::NameField;
+        outcome.databaseError = true;
+        return outcome;
+    }
+    if (!query.next()) {
         outcome.message = QStringLiteral("不存在拥有该名称的管理员，请您重新输入！");
         outcome.focus = LoginOutcome::NameField;
         outcome.selectText = true;

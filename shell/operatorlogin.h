@@ -13,6 +13,7 @@ struct LoginOutcome
     QString message;       // a warning for the operator when not ok
     Field focus = NoField; // where the operator goes on typing
     bool selectText = false;
+    bool databaseError = false; // the database refused the query: shown as an error
     QSqlRecord row;        // the operator's row of 管理员 when ok
 };
 
@@ -25,6 +26,7 @@ public:
 
     // Checks name and password (both trimmed) against 管理员: the empty name, an unknown
     // name, the empty password and a wrong password each give their message, in this order.
+    // A query the database refuses is a database error, never an unknown name.
     static LoginOutcome login(const QString &name, const QString &password);
 
     // Chooses the card reader's device (the card file named by PORT CARDFILE, else the

@@ -86,11 +86,11 @@ QStringList replacedCopies(const ConnectionSettings &settings, const QString &ca
     return copies;
 }
 
-void install(const ConnectionSettings &settings, const QString &catalog, const QString &initialPassword)
+QString install(const ConnectionSettings &settings, const QString &catalog, const QString &initialPassword)
 {
     if (!exists(settings, catalog)) {
         Provision::createServerDatabase(settings, catalog, initialPassword);
-        return;
+        return QString();
     }
     const QString suffix = QString::number(QRandomGenerator::global()->generate(), 16);
     const QString fresh = catalog + QStringLiteral("_new_") + suffix;
@@ -109,6 +109,7 @@ void install(const ConnectionSettings &settings, const QString &catalog, const Q
         server.run(QStringLiteral("DROP DATABASE IF EXISTS ") + fresh + QStringLiteral(" WITH (FORCE)"));
         throw FoundationError(error);
     }
+    return kept;
 }
 
 } // namespace ServerCatalog

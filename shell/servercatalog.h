@@ -11,8 +11,9 @@ namespace ServerCatalog {
 // Creates the catalog. When one of that name exists, the new catalog is built beside it
 // under a temporary name and only then swapped in; the replaced catalog is kept under
 // "<catalog>_old_<yyyyMMddhhmmss>". Any failure leaves the existing catalog as it was.
-// Throws FoundationError.
-void install(const ConnectionSettings &settings, const QString &catalog, const QString &initialPassword);
+// Returns the name the replaced catalog is kept under, empty when there was none. Throws
+// FoundationError.
+QString install(const ConnectionSettings &settings, const QString &catalog, const QString &initialPassword);
 
 // Whether a catalog of that name exists on the server; throws when the server is unreachable.
 bool exists(const ConnectionSettings &settings, const QString &catalog);

@@ -1,10 +1,15 @@
 #include "connection.h"
+#include "schema.h"
 #include "secrets.h"
 #include "session.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QSqlError>
-#include <QUrl>
 #include <QSqlQuery>
+#include <QUrl>
+#include <QUuid>
 
 namespace Connection {
 
@@ -18,12 +23,90 @@ ConnectionSettings readSettings()
     ConnectionSettings s;
     const QString dataObject = ini.readString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT"));
     s.user = ini.readString(QStringLiteral("LT"), QStringLiteral("UID")).trimmed();
-    s.password = Secrets::unprotect(ini.readString(QStringLiteral("LT"), QStringLiteral("PWD")), keyPath());
+    // The password keeps the blanks it was stored with.
+    s.storedPassword = ini.readExactString(QStringLiteral("LT"), QStringLiteral("PWD"));
     s.server = ini.readString(QStringLiteral("LT"), QStringLiteral("SERVER")).trimmed();
     s.integrated = ini.readBool(QStringLiteral("LT"), QStringLiteral("ISNT"));
     s.kind = dataObject.trimmed() == QLatin1String("ACCESS") ? pAccess : pMSSQL;
     s.databaseFile = databasePath().trimmed();
     return s;
+}
+
+namespace {
+
+QString sqliteName(const QString &file)
+{
+    // A folder name with "?", "#" or "%" must not end the file name early.
+    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(file, "/")) + QStringLiteral("?mode=rw");
+}
+
+QString emptyFileText(const QString &file) { return QStringLiteral("数据库文件是空的，不是本系统的数据库：") + file; }
+
+} // namespace
+
+QString embeddedFault(const QString &file)
+{
+    const QFileInfo info(file);
+    if (!info.exists())
+        return QString();
+    if (info.size() == 0)
+        return emptyFileText(file);
+    const QString name = QStringLiteral("check-") + QUuid::createUuid().toString(QUuid::Id128);
+    QString fault;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+        db.setDatabaseName(sqliteName(file));
+        const QString damaged = QStringLiteral("数据库文件已损坏或不是数据库文件，无法使用：") + file;
+        if (!db.open()) {
+            fault = damaged;
+        } else {
+            QSqlQuery check(db);
+            // A file that is no database fails the statement itself; a damaged one reports rows.
+            if (!check.exec(QStringLiteral("PRAGMA quick_check")) || !check.next()
+                || check.value(0).toString() != QLatin1String("ok")) {
+                fault = damaged;
+            } else {
+                QSet<QString> present;
+                check.exec(QStringLiteral("select name from sqlite_master where type = 'table'"));
+                while (check.next())
+                    present.insert(check.value(0).toString());
+                for (const Schema::Table &table : Schema::tables()) {
+                    if (!present.contains(table.name)) {
+                        fault = QStringLiteral("数据库文件不是本系统的数据库（缺少表“%1”）：%2").arg(table.name, file);
+                        break;
+                    }
+                }
+            }
+            check.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return fault;
+}
+
+bool usesPassword(const ConnectionSettings &settings) { return settings.kind == pMSSQL && !settings.integrated; }
+
+QString unlockPassword(ConnectionSettings &settings)
+{
+    try {
+        settings.password = Secrets::unprotect(settings.storedPassword, keyPath());
+    } catch (const FoundationError &e) {
+        return QStringLiteral("配置文件中保存的数据库密码无法解密（密钥文件丢失、损坏或来自另一台计算机）：%1\n"
+                              "请您重新配制数据库连接！")
+            .arg(e.message());
+    }
+    return QString();
+}
+
+void restrictToOwner(const QString &databaseFile)
+{
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
+        const QString path = databaseFile + suffix;
+        if (QFileInfo::exists(path))
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
 }
 
 QString open(const QString &connectionName, const ConnectionSettings &s, const QString &catalog)
@@ -34,12 +117,16 @@ QString open(const QString &connectionName, const ConnectionSettings &s, const Q
     }
     QSqlDatabase db;
     if (s.kind == pAccess) {
+        // SQLite would take an empty file for a new database and write into it.
+        const QFileInfo info(s.databaseFile);
+        if (info.exists() && info.size() == 0)
+            return emptyFileText(s.databaseFile);
+        // SQLite gives the companion files it creates the permissions of the file itself.
+        restrictToOwner(s.databaseFile);
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
         // The embedded file must exist; SQLite would otherwise create an empty one.
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
-        // A folder name with "?", "#" or "%" must not end the file name early.
-        db.setDatabaseName(QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(s.databaseFile, "/"))
-                           + QStringLiteral("?mode=rw"));
+        db.setDatabaseName(sqliteName(s.databaseFile));
     } else {
         db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
         QString host = s.server;
@@ -83,11 +170,22 @@ StartResult connectdatabase()
     if (firstRun)
         return {Verdict::Configured, QStringLiteral("您是第一次运行本系统，或者以前的配制信息丢失，或者要重新配制系统！")};
     Session::bast().setDBObject(settings.kind);
-    const bool opened = open(Session::connectionName(), settings).isEmpty();
+    // The password is decrypted only when it is used; a file that is not our database is
+    // named as such before anything writes to it.
+    QString refusal;
+    if (usesPassword(settings))
+        refusal = unlockPassword(settings);
+    if (refusal.isEmpty() && settings.kind == pAccess) {
+        const QString fault = embeddedFault(settings.databaseFile);
+        if (!fault.isEmpty())
+            refusal = fault + QStringLiteral("\n请您从备份中恢复数据库文件，或者重新配制软件运行环境！");
+    }
+    if (refusal.isEmpty() && !open(Session::connectionName(), settings).isEmpty())
+        refusal = QStringLiteral("您的数据库设置有误，或者服务器没有打开，请您重新配制一下软件运行环境！");
     Session::bast().setAdoConnection(Session::db());
     g_sqlTokens = Session::bast().tokens();
-    if (!opened)
-        return {Verdict::Failed, QStringLiteral("您的数据库设置有误，或者服务器没有打开，请您重新配制一下软件运行环境！")};
+    if (!refusal.isEmpty())
+        return {Verdict::Failed, refusal};
     return {Verdict::Connected, QString()};
 }
 

@@ -12,6 +12,7 @@ struct ConnectionSettings
     QString server;   // host, or host:port, of the PostgreSQL server
     QString user;
     QString password; // clear text, used exactly as stored
+    QString storedPassword; // LT PWD as the file holds it (protected, or an older clear text)
     bool integrated = false; // connect as the operating-system account, without user and password
     QString databaseFile; // the embedded file
 };
@@ -22,8 +23,24 @@ QString iniPath();      // database/sysini.ini in the program folder
 QString keyPath();      // key that protects LT PWD, readable by its owner only
 QString databasePath(); // database/dovuvezi.mdb in the program folder
 
-// Reads LT DATAOBJECT/SERVER/UID/PWD/ISNT from the shared configuration.
+// Reads LT DATAOBJECT/SERVER/UID/PWD/ISNT from the shared configuration. PWD is only kept as
+// stored: it is decrypted by unlockPassword when the connection uses it, so that a key that
+// does not open it stops nothing else.
 ConnectionSettings readSettings();
+
+// Whether the connection logs in with UID and PWD (the server without integrated security).
+bool usesPassword(const ConnectionSettings &settings);
+// Decrypts the stored PWD into settings.password; returns why it cannot, empty on success.
+QString unlockPassword(ConnectionSettings &settings);
+
+// What keeps the embedded file from serving as this program's database: empty, not a
+// database or damaged (SQLite's quick check), or without the program's tables. Empty when the
+// file is sound or missing (a missing file is the caller's case). Only reads the file.
+QString embeddedFault(const QString &file);
+
+// The embedded file and its -wal, -shm and -journal companions hold password hashes and
+// customers' identity numbers: they are made readable by their owner only.
+void restrictToOwner(const QString &databaseFile);
 
 // Opens (re-opening) the named connection on the given catalog ("car", or "postgres" for the
 // server test); returns the driver's error text, empty on success.
@@ -32,7 +49,7 @@ QString open(const QString &connectionName, const ConnectionSettings &settings, 
 enum class Verdict {
     Connected,  // the shared connection is open
     Configured, // first run: the operator must configure the program (message tells him)
-    Failed,     // the database could not be opened: he must configure it again
+    Failed,     // the database could not be opened or is not ours: he must configure it again
     IniMissing  // no configuration file: the program cannot start
 };
 

@@ -31,43 +31,71 @@ QByteArray convert(const QByteArray &input, const char *to, const char *from)
     return out;
 }
 
+// Converts all of input or nothing.
+std::optional<QByteArray> convertStrictly(const QByteArray &input, const char *to, const char *from)
+{
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return std::nullopt;
+    QByteArray out(input.size() * 4 + 16, Qt::Uninitialized);
+    char *in = const_cast<char *>(input.constData());
+    size_t inLeft = input.size();
+    char *outPtr = out.data();
+    size_t outLeft = out.size();
+    const bool ok = iconv(cd, &in, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1) && inLeft == 0;
+    iconv_close(cd);
+    if (!ok)
+        return std::nullopt;
+    out.truncate(out.size() - static_cast<int>(outLeft));
+    return out;
+}
+
+// One line of the file: its bytes exactly as stored (with its line ending), so that a write
+// leaves every line it does not change byte for byte as it was.
 struct IniLine
 {
     QString section;
     QString key; // empty for headers, comments and blank lines
-    QString text;
+    QString text; // decoded, without the line ending
+    QByteArray bytes;
 };
 
-QList<IniLine> parse(const QString &content)
+QList<IniLine> parse(const QByteArray &content)
 {
     QList<IniLine> lines;
     QString section;
-    for (const QString &raw : content.split(QLatin1Char('\n'))) {
-        QString line = raw;
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        IniLine entry{section, QString(), line};
-        const QString trimmed = line.trimmed();
-        if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'))) {
+    qsizetype from = 0;
+    while (from < content.size()) {
+        // "\n" never occurs inside a GBK character, so the file splits safely on bytes.
+        qsizetype end = content.indexOf('\n', from);
+        end = end < 0 ? content.size() : end + 1;
+        IniLine entry;
+        entry.bytes = content.mid(from, end - from);
+        from = end;
+        QByteArray bare = entry.bytes;
+        while (bare.endsWith('\n') || bare.endsWith('\r'))
+            bare.chop(1);
+        entry.text = TIniIo::fromGbk(bare);
+        const QString trimmed = entry.text.trimmed();
+        if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']')))
             section = trimmed.mid(1, trimmed.size() - 2).trimmed();
-            entry.section = section;
-        } else if (!trimmed.startsWith(QLatin1Char(';')) && trimmed.contains(QLatin1Char('='))) {
+        else if (!trimmed.startsWith(QLatin1Char(';')) && trimmed.contains(QLatin1Char('=')))
             entry.key = trimmed.left(trimmed.indexOf(QLatin1Char('='))).trimmed();
-        }
+        entry.section = section;
         lines.append(entry);
     }
-    while (!lines.isEmpty() && lines.last().text.isEmpty())
-        lines.removeLast();
     return lines;
 }
 
-QString readAll(const QString &path)
+QByteArray readAll(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return TIniIo::fromGbk(file.readAll());
+        return QByteArray();
+    return file.readAll();
 }
+
+bool endsLine(const QByteArray &bytes) { return bytes.endsWith('\n'); }
 
 } // namespace
 
@@ -94,14 +122,25 @@ void TIniIo::ensurePresent() const
 
 std::optional<QString> TIniIo::rawValue(const QString &section, const QString &key) const
 {
+    const std::optional<QString> value = exactValue(section, key);
+    return value ? std::optional<QString>(value->trimmed()) : std::nullopt;
+}
+
+std::optional<QString> TIniIo::exactValue(const QString &section, const QString &key) const
+{
     ensurePresent();
     const auto lines = parse(readAll(m_path.trimmed()));
     for (const IniLine &line : lines) {
         if (!line.key.isEmpty() && line.section.compare(section, Qt::CaseInsensitive) == 0
             && line.key.compare(key, Qt::CaseInsensitive) == 0)
-            return line.text.mid(line.text.indexOf(QLatin1Char('=')) + 1).trimmed();
+            return line.text.mid(line.text.indexOf(QLatin1Char('=')) + 1);
     }
     return std::nullopt;
+}
+
+QString TIniIo::readExactString(const QString &section, const QString &key) const
+{
+    return exactValue(section, key).value_or(QStringLiteral("NULL"));
 }
 
 bool TIniIo::readBool(const QString &section, const QString &key) const
@@ -133,9 +172,25 @@ QString TIniIo::readString(const QString &section, const QString &key) const
 void TIniIo::writeString(const QString &section, const QString &key, const QString &value)
 {
     ensurePresent();
+    const QString newText = key + QLatin1Char('=') + value;
+    if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')))
+        throw FoundationError(QStringLiteral("配置项%1的值不能分成多行，未能保存！").arg(key));
+    const std::optional<QByteArray> encoded = convertStrictly(newText.toUtf8(), "GBK", "UTF-8");
+    if (!encoded) {
+        QString unsupported;
+        for (const uint code : value.toUcs4()) {
+            const QString character = QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
+            if (!convertStrictly(character.toUtf8(), "GBK", "UTF-8")) {
+                unsupported = character;
+                break;
+            }
+        }
+        throw FoundationError(QStringLiteral("配置文件不能保存字符“%1”（不在GBK字符集中），配置项%2未能保存，请您改用其他文字！")
+                                  .arg(unsupported, key));
+    }
     const QString path = m_path.trimmed();
     QList<IniLine> lines = parse(readAll(path));
-    const QString newLine = key + QLatin1Char('=') + value;
+    const QByteArray crlf("\r\n");
     int lastOfSection = -1;
     bool done = false;
     for (int i = 0; i < lines.size() && !done; ++i) {
@@ -143,30 +198,37 @@ void TIniIo::writeString(const QString &section, const QString &key, const QStri
             continue;
         lastOfSection = i;
         if (lines[i].key.compare(key, Qt::CaseInsensitive) == 0) {
-            lines[i].text = newLine;
+            // The line keeps its own ending.
+            const QByteArray &old = lines[i].bytes;
+            const QByteArray ending = old.endsWith(crlf) ? crlf : endsLine(old) ? QByteArray("\n") : crlf;
+            lines[i].bytes = *encoded + ending;
             done = true;
         }
     }
     if (!done) {
-        if (lastOfSection < 0) {
-            lines.append(IniLine{section, QString(), QLatin1Char('[') + section + QLatin1Char(']')});
-            lines.append(IniLine{section, key, newLine});
-        } else {
+        IniLine added{section, key, newText, *encoded + crlf};
+        int at = lines.size();
+        if (lastOfSection >= 0) {
             // Keep blank lines that close the section after the new key.
-            int at = lastOfSection;
+            at = lastOfSection;
             while (at > 0 && lines[at].text.trimmed().isEmpty())
                 --at;
-            lines.insert(at + 1, IniLine{section, key, newLine});
+            ++at;
+        }
+        if (at > 0 && !endsLine(lines[at - 1].bytes))
+            lines[at - 1].bytes += crlf;
+        lines.insert(at, added);
+        if (lastOfSection < 0) {
+            const QByteArray header = *convertStrictly((QLatin1Char('[') + section + QLatin1Char(']')).toUtf8(), "GBK", "UTF-8");
+            lines.insert(at, IniLine{section, QString(), QString(), header + crlf});
         }
     }
-    QStringList texts;
+    QByteArray content;
     for (const IniLine &line : lines)
-        texts << line.text;
+        content += line.bytes;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw FoundationError(missingFileText());
-    file.write(toGbk(texts.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
-    file.commit();
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+        throw FoundationError(QStringLiteral("配置文件无法写入：") + path);
 }
 
 void TIniIo::writeBool(const QString &section, const QString &key, bool value)

@@ -20,10 +20,14 @@ public:
     int readInteger(const QString &section, const QString &key) const;
     double readFloat(const QString &section, const QString &key) const;
     QString readString(const QString &section, const QString &key) const;
+    // The value exactly as stored after "=", blanks kept (LT PWD); "NULL" when missing.
+    QString readExactString(const QString &section, const QString &key) const;
 
     void writeBool(const QString &section, const QString &key, bool value);
     void writeInteger(const QString &section, const QString &key, int value);
     void writeFloat(const QString &section, const QString &key, double value);
+    // Rewrites only the line of the key (or adds it); every other line keeps its bytes. A
+    // value that GBK cannot hold is refused with a message and nothing is written.
     void writeString(const QString &section, const QString &key, const QString &value);
 
     // GBK <-> Unicode, shared with whoever writes such files (the set-up step).
@@ -34,5 +38,6 @@ private:
     void ensurePresent() const;
     // The trimmed value, or nothing when the key is missing.
     std::optional<QString> rawValue(const QString &section, const QString &key) const;
+    std::optional<QString> exactValue(const QString &section, const QString &key) const;
     QString m_path;
 };

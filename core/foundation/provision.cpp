@@ -65,6 +65,14 @@ void createEmbeddedDatabase(const QString &file, const QString &initialPassword)
     if (QFileInfo::exists(file))
         throw FoundationError(QStringLiteral("数据库文件已存在：") + file);
     QDir().mkpath(QFileInfo(file).absolutePath());
+    {
+        // Made owner-only before SQLite writes anything into it; its -wal and -shm files
+        // inherit these permissions.
+        QFile created(file);
+        if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            throw FoundationError(QStringLiteral("无法建立数据库文件：") + file + QStringLiteral("（") + created.errorString()
+                                  + QStringLiteral("）"));
+    }
     ScopedConnection connection;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection.name());

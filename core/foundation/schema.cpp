@@ -26,7 +26,7 @@ QList<Column> personColumns(const QString &numberColumn)
             date(QStringLiteral("生日")), text(QStringLiteral("证件")), text(QStringLiteral("证件号码")),
             text(QStringLiteral("驾驶证号")), text(QStringLiteral("联系电话")), text(QStringLiteral("联系手机")),
             text(QStringLiteral("电子信箱")), text(QStringLiteral("联系地址")), text(QStringLiteral("邮编")),
-            memo(QStringLiteral("备注")), date(QStringLiteral("登记日期")), text(QStringLiteral("照片路径")),
+            memo(QStringLiteral("备注")), date(QStringLiteral("登记日期")), memo(QStringLiteral("照片路径")),
             yesNo(QStringLiteral("黑名单"), false)};
 }
 
@@ -57,7 +57,7 @@ QList<Table> buildTables()
                 text(QStringLiteral("颜色")), date(QStringLiteral("出厂日期")), text(QStringLiteral("经销商")),
                 number(QStringLiteral("里程")), text(QStringLiteral("保单号")), text(QStringLiteral("营运号")),
                 text(QStringLiteral("燃油类型")), date(QStringLiteral("上次验车")), date(QStringLiteral("下次验车")),
-                text(QStringLiteral("图片路径")), date(QStringLiteral("登记日期")), money(QStringLiteral("租车押金")),
+                memo(QStringLiteral("图片路径")), date(QStringLiteral("登记日期")), money(QStringLiteral("租车押金")),
                 money(QStringLiteral("时租价格")), money(QStringLiteral("日租价格")), money(QStringLiteral("月租价格")),
                 money(QStringLiteral("年租价格")), number(QStringLiteral("日限里程")), money(QStringLiteral("超里程罚金")),
                 integer(QStringLiteral("违规次数"), counter0), integer(QStringLiteral("出险次数"), counter0),
@@ -118,11 +118,12 @@ QList<Table> buildTables()
                {}, {}};
 
     // The rental cycle and its money.
+    // Plate and driver lists grow with every vehicle of a contract: memo, not a bounded text.
     const QList<Column> renterAndPeriod{text(QStringLiteral("合同号")), text(QStringLiteral("客户编号")),
-                                        text(QStringLiteral("车牌号")), text(QStringLiteral("客户类型")),
+                                        memo(QStringLiteral("车牌号")), text(QStringLiteral("客户类型")),
                                         text(QStringLiteral("租赁类型")), text(QStringLiteral("租赁模式")),
                                         dateTime(QStringLiteral("租车时间")), dateTime(QStringLiteral("还车时间")),
-                                        text(QStringLiteral("司机")), money(QStringLiteral("押金"))};
+                                        memo(QStringLiteral("司机")), money(QStringLiteral("押金"))};
     QList<Column> rental{key()};
     rental += renterAndPeriod;
     rental += {money(QStringLiteral("租金总计")), text(QStringLiteral("经手人")), date(QStringLiteral("登记日期")),
@@ -167,10 +168,10 @@ QList<Table> buildTables()
                {QStringLiteral("车牌号"), QStringLiteral("记录日期")}, {}};
     t << Table{QStringLiteral("额外收支"),
                {key(QStringLiteral("id")), date(QStringLiteral("日期")), text(QStringLiteral("收支类型")),
-                money(QStringLiteral("金额")), text(QStringLiteral("经手人")), text(QStringLiteral("备注")),
+                money(QStringLiteral("金额")), text(QStringLiteral("经手人")), memo(QStringLiteral("备注")),
                 text(QStringLiteral("涉及车辆"))},
                {QStringLiteral("日期"), QStringLiteral("涉及车辆")}, {}};
-    t << Table{QStringLiteral("收支预制"), {text(QStringLiteral("收支备注信息"))}, {}, {}};
+    t << Table{QStringLiteral("收支预制"), {memo(QStringLiteral("收支备注信息"))}, {}, {}};
     t << Table{QStringLiteral("扣除押金"),
                {key(), text(QStringLiteral("合同编号")), money(QStringLiteral("扣除金额")), date(QStringLiteral("扣除日期")),
                 text(QStringLiteral("扣除原因"))},

@@ -81,11 +81,13 @@ QString protect(const QString &clear, const QString &keyFile)
 
 QString unprotect(const QString &stored, const QString &keyFile)
 {
-    if (!stored.startsWith(protectedPrefix))
+    // Blanks around a protected value are not part of it; a clear text keeps them.
+    const QString value = stored.trimmed();
+    if (!value.startsWith(protectedPrefix))
         return stored;
     ensureSodium();
     const QByteArray key = loadKey(keyFile, false);
-    const QByteArray box = QByteArray::fromBase64(stored.mid(protectedPrefix.size()).toLatin1());
+    const QByteArray box = QByteArray::fromBase64(value.mid(protectedPrefix.size()).toLatin1());
     if (box.size() < int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES))
         throw FoundationError(QStringLiteral("配置中的密码已损坏！"));
     const auto *nonce = reinterpret_cast<const unsigned char *>(box.constData());

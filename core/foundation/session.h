@@ -7,10 +7,11 @@
 #include <QSqlRecord>
 #include <QString>
 
-// The logged-in operator: his name as typed at login, his modify right and his row.
+// The logged-in operator: his name, his modify right and his row.
 struct CurrentOperator
 {
-    QString name;
+    QString name;      // trimmed, as the operator table holds it: what records carry
+    QString typedName; // exactly as typed at login: what the status bar shows
     bool maymodify = false;
     QSqlRecord row;
 };
@@ -26,7 +27,13 @@ public:
     static TBast &bast();
     static TIniIo &ini();
     static CurrentOperator &currentOperator();
+    // The name written into records (操作员, 经手人, 经办人).
     static QString operatorName() { return currentOperator().name; }
+    // The name as typed at login, for display.
+    static QString operatorTypedName()
+    {
+        return currentOperator().typedName.isEmpty() ? currentOperator().name : currentOperator().typedName;
+    }
     static bool maymodify() { return currentOperator().maymodify; }
 
     // The program folder: the executable's folder or the one given by --home.

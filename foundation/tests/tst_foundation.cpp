@@ -1,17 +1,24 @@
 #include "bast.h"
 #include "cardreader.h"
+#include "connection.h"
 #include "enginedb.h"
 #include "inifile.h"
 #include "money.h"
+#include "provision.h"
 #include "schema.h"
 #include "secrets.h"
 #include "session.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestFoundation : public QObject
 {
@@ -20,6 +27,11 @@ class TestFoundation : public QObject
 private slots:
     void iniDefaultsAndMissingFile();
     void iniGbkRoundTrip();
+    void iniRefusesWhatGbkCannotHold_data();
+    void iniRefusesWhatGbkCannotHold();
+    void iniWriteKeepsOtherLines();
+    void iniPasswordKeepsBlanks_data();
+    void iniPasswordKeepsBlanks();
     void nextnumber_data() { EngineDb::addRows(); }
     void nextnumber();
     void nextdaynumber_data() { EngineDb::addRows(); }
@@ -28,13 +40,18 @@ private slots:
     void builders();
     void schemaColumnsAndDefaults_data() { EngineDb::addRows(); }
     void schemaColumnsAndDefaults();
+    void longListsAndRemarks_data() { EngineDb::addRows(); }
+    void longListsAndRemarks();
     void uniqueContractNumber_data() { EngineDb::addRows(); }
     void uniqueContractNumber();
     void datesRoundTrip_data() { EngineDb::addRows(); }
     void datesRoundTrip();
     void passwords();
+    void embeddedFilesOwnerOnly();
     void protectedServerPassword();
     void cardFile();
+    void cardFileThatNeverEnds_data();
+    void cardFileThatNeverEnds();
     void money_data();
     void money();
 };
@@ -94,6 +111,105 @@ void TestFoundation::iniGbkRoundTrip()
     QVERIFY(bytes.contains(QByteArray("\xD5\xD5")));
     QVERIFY(!bytes.contains(QStringLiteral("照").toUtf8()));
     QCOMPARE(ini.readString(QStringLiteral("PICPATH"), QStringLiteral("PATH")), QStringLiteral("/照片/背景.png"));
+}
+
+void TestFoundation::iniRefusesWhatGbkCannotHold_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("emoji") << QStringLiteral("照片😀.jpg") << QStringLiteral("😀");
+    QTest::newRow("Thai") << QStringLiteral("/photo/กข.png") << QStringLiteral("ก");
+}
+
+void TestFoundation::iniRefusesWhatGbkCannotHold()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, refused);
+    QTemporaryDir dir;
+    TIniIo ini;
+    ini.setIniFilePath(dir.filePath(QStringLiteral("sysini.ini")));
+    QFile file(ini.IniFilePath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QByteArray before = TIniIo::toGbk(QStringLiteral("[PICPATH]\r\nPATH=/照片/旧.jpg\r\n"));
+    file.write(before);
+    file.close();
+    try {
+        ini.writeString(QStringLiteral("PICPATH"), QStringLiteral("PATH"), value);
+        QFAIL("a value GBK cannot hold must be refused");
+    } catch (const FoundationError &e) {
+        QCOMPARE(e.message(), QStringLiteral("配置文件不能保存字符“%1”（不在GBK字符集中），配置项PATH未能保存，请您改用其他文字！")
+                                  .arg(refused));
+    }
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(ini.readString(QStringLiteral("PICPATH"), QStringLiteral("PATH")), QStringLiteral("/照片/旧.jpg"));
+}
+
+void TestFoundation::iniWriteKeepsOtherLines()
+{
+    QTemporaryDir dir;
+    TIniIo ini;
+    ini.setIniFilePath(dir.filePath(QStringLiteral("sysini.ini")));
+    // A comment, a line ended by LF alone, bytes that are no GBK, a closing blank line and a
+    // last line without an ending: none of it may change.
+    const QByteArray comment = TIniIo::toGbk(QStringLiteral("; 配置\r\n"));
+    const QByteArray section = "[LT]\nDATAOBJECT=ACCESS\r\nNOTE=\xff\x80 x\r\n";
+    const QByteArray tail = "\r\n[PORT]\r\nOPENCARD=1";
+    QFile file(ini.IniFilePath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(comment + section + tail);
+    file.close();
+    const auto bytes = [&] {
+        file.open(QIODevice::ReadOnly);
+        const QByteArray all = file.readAll();
+        file.close();
+        return all;
+    };
+
+    ini.writeString(QStringLiteral("LT"), QStringLiteral("UID"), QStringLiteral("张三"));
+    const QByteArray uid = TIniIo::toGbk(QStringLiteral("UID=张三\r\n"));
+    QCOMPARE(bytes(), comment + section + uid + tail);
+    ini.writeInteger(QStringLiteral("PORT"), QStringLiteral("COMPOST"), 2);
+    QCOMPARE(bytes(), comment + section + uid + tail + "\r\nCOMPOST=2\r\n");
+    ini.writeString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT"), QStringLiteral("MSSQL"));
+    QCOMPARE(bytes(), comment + "[LT]\nDATAOBJECT=MSSQL\r\nNOTE=\xff\x80 x\r\n" + uid + tail + "\r\nCOMPOST=2\r\n");
+    ini.writeBool(QStringLiteral("SYS"), QStringLiteral("PFLAG"), true);
+    QCOMPARE(bytes(), comment + "[LT]\nDATAOBJECT=MSSQL\r\nNOTE=\xff\x80 x\r\n" + uid + tail
+                          + "\r\nCOMPOST=2\r\n[SYS]\r\nPFLAG=1\r\n");
+    QCOMPARE(ini.readString(QStringLiteral("LT"), QStringLiteral("UID")), QStringLiteral("张三"));
+    QCOMPARE(ini.readInteger(QStringLiteral("PORT"), QStringLiteral("COMPOST")), 2);
+}
+
+void TestFoundation::iniPasswordKeepsBlanks_data()
+{
+    QTest::addColumn<bool>("protectedValue");
+    QTest::newRow("older clear text") << false;
+    QTest::newRow("protected") << true;
+}
+
+void TestFoundation::iniPasswordKeepsBlanks()
+{
+    QFETCH(bool, protectedValue);
+    QTemporaryDir dir;
+    Session::setHome(dir.path());
+    QDir(dir.path()).mkpath(QStringLiteral("database"));
+    const QString password = QStringLiteral("  pw 1 ");
+    const QString stored = protectedValue ? QStringLiteral(" ") + Secrets::protect(password, Connection::keyPath()) + QStringLiteral(" ")
+                                          : password;
+    QFile file(Connection::iniPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(TIniIo::toGbk(QStringLiteral("[LT]\r\nDATAOBJECT=MSSQL\r\nUID= sa \r\nPWD=") + stored + QStringLiteral("\r\n")));
+    file.close();
+    Session::ini().setIniFilePath(Connection::iniPath());
+    ConnectionSettings settings = Connection::readSettings();
+    QVERIFY(Connection::usesPassword(settings));
+    QCOMPARE(Connection::unlockPassword(settings), QString());
+    QCOMPARE(settings.password, password);
+    QCOMPARE(settings.user, QStringLiteral("sa"));
+    // Written back, the blanks stay too.
+    Session::ini().writeString(QStringLiteral("LT"), QStringLiteral("PWD"), password);
+    QCOMPARE(Session::ini().readExactString(QStringLiteral("LT"), QStringLiteral("PWD")), password);
+    QCOMPARE(Session::ini().readString(QStringLiteral("LT"), QStringLiteral("PWD")), password.trimmed());
 }
 
 void TestFoundation::nextnumber()
@@ -217,6 +333,54 @@ void TestFoundation::schemaColumnsAndDefaults()
         QVERIFY2(SqlRead::yes(op.value(QString::fromUtf8(right))), right);
 }
 
+void TestFoundation::longListsAndRemarks()
+{
+    ENGINE_DB(db);
+    QString plates;
+    QString drivers;
+    for (int i = 1; i <= 30; ++i) {
+        plates += QStringLiteral("辽AD%1/").arg(12300 + i);
+        drivers += QStringLiteral("司机欧阳娜娜%1/").arg(10 + i);
+    }
+    QVERIFY(plates.size() > 255 && drivers.size() > 255);
+    const QString remark = QString(2000, QChar(0x5907)); // 备 …
+    const QString photo = QStringLiteral("/home/照片/") + QString(300, QLatin1Char('p')) + QStringLiteral(".jpg");
+    // Every table that keeps a plate list, a driver list, a photo path or a remark.
+    const QList<QPair<QString, QStringList>> rows{
+        {QStringLiteral("车辆出租"), {QStringLiteral("车牌号"), QStringLiteral("司机"), QStringLiteral("备注")}},
+        {QStringLiteral("车辆预租"), {QStringLiteral("车牌号"), QStringLiteral("司机")}},
+        {QStringLiteral("预租撤消"), {QStringLiteral("车牌号"), QStringLiteral("司机")}},
+        {QStringLiteral("额外收支"), {QStringLiteral("备注")}},
+        {QStringLiteral("收支预制"), {QStringLiteral("收支备注信息")}},
+        {QStringLiteral("客户档案"), {QStringLiteral("照片路径"), QStringLiteral("备注")}},
+        {QStringLiteral("会员档案"), {QStringLiteral("照片路径"), QStringLiteral("备注")}},
+        {QStringLiteral("车辆档案"), {QStringLiteral("图片路径"), QStringLiteral("备注")}},
+        {QStringLiteral("维修登记"), {QStringLiteral("备注")}},
+    };
+    const auto valueFor = [&](const QString &column) {
+        return column == QLatin1String("车牌号") ? plates
+             : column == QLatin1String("司机")   ? drivers
+             : column.endsWith(QLatin1String("路径")) ? photo
+                                                     : remark;
+    };
+    for (const auto &[table, columns] : rows) {
+        QVariantList values;
+        QStringList marks;
+        for (const QString &column : columns) {
+            QCOMPARE(int(std::find_if(Schema::table(table)->columns.cbegin(), Schema::table(table)->columns.cend(),
+                                      [&](const Schema::Column &c) { return c.name == column; })
+                             ->kind),
+                     int(Schema::Kind::Memo));
+            values << valueFor(column);
+            marks << QStringLiteral("?");
+        }
+        db.exec(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                values);
+        for (const QString &column : columns)
+            QCOMPARE(db.scalar(QStringLiteral("select %1 from %2").arg(column, table)).toString(), valueFor(column));
+    }
+}
+
 void TestFoundation::uniqueContractNumber()
 {
     ENGINE_DB(db);
@@ -257,6 +421,36 @@ void TestFoundation::passwords()
     QVERIFY(!Secrets::verifyPassword(QStringLiteral("abd"), QStringLiteral("abc")));
 }
 
+void TestFoundation::embeddedFilesOwnerOnly()
+{
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QTemporaryDir dir;
+    ConnectionSettings settings;
+    settings.kind = pAccess;
+    settings.databaseFile = dir.filePath(QStringLiteral("dovuvezi.mdb"));
+    Provision::createEmbeddedDatabase(settings.databaseFile, QStringLiteral("pw"));
+    QCOMPARE(QFile::permissions(settings.databaseFile) & others, QFileDevice::Permissions());
+
+    // A file left readable by everyone (an older installation, a copy) is closed at open, and
+    // the files SQLite adds beside it follow.
+    QVERIFY(QFile::setPermissions(settings.databaseFile, QFile::permissions(settings.databaseFile) | QFileDevice::ReadOther
+                                                             | QFileDevice::ReadGroup));
+    const QString name = QStringLiteral("owner-only");
+    {
+        QCOMPARE(Connection::open(name, settings), QString());
+        QSqlQuery query(QSqlDatabase::database(name, false));
+        QVERIFY(query.exec(QStringLiteral("insert into 客户档案 (客户编号, 证件号码) values ('00001', '110101199001011234')")));
+        for (const char *suffix : {"", "-wal", "-shm"}) {
+            const QString path = settings.databaseFile + QLatin1String(suffix);
+            QVERIFY2(QFile::exists(path), qPrintable(path));
+            QVERIFY2((QFile::permissions(path) & others) == QFileDevice::Permissions(), qPrintable(path));
+        }
+        QSqlDatabase::database(name, false).close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
 void TestFoundation::protectedServerPassword()
 {
     QTemporaryDir dir;
@@ -291,6 +485,54 @@ void TestFoundation::cardFile()
     QCOMPARE(CardReader::readText(&text), 0);
     QCOMPARE(text.size(), 250);
     QCOMPARE(HCE300_Close(), 0);
+    CardReader::setCardFile(QString());
+}
+
+void TestFoundation::cardFileThatNeverEnds_data()
+{
+    QTest::addColumn<QString>("source");   // a device, or a pipe kept open by its writer
+    QTest::addColumn<QByteArray>("written"); // what the writer put into the pipe
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("textSize"); // -1: any size a card holds
+    QTest::newRow("endless zeros") << QStringLiteral("/dev/zero") << QByteArray() << 0 << 0;
+    QTest::newRow("endless noise") << QStringLiteral("/dev/urandom") << QByteArray() << 0 << -1;
+    QTest::newRow("pipe with a long text") << QStringLiteral("pipe") << QByteArray(100000, 'x') << 0 << 250;
+    QTest::newRow("pipe with a whole card") << QStringLiteral("pipe") << QByteArray("00042\0tail", 10) << 0 << 5;
+    QTest::newRow("pipe that never answers") << QStringLiteral("pipe") << QByteArray() << 1 << 0;
+}
+
+void TestFoundation::cardFileThatNeverEnds()
+{
+    QFETCH(QString, source);
+    QFETCH(QByteArray, written);
+    QFETCH(int, result);
+    QFETCH(int, textSize);
+    QTemporaryDir dir;
+    int writer = -1;
+    if (source == QLatin1String("pipe")) {
+        source = dir.filePath(QStringLiteral("card.fifo"));
+        QCOMPARE(::mkfifo(QFile::encodeName(source).constData(), 0600), 0);
+        writer = ::open(QFile::encodeName(source).constData(), O_RDWR | O_NONBLOCK); // stays open: no end of file
+        QVERIFY(writer >= 0);
+        if (!written.isEmpty())
+            QVERIFY(::write(writer, written.constData(), written.size()) > 0);
+    }
+    CardReader::setCardFile(source);
+    QCOMPARE(HCE300_Open(1), 0);
+    QString text = QStringLiteral("unchanged");
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(CardReader::readText(&text), result);
+    QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+    if (result != 0)
+        QCOMPARE(text, QStringLiteral("unchanged"));
+    else if (textSize >= 0)
+        QCOMPARE(text.toUtf8().size(), textSize);
+    else
+        QVERIFY(text.toUtf8().size() <= 250 * 3);
+    if (writer >= 0)
+        ::close(writer);
+    HCE300_Close();
     CardReader::setCardFile(QString());
 }
 

@@ -4,6 +4,7 @@
 #include "messages.h"
 #include "netsetdlg.h"
 #include "provision.h"
+#include "secrets.h"
 #include "session.h"
 #include "shelltest.h"
 #include "uisetup.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -43,6 +45,10 @@ private slots:
     void startUp();
     void nextStartAfterConfiguration_data();
     void nextStartAfterConfiguration();
+    void undecryptablePassword_data();
+    void undecryptablePassword();
+    void embeddedFileNotOurs_data();
+    void embeddedFileNotOurs();
 };
 
 void TestConnect::startUp_data()
@@ -153,6 +159,134 @@ void TestConnect::nextStartAfterConfiguration()
     }
     TfrmLogin second;
     QCOMPARE(second.start(), nextStart);
+}
+
+void TestConnect::undecryptablePassword_data()
+{
+    QTest::addColumn<QStringList>("ini");
+    QTest::addColumn<bool>("foreignKey"); // a key of another machine instead of none
+    QTest::addColumn<Connection::Verdict>("outcome");
+    QTest::addColumn<QString>("message"); // "locked": the password cannot be decrypted
+    const QString failed = QStringLiteral("您的数据库设置有误，或者服务器没有打开，请您重新配制一下软件运行环境！");
+    const QString locked = QStringLiteral("locked");
+    const QString noServer = QStringLiteral("SERVER=127.0.0.1:1");
+    QTest::newRow("embedded file: never used")
+        << QStringList{QStringLiteral("[LT]"), QStringLiteral("DATAOBJECT=ACCESS")} << false << Connection::Verdict::Connected
+        << QString();
+    QTest::newRow("first run: the dialog comes")
+        << QStringList{QStringLiteral("[LT]"), QStringLiteral("DATAOBJECT=MSSQL"), QStringLiteral("ISFIRSTRUN=1")} << false
+        << Connection::Verdict::Configured << QStringLiteral("您是第一次运行本系统，或者以前的配制信息丢失，或者要重新配制系统！");
+    QTest::newRow("integrated security: never used")
+        << QStringList{QStringLiteral("[LT]"), QStringLiteral("DATAOBJECT=MSSQL"), noServer, QStringLiteral("ISNT=1")} << false
+        << Connection::Verdict::Failed << failed;
+    QTest::newRow("used, key missing")
+        << QStringList{QStringLiteral("[LT]"), QStringLiteral("DATAOBJECT=MSSQL"), noServer, QStringLiteral("UID=postgres")}
+        << false << Connection::Verdict::Failed << locked;
+    QTest::newRow("used, key of another machine")
+        << QStringList{QStringLiteral("[LT]"), QStringLiteral("DATAOBJECT=MSSQL"), noServer, QStringLiteral("UID=postgres")}
+        << true << Connection::Verdict::Failed << locked;
+}
+
+void TestConnect::undecryptablePassword()
+{
+    QFETCH(QStringList, ini);
+    QFETCH(bool, foreignKey);
+    QFETCH(Connection::Verdict, outcome);
+    QFETCH(QString, message);
+    QTemporaryDir elsewhere;
+    const QString pwd = Secrets::protect(QStringLiteral("pw"), elsewhere.filePath(QStringLiteral("sysini.key")));
+    QTemporaryDir home;
+    writeConfiguration(home.path(), ini << QStringLiteral("PWD=") + pwd);
+    if (foreignKey)
+        Secrets::protect(QStringLiteral("other"), Connection::keyPath());
+    Provision::createEmbeddedDatabase(Connection::databasePath(), QStringLiteral("pw"));
+
+    ProgramWatch program;
+    ScriptedMessages messages;
+    QStringList dialogs;
+    ScriptedForms forms([&](QDialog *dialog) {
+        dialogs << QString::fromLatin1(dialog->metaObject()->className());
+        return int(QDialog::Rejected);
+    });
+    TfrmLogin login;
+    QCOMPARE(login.start(), outcome);
+    QCOMPARE(dialogs, outcome == Connection::Verdict::Connected ? QStringList() : QStringList{QStringLiteral("Tnetsetdlg")});
+    if (message.isEmpty()) {
+        QCOMPARE(messages.texts(), QStringList());
+    } else if (message == QLatin1String("locked")) {
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.lastKind(), Messages::Error);
+        QVERIFY2(messages.lastText().startsWith(QStringLiteral("配置文件中保存的数据库密码无法解密（密钥文件丢失、损坏或来自另一台计算机）："))
+                     && messages.lastText().endsWith(QStringLiteral("\n请您重新配制数据库连接！")),
+                 qPrintable(messages.lastText()));
+    } else {
+        QCOMPARE(messages.texts(), QStringList{message});
+    }
+}
+
+void TestConnect::embeddedFileNotOurs_data()
+{
+    QTest::addColumn<QString>("content"); // how the file is spoiled
+    QTest::addColumn<QString>("fault");   // what the operator is told about it
+    const QString damaged = QStringLiteral("数据库文件已损坏或不是数据库文件，无法使用：");
+    QTest::newRow("zero length") << QStringLiteral("empty") << QStringLiteral("数据库文件是空的，不是本系统的数据库：");
+    QTest::newRow("garbage") << QStringLiteral("garbage") << damaged;
+    QTest::newRow("header only") << QStringLiteral("header") << damaged;
+    QTest::newRow("truncated") << QStringLiteral("truncated") << damaged;
+    QTest::newRow("another program's database") << QStringLiteral("foreign")
+                                                << QStringLiteral("数据库文件不是本系统的数据库（缺少表“管理员”）：");
+}
+
+void TestConnect::embeddedFileNotOurs()
+{
+    QFETCH(QString, content);
+    QFETCH(QString, fault);
+    QTemporaryDir home;
+    writeConfiguration(home.path(), {QStringLiteral("[LT]"), QStringLiteral("DATAOBJECT=ACCESS")});
+    const QString file = Connection::databasePath();
+    if (content == QLatin1String("empty") || content == QLatin1String("garbage")) {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        if (content == QLatin1String("garbage"))
+            out.write(QByteArray(8192, 'x'));
+    } else if (content == QLatin1String("foreign")) {
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign"));
+            other.setDatabaseName(file);
+            QVERIFY(other.open());
+            QSqlQuery(other).exec(QStringLiteral("create table notes (id integer)"));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+    } else {
+        Provision::createEmbeddedDatabase(file, QStringLiteral("pw"));
+        QFile cut(file);
+        QVERIFY(cut.size() > 8192);
+        QVERIFY(cut.resize(content == QLatin1String("header") ? 50 : cut.size() / 2));
+    }
+    QFile original(file);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray before = original.readAll();
+    original.close();
+
+    ProgramWatch program;
+    ScriptedMessages messages;
+    QStringList dialogs;
+    ScriptedForms forms([&](QDialog *dialog) {
+        dialogs << QString::fromLatin1(dialog->metaObject()->className());
+        return int(QDialog::Rejected);
+    });
+    TfrmLogin login;
+    QCOMPARE(login.start(), Connection::Verdict::Failed);
+    // Said as what it is, then the configuration dialog; the file is left exactly as it was.
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.lastKind(), Messages::Error);
+    QCOMPARE(messages.lastText(), fault + file + QStringLiteral("\n请您从备份中恢复数据库文件，或者重新配制软件运行环境！"));
+    QCOMPARE(dialogs, QStringList{QStringLiteral("Tnetsetdlg")});
+    QVERIFY(!Session::db().isOpen());
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QCOMPARE(original.readAll(), before);
+    QVERIFY(!QFile::exists(file + QStringLiteral("-wal")));
 }
 
 QTEST_MAIN(TestConnect)

@@ -93,6 +93,8 @@ private slots:
     void cardReader();
     void closingEndsTheRun_data() { EngineDb::addRows(); }
     void closingEndsTheRun();
+    void refusedQueryIsDatabaseError_data() { EngineDb::addRows(); }
+    void refusedQueryIsDatabaseError();
 };
 
 void TestLogin::decision_data()
@@ -228,7 +230,9 @@ void TestLogin::successfulLogin()
     QVERIFY(main);
     QVERIFY(main->isVisible());
     QVERIFY(!login.form.isVisible());
-    QCOMPARE(Session::operatorName(), QStringLiteral(" 小李  "));
+    // Records carry the name as the operator table holds it; the status bar shows it as typed.
+    QCOMPARE(Session::operatorName(), QStringLiteral("小李"));
+    QCOMPARE(Session::operatorTypedName(), QStringLiteral(" 小李  "));
     QCOMPARE(Session::maymodify(), false);
     QCOMPARE(Session::currentOperator().row.value(QStringLiteral("名称")).toString(), QStringLiteral("小李"));
     QCOMPARE(main->operatorPanel()->text(), QStringLiteral("操作人员： 小李  "));
@@ -341,6 +345,34 @@ void TestLogin::closingEndsTheRun()
         QCOMPARE(messages.texts(), QStringList(2, QStringLiteral("您确定要退出系统吗？")));
         QCOMPARE(program.ends, 1);
     }
+}
+
+void TestLogin::refusedQueryIsDatabaseError()
+{
+    ENGINE_DB(db);
+    const QString text = QStringLiteral("数据库发生异常，无法读取管理员信息！请您检查数据库后重新登陆。");
+    // The operator table cannot be read: that is no unknown name.
+    db.exec(QStringLiteral("alter table 管理员 rename to 管理员旧"));
+    const LoginOutcome outcome = OperatorLogin::login(QStringLiteral("超级管理员"), QStringLiteral("test-password"));
+    QVERIFY(!outcome.ok);
+    QVERIFY(outcome.databaseError);
+    QCOMPARE(outcome.message, text);
+
+    ProgramWatch program;
+    ScriptedMessages messages;
+    LoginForm login;
+    login.type(QStringLiteral("超级管理员"), QStringLiteral("test-password"));
+    login.press();
+    QCOMPARE(messages.texts(), QStringList{text});
+    QCOMPARE(messages.lastKind(), Messages::Error);
+    QVERIFY(!login.form.mainWindow());
+    // The known failures stay warnings.
+    db.exec(QStringLiteral("alter table 管理员旧 rename to 管理员"));
+    messages.clear();
+    login.type(QStringLiteral("无名氏"), QStringLiteral("x"));
+    login.press();
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("不存在拥有该名称的管理员，请您重新输入！")});
+    QCOMPARE(messages.lastKind(), Messages::Warning);
 }
 
 QTEST_MAIN(TestLogin)

@@ -10,10 +10,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -115,6 +117,8 @@ private slots:
         QVERIFY2(!testServer().isEmpty(), "DOVUVEZI_TEST_PG is not set: the PostgreSQL test server is missing");
     }
     void embeddedChoiceFinishes();
+    void embeddedChoiceWithoutGoodFile_data();
+    void embeddedChoiceWithoutGoodFile();
     void serverChoiceListsServers_data();
     void serverChoiceListsServers();
     void cancelOnEveryPage_data();
@@ -125,6 +129,7 @@ private slots:
     void clientKindLeavesServerAlone();
     void installsCatalog();
     void replacesExistingCatalog();
+    void keepsCatalogWhenNotConfirmed();
     void failedReplacementKeepsCatalog();
 };
 
@@ -133,6 +138,7 @@ void TestNetset::embeddedChoiceFinishes()
     ProgramWatch program;
     ScriptedMessages messages;
     Dialog d({QStringLiteral("[LT]"), QStringLiteral("DATAOBJECT=MSSQL")});
+    Provision::createEmbeddedDatabase(Connection::databasePath(), QStringLiteral("pw"));
     QCOMPARE(d.dialog.windowTitle(), QStringLiteral("数据库配制："));
     QCOMPARE(d.dialog.currentPage(), 1);
     QCOMPARE(d.title(QStringLiteral("choiceTitle")), QStringLiteral("选择后台数据库："));
@@ -145,6 +151,72 @@ void TestNetset::embeddedChoiceFinishes()
     QCOMPARE(messages.shown.last().caption, QStringLiteral("系统提示"));
     QCOMPARE(program.ends, 1);
     QVERIFY(!d.dialog.isVisible());
+}
+
+void TestNetset::embeddedChoiceWithoutGoodFile_data()
+{
+    QTest::addColumn<QString>("file");       // missing, unmakeable (a dangling link), garbage
+    QTest::addColumn<QByteArray>("deployed"); // the deployment's initial password
+    QTest::addColumn<bool>("finished");
+    QTest::newRow("missing, deployment password") << QStringLiteral("missing") << QByteArray("Deploy-File-1") << true;
+    QTest::newRow("missing, generated password") << QStringLiteral("missing") << QByteArray() << true;
+    QTest::newRow("cannot be made") << QStringLiteral("unmakeable") << QByteArray() << false;
+    QTest::newRow("not a database") << QStringLiteral("garbage") << QByteArray() << false;
+}
+
+void TestNetset::embeddedChoiceWithoutGoodFile()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, deployed);
+    QFETCH(bool, finished);
+    PasswordVariable deployment(deployed);
+    ProgramWatch program;
+    ScriptedMessages messages;
+    Dialog d({QStringLiteral("[LT]"), QStringLiteral("DATAOBJECT=MSSQL")});
+    const QString path = Connection::databasePath();
+    if (file == QLatin1String("unmakeable"))
+        QVERIFY(QFile::link(d.home.filePath(QStringLiteral("nowhere/dovuvezi.mdb")), path));
+    if (file == QLatin1String("garbage")) {
+        QFile garbage(path);
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        garbage.write(QByteArray(4096, 'g'));
+    }
+    d.click(QStringLiteral("choiceMain"));
+
+    if (!finished) {
+        // Said why, nothing written, and the dialog stays on its page.
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.lastKind(), Messages::Error);
+        QVERIFY2(messages.lastText().startsWith(file == QLatin1String("garbage")
+                                                    ? QStringLiteral("数据库文件已损坏或不是数据库文件，无法使用：")
+                                                    : QStringLiteral("数据库文件无法建立，配制没有完成：")),
+                 qPrintable(messages.lastText()));
+        QCOMPARE(lt(QStringLiteral("DATAOBJECT")), QStringLiteral("MSSQL"));
+        QCOMPARE(program.ends, 0);
+        QCOMPARE(d.dialog.currentPage(), 1);
+        QVERIFY(d.dialog.isVisible());
+        if (file == QLatin1String("garbage"))
+            QCOMPARE(QFileInfo(path).size(), 4096);
+        return;
+    }
+    // The file is made as the set-up step makes it; the next start connects to it.
+    QString password = QString::fromUtf8(deployed);
+    if (deployed.isEmpty()) {
+        QCOMPARE(messages.shown.size(), 2);
+        const auto match = QRegularExpression(QStringLiteral("初始密码是：(\\S+)")).match(messages.shown.first().text);
+        QVERIFY2(match.hasMatch(), qPrintable(messages.shown.first().text));
+        password = match.captured(1);
+    }
+    QCOMPARE(messages.shown.last().text, QStringLiteral("配制成功，请您重新启动软件！"));
+    QCOMPARE(lt(QStringLiteral("DATAOBJECT")), QStringLiteral("ACCESS"));
+    QCOMPARE(program.ends, 1);
+    QCOMPARE(Connection::embeddedFault(path), QString());
+    QCOMPARE(Connection::connectdatabase().verdict, Connection::Verdict::Connected);
+    QSqlQuery query(Session::db());
+    QVERIFY(query.exec(QStringLiteral("select 密码 from 管理员 where 名称 = '超级管理员'")) && query.next());
+    QVERIFY(Secrets::verifyPassword(password, query.value(0).toString()));
+    query.finish();
+    Session::db().close();
 }
 
 void TestNetset::serverChoiceListsServers_data()
@@ -345,11 +417,17 @@ void TestNetset::replacesExistingCatalog()
     d.child<QRadioButton>(QStringLiteral("serverSideChoice"))->click();
     d.click(QStringLiteral("kindFinish"));
     QCOMPARE(lt(QStringLiteral("PORT")), QStringLiteral("SVER"));
-    QCOMPARE(messages.shown.size(), 2);
-    // The generated password is shown once, then the restart is asked for.
+    QCOMPARE(messages.shown.size(), 4);
+    // Asked first, naming the shared catalog and what becomes of it.
+    QCOMPARE(messages.shown.first().kind, Messages::Confirmation);
+    QVERIFY(messages.shown.first().text.contains(QStringLiteral("“%1”").arg(catalog)));
+    QVERIFY(messages.shown.first().text.contains(QStringLiteral("所有工作站")));
+    QVERIFY(messages.shown.first().text.contains(QStringLiteral("改名保存")));
+    // The generated password is shown once, then the name the old catalog is kept under,
+    // then the restart is asked for.
     const QRegularExpression shown(QStringLiteral("初始密码是：(\\S+)"));
-    const auto match = shown.match(messages.shown.first().text);
-    QVERIFY2(match.hasMatch(), qPrintable(messages.shown.first().text));
+    const auto match = shown.match(messages.shown.at(1).text);
+    QVERIFY2(match.hasMatch(), qPrintable(messages.shown.at(1).text));
     QCOMPARE(messages.shown.last().text, QStringLiteral("配制成功，请您重新启动软件！"));
     QCOMPARE(program.ends, 1);
 
@@ -361,6 +439,35 @@ void TestNetset::replacesExistingCatalog()
     const QStringList copies = ServerCatalog::replacedCopies(serverSettings(), catalog);
     QCOMPARE(copies.size(), 1);
     QCOMPARE(inCatalog(copies.first(), QStringLiteral("select count(*) from marker")).toLongLong(), 0LL);
+    QCOMPARE(messages.shown.at(2).text,
+             QStringLiteral("原来的数据库“%1”已改名保存为“%2”，需要时可以从中取回数据。").arg(catalog, copies.first()));
+}
+
+void TestNetset::keepsCatalogWhenNotConfirmed()
+{
+    const QString catalog = QStringLiteral("netset_keep_%1").arg(QCoreApplication::applicationPid());
+    auto cleanup = qScopeGuard([&] { dropCatalogs(catalog); });
+    Provision::createServerDatabase(serverSettings(), catalog, QStringLiteral("old-password"));
+    inCatalog(catalog, QStringLiteral("create table marker (x integer)"));
+    ProgramWatch program;
+    ScriptedMessages messages;
+    messages.answers << false;
+    Dialog d;
+    d.dialog.setCatalog(catalog);
+    d.toServerPage();
+    d.typeServer(testServer(), QStringLiteral("postgres"), QString());
+    d.click(QStringLiteral("serverNext"));
+    d.click(QStringLiteral("kindFinish"));
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.lastKind(), Messages::Confirmation);
+    // Nothing replaced, nothing written, the dialog waits on its page.
+    QCOMPARE(d.dialog.currentPage(), 3);
+    QCOMPARE(d.title(QStringLiteral("kindTitle")), QStringLiteral("版本选择："));
+    QVERIFY(d.dialog.isVisible());
+    QCOMPARE(program.ends, 0);
+    QCOMPARE(lt(QStringLiteral("PORT")), QStringLiteral("NULL"));
+    QCOMPARE(inCatalog(catalog, QStringLiteral("select count(*) from marker")).toLongLong(), 0LL);
+    QVERIFY(ServerCatalog::replacedCopies(serverSettings(), catalog).isEmpty());
 }
 
 void TestNetset::failedReplacementKeepsCatalog()
@@ -385,7 +492,8 @@ void TestNetset::failedReplacementKeepsCatalog()
     d.typeServer(testServer(), QStringLiteral("postgres"), QString());
     d.click(QStringLiteral("serverNext"));
     d.click(QStringLiteral("kindFinish"));
-    QCOMPARE(messages.texts(), QStringList{QStringLiteral("数据库配制失败！")});
+    QCOMPARE(messages.shown.first().kind, Messages::Confirmation);
+    QCOMPARE(messages.texts().mid(1), QStringList{QStringLiteral("数据库配制失败！")});
     QCOMPARE(messages.shown.last().caption, QStringLiteral("错误"));
     QCOMPARE(messages.lastKind(), Messages::Error);
     QCOMPARE(d.dialog.currentPage(), 3);

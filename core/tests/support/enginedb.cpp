@@ -72,6 +72,7 @@ EngineDb::EngineDb(const QString &engine)
     g_sqlTokens = Session::bast().tokens();
     CurrentOperator &op = Session::currentOperator();
     op.name = QStringLiteral("测试员");
+    op.typedName.clear();
     op.maymodify = true;
     op.row = QSqlRecord();
 }
