@@ -67,6 +67,7 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_view(new QTableView(thi
     m_view->verticalHeader()->setDefaultSectionSize(24);
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_view->verticalHeader()->hide();
+    m_view->horizontalHeader()->setResizeContentsPrecision(0);
     m_view->setItemDelegate(new GridDelegate(&m_decimals, m_model, this));
     m_footerBar = new QWidget(this);
     m_footerBar->setObjectName(QStringLiteral("footer"));
@@ -111,11 +112,34 @@ bool DataGrid::reload()
     }
     m_error.clear();
     applyColumnSettings();
+    fitColumns();
     layoutFooter();
     if (m_model->rowCount() > 0)
         m_view->selectRow(0);
     emit currentRowChanged(currentRow());
     return true;
+}
+
+void DataGrid::fitColumns()
+{
+    // Sized on the rows in view only: a list may hold a million rows, and the view measures
+    // every row when it is not on screen, so a hidden grid waits until it is shown.
+    if (!m_view->isVisible())
+        return;
+    const int widest = qMax(200, m_view->viewport()->width() / 2);
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        if (m_view->isColumnHidden(column))
+            continue;
+        m_view->resizeColumnToContents(column);
+        // A little air after the longest value, so that it does not touch the next column.
+        m_view->setColumnWidth(column, qMin(m_view->columnWidth(column) + 6, widest));
+    }
+}
+
+void DataGrid::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    fitColumns();
 }
 
 void DataGrid::setHiddenColumns(const QStringList &columns)
@@ -233,6 +257,8 @@ bool DataGrid::selectRow(const QString &column, const QVariant &value, int hint)
     auto select = [&](int row) {
         m_view->selectRow(row);
         m_view->scrollTo(m_model->index(row, c));
+        // Other rows are in view now: the columns follow what they show.
+        fitColumns();
         return true;
     };
     // A list of thousands of pages is not read to the end for one selection.

@@ -70,9 +70,15 @@ public:
     // The text a footer shows under a column (for tests and printing).
     QString footerText(const QString &column) const;
 
+    // Widens or narrows each shown column to its heading and the values on screen.
+    void fitColumns();
+
 signals:
     void activated(int row);
     void currentRowChanged(int row);
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     void applyColumnSettings();

@@ -9,6 +9,22 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QStyle>
+
+namespace {
+
+// Wide enough to show this many digits whole, with room for one more: 18 for an identity or
+// licence number, the longest a text input takes; 10 for an amount or a mileage.
+void fitDigits(QLineEdit *edit, int digits)
+{
+    const int text = edit->fontMetrics().horizontalAdvance(QString(digits + 1, QLatin1Char('8')));
+    const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+    const QMargins margins = edit->textMargins() + edit->contentsMargins();
+    // A line edit keeps a few pixels on each side of its text, past its frame and margins.
+    edit->setMinimumWidth(text + 2 * frame + margins.left() + margins.right() + 8);
+}
+
+} // namespace
 
 FieldGrid::FieldGrid(QWidget *container, RecordBinder &binder)
     : m_container(container), m_binder(binder), m_layout(new QGridLayout(container))
@@ -54,6 +70,7 @@ void FieldGrid::addBound(const QString &caption, const QString &column, QWidget 
 QLineEdit *FieldGrid::addLine(const QString &caption, const QString &column, bool wide, QWidget *beside)
 {
     auto *edit = new QLineEdit(m_container);
+    fitDigits(edit, 18);
     m_binder.bind(column, edit);
     addBound(caption, column, edit, wide, beside);
     return edit;
@@ -62,6 +79,7 @@ QLineEdit *FieldGrid::addLine(const QString &caption, const QString &column, boo
 QLineEdit *FieldGrid::addNumber(const QString &caption, const QString &column, const QString &unit)
 {
     QLineEdit *edit = NumberInput::create(m_container, column);
+    fitDigits(edit, 10);
     NumberInput::bind(m_binder, column, edit);
     addBound(caption, column, edit, false, unit.isEmpty() ? nullptr : new QLabel(unit));
     return edit;

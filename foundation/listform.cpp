@@ -119,17 +119,18 @@ void ListForm::reload()
 
 QDialog *ListForm::createEntryForm(const QVariant &) { return nullptr; }
 
-void ListForm::openEntryForm(QDialog *form)
+void ListForm::openEntryForm(QDialog *form, int row)
 {
     if (!form)
         return;
-    // Entry forms announce each store; the list follows at once.
+    // Entry forms announce each store; the list follows at once, on the row just stored.
     if (auto *entry = qobject_cast<EntryForm *>(form))
-        connect(entry, &EntryForm::stored, this, [this] {
+        connect(entry, &EntryForm::stored, this, [this, row](const QVariant &key) {
             if (m_description.storedStatement.isEmpty())
                 reload();
             else if (!m_grid->setStatement(m_description.storedStatement))
                 Messages::error(QStringLiteral("数据读取失败：") + m_grid->lastError());
+            m_grid->selectRow(m_description.keyColumn, key, row);
         });
     FormService::exec(form);
     delete form;
@@ -143,10 +144,8 @@ void ListForm::editRecord()
         Messages::error(m_description.emptyEditText);
         return;
     }
-    const int row = m_grid->currentRow();
     const QVariant key = m_grid->currentValue(m_description.keyColumn);
-    openEntryForm(createEntryForm(key));
-    m_grid->selectRow(m_description.keyColumn, key, row);
+    openEntryForm(createEntryForm(key), m_grid->currentRow());
 }
 
 void ListForm::deleteRecord()

@@ -83,8 +83,9 @@ protected:
     QList<ReportColumn> printColumns() const;
     // The entry form for a key (invalid key: a new row); nullptr when the list has none.
     virtual QDialog *createEntryForm(const QVariant &key);
-    // Opens an entry form modally and reloads after every store it makes.
-    void openEntryForm(QDialog *form);
+    // Opens an entry form modally; after every store it makes the list reloads and the stored
+    // row becomes the current one (looked for near `row`, where an edited row stood).
+    void openEntryForm(QDialog *form, int row = -1);
     // The central area, for forms that put panels beside the grid.
     QWidget *body() const { return m_body; }
     void applyRights();

@@ -12,7 +12,10 @@
 #include "session.h"
 
 #include <QAction>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -46,6 +49,21 @@ public:
     DateField *hired;
 };
 
+// The driver list with its entry form.
+class DriverList : public ListForm
+{
+public:
+    DriverList();
+
+protected:
+    QDialog *createEntryForm(const QVariant &key) override
+    {
+        auto *form = new DriverLikeEntry;
+        form->setMode(key.isValid() ? QStringLiteral("edit") : QStringLiteral("append"), key);
+        return form;
+    }
+};
+
 ListForm::Description driverList()
 {
     ListForm::Description d;
@@ -57,6 +75,8 @@ ListForm::Description driverList()
                  {QStringLiteral("违章次数"), GridFooter::Sum, QStringLiteral("%1次")}};
     return d;
 }
+
+DriverList::DriverList() { setDescription(driverList()); }
 
 void addDrivers(const EngineDb &db, int count)
 {
@@ -82,6 +102,10 @@ private slots:
     void refusedStoreKeepsInput();
     void listGatesAndDeletes_data() { EngineDb::addRows(); }
     void listGatesAndDeletes();
+    void storedRowBecomesCurrent_data() { EngineDb::addRows(); }
+    void storedRowBecomesCurrent();
+    void columnsFitRowsInView_data() { EngineDb::addRows(); }
+    void columnsFitRowsInView();
     void registerPageStates_data() { EngineDb::addRows(); }
     void registerPageStates();
     void findExportPrintWhatIsShown_data() { EngineDb::addRows(); }
@@ -210,6 +234,63 @@ void TestFormBases::listGatesAndDeletes()
     list.action(ListForm::Delete)->trigger();
     QCOMPARE(db.scalar(QStringLiteral("select 姓名 from 司机档案")).toString(), QStringLiteral("甲"));
     QCOMPARE(list.grid()->footerText(QStringLiteral("姓名")), QStringLiteral("总计:1人"));
+}
+
+void TestFormBases::storedRowBecomesCurrent()
+{
+    ENGINE_DB(db);
+    ScriptedMessages messages;
+    addDrivers(db, 300); // more than one page of the grid
+    DriverList list;
+    QCOMPARE(list.grid()->currentRow(), 0);
+    QString stored;
+    ScriptedForms forms([&stored](QDialog *dialog) {
+        auto *entry = static_cast<DriverLikeEntry *>(dialog);
+        entry->name->setText(stored);
+        entry->phone->setText(QStringLiteral("139"));
+        entry->hired->setValue(QDate(2025, 1, 2));
+        entry->saveExitButton()->click();
+        return entry->result();
+    });
+    // 保存退出 of a new driver: the list shows him as the current row.
+    stored = QStringLiteral("新司机");
+    list.action(ListForm::Add)->trigger();
+    QCOMPARE(list.grid()->totalRows(), 301LL);
+    QCOMPARE(list.grid()->currentValue(QStringLiteral("姓名")).toString(), stored);
+    QCOMPARE(list.grid()->currentRow(), 300);
+    QVERIFY(list.grid()->view()->selectionModel()->isRowSelected(300, QModelIndex()));
+
+    // A changed driver stays the current row where he stood.
+    QVERIFY(list.grid()->selectRow(QStringLiteral("姓名"), QStringLiteral("driver150")));
+    stored = QStringLiteral("改过的司机");
+    list.action(ListForm::Edit)->trigger();
+    QCOMPARE(list.grid()->currentRow(), 149);
+    QCOMPARE(list.grid()->currentValue(QStringLiteral("姓名")).toString(), stored);
+}
+
+void TestFormBases::columnsFitRowsInView()
+{
+    ENGINE_DB(db);
+    addDrivers(db, 600);
+    const QString longName = QStringLiteral("一个很长很长很长很长很长很长很长很长很长很长很长很长的名字");
+    db.exec(QStringLiteral("update 司机档案 set 姓名 = ? where 姓名 = 'driver500'"), {longName});
+    DataGrid grid;
+    grid.resize(900, 300);
+    QVERIFY(grid.setStatement(QStringLiteral("select ID, 姓名, 证件号码 from 司机档案 order by ID")));
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    const QFontMetrics metrics(grid.view()->font());
+    // An identity number is shown whole, not cut short with "…".
+    const int number = grid.columnOf(QStringLiteral("证件号码"));
+    QVERIFY(grid.view()->columnWidth(number) > metrics.horizontalAdvance(QStringLiteral("110101199001011234")));
+    // Only the rows on screen are measured: the long name far down the list is not read.
+    const int name = grid.columnOf(QStringLiteral("姓名"));
+    QVERIFY(grid.view()->columnWidth(name) < metrics.horizontalAdvance(longName));
+    QVERIFY(grid.view()->columnWidth(name) >= metrics.horizontalAdvance(QStringLiteral("driver10")));
+    // Once that row is selected and in view, the grid makes room for it.
+    QVERIFY(grid.selectRow(QStringLiteral("姓名"), longName));
+    QCOMPARE(grid.currentRow(), 499);
+    QVERIFY(grid.view()->columnWidth(name) > metrics.horizontalAdvance(longName));
 }
 
 void TestFormBases::registerPageStates()

@@ -121,6 +121,8 @@ private slots:
     void checkOrder();
     void birthdayTyped_data() { addKindRows(); }
     void birthdayTyped();
+    void identityNumbersShownWhole_data() { addKindRows(); }
+    void identityNumbersShownWhole();
     void takenNumberOnSaveExit_data() { addKindRows(); }
     void takenNumberOnSaveExit();
     void photoStaysForNextRow_data() { addKindRows(); }
@@ -322,6 +324,28 @@ void TestPersons::birthdayTyped()
     form.saveExitButton()->click();
     QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
     QCOMPARE(SqlRead::date(valueOf(db, kind, number, QStringLiteral("生日"))), QDate(1990, 6, 7));
+}
+
+void TestPersons::identityNumbersShownWhole()
+{
+    ENGINE_DB(db);
+    QFETCH(bool, member);
+    PersonEntryForm form(kindOf(member));
+    form.setMode(QStringLiteral("append"));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QString number = QStringLiteral("11010119900101123X");
+    for (const char *column : {"证件号码", "驾驶证号"}) {
+        auto *edit = child<QLineEdit>(&form, QString::fromUtf8(column));
+        edit->setText(number);
+        // With the cursor after the last digit the text has not scrolled: the first digit is
+        // still in view, so all eighteen are.
+        edit->end(false);
+        edit->repaint(); // a line edit scrolls its text when it paints
+        const QRect cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        QVERIFY2(cursor.center().x() >= edit->fontMetrics().horizontalAdvance(number), column);
+        QVERIFY2(cursor.right() <= edit->width(), column);
+    }
 }
 
 void TestPersons::takenNumberOnSaveExit()
