@@ -114,10 +114,7 @@ QSqlRecord VehicleRegister::findByPlate(const QString &plate)
 
 bool VehicleRegister::plateExists(const QString &plate)
 {
-    QSqlQuery query(Session::db());
-    query.prepare(QStringLiteral("select count(*) from 车辆档案 where 车牌号 = :plate"));
-    query.bindValue(QStringLiteral(":plate"), plate.trimmed());
-    return query.exec() && query.next() && query.value(0).toLongLong() > 0;
+    return valuepresent(Session::db(), table(), QStringLiteral("车牌号"), plate).value_or(false);
 }
 
 QString VehicleRegister::unknownPlateText(const QString &plate)

@@ -36,13 +36,18 @@ SqlStatement SqlStatement::fromQuery(const QSqlQuery &query)
     return statement;
 }
 
-bool valueabsent(const QString &table, const QString &column, const QString &value)
+std::optional<bool> valuepresent(const QSqlDatabase &db, const QString &table, const QString &column, const QString &value)
 {
-    QSqlQuery query(Session::db());
+    QSqlQuery query(db);
     query.prepare(QStringLiteral("select count(*) from ") + table.trimmed() + QStringLiteral(" where ")
                   + column.trimmed() + QStringLiteral(" = :v"));
     query.bindValue(QStringLiteral(":v"), value.trimmed());
     if (!query.exec() || !query.next())
-        return false;
-    return query.value(0).toLongLong() == 0;
+        return std::nullopt;
+    return query.value(0).toLongLong() > 0;
+}
+
+bool valueabsent(const QString &table, const QString &column, const QString &value)
+{
+    return valuepresent(Session::db(), table, column, value) == false;
 }

@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 class QSqlQuery;
 
@@ -28,6 +29,10 @@ struct SqlStatement
     // The statement a query last ran, with its values by position.
     static SqlStatement fromQuery(const QSqlQuery &query);
 };
+
+// Whether a row of table has the trimmed value in column, on db; nothing when the lookup fails.
+// table and column are names from the program, never from the operator.
+std::optional<bool> valuepresent(const QSqlDatabase &db, const QString &table, const QString &column, const QString &value);
 
 // True when no row of table has the trimmed value in column. table and column are names
 // from the program, never from the operator. A failed lookup answers false.

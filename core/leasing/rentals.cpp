@@ -3,6 +3,7 @@
 #include "inifile.h"
 #include "lookups.h"
 #include "session.h"
+#include "sqlstatement.h"
 #include "transaction.h"
 #include "vehicles.h"
 
@@ -34,22 +35,6 @@ std::optional<Booking> readBooking(const QString &number)
 }
 
 namespace {
-
-bool numberTaken(const QSqlDatabase &db, const QString &number)
-{
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("select count(*) from 车辆出租 where 合同号 = :n"));
-    query.bindValue(QStringLiteral(":n"), number);
-    return query.exec() && query.next() && query.value(0).toLongLong() > 0;
-}
-
-bool vehicleExists(const QSqlDatabase &db, const QString &plate)
-{
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("select count(*) from 车辆档案 where 车牌号 = :p"));
-    query.bindValue(QStringLiteral(":p"), plate);
-    return query.exec() && query.next() && query.value(0).toLongLong() > 0;
-}
 
 // Raised when the insert of the rental row is refused, which may mean that another
 // workstation took the same number in the meantime.
@@ -111,7 +96,7 @@ void rentVehicles(Transaction &t, const RentalInput &in)
         query.bindValue(QStringLiteral(":plate"), v.plate.trimmed());
         t.exec(query);
         if (query.numRowsAffected() < 1)
-            t.refuse(vehicleExists(t.db(), v.plate.trimmed()) ? RentalStore::rentedText()
+            t.refuse(valuepresent(t.db(), QStringLiteral("车辆档案"), QStringLiteral("车牌号"), v.plate).value_or(false) ? RentalStore::rentedText()
                                                       : QStringLiteral("没有符合该牌号的车辆存在，请您核准车牌号是否填写正确！"));
     }
 }
@@ -176,7 +161,7 @@ Result<QString> RentalStore::store(const RentalInput &input) const
         if (written)
             return number;
         // A writer that does not take the lock stored a rental under this number first: draw again.
-        if (clash && numberTaken(m_db, number) && attempt < attempts)
+        if (clash && valuepresent(m_db, QStringLiteral("车辆出租"), QStringLiteral("合同号"), number).value_or(false) && attempt < attempts)
             continue;
         return written;
     }
