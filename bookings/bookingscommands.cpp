@@ -1,0 +1,6 @@
+#include "bookingscommands.h"
+#include "commands.h"
+
+void registerBookingsCommands()
+{
+}

@@ -1,0 +1,6 @@
+#include "statisticscommands.h"
+#include "commands.h"
+
+void registerStatisticsCommands()
+{
+}
