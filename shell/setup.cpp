@@ -59,7 +59,7 @@ void InstallationSetup::run(const SetupOptions &options, QTextStream &out)
     }
     // Without its configuration the database is unreachable: undo it when the rest fails.
     try {
-        writeConfiguration(options);
+        writeConfiguration(options, Secrets::hashPassword(password.trimmed()));
         writeFiles();
     } catch (...) {
         QFile::remove(Connection::iniPath());
@@ -92,7 +92,7 @@ void InstallationSetup::printPassword(QTextStream &out, const QString &password)
         << Qt::endl;
 }
 
-void InstallationSetup::writeConfiguration(const SetupOptions &options)
+void InstallationSetup::writeConfiguration(const SetupOptions &options, const QString &initialPasswordHash)
 {
     const bool server = !options.server.trimmed().isEmpty();
     const QString user = options.user.trimmed();
@@ -118,6 +118,8 @@ void InstallationSetup::writeConfiguration(const SetupOptions &options)
         QStringLiteral("[SYS]"),
         QStringLiteral("PFLAG=0"),
         QStringLiteral("PFM=0"),
+        // Initialisation gives the default operator this password again.
+        QStringLiteral("INITPW=") + initialPasswordHash,
         QString(),
         QStringLiteral("[WARN]"),
         QStringLiteral("SRW=0"),

@@ -31,6 +31,7 @@ public:
 
 private:
     static void printPassword(QTextStream &out, const QString &password);
-    static void writeConfiguration(const SetupOptions &options);
+    // The initial password is kept as its hash, for initialisation to restore it.
+    static void writeConfiguration(const SetupOptions &options, const QString &initialPasswordHash);
     static void writeFiles();
 };

@@ -4,7 +4,11 @@
 #include "messages.h"
 #include "program.h"
 #include "session.h"
+#include "changepastworddlg.h"
+#include "pausedlg.h"
+#include "quitdlg.h"
 #include "setcarddlg.h"
+#include "userdlg.h"
 
 void reconfigureDatabase(QWidget *)
 {
@@ -24,4 +28,11 @@ void registerShellCommands()
 {
     Commands::addForm<Tfrmsetcard>(QStringLiteral("读写卡器端口设置"));
     Commands::add(QStringLiteral("数据库库配制"), reconfigureDatabase);
+    Commands::addForm<Tfrmuser>(QStringLiteral("管理员设置"));
+    Commands::addForm<Tfrmchangepastword>(QStringLiteral("修改口令"));
+    Commands::addForm<TfrmPause>(QStringLiteral("离开挂起"));
+    Commands::addForm<Tfrmquit>(QStringLiteral("退出"));
+    Commands::add(QStringLiteral("数据备份"), MaintenanceCommands::backupdata);
+    Commands::add(QStringLiteral("数据还原"), MaintenanceCommands::restoredata);
+    Commands::add(QStringLiteral("系统初始化"), MaintenanceCommands::initialisesystem);
 }

@@ -13,36 +13,25 @@
 
 namespace Provision {
 
-namespace {
+ScopedConnection::ScopedConnection() : m_name(QStringLiteral("provision-") + QUuid::createUuid().toString(QUuid::Id128)) {}
 
-// A scoped connection of its own, so that provisioning never disturbs the shared one.
-class ScopedConnection
+ScopedConnection::~ScopedConnection()
 {
-public:
-    ScopedConnection() : m_name(QStringLiteral("provision-") + QUuid::createUuid().toString(QUuid::Id128)) {}
-    ~ScopedConnection()
     {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_name, false);
-            if (db.isValid())
-                db.close();
-        }
-        QSqlDatabase::removeDatabase(m_name);
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        if (db.isValid())
+            db.close();
     }
-    QString name() const { return m_name; }
-    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
+    QSqlDatabase::removeDatabase(m_name);
+}
 
-private:
-    QString m_name;
-};
+QSqlDatabase ScopedConnection::db() const { return QSqlDatabase::database(m_name, false); }
 
-bool isIdentifier(const QString &name)
+bool isCatalogName(const QString &name)
 {
     static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     return pattern.match(name).hasMatch();
 }
-
-} // namespace
 
 QString defaultOperatorName() { return QStringLiteral("超级管理员"); }
 
@@ -50,11 +39,16 @@ void addDefaultOperator(QSqlDatabase db, const QString &initialPassword)
 {
     if (initialPassword.trimmed().isEmpty())
         throw FoundationError(QStringLiteral("初始密码不能为空！"));
+    addDefaultOperatorHash(db, Secrets::hashPassword(initialPassword.trimmed()));
+}
+
+void addDefaultOperatorHash(QSqlDatabase db, const QString &passwordHash)
+{
     QSqlQuery query(db);
     query.prepare(QStringLiteral("insert into 管理员 (名称, 密码, 系统管理, 车辆管理, 人员管理, 租车管理, 系统查询, 账目统计, "
                                  "排名统计, 数据维护, 修改删除) values (:n, :p, :a, :a, :a, :a, :a, :a, :a, :a, :a)"));
     query.bindValue(QStringLiteral(":n"), defaultOperatorName());
-    query.bindValue(QStringLiteral(":p"), Secrets::hashPassword(initialPassword.trimmed()));
+    query.bindValue(QStringLiteral(":p"), passwordHash);
     query.bindValue(QStringLiteral(":a"), true);
     if (!query.exec())
         throw FoundationError(query.lastError().text());
@@ -94,7 +88,7 @@ namespace {
 // Runs one statement about a catalog on the server's maintenance database.
 void onMaintenance(const ConnectionSettings &settings, const QString &catalog, const QString &statement)
 {
-    if (!isIdentifier(catalog))
+    if (!isCatalogName(catalog))
         throw FoundationError(QStringLiteral("数据库名称有误：") + catalog);
     ScopedConnection maintenance;
     const QString error = Connection::open(maintenance.name(), settings, QStringLiteral("postgres"));

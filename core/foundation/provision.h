@@ -10,6 +10,25 @@ namespace Provision {
 
 QString defaultOperatorName();
 
+// A connection of its own, removed when it goes out of scope, so that provisioning and
+// maintenance never disturb the shared one.
+class ScopedConnection
+{
+public:
+    ScopedConnection();
+    ~ScopedConnection();
+    ScopedConnection(const ScopedConnection &) = delete;
+    ScopedConnection &operator=(const ScopedConnection &) = delete;
+    QString name() const { return m_name; }
+    QSqlDatabase db() const;
+
+private:
+    QString m_name;
+};
+
+// A catalog name that may be put into a statement: letters, digits and "_".
+bool isCatalogName(const QString &name);
+
 // Creates the embedded file with every table; throws FoundationError. Refuses to overwrite.
 void createEmbeddedDatabase(const QString &file, const QString &initialPassword);
 
@@ -19,6 +38,8 @@ void createServerDatabase(const ConnectionSettings &settings, const QString &cat
 
 // Adds 超级管理员 to an open database.
 void addDefaultOperator(QSqlDatabase db, const QString &initialPassword);
+// The same with the password's stored hash (re-creating the operator on initialisation).
+void addDefaultOperatorHash(QSqlDatabase db, const QString &passwordHash);
 
 // Drops a catalog on the server (used for throw-away test catalogs).
 void dropServerDatabase(const ConnectionSettings &settings, const QString &catalog);

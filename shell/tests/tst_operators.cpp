@@ -1,0 +1,332 @@
+#include "connection.h"
+#include "enginedb.h"
+#include "maintenance.h"
+#include "messages.h"
+#include "operatorlogin.h"
+#include "operators.h"
+#include "pausedlg.h"
+#include "schema.h"
+#include "secrets.h"
+#include "session.h"
+#include "userdlg.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+#include <QToolBar>
+
+namespace {
+
+QMap<QString, bool> rights(bool admin)
+{
+    QMap<QString, bool> r;
+    for (const QString &right : Operators::rightColumns())
+        r.insert(right, right == QStringLiteral("系统管理") ? admin : true);
+    return r;
+}
+
+int operatorId(const EngineDb &db, const QString &name)
+{
+    return db.scalar(QStringLiteral("select ID from 管理员 where 名称 = ?"), {name}).toInt();
+}
+
+// Logs the named operator in as the current operator of the run.
+void becomeCurrent(const QString &name, const QString &password)
+{
+    const LoginOutcome login = OperatorLogin::login(name, password);
+    QVERIFY2(login.ok, qPrintable(login.message));
+    Session::currentOperator().name = name;
+    Session::currentOperator().row = login.row;
+    Session::currentOperator().maymodify = true;
+}
+
+Maintenance::Location testLocation(const EngineDb &db)
+{
+    Maintenance::Location where;
+    if (db.kind() == pAccess) {
+        where.settings.kind = pAccess;
+        where.settings.databaseFile = Connection::databasePath();
+    } else {
+        where.settings.kind = pMSSQL;
+        where.settings.server = qEnvironmentVariable("DOVUVEZI_TEST_PG");
+        where.settings.user = QStringLiteral("postgres");
+        where.catalog = Session::db().databaseName();
+    }
+    return where;
+}
+
+} // namespace
+
+class TestOperators : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { Messages::setBackend(&m_messages); m_messages.clear(); }
+    void cleanup() { Messages::setBackend(nullptr); }
+
+    void addRefusesWhatWouldLockSomeoneOut_data();
+    void addRefusesWhatWouldLockSomeoneOut();
+    void storedPasswordIsTheTrimmedOne_data() { EngineDb::addRows(); }
+    void storedPasswordIsTheTrimmedOne();
+    void theLastAdministratorStays_data() { EngineDb::addRows(); }
+    void theLastAdministratorStays();
+    void passwordChangeAgreesWithLogin_data() { EngineDb::addRows(); }
+    void passwordChangeAgreesWithLogin();
+    void unlockDialogRefusesToCloseWithoutPassword_data() { EngineDb::addRows(); }
+    void unlockDialogRefusesToCloseWithoutPassword();
+    void administrationFormKeepsInputOnRefusal_data() { EngineDb::addRows(); }
+    void administrationFormKeepsInputOnRefusal();
+
+    void backupRestoreRoundTrip_data() { EngineDb::addRows(); }
+    void backupRestoreRoundTrip();
+    void restoreRefusesFileThatIsNotOurs_data() { EngineDb::addRows(); }
+    void restoreRefusesFileThatIsNotOurs();
+    void initialisationEmptiesExactlyItsTables_data() { EngineDb::addRows(); }
+    void initialisationEmptiesExactlyItsTables();
+
+private:
+    ScriptedMessages m_messages;
+};
+
+void TestOperators::addRefusesWhatWouldLockSomeoneOut_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("confirmation");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("field");
+    const struct
+    {
+        const char *tag, *name, *password, *confirmation, *message;
+        Operators::Field field;
+    } cases[] = {
+        {"empty name", "  ", "pw", "pw", "管理员不能为空！", Operators::Field::Name},
+        {"blank password", "张三", "   ", "   ", "管理口令不能为空！", Operators::Field::Password},
+        {"no confirmation", "张三", "pw", " ", "请您确认口令！", Operators::Field::Confirmation},
+        {"differing", "张三", "pw", "px", "口令确认有误！", Operators::Field::Confirmation},
+        {"name taken after trimming", " 超级管理员 ", "pw", "pw", "该管理员名称已经存在，请您重新输入！", Operators::Field::Name},
+    };
+    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()})
+        for (const auto &c : cases)
+            QTest::newRow(qPrintable(engine + QLatin1Char(' ') + QLatin1String(c.tag)))
+                << engine << QString::fromUtf8(c.name) << QString::fromUtf8(c.password) << QString::fromUtf8(c.confirmation)
+                << QString::fromUtf8(c.message) << int(c.field);
+}
+
+void TestOperators::addRefusesWhatWouldLockSomeoneOut()
+{
+    ENGINE_DB(db);
+    QFETCH(QString, name);
+    QFETCH(QString, password);
+    QFETCH(QString, confirmation);
+    QFETCH(QString, message);
+    QFETCH(int, field);
+    const Operators::Check check = Operators::add(name, password, confirmation, rights(false));
+    QVERIFY(!check.ok());
+    QCOMPARE(check.message(), message);
+    QCOMPARE(int(check.field), field);
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from 管理员")).toInt(), 1);
+}
+
+void TestOperators::storedPasswordIsTheTrimmedOne()
+{
+    ENGINE_DB(db);
+    QVERIFY(Operators::add(QStringLiteral(" 李四 "), QStringLiteral("  secret "), QStringLiteral("secret  "), rights(false)).ok());
+    const QString stored = db.scalar(QStringLiteral("select 密码 from 管理员 where 名称 = ?"), {QStringLiteral("李四")}).toString();
+    QVERIFY(Secrets::isHashed(stored));
+    QVERIFY(Secrets::verifyPassword(QStringLiteral("secret"), stored));
+    QVERIFY(OperatorLogin::login(QStringLiteral("李四"), QStringLiteral(" secret")).ok);
+
+    // Modify keeps the password, even under a new name, and refuses a name another holds.
+    const int id = operatorId(db, QStringLiteral("李四"));
+    QVERIFY(Operators::modify(id, QStringLiteral("李四四"), rights(false)).ok());
+    QCOMPARE(db.scalar(QStringLiteral("select 密码 from 管理员 where ID = ?"), {id}).toString(), stored);
+    const Operators::Check taken = Operators::modify(id, QStringLiteral("超级管理员"), rights(false));
+    QCOMPARE(taken.message(), QStringLiteral("该管理员名称已经存在，请您重新输入！"));
+    QCOMPARE(db.scalar(QStringLiteral("select 名称 from 管理员 where ID = ?"), {id}).toString(), QStringLiteral("李四四"));
+}
+
+void TestOperators::theLastAdministratorStays()
+{
+    ENGINE_DB(db);
+    const int super = operatorId(db, QStringLiteral("超级管理员"));
+    QCOMPARE(Operators::remove(super).message(), QStringLiteral("至少要保留一个管理员，不能删除！"));
+    QCOMPARE(Operators::modify(super, QStringLiteral("超级管理员"), rights(false)).message(),
+             QStringLiteral("至少要保留一个拥有系统管理权限的管理员！"));
+    QVERIFY(Operators::add(QStringLiteral("王五"), QStringLiteral("pw"), QStringLiteral("pw"), rights(false)).ok());
+    QCOMPARE(Operators::remove(super).message(), QStringLiteral("至少要保留一个拥有系统管理权限的管理员！"));
+    QCOMPARE(db.scalar(QStringLiteral("select 系统管理 from 管理员 where ID = ?"), {super}).toBool(), true);
+
+    // With a second administrator the first may go.
+    QVERIFY(Operators::modify(operatorId(db, QStringLiteral("王五")), QStringLiteral("王五"), rights(true)).ok());
+    QVERIFY(Operators::modify(super, QStringLiteral("超级管理员"), rights(false)).ok());
+    QVERIFY(Operators::remove(super).ok());
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from 管理员")).toInt(), 1);
+}
+
+void TestOperators::passwordChangeAgreesWithLogin()
+{
+    ENGINE_DB(db);
+    becomeCurrent(QStringLiteral("超级管理员"), QStringLiteral("test-password"));
+    QCOMPARE(int(Operators::changepassword(QStringLiteral("wrong"), QStringLiteral("n"), QStringLiteral("n")).field),
+             int(Operators::Field::OldPassword));
+    QCOMPARE(Operators::changepassword(QStringLiteral("test-password"), QStringLiteral("   "), QStringLiteral("   ")).message(),
+             QStringLiteral("请您输入您的新口令！"));
+    QCOMPARE(Operators::changepassword(QStringLiteral("test-password"), QStringLiteral("new1"), QStringLiteral("new2")).message(),
+             QStringLiteral("您输入的口令前后不一致，请您重新输入！"));
+    QVERIFY(OperatorLogin::login(QStringLiteral("超级管理员"), QStringLiteral("test-password")).ok);
+
+    // Surrounding blanks are dropped as the login drops them.
+    const Operators::Check changed = Operators::changepassword(QStringLiteral("test-password"), QStringLiteral(" 新口令 "), QStringLiteral("新口令"));
+    QVERIFY2(changed.ok(), qPrintable(changed.message() + changed.outcome.cause()));
+    QVERIFY(OperatorLogin::login(QStringLiteral("超级管理员"), QStringLiteral("新口令")).ok);
+    QVERIFY(OperatorLogin::login(QStringLiteral("超级管理员"), QStringLiteral(" 新口令 ")).ok);
+    QVERIFY(!OperatorLogin::login(QStringLiteral("超级管理员"), QStringLiteral("test-password")).ok);
+    // The lock screen compares with the new password at once.
+    QVERIFY(Operators::matchesCurrent(QStringLiteral("新口令")));
+}
+
+void TestOperators::unlockDialogRefusesToCloseWithoutPassword()
+{
+    ENGINE_DB(db);
+    becomeCurrent(QStringLiteral("超级管理员"), QStringLiteral("test-password"));
+    for (int round = 0; round < 2; ++round) {
+        Tfrmwakeup wakeup;
+        wakeup.show();
+        m_messages.clear();
+        wakeup.close();
+        QVERIFY(wakeup.isVisible());
+        QCOMPARE(m_messages.lastText(), QStringLiteral("您没有使用该软件的权限，请您离开！"));
+        // A trailing blank is not the password.
+        wakeup.passwordField()->setText(QStringLiteral("test-password "));
+        wakeup.findChild<QPushButton *>(QStringLiteral("unlockButton"))->click();
+        QVERIFY(wakeup.isVisible());
+        QVERIFY(!wakeup.mayClose());
+        QCOMPARE(m_messages.lastText(), QStringLiteral("您的口令不正确，请您重新输入！"));
+        QTest::keyClick(&wakeup, Qt::Key_Escape);
+        QVERIFY(wakeup.isVisible());
+        wakeup.passwordField()->setText(QStringLiteral("test-password"));
+        wakeup.findChild<QPushButton *>(QStringLiteral("unlockButton"))->click();
+        QVERIFY(!wakeup.isVisible());
+        QCOMPARE(m_messages.lastText(), QStringLiteral("系统已经被成功唤醒！"));
+    }
+}
+
+void TestOperators::administrationFormKeepsInputOnRefusal()
+{
+    ENGINE_DB(db);
+    Tfrmuser form;
+    form.show();
+    QCOMPARE(form.operatorList()->count(), 1);
+    form.findChild<QAction *>(QStringLiteral("addAction"))->trigger();
+    QVERIFY(form.editing());
+    form.findChild<QLineEdit *>(QStringLiteral("nameEdit"))->setText(QStringLiteral("超级管理员"));
+    form.findChild<QLineEdit *>(QStringLiteral("passwordEdit"))->setText(QStringLiteral("pw"));
+    form.findChild<QLineEdit *>(QStringLiteral("confirmEdit"))->setText(QStringLiteral("pw"));
+    form.rightList()->item(3)->setCheckState(Qt::Checked);
+    form.findChild<QAction *>(QStringLiteral("saveAction"))->trigger();
+    QCOMPARE(m_messages.lastText(), QStringLiteral("该管理员名称已经存在，请您重新输入！"));
+    QVERIFY(form.editing());
+    QCOMPARE(form.rightList()->item(3)->checkState(), Qt::Checked);
+
+    form.findChild<QLineEdit *>(QStringLiteral("nameEdit"))->setText(QStringLiteral("收银员"));
+    form.findChild<QAction *>(QStringLiteral("saveAction"))->trigger();
+    QCOMPARE(m_messages.lastText(), QStringLiteral("数据保存成功！"));
+    QVERIFY(!form.editing());
+    QCOMPARE(form.operatorList()->count(), 2);
+    QCOMPARE(db.scalar(QStringLiteral("select 租车管理 from 管理员 where 名称 = ?"), {QStringLiteral("收银员")}).toBool(), true);
+    QCOMPARE(db.scalar(QStringLiteral("select 系统管理 from 管理员 where 名称 = ?"), {QStringLiteral("收银员")}).toBool(), false);
+}
+
+void TestOperators::backupRestoreRoundTrip()
+{
+    ENGINE_DB(db);
+    const Maintenance::Location where = testLocation(db);
+    db.exec(QStringLiteral("insert into 车辆档案 (车牌号, 状态) values (?, ?)"), {QStringLiteral("辽A00001"), QStringLiteral("待租")});
+    const QDate today = QDate::currentDate();
+    const QString target = db.home() + QStringLiteral("/backup/") + Maintenance::backupName(today);
+    QDir().mkpath(db.home() + QStringLiteral("/backup"));
+    const Outcome backup = Maintenance::backupdata(where, target, today);
+    QVERIFY2(backup.ok(), qPrintable(backup.message() + backup.cause()));
+    QVERIFY(QFileInfo(Maintenance::configurationCopy(target, today)).isFile());
+
+    // What changes after the backup is gone after the restore; what was there stays.
+    db.exec(QStringLiteral("insert into 车辆档案 (车牌号, 状态) values (?, ?)"), {QStringLiteral("辽A00002"), QStringLiteral("待租")});
+    db.exec(QStringLiteral("delete from 车辆档案 where 车牌号 = ?"), {QStringLiteral("辽A00001")});
+    const Outcome restore = Maintenance::restoredata(where, target, today);
+    QVERIFY2(restore.ok(), qPrintable(restore.message() + restore.cause()));
+    QVERIFY(!Session::db().isOpen());
+    QVERIFY(Session::db().open());
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from 车辆档案 where 车牌号 = ?"), {QStringLiteral("辽A00001")}).toInt(), 1);
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from 车辆档案 where 车牌号 = ?"), {QStringLiteral("辽A00002")}).toInt(), 0);
+    QVERIFY(OperatorLogin::login(QStringLiteral("超级管理员"), QStringLiteral("test-password")).ok);
+
+    // A second backup the same day replaces the first.
+    QVERIFY(Maintenance::backupdata(where, target, today).ok());
+    QVERIFY(!QFile::exists(target + QStringLiteral(".part")));
+}
+
+void TestOperators::restoreRefusesFileThatIsNotOurs()
+{
+    ENGINE_DB(db);
+    const Maintenance::Location where = testLocation(db);
+    db.exec(QStringLiteral("insert into 车辆档案 (车牌号, 状态) values (?, ?)"), {QStringLiteral("辽A00003"), QStringLiteral("待租")});
+    for (const QByteArray &content : {QByteArray("not a database at all\n"), QByteArray(), QByteArray("SQLite format 3\0garbage", 24)}) {
+        const QString file = db.home() + QStringLiteral("/backup.bin");
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(content);
+        out.close();
+        const Outcome restore = Maintenance::restoredata(where, file, QDate::currentDate());
+        QVERIFY(!restore.ok());
+        QVERIFY2(restore.message().startsWith(QStringLiteral("该文件不是本系统的备份文件，不能还原：")), qPrintable(restore.message()));
+        QVERIFY(Session::db().isOpen());
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from 车辆档案")).toInt(), 1);
+    }
+}
+
+void TestOperators::initialisationEmptiesExactlyItsTables()
+{
+    ENGINE_DB(db);
+    // Without the deployment's initial password there is nothing to give the default operator.
+    QCOMPARE(Maintenance::initialisesystem().message(), QStringLiteral("配置文件中没有初始口令，无法进行系统初始化！"));
+    Session::ini().writeString(QStringLiteral("SYS"), QStringLiteral("INITPW"), Secrets::hashPassword(QStringLiteral("初始口令")));
+
+    QVERIFY(Operators::add(QStringLiteral("收银员"), QStringLiteral("pw"), QStringLiteral("pw"), rights(false)).ok());
+    db.exec(QStringLiteral("insert into 车辆档案 (车牌号, 状态) values (?, ?)"), {QStringLiteral("辽A00004"), QStringLiteral("待租")});
+    db.exec(QStringLiteral("insert into 分期结算 (关联合同, 结算金额) values (?, ?)"), {QStringLiteral("2026121400001"), 100});
+    // Every table gets a row where it can take one with its defaults, to see which are emptied.
+    QMap<QString, int> before;
+    for (const Schema::Table &table : Schema::tables())
+        before.insert(table.name, db.scalar(QStringLiteral("select count(*) from ") + table.name).toInt());
+
+    const Outcome done = Maintenance::initialisesystem();
+    QVERIFY2(done.ok(), qPrintable(done.message() + done.cause()));
+    const QStringList emptied = Maintenance::initialisedTables();
+    for (const Schema::Table &table : Schema::tables()) {
+        const int rows = db.scalar(QStringLiteral("select count(*) from ") + table.name).toInt();
+        if (table.name == QStringLiteral("管理员"))
+            QCOMPARE(rows, 1);
+        else if (emptied.contains(table.name))
+            QCOMPARE(rows, 0);
+        else
+            QCOMPARE(rows, before.value(table.name));
+    }
+    QCOMPARE(db.scalar(QStringLiteral("select 名称 from 管理员")).toString(), QStringLiteral("超级管理员"));
+    QVERIFY(OperatorLogin::login(QStringLiteral("超级管理员"), QStringLiteral("初始口令")).ok);
+    const LoginOutcome login = OperatorLogin::login(QStringLiteral("超级管理员"), QStringLiteral("初始口令"));
+    for (const QString &right : Operators::rightColumns())
+        QVERIFY2(OperatorLogin::granted(login.row, right), qPrintable(right));
+}
+
+QTEST_MAIN(TestOperators)
+#include "tst_operators.moc"
