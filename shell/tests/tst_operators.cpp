@@ -1,5 +1,8 @@
 #include "connection.h"
 #include "enginedb.h"
+#include "maindlg.h"
+#include "quitdlg.h"
+#include "shelltest.h"
 #include "maintenance.h"
 #include "messages.h"
 #include "operatorlogin.h"
@@ -85,6 +88,7 @@ private slots:
     void administrationFormKeepsInputOnRefusal_data() { EngineDb::addRows(); }
     void administrationFormKeepsInputOnRefusal();
 
+    void backupAndExitEndsOnlyAfterABackup();
     void backupRestoreRoundTrip_data() { EngineDb::addRows(); }
     void backupRestoreRoundTrip();
     void restoreRefusesFileThatIsNotOurs_data() { EngineDb::addRows(); }
@@ -245,6 +249,39 @@ void TestOperators::administrationFormKeepsInputOnRefusal()
     QCOMPARE(form.operatorList()->count(), 2);
     QCOMPARE(db.scalar(QStringLiteral("select 租车管理 from 管理员 where 名称 = ?"), {QStringLiteral("收银员")}).toBool(), true);
     QCOMPARE(db.scalar(QStringLiteral("select 系统管理 from 管理员 where 名称 = ?"), {QStringLiteral("收银员")}).toBool(), false);
+}
+
+void TestOperators::backupAndExitEndsOnlyAfterABackup()
+{
+    // The dialog's flow; the backup of each engine is the round trip's test.
+    EngineDb db(EngineDb::sqlite());
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    ProgramWatch watch;
+    TfrmMain main;
+    const QString folder = Session::path(QStringLiteral("backup"));
+    // A file where the backup folder should be: the backup fails, the program runs on.
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    {
+        Tfrmquit quit(&main);
+        quit.show();
+        quit.findChild<QPushButton *>(QStringLiteral("backupButton"))->click();
+        QCOMPARE(m_messages.lastKind(), Messages::Error);
+        QCOMPARE(watch.ends, 0);
+        QVERIFY(!main.exitAllowed());
+        QVERIFY(quit.isVisible());
+    }
+    QVERIFY(QFile::remove(folder));
+    Tfrmquit quit(&main);
+    quit.show();
+    quit.findChild<QPushButton *>(QStringLiteral("backupButton"))->click();
+    const QString target = QDir(folder).filePath(Maintenance::backupName(QDate::currentDate()));
+    QCOMPARE(m_messages.lastText(), QStringLiteral("数据成功备份到") + QDir::toNativeSeparators(target) + QStringLiteral("下！"));
+    QCOMPARE(Connection::embeddedFault(target), QString());
+    QVERIFY(QFileInfo(Maintenance::configurationCopy(target, QDate::currentDate())).isFile());
+    QVERIFY(main.exitAllowed());
+    QCOMPARE(watch.ends, 1);
 }
 
 void TestOperators::backupRestoreRoundTrip()

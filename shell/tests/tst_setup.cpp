@@ -117,6 +117,8 @@ void TestSetup::embeddedInstallation()
     QCOMPARE(ini.readBool(QStringLiteral("WARN"), QStringLiteral("SRW")), false);
     QCOMPARE(ini.readInteger(QStringLiteral("WARN"), QStringLiteral("STD")), 7);
     QCOMPARE(ini.readString(QStringLiteral("PICPATH"), QStringLiteral("PATH")), QString());
+    // Initialisation restores the initial password from its hash, never from a clear text.
+    QVERIFY(Secrets::verifyPassword(QStringLiteral("Start-123"), ini.readExactString(QStringLiteral("SYS"), QStringLiteral("INITPW"))));
 
     // The database: every table, one operator holding every right, the password as a hash.
     ConnectionSettings file;
