@@ -285,7 +285,11 @@ Outcome backupdata(const Location &where, const QString &target, const QDate &da
     const Outcome data = where.settings.kind == pAccess ? backupEmbedded(where, target) : backupServer(where, target);
     if (!data.ok())
         return data;
-    return copyConfiguration(target, day);
+    const Outcome config = copyConfiguration(target, day);
+    // Both copies hold password hashes and customers' identity numbers, as the originals do.
+    for (const QString &file : {target, configurationCopy(target, day)})
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return config;
 }
 
 Outcome restoredata(const Location &where, const QString &source, const QDate &day)

@@ -295,6 +295,7 @@ void TestOperators::backupRestoreRoundTrip()
     const Outcome backup = Maintenance::backupdata(where, target, today);
     QVERIFY2(backup.ok(), qPrintable(backup.message() + backup.cause()));
     QVERIFY(QFileInfo(Maintenance::configurationCopy(target, today)).isFile());
+    QCOMPARE(QFile::permissions(target) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
 
     // What changes after the backup is gone after the restore; what was there stays.
     db.exec(QStringLiteral("insert into 车辆档案 (车牌号, 状态) values (?, ?)"), {QStringLiteral("辽A00002"), QStringLiteral("待租")});
