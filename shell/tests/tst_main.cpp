@@ -366,6 +366,8 @@ void TestMain::reconfigureDatabase()
 
 void TestMain::closing()
 {
+    // The shell's own exit dialog may have been registered by an earlier test.
+    Commands::add(QStringLiteral("退出"), {});
     ScriptedMessages messages;
     TfrmMain main;
     main.applyrights(operatorRow({}));
