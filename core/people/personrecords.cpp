@@ -176,10 +176,14 @@ Result<QString> customertomember(const QVariant &customerId)
         query.bindValue(QStringLiteral(":id"), customerId);
         t.exec(query);
         if (!query.next())
-            t.refuse(PersonRecords::convertFailedText(), QStringLiteral("no such customer"));
+            t.refuse(QStringLiteral("该客户已经不存在，转为会员失败！"));
         const QString customerNumber = query.value(0).toString();
         query.finish();
 
+        // Workstations converting at once take the next member number in turn.
+        const QString lock = Session::bast().serialLock(member.table + QLatin1Char('.') + member.numberColumn);
+        if (!lock.isEmpty())
+            t.exec(lock);
         memberNumber = Session::bast().nextnumber(member.table, member.numberColumn, 5);
 
         QSqlQuery &insert = t.prepare(QStringLiteral(
@@ -203,9 +207,13 @@ Result<QString> customertomember(const QVariant &customerId)
             t.exec(move);
         }
 
+        // Another workstation may have converted or deleted the customer meanwhile: then
+        // nothing was copied, and nothing may be claimed.
         QSqlQuery &remove = t.prepare(QStringLiteral("delete from 客户档案 where ID = :id"));
         remove.bindValue(QStringLiteral(":id"), customerId);
         t.exec(remove);
+        if (remove.numRowsAffected() != 1 || insert.numRowsAffected() != 1)
+            t.refuse(QStringLiteral("该客户已经不存在，转为会员失败！"));
     });
     if (!outcome)
         return outcome;

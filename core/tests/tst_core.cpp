@@ -201,6 +201,10 @@ void TestCore::counterCycleWithoutWindows()
     QCOMPARE(member.value(), QStringLiteral("00001"));
     QCOMPARE(db.scalar(QStringLiteral("select 客户类型 from 车辆出租")).toString(), QStringLiteral("会员"));
     QCOMPARE(count(db, QStringLiteral("客户档案")), 0);
+    // Converted meanwhile by another workstation: refused in the program's words, nothing added.
+    const Result<QString> again = customertomember(customerId);
+    QCOMPARE(again.message(), QStringLiteral("该客户已经不存在，转为会员失败！"));
+    QCOMPARE(count(db, QStringLiteral("会员档案")), 1);
 }
 
 QTEST_GUILESS_MAIN(TestCore)

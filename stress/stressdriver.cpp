@@ -1,0 +1,183 @@
+// Runs random counter operations through the core on a shared shop, as one workstation does,
+// and checks the shop's invariants. Usage:
+//   stressdriver (--file PATH | --server HOST:PORT --catalog NAME) create [VEHICLES CUSTOMERS]
+//   stressdriver ... run SEED [OPERATIONS]     (0 operations: until killed)
+//   stressdriver ... check
+// "run" ends by printing one line per kind of answer: "<count>\t<kind>\t<message>".
+#include "error.h"
+#include "personrecords.h"
+#include "rentals.h"
+#include "session.h"
+#include "settlement.h"
+#include "shop.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QMap>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QTextStream>
+#include <functional>
+
+namespace {
+
+QStringList column(const QString &sql)
+{
+    QStringList values;
+    QSqlQuery query(Session::db());
+    if (query.exec(sql))
+        while (query.next())
+            values << query.value(0).toString();
+    return values;
+}
+
+class Workstation
+{
+public:
+    explicit Workstation(quint32 seed) : m_random(seed) {}
+
+    // One random operation; answers its kind and outcome.
+    std::pair<QString, Outcome> step()
+    {
+        static const QList<std::pair<QString, Outcome (Workstation::*)()>> operations{
+            {QStringLiteral("rent"), &Workstation::rent},       {QStringLiteral("rent"), &Workstation::rent},
+            {QStringLiteral("settle"), &Workstation::settle},   {QStringLiteral("on account"), &Workstation::onAccount},
+            {QStringLiteral("convert"), &Workstation::convert},
+        };
+        const auto &[kind, operation] = operations.at(int(m_random.bounded(quint32(operations.size()))));
+        return {kind, (this->*operation)()};
+    }
+
+private:
+    template <typename T>
+    const T *pick(const QList<T> &values)
+    {
+        return values.isEmpty() ? nullptr : &values.at(int(m_random.bounded(quint32(values.size()))));
+    }
+
+    Outcome rent()
+    {
+        const QStringList free = column(QStringLiteral("select 车牌号 from 车辆档案 where 状态 = '待租'"));
+        const QStringList customers = column(QStringLiteral("select 客户编号 from 客户档案"));
+        if (free.isEmpty() || customers.isEmpty())
+            return Outcome::refused(QStringLiteral("(nothing to rent)"));
+        RentalInput input;
+        input.customerNumber = *pick(customers);
+        input.mode = QStringLiteral("日租");
+        input.start = QDateTime::currentDateTime().addSecs(-3600 * qint64(1 + m_random.bounded(48)));
+        const int days = 1 + int(m_random.bounded(5));
+        input.end = input.start.addDays(days);
+        input.deposit = Money::fromUnits(2000 * 10000);
+        input.rent = Money::fromUnits(qint64(days) * 200 * 10000);
+        input.handler = QStringLiteral("压力");
+        input.registerDate = QDate::currentDate();
+        input.operatorName = Session::operatorName();
+        const int count = m_random.bounded(4) == 0 ? 2 : 1;
+        for (int i = 0; i < count; ++i) {
+            const QString plate = *pick(free);
+            if (std::none_of(input.vehicles.cbegin(), input.vehicles.cend(), [&](const RentalVehicle &v) { return v.plate == plate; }))
+                input.vehicles << RentalVehicle{plate, QVariant()};
+        }
+        input.multiple = input.vehicles.size() > 1;
+        return RentalStore().store(input);
+    }
+
+    Outcome finish(bool onAccount)
+    {
+        const QStringList open = openContractNumbers();
+        const QString *number = pick(open);
+        if (!number)
+            return Outcome::refused(QStringLiteral("(nothing to return)"));
+        const Result<std::optional<RentalRecord>> found = findRental(*number);
+        if (!found)
+            return found;
+        if (!found.value())
+            return Outcome::refused(Settlement::notFoundText());
+        const RentalRecord &rental = *found.value();
+        SettlementInput input;
+        input.contractNumber = *number;
+        input.returnTime = QDateTime::currentDateTime();
+        input.amountDue = rental.rentTotal;
+        input.received = unpaidRent(rental);
+        for (const QString &plate : rental.plates)
+            input.vehicles << ReturnedVehicle{plate, QVariant()};
+        input.takeDeposit = !onAccount && m_random.bounded(2) == 0;
+        input.depositAmount = Money::fromUnits(500 * 10000);
+        input.operatorName = Session::operatorName();
+        return onAccount ? Settlement::returnonaccount(input) : Settlement::settlerental(input);
+    }
+    Outcome settle() { return finish(false); }
+    Outcome onAccount() { return finish(true); }
+
+    Outcome convert()
+    {
+        const QStringList ids = column(QStringLiteral("select ID from 客户档案"));
+        // Keep customers to rent to: convert only while there are plenty.
+        if (ids.size() < 20)
+            return Outcome::refused(QStringLiteral("(few customers left)"));
+        return customertomember(QVariant(*pick(ids)));
+    }
+
+    QRandomGenerator m_random;
+};
+
+StressShop::Target target(const QStringList &args, int *next)
+{
+    StressShop::Target t;
+    if (args.value(1) == QLatin1String("--file")) {
+        t.settings.kind = pAccess;
+        t.settings.databaseFile = args.value(2);
+        *next = 3;
+    } else if (args.value(1) == QLatin1String("--server") && args.value(3) == QLatin1String("--catalog")) {
+        t.settings.kind = pMSSQL;
+        t.settings.server = args.value(2);
+        t.settings.user = QStringLiteral("postgres");
+        t.catalog = args.value(4);
+        *next = 5;
+    } else {
+        throw FoundationError(QStringLiteral("usage: stressdriver (--file PATH | --server HOST:PORT --catalog NAME) "
+                                             "(create [VEHICLES CUSTOMERS] | run SEED [OPERATIONS] | check)"));
+    }
+    return t;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    try {
+        const QStringList args = app.arguments();
+        int next = 0;
+        const StressShop::Target shop = target(args, &next);
+        const QString command = args.value(next);
+        if (command == QLatin1String("create")) {
+            StressShop::create(shop, args.value(next + 1, QStringLiteral("12")).toInt(), args.value(next + 2, QStringLiteral("60")).toInt());
+            return 0;
+        }
+        const quint32 seed = args.value(next + 1).toUInt();
+        StressShop::open(shop, QStringLiteral("工作站%1").arg(seed));
+        if (command == QLatin1String("check")) {
+            const QStringList broken = StressShop::violations();
+            for (const QString &line : broken)
+                out << line << Qt::endl;
+            return broken.isEmpty() ? 0 : 1;
+        }
+        if (command != QLatin1String("run"))
+            throw FoundationError(QStringLiteral("unknown command ") + command);
+        const int operations = args.value(next + 2, QStringLiteral("0")).toInt();
+        Workstation station(seed);
+        QMap<QString, int> answers;
+        for (int i = 0; operations == 0 || i < operations; ++i) {
+            const auto [kind, outcome] = station.step();
+            answers[kind + QLatin1Char('\t') + (outcome.ok() ? QStringLiteral("done") : outcome.message())] += 1;
+        }
+        for (auto it = answers.cbegin(); it != answers.cend(); ++it)
+            out << it.value() << '\t' << it.key() << Qt::endl;
+        return 0;
+    } catch (const FoundationError &e) {
+        QTextStream(stderr) << e.message() << Qt::endl;
+        return 2;
+    }
+}
