@@ -176,9 +176,11 @@ void TIniIo::writeString(const QString &section, const QString &key, const QStri
     if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')))
         throw FoundationError(QStringLiteral("配置项%1的值不能分成多行，未能保存！").arg(key));
     const std::optional<QByteArray> encoded = convertStrictly(newText.toUtf8(), "GBK", "UTF-8");
-    if (!encoded) {
+    // The section's header too: a name the code page cannot hold must not reach the file.
+    const std::optional<QByteArray> header = convertStrictly((QLatin1Char('[') + section + QLatin1Char(']')).toUtf8(), "GBK", "UTF-8");
+    if (!encoded || !header) {
         QString unsupported;
-        for (const uint code : value.toUcs4()) {
+        for (const uint code : (section + key + value).toUcs4()) {
             const QString character = QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
             if (!convertStrictly(character.toUtf8(), "GBK", "UTF-8")) {
                 unsupported = character;
@@ -219,8 +221,7 @@ void TIniIo::writeString(const QString &section, const QString &key, const QStri
             lines[at - 1].bytes += crlf;
         lines.insert(at, added);
         if (lastOfSection < 0) {
-            const QByteArray header = *convertStrictly((QLatin1Char('[') + section + QLatin1Char(']')).toUtf8(), "GBK", "UTF-8");
-            lines.insert(at, IniLine{section, QString(), QString(), header + crlf});
+            lines.insert(at, IniLine{section, QString(), QString(), *header + crlf});
         }
     }
     QByteArray content;

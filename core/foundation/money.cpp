@@ -8,7 +8,10 @@ Money Money::fromText(const QString &text, bool *ok)
 {
     const QString trimmed = text.trimmed();
     bool parsed = true;
-    const double value = trimmed.isEmpty() ? 0.0 : trimmed.toDouble(&parsed);
+    double value = trimmed.isEmpty() ? 0.0 : trimmed.toDouble(&parsed);
+    // "inf", "nan" and amounts beyond a trillion yuan are no money: they would not fit the units.
+    if (parsed && !(std::fabs(value) < 1e12))
+        parsed = false;
     if (ok)
         *ok = parsed;
     return parsed ? fromDouble(value) : Money();

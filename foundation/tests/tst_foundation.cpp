@@ -54,6 +54,8 @@ private slots:
     void cardFileThatNeverEnds();
     void money_data();
     void money();
+    void moneyFromText_data();
+    void moneyFromText();
 };
 
 void TestFoundation::iniDefaultsAndMissingFile()
@@ -115,14 +117,18 @@ void TestFoundation::iniGbkRoundTrip()
 
 void TestFoundation::iniRefusesWhatGbkCannotHold_data()
 {
+    QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("refused");
-    QTest::newRow("emoji") << QStringLiteral("照片😀.jpg") << QStringLiteral("😀");
-    QTest::newRow("Thai") << QStringLiteral("/photo/กข.png") << QStringLiteral("ก");
+    QTest::newRow("emoji") << QStringLiteral("PICPATH") << QStringLiteral("照片😀.jpg") << QStringLiteral("😀");
+    QTest::newRow("Thai") << QStringLiteral("PICPATH") << QStringLiteral("/photo/กข.png") << QStringLiteral("ก");
+    // Found by the configuration fuzzer: a new section's name went unchecked and crashed the write.
+    QTest::newRow("new section") << QStringLiteral("照片\uFFFD") << QStringLiteral("x") << QStringLiteral("\uFFFD");
 }
 
 void TestFoundation::iniRefusesWhatGbkCannotHold()
 {
+    QFETCH(QString, section);
     QFETCH(QString, value);
     QFETCH(QString, refused);
     QTemporaryDir dir;
@@ -134,7 +140,7 @@ void TestFoundation::iniRefusesWhatGbkCannotHold()
     file.write(before);
     file.close();
     try {
-        ini.writeString(QStringLiteral("PICPATH"), QStringLiteral("PATH"), value);
+        ini.writeString(section, QStringLiteral("PATH"), value);
         QFAIL("a value GBK cannot hold must be refused");
     } catch (const FoundationError &e) {
         QCOMPARE(e.message(), QStringLiteral("配置文件不能保存字符“%1”（不在GBK字符集中），配置项PATH未能保存，请您改用其他文字！")
@@ -555,6 +561,32 @@ void TestFoundation::money()
     QFETCH(QString, text);
     QCOMPARE(Money::fromDouble(value).toString(decimals), text);
     QCOMPARE((Money::fromDouble(0.1) + Money::fromDouble(0.2)), Money::fromDouble(0.3));
+}
+
+void TestFoundation::moneyFromText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("amount");
+    QTest::newRow("empty is zero") << QString() << true << QStringLiteral("0.00");
+    QTest::newRow("blanks kept out") << QStringLiteral(" 12.5 ") << true << QStringLiteral("12.50");
+    QTest::newRow("two points") << QStringLiteral("1.2.3") << false << QStringLiteral("0.00");
+    QTest::newRow("a point alone") << QStringLiteral(".") << false << QStringLiteral("0.00");
+    QTest::newRow("letters") << QStringLiteral("abc") << false << QStringLiteral("0.00");
+    // Found by the amount fuzzer: these parse as numbers but are no amount of money.
+    QTest::newRow("infinity") << QStringLiteral("inf") << false << QStringLiteral("0.00");
+    QTest::newRow("not a number") << QStringLiteral("nan") << false << QStringLiteral("0.00");
+    QTest::newRow("beyond a trillion") << QStringLiteral("1e300") << false << QStringLiteral("0.00");
+}
+
+void TestFoundation::moneyFromText()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(QString, amount);
+    bool parsed = !ok;
+    QCOMPARE(Money::fromText(text, &parsed).toString(2), amount);
+    QCOMPARE(parsed, ok);
 }
 
 QTEST_MAIN(TestFoundation)
