@@ -82,6 +82,11 @@ void TestConnect::startUp_data()
     QTest::newRow("kind missing is the server")
         << QStringList{QStringLiteral("[LT]"), noServer} << true << Connection::Verdict::Failed << pMSSQL << failed
         << int(Messages::Error) << true;
+    // Whatever the file holds, the start ends in the configuration dialog with a clear message.
+    QTest::newRow("garbage configuration")
+        << QStringList{QStringLiteral("\u0001\u00ff[[LT"), QStringLiteral("=DATAOBJECT"), QStringLiteral("]]]=ACCESS=1"),
+                       QString(4000, QChar(u'垃'))}
+        << true << Connection::Verdict::Failed << pMSSQL << failed << int(Messages::Error) << true;
     QTest::newRow("embedded file missing")
         << QStringList{QStringLiteral("[LT]"), QStringLiteral("DATAOBJECT=ACCESS")} << false << Connection::Verdict::Failed
         << pAccess << failed << int(Messages::Error) << true;
