@@ -62,7 +62,7 @@ void EntryForm::prepareNew() { m_binder.clear(); }
 bool EntryForm::save(bool continuing)
 {
     m_continuing = continuing;
-    if (!validate())
+    if (!validate() || !m_binder.checkLengths())
         return false;
     QVariant storedKey;
     try {

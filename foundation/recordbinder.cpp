@@ -126,6 +126,20 @@ QVariant RecordBinder::toColumnValue(const QString &column, const QVariant &raw)
     return RowWriter::columnValue(m_table, column, raw);
 }
 
+bool RecordBinder::checkLengths() const
+{
+    for (const Binding &b : m_bindings) {
+        const QString refusal = RowWriter::lengthRefusal(m_table, b.column, b.getter());
+        if (refusal.isEmpty())
+            continue;
+        Messages::warning(refusal);
+        if (b.widget)
+            b.widget->setFocus();
+        return false;
+    }
+    return true;
+}
+
 QVariant RecordBinder::value(const QString &column) const
 {
     for (const Binding &b : m_bindings)

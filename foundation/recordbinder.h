@@ -62,6 +62,8 @@ public:
     QVariant insert(QSqlDatabase db) const;
     void update(QSqlDatabase db, const QVariant &key) const;
 
+    // Warns about the first value too long for its column, focuses its widget and answers false.
+    bool checkLengths() const;
     // The value the widget of a column holds, converted to the column's kind for binding.
     QVariant value(const QString &column) const;
     QWidget *widget(const QString &column) const;

@@ -112,7 +112,7 @@ void RegisterPage::storeExtra(QSqlDatabase, const QVariant &, bool) {}
 
 bool RegisterPage::save()
 {
-    if (!m_pending || !validate())
+    if (!m_pending || !validate() || !m_binder.checkLengths())
         return false;
     const bool isNew = !m_editingKey.isValid();
     const int editedRow = m_grid->currentRow();

@@ -7,6 +7,35 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+namespace {
+
+Schema::Kind kindOf(const QString &tableName, const QString &column)
+{
+    if (const Schema::Table *table = Schema::table(tableName))
+        for (const Schema::Column &c : table->columns)
+            if (c.name == column)
+                return c.kind;
+    return Schema::Kind::Memo;
+}
+
+} // namespace
+
+QString RowWriter::lengthRefusal(const QString &table, const QString &column, const QVariant &raw)
+{
+    if (kindOf(table, column) != Schema::Kind::Text || raw.toString().size() <= textLimit)
+        return QString();
+    return QStringLiteral("%1的内容太长，最多只能有%2个字，请您删减后再存储！").arg(column).arg(textLimit);
+}
+
+void RowWriter::checkLengths() const
+{
+    for (const auto &[column, raw] : m_values) {
+        const QString refusal = lengthRefusal(m_table, column, raw);
+        if (!refusal.isEmpty())
+            throw FoundationError(refusal);
+    }
+}
+
 QVariant RowWriter::columnValue(const QString &tableName, const QString &column, const QVariant &raw)
 {
     const Schema::Table *table = Schema::table(tableName);
@@ -42,6 +71,7 @@ QVariant RowWriter::columnValue(const QString &tableName, const QString &column,
 
 QVariant RowWriter::insert(const QSqlDatabase &db) const
 {
+    checkLengths();
     QStringList columns;
     QStringList placeholders;
     for (int i = 0; i < m_values.size(); ++i) {
@@ -61,6 +91,7 @@ QVariant RowWriter::insert(const QSqlDatabase &db) const
 
 void RowWriter::update(const QSqlDatabase &db, const QVariant &key) const
 {
+    checkLengths();
     QStringList sets;
     for (int i = 0; i < m_values.size(); ++i)
         sets << m_values[i].first + QStringLiteral(" = :v%1").arg(i);

@@ -25,8 +25,16 @@ public:
     // A value converted to the kind of table.column, ready to bind.
     static QVariant columnValue(const QString &table, const QString &column, const QVariant &raw);
 
+    // Short text columns hold this many characters on both engines (the server enforces it, the
+    // embedded file would not).
+    static constexpr int textLimit = 255;
+    // Why a value does not fit table.column, in the operator's words; empty when it fits.
+    static QString lengthRefusal(const QString &table, const QString &column, const QVariant &raw);
+
 private:
     QString m_table;
     QString m_keyColumn;
+    void checkLengths() const;
+
     QList<QPair<QString, QVariant>> m_values;
 };

@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QPushButton>
+#include "rowwriter.h"
+
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -100,6 +102,8 @@ private slots:
     void entryChecksInOrderAndStores();
     void refusedStoreKeepsInput_data() { EngineDb::addRows(); }
     void refusedStoreKeepsInput();
+    void overlongTextRefusedBeforeStore_data() { EngineDb::addRows(); }
+    void overlongTextRefusedBeforeStore();
     void listGatesAndDeletes_data() { EngineDb::addRows(); }
     void listGatesAndDeletes();
     void storedRowBecomesCurrent_data() { EngineDb::addRows(); }
@@ -204,6 +208,25 @@ void TestFormBases::refusedStoreKeepsInput()
     QCOMPARE(messages.lastKind(), Messages::Error);
     QCOMPARE(form.name->text(), QStringLiteral("王五"));
     QCOMPARE(form.result(), 0);
+}
+
+void TestFormBases::overlongTextRefusedBeforeStore()
+{
+    ENGINE_DB(db);
+    ScriptedMessages messages;
+    DriverLikeEntry form;
+    form.setMode(QStringLiteral("append"));
+    form.name->setText(QStringLiteral("王五"));
+    form.phone->setText(QString(RowWriter::textLimit + 1, QLatin1Char('1')));
+    form.hired->setValue(QDate(2025, 1, 2));
+    QVERIFY(!form.save(false));
+    QCOMPARE(messages.lastText(), QStringLiteral("联系电话的内容太长，最多只能有255个字，请您删减后再存储！"));
+    QCOMPARE(messages.lastKind(), Messages::Warning);
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from 司机档案")).toInt(), 0);
+    // Exactly at the limit it is stored, on the server as in the file.
+    form.phone->setText(QString(RowWriter::textLimit, QChar(u'电')));
+    QVERIFY(form.save(false));
+    QCOMPARE(db.scalar(QStringLiteral("select 联系电话 from 司机档案")).toString().size(), RowWriter::textLimit);
 }
 
 void TestFormBases::listGatesAndDeletes()
