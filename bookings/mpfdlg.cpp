@@ -9,8 +9,38 @@
 #include "violationdeposits.h"
 
 #include <QAction>
+#include <QHeaderView>
+#include <QLabel>
 #include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QStyledItemDelegate>
+#include <QTableView>
 #include <QToolBar>
+
+namespace {
+
+// The columns in the order the list shows them, whatever statement (list or search) runs.
+const QStringList shownColumns{QStringLiteral("合同编号"), QStringLiteral("交纳日期"), QStringLiteral("处理日期"),
+                               QStringLiteral("交纳金额"), QStringLiteral("扣除金额"), QStringLiteral("已处理"),
+                               QStringLiteral("扣除原因"), QStringLiteral("经办人")};
+
+// 已处理 as a check box, the same on both engines.
+class ProcessedDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->features |= QStyleOptionViewItem::HasCheckIndicator;
+        option->checkState = SqlRead::yes(index.data()) ? Qt::Checked : Qt::Unchecked;
+        option->text.clear();
+    }
+};
+
+} // namespace
 
 Tfrm_MPF::Tfrm_MPF(QWidget *parent, Use use) : ListForm(parent)
 {
@@ -45,7 +75,51 @@ Tfrm_MPF::Tfrm_MPF(QWidget *parent, Use use) : ListForm(parent)
         m_process->setVisible(false);
         setCommandVisible(Delete, false);
     }
+    m_processedDelegate = new ProcessedDelegate(this);
+    connect(grid()->model(), &QAbstractItemModel::modelReset, this, &Tfrm_MPF::arrangeColumns);
+    // The grid fits its columns to their values after each statement, before it tells the row.
+    connect(grid(), &DataGrid::currentRowChanged, this, &Tfrm_MPF::widenFooterColumns);
     setDescription(d);
+    arrangeColumns();
+}
+
+void Tfrm_MPF::arrangeColumns()
+{
+    QTableView *view = grid()->view();
+    QHeaderView *header = view->horizontalHeader();
+    const QSqlRecord record = grid()->model()->record();
+    for (int column = 0; column < record.count(); ++column)
+        view->setItemDelegateForColumn(column, nullptr);
+    int visual = 0;
+    for (const QString &name : shownColumns) {
+        const int logical = record.indexOf(name);
+        if (logical < 0)
+            continue;
+        if (header->visualIndex(logical) != visual)
+            header->moveSection(header->visualIndex(logical), visual);
+        ++visual;
+    }
+    const int processed = record.indexOf(QStringLiteral("已处理"));
+    if (processed >= 0)
+        view->setItemDelegateForColumn(processed, m_processedDelegate);
+    widenFooterColumns();
+}
+
+void Tfrm_MPF::widenFooterColumns()
+{
+    // The totals are wider than the amounts under which they stand.
+    for (const QString &name : {QStringLiteral("合同编号"), QStringLiteral("交纳金额"), QStringLiteral("扣除金额")}) {
+        const int column = grid()->columnOf(name);
+        const QLabel *label = grid()->findChild<QLabel *>(QStringLiteral("footer_") + name);
+        if (column >= 0 && label && grid()->view()->columnWidth(column) < label->sizeHint().width() + 8)
+            grid()->view()->setColumnWidth(column, label->sizeHint().width() + 8);
+    }
+}
+
+void Tfrm_MPF::showEvent(QShowEvent *event)
+{
+    ListForm::showEvent(event);
+    widenFooterColumns();
 }
 
 void Tfrm_MPF::processDeposit(const QString &presetNumber)

@@ -3,6 +3,8 @@
 #include "listform.h"
 #include "report/report.h"
 
+class QAbstractItemDelegate;
+
 // "违章押金管理": every violation deposit with its totals; a deposit is processed from here
 // (押金处理, or a double click on an open row) and deleted. As the deposit query
 // ("违章押金查询") it only lists: no processing and no deletion.
@@ -21,8 +23,13 @@ public:
 
 protected:
     void deleteRecord() override;
+    void showEvent(QShowEvent *event) override;
     void printRecords() override;
 
 private:
+    void arrangeColumns();
+    void widenFooterColumns();
+
     QAction *m_process;
+    QAbstractItemDelegate *m_processedDelegate;
 };

@@ -9,7 +9,10 @@
 #include "receiptreport.h"
 #include "settlement.h"
 
+#include "searchesdlg.h"
+
 #include <QAction>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -31,6 +34,8 @@ private slots:
     void paymentFormRefusesTextAmounts();
     void managementFormEditsAndDeletes_data() { EngineDb::addRows(); }
     void managementFormEditsAndDeletes();
+    void findsByContract_data() { EngineDb::addRows(); }
+    void findsByContract();
     void paidInPartsThenSettled_data() { EngineDb::addRows(); }
     void paidInPartsThenSettled();
 };
@@ -313,6 +318,44 @@ void TestInstallments::managementFormEditsAndDeletes()
     form.action(ListForm::Edit)->trigger();
     QCOMPARE(messages.lastKind(), Messages::Warning);
     QCOMPARE(messages.lastText(), QStringLiteral("数据为空，没有可以修改的数据！"));
+}
+
+void TestInstallments::findsByContract()
+{
+    ENGINE_DB(db);
+    addTwoVehicleRental(db, contract, 1000);
+    const QString other = QStringLiteral("2024050100002");
+    addRental(db, other, QStringLiteral("00001"), QStringLiteral("京A1/"), QDateTime::currentDateTime().addDays(-1),
+              QDateTime::currentDateTime(), 500);
+    QVERIFY(Installments::payinstallment(contract, QDate(2024, 5, 2), Money::fromDouble(100)).ok());
+    QVERIFY(Installments::payinstallment(other, QDate(2024, 5, 3), Money::fromDouble(70)).ok());
+    QVERIFY(Installments::payinstallment(other, QDate(2024, 5, 4), Money::fromDouble(30)).ok());
+    ScriptedMessages messages;
+    Tfrmpaybystagesinfor form;
+    QCOMPARE(form.grid()->totalRows(), 3);
+    {
+        ScriptedForms forms([](QDialog *opened) {
+            auto *dialog = qobject_cast<Tfrmsearches *>(opened);
+            if (!dialog)
+                return int(QDialog::Rejected);
+            auto *items = dialog->findChild<QListWidget *>(QStringLiteral("lstItems"));
+            const QList<QListWidgetItem *> found = items->findItems(QStringLiteral("合同号"), Qt::MatchExactly);
+            if (found.isEmpty())
+                return int(QDialog::Rejected);
+            items->setCurrentItem(found.first());
+            dialog->findChild<QPushButton *>(QStringLiteral("btnAdd"))->click();
+            dialog->setValue(0, QStringLiteral("2024050100002"));
+            dialog->findChild<QPushButton *>(QStringLiteral("btnSearch"))->click();
+            return dialog->result();
+        });
+        form.action(ListForm::Find)->trigger();
+    }
+    QCOMPARE(form.grid()->totalRows(), 2);
+    QCOMPARE(form.grid()->footerText(QStringLiteral("结算金额")), QStringLiteral(" 100.00"));
+    QCOMPARE(form.grid()->value(0, QStringLiteral("合同号")).toString().trimmed(), other);
+    QVERIFY(form.grid()->value(0, QStringLiteral("idkey")).isValid());
+    form.action(ListForm::Refresh)->trigger();
+    QCOMPARE(form.grid()->totalRows(), 3);
 }
 
 void TestInstallments::paidInPartsThenSettled()
