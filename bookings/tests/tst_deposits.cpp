@@ -4,6 +4,7 @@
 #include "formservice.h"
 #include "messages.h"
 #include "mpfdlg.h"
+#include "settlement.h"
 #include "violationdeposits.h"
 
 #include <QAction>
@@ -31,6 +32,8 @@ private slots:
     void queryOnlyLists();
     void deleteAsksTwiceForOpenDeposit_data() { EngineDb::addRows(); }
     void deleteAsksTwiceForOpenDeposit();
+    void takenAtSettlementThenProcessed_data() { EngineDb::addRows(); }
+    void takenAtSettlementThenProcessed();
     void reasonsEdited_data() { EngineDb::addRows(); }
     void reasonsEdited();
 };
@@ -275,6 +278,35 @@ void TestDeposits::deleteAsksTwiceForOpenDeposit()
     QCOMPARE(rowCount(db, QStringLiteral("违章押金")), 0);
     form.action(ListForm::Delete)->trigger();
     QCOMPARE(messages.lastText(), QStringLiteral("数据为空，没有可以删除的对象！"));
+}
+
+void TestDeposits::takenAtSettlementThenProcessed()
+{
+    ENGINE_DB(db);
+    addTwoVehicleRental(db, first, 1000);
+    addRental(db, second, QStringLiteral("00001"), QStringLiteral("京A3/"), QDateTime::currentDateTime().addDays(-1),
+              QDateTime::currentDateTime(), 500, 0);
+    for (const QString &number : {first, second}) {
+        SettlementInput input;
+        input.contractNumber = number;
+        input.returnTime = QDateTime::currentDateTime();
+        input.amountDue = Money::fromDouble(500);
+        input.received = Money::fromDouble(500);
+        input.takeDeposit = true;
+        input.depositAmount = Money::fromDouble(number == first ? 400 : 200);
+        input.operatorName = QStringLiteral("测试员");
+        QVERIFY(Settlement::settlerental(input).ok());
+    }
+    QCOMPARE(ViolationDeposits::openDepositNumbers(), (QStringList{second, first}));
+    QVERIFY(ViolationDeposits::refunddeposit(first, QDate::currentDate()).ok());
+    QVERIFY(ViolationDeposits::deductdeposit(second, QDate::currentDate(), Money::fromDouble(150), QStringLiteral("超速")).ok());
+    QVERIFY(ViolationDeposits::openDepositNumbers().isEmpty());
+    ScriptedMessages messages;
+    Tfrm_MPF form;
+    QCOMPARE(form.grid()->footerText(QStringLiteral("交纳金额")), QStringLiteral("押金总计: 600"));
+    QCOMPARE(form.grid()->footerText(QStringLiteral("扣除金额")), QStringLiteral("扣除总计: 150"));
+    QCOMPARE(depositValue(db, QStringLiteral("扣除原因"), second).toString(), QStringLiteral("超速"));
+    QCOMPARE(depositValue(db, QStringLiteral("经办人"), first).toString(), QStringLiteral("测试员"));
 }
 
 void TestDeposits::reasonsEdited()
