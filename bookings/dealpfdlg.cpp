@@ -3,9 +3,9 @@
 #include "displayfield.h"
 #include "formparts.h"
 #include "formservice.h"
+#include "installments.h"
 #include "messages.h"
 #include "numberinput.h"
-#include "installments.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -187,9 +187,9 @@ bool Tfrm_dealPF::showdeposit(const QString &number)
 bool Tfrm_dealPF::processdeposit()
 {
     const bool deduct = m_deduct->isChecked();
-    const QString reason = m_reason->currentText().trimmed() == editReasonsEntry() ? QString() : m_reason->currentText().trimmed();
-    if (deduct && reason.isEmpty()
-        && !Messages::confirm(QStringLiteral("没有选择或者填写扣除原因,是否放弃选择或者填写原因?"))) {
+    const QString reason
+        = m_reason->currentText().trimmed() == editReasonsEntry() ? QString() : m_reason->currentText().trimmed();
+    if (deduct && reason.isEmpty() && !Messages::confirm(QStringLiteral("没有选择或者填写扣除原因,是否放弃选择或者填写原因?"))) {
         m_reason->setFocus();
         return false;
     }

@@ -14,8 +14,7 @@
 
 using FormParts::named;
 
-Tfrmeditstages::Tfrmeditstages(QWidget *parent, const QVariant &id, const QDate &day, Money amount)
-    : QDialog(parent), m_id(id)
+Tfrmeditstages::Tfrmeditstages(QWidget *parent, const QVariant &id, const QDate &day, Money amount) : QDialog(parent), m_id(id)
 {
     setObjectName(QStringLiteral("Tfrmeditstages"));
     setWindowTitle(QStringLiteral("分期结算修改"));

@@ -44,8 +44,8 @@ void Tfrmgj::buildForm()
     m_document = DisplayField::create(this, QStringLiteral("document"));
     m_documentNumber = DisplayField::create(this, QStringLiteral("documentNumber"));
     m_vehicles = new VehicleListPanel({QStringLiteral("车牌号"), QStringLiteral("类型"), QStringLiteral("名称"),
-                                       QStringLiteral("颜色"), QStringLiteral("状态")},
-                                      -1, this);
+                                          QStringLiteral("颜色"), QStringLiteral("状态")},
+        -1, this);
     m_period = named(new QLabel(this), QStringLiteral("period"));
     m_leaseType = DisplayField::create(this, QStringLiteral("leaseType"));
     m_mode = DisplayField::create(this, QStringLiteral("rentMode"));
@@ -156,9 +156,9 @@ bool Tfrmgj::showaccount(const QString &number)
     m_vehicles->clearRows();
     for (const QString &plate : rental.plates) {
         const std::optional<VehicleRow> v = readVehicle(plate);
-        m_vehicles->appendRow({plate, v ? v->type : QString(), v ? v->name : QString(), v ? v->color : QString(),
-                               v ? v->status : QString()},
-                              v ? v->photoPath : QString());
+        m_vehicles->appendRow(
+            {plate, v ? v->type : QString(), v ? v->name : QString(), v ? v->color : QString(), v ? v->status : QString()},
+            v ? v->photoPath : QString());
     }
     m_period->setText(LeasingText::minute(rental.start) + QStringLiteral(" 至 ") + LeasingText::minute(rental.end));
     m_leaseType->setText(rental.leaseType);
@@ -191,8 +191,8 @@ bool Tfrmgj::payoffaccount()
     if (invalid != OnAccount::Field::None) {
         Messages::warning(OnAccount::invalidText(invalid));
         QLineEdit *field = invalid == OnAccount::Field::Continued ? m_continued
-                           : invalid == OnAccount::Field::WriteOff ? m_writeOff
-                                                                   : m_received;
+            : invalid == OnAccount::Field::WriteOff               ? m_writeOff
+                                                                  : m_received;
         field->setFocus();
         field->selectAll();
         return false;

@@ -55,7 +55,7 @@ private:
     QPushButton *m_print;
     QPushButton *m_exit;
 
-    QString m_shown;  // the number of the rental shown, empty when none
+    QString m_shown; // the number of the rental shown, empty when none
     QString m_plates; // its plate list, for the receipt
     QString m_paidText; // the amount received as typed at the pay-off
 };

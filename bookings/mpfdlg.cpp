@@ -21,8 +21,8 @@ namespace {
 
 // The columns in the order the list shows them, whatever statement (list or search) runs.
 const QStringList shownColumns{QStringLiteral("合同编号"), QStringLiteral("交纳日期"), QStringLiteral("处理日期"),
-                               QStringLiteral("交纳金额"), QStringLiteral("扣除金额"), QStringLiteral("已处理"),
-                               QStringLiteral("扣除原因"), QStringLiteral("经办人")};
+    QStringLiteral("交纳金额"), QStringLiteral("扣除金额"), QStringLiteral("已处理"), QStringLiteral("扣除原因"),
+    QStringLiteral("经办人")};
 
 // 已处理 as a check box, the same on both engines.
 class ProcessedDelegate : public QStyledItemDelegate
@@ -53,8 +53,8 @@ Tfrm_MPF::Tfrm_MPF(QWidget *parent, Use use) : ListForm(parent)
     d.statement = ViolationDeposits::listStatement();
     d.hiddenColumns = {QStringLiteral("id")};
     d.footers = {{QStringLiteral("合同编号"), GridFooter::Count, QStringLiteral("记录数: %1")},
-                 {QStringLiteral("交纳金额"), GridFooter::Sum, QStringLiteral("押金总计: %1"), 0},
-                 {QStringLiteral("扣除金额"), GridFooter::Sum, QStringLiteral("扣除总计: %1"), 0}};
+        {QStringLiteral("交纳金额"), GridFooter::Sum, QStringLiteral("押金总计: %1"), 0},
+        {QStringLiteral("扣除金额"), GridFooter::Sum, QStringLiteral("扣除总计: %1"), 0}};
     d.decimals = {{QStringLiteral("交纳金额"), 0}, {QStringLiteral("扣除金额"), 0}};
     d.excelTitle = QStringLiteral("违章押金明细");
     d.excelHidden = {QStringLiteral("id")};
@@ -167,14 +167,9 @@ ReportDocument Tfrm_MPF::report() const
     ReportColumn processed{QStringLiteral("已处理")};
     processed.yesNo = true;
     return ReportBuilder::listReport(QStringLiteral("违章押金明细"), rows.get(),
-                                     {{QStringLiteral("合同编号")},
-                                      {QStringLiteral("交纳日期")},
-                                      {QStringLiteral("处理日期")},
-                                      {QStringLiteral("交纳金额"), {}, 0},
-                                      {QStringLiteral("扣除金额"), {}, 0},
-                                      {QStringLiteral("经办人")},
-                                      processed,
-                                      {QStringLiteral("扣除原因")}});
+        {{QStringLiteral("合同编号")}, {QStringLiteral("交纳日期")}, {QStringLiteral("处理日期")},
+            {QStringLiteral("交纳金额"), {}, 0}, {QStringLiteral("扣除金额"), {}, 0}, {QStringLiteral("经办人")}, processed,
+            {QStringLiteral("扣除原因")}});
 }
 
 void Tfrm_MPF::printRecords() { ReportPreview::preview(report(), this); }

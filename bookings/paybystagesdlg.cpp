@@ -44,8 +44,8 @@ void Tfrmpaybystages::buildForm()
     m_document = DisplayField::create(this, QStringLiteral("document"));
     m_documentNumber = DisplayField::create(this, QStringLiteral("documentNumber"));
     m_vehicles = new VehicleListPanel({QStringLiteral("车牌号"), QStringLiteral("类型"), QStringLiteral("名称"),
-                                       QStringLiteral("颜色"), QStringLiteral("状态")},
-                                      -1, this);
+                                          QStringLiteral("颜色"), QStringLiteral("状态")},
+        -1, this);
     m_period = named(new QLabel(this), QStringLiteral("period"));
     m_leaseType = DisplayField::create(this, QStringLiteral("leaseType"));
     m_mode = DisplayField::create(this, QStringLiteral("rentMode"));
@@ -136,8 +136,8 @@ void Tfrmpaybystages::fillContractNumbers()
 void Tfrmpaybystages::clearShown()
 {
     m_rental.reset();
-    for (QLineEdit *field : {m_name, m_sex, m_kind, m_document, m_documentNumber, m_leaseType, m_mode, m_drivers,
-                             m_paidDeposit, m_rentTotal, m_count, m_paid, m_balance})
+    for (QLineEdit *field : {m_name, m_sex, m_kind, m_document, m_documentNumber, m_leaseType, m_mode, m_drivers, m_paidDeposit,
+             m_rentTotal, m_count, m_paid, m_balance})
         field->clear();
     m_amount->setText(QStringLiteral("0"));
     m_period->clear();
@@ -180,9 +180,9 @@ bool Tfrmpaybystages::showinstallmentcontract(const QString &number)
     m_documentNumber->setText(renter ? renter->documentNumber : QString());
     for (const QString &plate : rental.plates) {
         const std::optional<VehicleRow> v = readVehicle(plate);
-        m_vehicles->appendRow({plate, v ? v->type : QString(), v ? v->name : QString(), v ? v->color : QString(),
-                               v ? v->status : QString()},
-                              v ? v->photoPath : QString());
+        m_vehicles->appendRow(
+            {plate, v ? v->type : QString(), v ? v->name : QString(), v ? v->color : QString(), v ? v->status : QString()},
+            v ? v->photoPath : QString());
     }
     m_period->setText(LeasingText::minute(rental.start) + QStringLiteral(" 至 ") + LeasingText::minute(rental.end));
     m_leaseType->setText(rental.leaseType);

@@ -85,7 +85,7 @@ void Tfrmpaybystagesinfor::editRecord()
     }
     const int row = grid()->currentRow();
     auto *form = new Tfrmeditstages(this, id, SqlRead::date(grid()->currentValue(QStringLiteral("结算日期"))),
-                                    Money::fromVariant(grid()->currentValue(QStringLiteral("结算金额"))));
+        Money::fromVariant(grid()->currentValue(QStringLiteral("结算金额"))));
     const int result = FormService::exec(form);
     delete form;
     if (result == QDialog::Accepted) {
@@ -114,13 +114,9 @@ ReportDocument Tfrmpaybystagesinfor::report() const
 {
     std::unique_ptr<QSqlQueryModel> rows = ReportBuilder::rowsOf(grid()->statement());
     return ReportBuilder::listReport(QStringLiteral("分期结算数据"), rows.get(),
-                                     {{QStringLiteral("合同号")},
-                                      {QStringLiteral("登记日期"), QStringLiteral("合同日期")},
-                                      {QStringLiteral("客户类型")},
-                                      {QStringLiteral("客户编号")},
-                                      {QStringLiteral("车牌号"), QStringLiteral("车辆")},
-                                      {QStringLiteral("结算日期")},
-                                      {QStringLiteral("结算金额"), {}, 2}});
+        {{QStringLiteral("合同号")}, {QStringLiteral("登记日期"), QStringLiteral("合同日期")}, {QStringLiteral("客户类型")},
+            {QStringLiteral("客户编号")}, {QStringLiteral("车牌号"), QStringLiteral("车辆")}, {QStringLiteral("结算日期")},
+            {QStringLiteral("结算金额"), {}, 2}});
 }
 
 void Tfrmpaybystagesinfor::printList()

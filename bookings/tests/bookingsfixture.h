@@ -10,8 +10,8 @@
 #include <QTest>
 
 // A rental of two vehicles with a rent of rent and a deposit of deposit, started two days ago.
-inline void addTwoVehicleRental(const EngineDb &db, const QString &number, double rent, double deposit = 300,
-                                const QString &state = QStringLiteral("未结算"))
+inline void addTwoVehicleRental(
+    const EngineDb &db, const QString &number, double rent, double deposit = 300, const QString &state = QStringLiteral("未结算"))
 {
     const QDateTime began = QDateTime::currentDateTime().addDays(-2);
     addVehicle(db, TestVehicle(QStringLiteral("京A1")).withStatus(QStringLiteral("租出")));

@@ -45,8 +45,9 @@ const QString second = QStringLiteral("2024050100002");
 
 void addDeposit(const EngineDb &db, const QString &number, double amount, bool processed = false)
 {
-    db.exec(QStringLiteral("insert into 违章押金 (合同编号, 交纳日期, 交纳金额, 扣除金额, 已处理, 经办人) values (?, ?, ?, 0, ?, ?)"),
-            {number, Session::bast().dateValue(QDate(2024, 5, 1)), amount, processed, QStringLiteral("测试员")});
+    db.exec(
+        QStringLiteral("insert into 违章押金 (合同编号, 交纳日期, 交纳金额, 扣除金额, 已处理, 经办人) values (?, ?, ?, 0, ?, ?)"),
+        {number, Session::bast().dateValue(QDate(2024, 5, 1)), amount, processed, QStringLiteral("测试员")});
 }
 
 // Two settled rentals, each with a deposit of 500.
@@ -54,7 +55,7 @@ void twoDeposits(const EngineDb &db)
 {
     addTwoVehicleRental(db, first, 1000, 300, QStringLiteral("已结算"));
     addRental(db, second, QStringLiteral("00001"), QStringLiteral("京A1/"), QDateTime::currentDateTime().addDays(-1),
-              QDateTime::currentDateTime(), 500, 0, QStringLiteral("已结算"));
+        QDateTime::currentDateTime(), 500, 0, QStringLiteral("已结算"));
     addDeposit(db, first, 500);
     addDeposit(db, second, 500);
 }
@@ -80,7 +81,7 @@ void TestDeposits::processedOnce()
 
     // A refunded deposit is not deducted or refunded again.
     QCOMPARE(ViolationDeposits::deductdeposit(first, QDate(2024, 6, 2), Money::fromDouble(100), QStringLiteral("超速")).message(),
-             ViolationDeposits::processedText());
+        ViolationDeposits::processedText());
     QCOMPARE(ViolationDeposits::refunddeposit(first, QDate(2024, 6, 2)).message(), ViolationDeposits::processedText());
     QCOMPARE(depositValue(db, QStringLiteral("扣除金额"), first).toDouble(), 0.0);
     QCOMPARE(SqlRead::date(depositValue(db, QStringLiteral("处理日期"), first)), QDate(2024, 6, 1));
@@ -90,10 +91,10 @@ void TestDeposits::processedOnce()
     QCOMPARE(depositValue(db, QStringLiteral("扣除原因"), second).toString(), QStringLiteral("闯红灯"));
     QVERIFY(SqlRead::yes(depositValue(db, QStringLiteral("已处理"), second)));
     QCOMPARE(ViolationDeposits::deductdeposit(second, QDate(2024, 6, 4), Money::fromDouble(50), {}).message(),
-             ViolationDeposits::processedText());
+        ViolationDeposits::processedText());
     QCOMPARE(depositValue(db, QStringLiteral("扣除原因"), second).toString(), QStringLiteral("闯红灯"));
     QCOMPARE(ViolationDeposits::refunddeposit(QStringLiteral("2099010100001"), QDate::currentDate()).message(),
-             ViolationDeposits::notFoundText());
+        ViolationDeposits::notFoundText());
 }
 
 void TestDeposits::deductionLimits_data()
@@ -227,9 +228,9 @@ void TestDeposits::listFootersAndDoubleClick()
 
     const ReportDocument report = form.report();
     QCOMPARE(report.pages.first().texts(QStringLiteral("heading")),
-             (QStringList{QStringLiteral("合同编号"), QStringLiteral("交纳日期"), QStringLiteral("处理日期"),
-                          QStringLiteral("交纳金额"), QStringLiteral("扣除金额"), QStringLiteral("经办人"),
-                          QStringLiteral("已处理"), QStringLiteral("扣除原因")}));
+        (QStringList{QStringLiteral("合同编号"), QStringLiteral("交纳日期"), QStringLiteral("处理日期"),
+            QStringLiteral("交纳金额"), QStringLiteral("扣除金额"), QStringLiteral("经办人"), QStringLiteral("已处理"),
+            QStringLiteral("扣除原因")}));
     QVERIFY(report.texts().contains(QStringLiteral("是")));
     QVERIFY(report.texts().contains(QStringLiteral("否")));
 }
@@ -262,8 +263,9 @@ void TestDeposits::deleteAsksTwiceForOpenDeposit()
     form.grid()->selectRow(QStringLiteral("合同编号"), second);
     messages.answers = {true, false};
     form.action(ListForm::Delete)->trigger();
-    QCOMPARE(messages.texts(), (QStringList{QStringLiteral("当前违章押金记录尚未进行退还处理,是否确定要删除!"),
-                                            QStringLiteral("您确信要删除此条纪录吗？")}));
+    QCOMPARE(messages.texts(),
+        (QStringList{
+            QStringLiteral("当前违章押金记录尚未进行退还处理,是否确定要删除!"), QStringLiteral("您确信要删除此条纪录吗？")}));
     QCOMPARE(rowCount(db, QStringLiteral("违章押金")), 2);
     messages.clear();
     messages.answers = {true, true};
@@ -285,7 +287,7 @@ void TestDeposits::takenAtSettlementThenProcessed()
     ENGINE_DB(db);
     addTwoVehicleRental(db, first, 1000);
     addRental(db, second, QStringLiteral("00001"), QStringLiteral("京A3/"), QDateTime::currentDateTime().addDays(-1),
-              QDateTime::currentDateTime(), 500, 0);
+        QDateTime::currentDateTime(), 500, 0);
     for (const QString &number : {first, second}) {
         SettlementInput input;
         input.contractNumber = number;

@@ -12,8 +12,8 @@
 #include "searchesdlg.h"
 
 #include <QAction>
-#include <QListWidget>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -112,7 +112,7 @@ void TestInstallments::paymentStates()
     // Only open and partly paid contracts are offered.
     QCOMPARE(Installments::payableContractNumbers().contains(contract), refusal.isEmpty());
     QCOMPARE(Installments::payinstallment(QStringLiteral("2099010100001"), QDate::currentDate(), Money::fromDouble(1)).message(),
-             Installments::notFoundText());
+        Installments::notFoundText());
 }
 
 void TestInstallments::editAndDeleteKeepReceivedTheSum()
@@ -142,8 +142,8 @@ void TestInstallments::editAndDeleteKeepReceivedTheSum()
     QVERIFY(Installments::payinstallment(contract, QDate(2024, 5, 5), Money::fromDouble(200)).ok());
     db.exec(QStringLiteral("update 车辆出租 set 状态 = '已结算' where 合同号 = ?"), {contract});
     const QVariant last = paymentId(db, 200);
-    QCOMPARE(Installments::editinstallment(last, QDate(2024, 5, 5), Money::fromDouble(50)).message(),
-             Installments::editSettledText());
+    QCOMPARE(
+        Installments::editinstallment(last, QDate(2024, 5, 5), Money::fromDouble(50)).message(), Installments::editSettledText());
     QCOMPARE(paymentsOf(db, contract), 200.0);
     QVERIFY(Installments::deleteinstallment(last).ok());
     QCOMPARE(paymentCountOf(db, contract), 0);
@@ -155,9 +155,9 @@ void TestInstallments::paymentFormTakesPaymentAndPrints()
     ENGINE_DB(db);
     addTwoVehicleRental(db, contract, 1000);
     addRental(db, QStringLiteral("2024050100002"), QStringLiteral("00001"), QStringLiteral("京A1/"),
-              QDateTime::currentDateTime().addDays(-1), QDateTime::currentDateTime(), 500, 0, QStringLiteral("已结算"));
+        QDateTime::currentDateTime().addDays(-1), QDateTime::currentDateTime(), 500, 0, QStringLiteral("已结算"));
     addRental(db, QStringLiteral("2024050100003"), QStringLiteral("00001"), QStringLiteral("京A1/"),
-              QDateTime::currentDateTime().addDays(-1), QDateTime::currentDateTime(), 500, 0, QStringLiteral("挂帐"));
+        QDateTime::currentDateTime().addDays(-1), QDateTime::currentDateTime(), 500, 0, QStringLiteral("挂帐"));
     ScriptedMessages messages;
     Tfrmpaybystages form;
     QCOMPARE(offeredNumbers(&form), QStringList{contract});
@@ -263,9 +263,9 @@ void TestInstallments::managementFormEditsAndDeletes()
     QCOMPARE(form.grid()->value(0, QStringLiteral("车牌号")).toString(), QStringLiteral("京A1/京A2/"));
 
     const QStringList heads = form.report().pages.first().texts(QStringLiteral("heading"));
-    QCOMPARE(heads, (QStringList{QStringLiteral("合同号"), QStringLiteral("合同日期"), QStringLiteral("客户类型"),
-                                 QStringLiteral("客户编号"), QStringLiteral("车辆"), QStringLiteral("结算日期"),
-                                 QStringLiteral("结算金额")}));
+    QCOMPARE(heads,
+        (QStringList{QStringLiteral("合同号"), QStringLiteral("合同日期"), QStringLiteral("客户类型"), QStringLiteral("客户编号"),
+            QStringLiteral("车辆"), QStringLiteral("结算日期"), QStringLiteral("结算金额")}));
     QCOMPARE(receiptHalves(form.receiptSheet()).first().amount, QStringLiteral("300.00"));
 
     // 修改 the current row (300) to 150 through the edit form.
@@ -326,7 +326,7 @@ void TestInstallments::findsByContract()
     addTwoVehicleRental(db, contract, 1000);
     const QString other = QStringLiteral("2024050100002");
     addRental(db, other, QStringLiteral("00001"), QStringLiteral("京A1/"), QDateTime::currentDateTime().addDays(-1),
-              QDateTime::currentDateTime(), 500);
+        QDateTime::currentDateTime(), 500);
     QVERIFY(Installments::payinstallment(contract, QDate(2024, 5, 2), Money::fromDouble(100)).ok());
     QVERIFY(Installments::payinstallment(other, QDate(2024, 5, 3), Money::fromDouble(70)).ok());
     QVERIFY(Installments::payinstallment(other, QDate(2024, 5, 4), Money::fromDouble(30)).ok());
@@ -383,13 +383,13 @@ void TestInstallments::paidInPartsThenSettled()
     QCOMPARE(stateOf(db, contract), QStringLiteral("已结算"));
     QCOMPARE(paymentCountOf(db, contract), 2);
     QCOMPARE(db.scalar(QStringLiteral("select 结算金额 from 分期结算 where 关联合同 = ? and 结算日期 = ?"),
-                       {contract, Session::bast().dateValue(QDate::currentDate())})
+                   {contract, Session::bast().dateValue(QDate::currentDate())})
                  .toDouble(),
-             650.0);
+        650.0);
     QCOMPARE(receivedOf(db, contract), paymentsOf(db, contract));
     // Closed to payments now.
     QCOMPARE(Installments::payinstallment(contract, QDate::currentDate(), Money::fromDouble(1)).message(),
-             Installments::settledText());
+        Installments::settledText());
 }
 
 QTEST_MAIN(TestInstallments)

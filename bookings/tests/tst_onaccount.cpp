@@ -37,7 +37,7 @@ void accountRental(const EngineDb &db, bool installments = false)
     addTwoVehicleRental(db, contract, 1000, 300, QStringLiteral("挂帐"));
     db.exec(QStringLiteral("update 车辆出租 set 实收金额 = 0, 续交金额 = 0, 抹零金额 = 0, 备注 = '旧备注', 分期结算 = ? "
                            "where 合同号 = ?"),
-            {installments, contract});
+        {installments, contract});
 }
 
 } // namespace
@@ -47,7 +47,7 @@ void TestOnAccount::proposesAndPaysOff()
     ENGINE_DB(db);
     accountRental(db);
     addRental(db, QStringLiteral("2024050100002"), QStringLiteral("00001"), QStringLiteral("京A1/"),
-              QDateTime::currentDateTime().addDays(-1), QDateTime::currentDateTime(), 500);
+        QDateTime::currentDateTime().addDays(-1), QDateTime::currentDateTime(), 500);
     ScriptedMessages messages;
     Tfrmgj form;
     QCOMPARE(form.windowTitle(), QStringLiteral("挂帐结算"));
@@ -130,8 +130,8 @@ void TestOnAccount::refusesTextAmounts()
     QVERIFY(!form.payoffaccount());
     QCOMPARE(messages.lastKind(), Messages::Warning);
     const OnAccount::Field which = field == QStringLiteral("continued") ? OnAccount::Field::Continued
-                                   : field == QStringLiteral("writeOff") ? OnAccount::Field::WriteOff
-                                                                         : OnAccount::Field::Received;
+        : field == QStringLiteral("writeOff")                           ? OnAccount::Field::WriteOff
+                                                                        : OnAccount::Field::Received;
     QCOMPARE(messages.lastText(), OnAccount::invalidText(which));
     QCOMPARE(form.focusWidget(), edit);
     QVERIFY(child<QPushButton>(&form, "payoffButton")->isEnabled());
@@ -144,7 +144,10 @@ void TestOnAccount::refusesTextAmounts()
 
     // The operation itself refuses the same.
     AccountPayoff payoff{contract, QStringLiteral("700"), QStringLiteral("0"), QStringLiteral("1000"), QStringLiteral("新")};
-    (which == OnAccount::Field::Continued ? payoff.continued : which == OnAccount::Field::WriteOff ? payoff.writeOff : payoff.received) = typed;
+    (which == OnAccount::Field::Continued         ? payoff.continued
+            : which == OnAccount::Field::WriteOff ? payoff.writeOff
+                                                  : payoff.received)
+        = typed;
     QCOMPARE(OnAccount::payoffaccount(payoff).message(), OnAccount::invalidText(which));
     QCOMPARE(stateOf(db, contract), QStringLiteral("挂帐"));
     QCOMPARE(getrentalremark(contract), QStringLiteral("旧备注"));
@@ -155,15 +158,15 @@ void TestOnAccount::installmentsKeepTheirHistory()
     ENGINE_DB(db);
     accountRental(db, true);
     db.exec(QStringLiteral("insert into 分期结算 (关联合同, 结算日期, 结算金额) values (?, ?, 200)"),
-            {contract, Session::bast().dateValue(QDate(2024, 5, 2))});
+        {contract, Session::bast().dateValue(QDate(2024, 5, 2))});
     AccountPayoff payoff{contract, QStringLiteral("700"), QStringLiteral("0"), QStringLiteral("800"), {}};
     QVERIFY(OnAccount::payoffaccount(payoff).ok());
     QCOMPARE(stateOf(db, contract), QStringLiteral("已结算"));
     QCOMPARE(paymentCountOf(db, contract), 2);
     QCOMPARE(db.scalar(QStringLiteral("select 结算金额 from 分期结算 where 关联合同 = ? and 结算日期 = ?"),
-                       {contract, Session::bast().dateValue(QDate::currentDate())})
+                   {contract, Session::bast().dateValue(QDate::currentDate())})
                  .toDouble(),
-             800.0);
+        800.0);
 }
 
 void TestOnAccount::returnedOnAccountThenPaidOff()
@@ -185,7 +188,8 @@ void TestOnAccount::returnedOnAccountThenPaidOff()
     const AccountProposal proposal = OnAccount::propose(*found.value());
     QCOMPARE(proposal.continued, QStringLiteral("700"));
     QCOMPARE(proposal.received, QStringLiteral("1000"));
-    QVERIFY(OnAccount::payoffaccount({contract, proposal.continued, proposal.writeOff, proposal.received, QStringLiteral("付清")}).ok());
+    QVERIFY(OnAccount::payoffaccount({contract, proposal.continued, proposal.writeOff, proposal.received, QStringLiteral("付清")})
+                .ok());
     QCOMPARE(stateOf(db, contract), QStringLiteral("已结算"));
     QCOMPARE(receivedOf(db, contract), 1000.0);
     QCOMPARE(getrentalremark(contract), QStringLiteral("付清"));

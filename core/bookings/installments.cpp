@@ -18,8 +18,8 @@ const QString onAccount = QStringLiteral("挂帐");
 void receivedFromPayments(Transaction &t, const QString &number)
 {
     QSqlQuery &update = t.prepare(QStringLiteral("update 车辆出租 set 实收金额 = (select ")
-                                  + Session::bast().nullsum(QStringLiteral("结算金额"))
-                                  + QStringLiteral(" from 分期结算 where 关联合同 = :inner) where 合同号 = :outer"));
+        + Session::bast().nullsum(QStringLiteral("结算金额"))
+        + QStringLiteral(" from 分期结算 where 关联合同 = :inner) where 合同号 = :outer"));
     update.bindValue(QStringLiteral(":inner"), number);
     update.bindValue(QStringLiteral(":outer"), number);
     t.exec(update);
@@ -75,7 +75,7 @@ Result<InstallmentFigures> figures(const QString &contractNumber, Money rentTota
     const TBast &bast = Session::bast();
     QSqlQuery query(Session::db());
     query.prepare(QStringLiteral("select ") + bast.nullcount(QStringLiteral("id")) + QStringLiteral(", ")
-                  + bast.nullsum(QStringLiteral("结算金额")) + QStringLiteral(" from 分期结算 where 关联合同 = :n"));
+        + bast.nullsum(QStringLiteral("结算金额")) + QStringLiteral(" from 分期结算 where 关联合同 = :n"));
     query.bindValue(QStringLiteral(":n"), contractNumber.trimmed());
     if (!query.exec() || !query.next())
         return Outcome::refused(failedText(), query.lastError().text());
@@ -103,17 +103,18 @@ Outcome payinstallment(const QString &contractNumber, const QDate &day, Money am
         if (current != open && current != part)
             t.refuse(QStringLiteral("该合同已经挂帐，挂帐的租金请通过挂帐结算付清！"));
 
-        QSqlQuery &insert = t.prepare(QStringLiteral("insert into 分期结算 (关联合同, 结算日期, 结算金额) values (:n, :day, :amount)"));
+        QSqlQuery &insert
+            = t.prepare(QStringLiteral("insert into 分期结算 (关联合同, 结算日期, 结算金额) values (:n, :day, :amount)"));
         insert.bindValue(QStringLiteral(":n"), number);
         insert.bindValue(QStringLiteral(":day"), Session::bast().dateValue(day));
         insert.bindValue(QStringLiteral(":amount"), amount.toVariant());
         t.exec(insert);
 
         // The state condition again: another workstation may settle between the read and here.
-        QSqlQuery &update = t.prepare(QStringLiteral("update 车辆出租 set 实收金额 = ")
-                                      + Session::bast().nullzero(QStringLiteral("实收金额"))
-                                      + QStringLiteral(" + :amount, 分期结算 = :flag, 状态 = :part "
-                                                       "where 合同号 = :n and (状态 = :open or 状态 = :was)"));
+        QSqlQuery &update
+            = t.prepare(QStringLiteral("update 车辆出租 set 实收金额 = ") + Session::bast().nullzero(QStringLiteral("实收金额"))
+                + QStringLiteral(" + :amount, 分期结算 = :flag, 状态 = :part "
+                                 "where 合同号 = :n and (状态 = :open or 状态 = :was)"));
         update.bindValue(QStringLiteral(":amount"), amount.toVariant());
         update.bindValue(QStringLiteral(":flag"), Session::bast().boolValue(true));
         update.bindValue(QStringLiteral(":part"), part);
@@ -169,8 +170,9 @@ Outcome deleteinstallment(const QVariant &id)
 
 QString listStatement()
 {
-    return QStringLiteral("select 分期结算.id as idkey, 合同号, 登记日期, 客户类型, 客户编号, 车牌号, 结算日期, 结算金额 "
-                          "from 车辆出租, 分期结算 where 车辆出租.合同号 = 分期结算.关联合同 order by 结算日期 desc, 分期结算.id desc");
+    return QStringLiteral(
+        "select 分期结算.id as idkey, 合同号, 登记日期, 客户类型, 客户编号, 车牌号, 结算日期, 结算金额 "
+        "from 车辆出租, 分期结算 where 车辆出租.合同号 = 分期结算.关联合同 order by 结算日期 desc, 分期结算.id desc");
 }
 
 QString searchTables() { return QStringLiteral("车辆出租,分期结算"); }

@@ -14,9 +14,9 @@
 // What the payment form shows beside a contract.
 struct InstallmentFigures
 {
-    int count = 0;  // 付款次数
-    Money paid;     // 已结金额
-    Money balance;  // 应付余款: the rent minus what was paid; negative when paid beyond it
+    int count = 0; // 付款次数
+    Money paid; // 已结金额
+    Money balance; // 应付余款: the rent minus what was paid; negative when paid beyond it
 };
 
 // An amount typed by the operator: a number, neither empty nor anything else.

@@ -106,8 +106,8 @@ Outcome payoffaccount(const AccountPayoff &payoff)
             t.refuse(notFoundText());
 
         if (installments) {
-            QSqlQuery &insert = t.prepare(
-                QStringLiteral("insert into 分期结算 (关联合同, 结算日期, 结算金额) values (:n, :day, :amount)"));
+            QSqlQuery &insert
+                = t.prepare(QStringLiteral("insert into 分期结算 (关联合同, 结算日期, 结算金额) values (:n, :day, :amount)"));
             insert.bindValue(QStringLiteral(":n"), number);
             insert.bindValue(QStringLiteral(":day"), bast.dateValue(QDate::currentDate()));
             insert.bindValue(QStringLiteral(":amount"), received.toVariant());

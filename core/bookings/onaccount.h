@@ -14,8 +14,8 @@
 struct AccountProposal
 {
     QString continued; // 续付金额: the rent less the deposit already paid
-    QString writeOff;  // 抹零金额
-    QString received;  // 实收金额: the whole rent
+    QString writeOff; // 抹零金额
+    QString received; // 实收金额: the whole rent
 };
 
 // What the operator pays off, the amounts as typed.

@@ -26,8 +26,7 @@ Outcome process(const QString &contractNumber, const QDate &day, std::optional<M
         if (deduction && *deduction > Money::fromVariant(read.value(0)))
             t.refuse(deductionTooHighText());
 
-        QSqlQuery &update = t.prepare(
-            QStringLiteral("update 违章押金 set 处理日期 = :day, 已处理 = :done")
+        QSqlQuery &update = t.prepare(QStringLiteral("update 违章押金 set 处理日期 = :day, 已处理 = :done")
             + (deduction ? QStringLiteral(", 扣除金额 = :amount, 扣除原因 = :reason") : QString())
             + QStringLiteral(" where 合同编号 = :n and 已处理 = :open"));
         update.bindValue(QStringLiteral(":day"), bast.dateValue(day));
@@ -99,10 +98,7 @@ std::optional<DepositRenter> depositRenter(const QString &contractNumber)
     return DepositRenter{renter->name, renter->sex, kind};
 }
 
-Outcome refunddeposit(const QString &contractNumber, const QDate &day)
-{
-    return process(contractNumber, day, std::nullopt, {});
-}
+Outcome refunddeposit(const QString &contractNumber, const QDate &day) { return process(contractNumber, day, std::nullopt, {}); }
 
 Outcome deductdeposit(const QString &contractNumber, const QDate &day, Money amount, const QString &reason)
 {

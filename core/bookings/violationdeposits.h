@@ -15,9 +15,9 @@
 struct ViolationDeposit
 {
     QString contractNumber; // 合同编号
-    QDate paidOn;           // 交纳日期
-    Money paid;             // 交纳金额
-    Money deducted;         // 扣除金额
+    QDate paidOn; // 交纳日期
+    Money paid; // 交纳金额
+    Money deducted; // 扣除金额
     bool processed = false; // 已处理
 };
 
