@@ -1,0 +1,232 @@
+#include "gjdlg.h"
+#include "detailpanels.h"
+#include "displayfield.h"
+#include "formparts.h"
+#include "helpers.h"
+#include "lookups.h"
+#include "messages.h"
+#include "numberinput.h"
+#include "rentals.h"
+#include "session.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using FormParts::named;
+
+Tfrmgj::Tfrmgj(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Tfrmgj"));
+    setWindowTitle(QStringLiteral("挂帐结算"));
+    buildForm();
+    fillContractNumbers();
+    m_payoff->setEnabled(false);
+    m_print->setEnabled(false);
+    m_number->setFocus();
+}
+
+void Tfrmgj::buildForm()
+{
+    m_number = named(new QComboBox(this), QStringLiteral("contractNumber"));
+    m_number->setEditable(true);
+    m_number->setInsertPolicy(QComboBox::NoInsert);
+    m_load = FormParts::commandButton(QStringLiteral("调入"), QStringLiteral("loadButton"), this);
+    m_name = DisplayField::create(this, QStringLiteral("name"));
+    m_sex = DisplayField::create(this, QStringLiteral("sex"));
+    m_kind = DisplayField::create(this, QStringLiteral("kind"));
+    m_document = DisplayField::create(this, QStringLiteral("document"));
+    m_documentNumber = DisplayField::create(this, QStringLiteral("documentNumber"));
+    m_vehicles = new VehicleListPanel({QStringLiteral("车牌号"), QStringLiteral("类型"), QStringLiteral("名称"),
+                                          QStringLiteral("颜色"), QStringLiteral("状态")},
+        -1, this);
+    m_period = named(new QLabel(this), QStringLiteral("period"));
+    m_leaseType = DisplayField::create(this, QStringLiteral("leaseType"));
+    m_mode = DisplayField::create(this, QStringLiteral("rentMode"));
+    m_drivers = DisplayField::create(this, QStringLiteral("drivers"));
+    m_paidDeposit = DisplayField::create(this, QStringLiteral("paidDeposit"));
+    m_rentTotal = DisplayField::create(this, QStringLiteral("rentTotal"));
+    m_continued = named(new QLineEdit(this), QStringLiteral("continued"));
+    m_writeOff = named(new QLineEdit(this), QStringLiteral("writeOff"));
+    m_received = named(new QLineEdit(this), QStringLiteral("received"));
+    for (QLineEdit *amount : {m_continued, m_writeOff, m_received})
+        NumberInput::restrict(amount);
+    m_remark = named(new QLineEdit(this), QStringLiteral("remark"));
+    m_payoff = FormParts::commandButton(QStringLiteral("挂帐结算"), QStringLiteral("payoffButton"), this);
+    m_print = FormParts::commandButton(QStringLiteral("打印单据"), QStringLiteral("printButton"), this);
+    m_exit = FormParts::commandButton(QStringLiteral("退出"), QStringLiteral("exitButton"), this);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("合 同 号"), this));
+    top->addWidget(m_number, 1);
+    top->addWidget(m_load);
+
+    auto *customerBox = new QGroupBox(QStringLiteral("客户信息"), this);
+    auto *customer = new QFormLayout(customerBox);
+    customer->addRow(QStringLiteral("姓    名"), m_name);
+    customer->addRow(QStringLiteral("性    别"), m_sex);
+    customer->addRow(QStringLiteral("类    型"), m_kind);
+    customer->addRow(QStringLiteral("证    件"), m_document);
+    customer->addRow(QStringLiteral("证件号码"), m_documentNumber);
+    customerBox->setMinimumWidth(300);
+
+    auto *termsBox = new QGroupBox(QStringLiteral("租赁信息"), this);
+    auto *terms = new QFormLayout(termsBox);
+    terms->addRow(QStringLiteral("租赁时间"), m_period);
+    terms->addRow(QStringLiteral("租赁类型"), m_leaseType);
+    terms->addRow(QStringLiteral("租赁模式"), m_mode);
+    terms->addRow(QStringLiteral("配备司机"), m_drivers);
+    terms->addRow(QStringLiteral("已付押金"), m_paidDeposit);
+
+    auto *vehicleBox = new QGroupBox(QStringLiteral("车辆信息"), this);
+    (new QVBoxLayout(vehicleBox))->addWidget(m_vehicles);
+
+    auto *moneyBox = new QGroupBox(this);
+    auto *money = new QGridLayout(moneyBox);
+    money->addWidget(new QLabel(QStringLiteral("租金总计"), this), 0, 0);
+    money->addWidget(m_rentTotal, 0, 1);
+    money->addWidget(new QLabel(QStringLiteral("续付金额"), this), 0, 2);
+    money->addWidget(m_continued, 0, 3);
+    money->addWidget(new QLabel(QStringLiteral("抹零金额"), this), 1, 0);
+    money->addWidget(m_writeOff, 1, 1);
+    money->addWidget(new QLabel(QStringLiteral("实收金额"), this), 1, 2);
+    money->addWidget(m_received, 1, 3);
+    money->addWidget(new QLabel(QStringLiteral("备注"), this), 2, 0);
+    money->addWidget(m_remark, 2, 1, 1, 3);
+
+    auto *upper = new QHBoxLayout;
+    upper->addWidget(customerBox);
+    upper->addWidget(termsBox, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton *b : {m_payoff, m_print, m_exit})
+        buttons->addWidget(b);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(upper);
+    layout->addWidget(vehicleBox, 1);
+    layout->addWidget(moneyBox);
+    layout->addLayout(buttons);
+    resize(860, 620);
+
+    connect(m_load, &QPushButton::clicked, this, [this] { showaccount(m_number->currentText()); });
+    connect(m_number->lineEdit(), &QLineEdit::returnPressed, this, [this] { showaccount(m_number->currentText()); });
+    connect(m_payoff, &QPushButton::clicked, this, &Tfrmgj::payoffaccount);
+    connect(m_print, &QPushButton::clicked, this, &Tfrmgj::printaccountreceipt);
+    connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void Tfrmgj::fillContractNumbers()
+{
+    const QString typed = m_number->currentText();
+    m_number->clear();
+    m_number->addItems(OnAccount::accountContractNumbers());
+    m_number->setCurrentIndex(-1);
+    m_number->setEditText(typed);
+}
+
+bool Tfrmgj::showaccount(const QString &number)
+{
+    const Result<std::optional<RentalRecord>> found = OnAccount::findAccount(number);
+    if (!found || !found.value()) {
+        Messages::error(!found ? found.message() : OnAccount::notFoundText());
+        m_number->lineEdit()->selectAll();
+        m_number->setFocus();
+        m_shown.clear();
+        m_payoff->setEnabled(false);
+        m_print->setEnabled(false);
+        return false;
+    }
+    const RentalRecord &rental = *found.value();
+    m_shown = rental.number;
+    m_plates = PlateList::join(rental.plates);
+    m_number->setEditText(rental.number);
+    const std::optional<RenterRow> renter = readRenter(RenterTable::isMemberKind(rental.customerKind), rental.customerNumber);
+    m_name->setText(renter ? renter->name : QString());
+    m_sex->setText(renter ? renter->sex : QString());
+    m_kind->setText(rental.customerKind);
+    m_document->setText(renter ? renter->document : QString());
+    m_documentNumber->setText(renter ? renter->documentNumber : QString());
+    m_vehicles->clearRows();
+    for (const QString &plate : rental.plates) {
+        const std::optional<VehicleRow> v = readVehicle(plate);
+        m_vehicles->appendRow(
+            {plate, v ? v->type : QString(), v ? v->name : QString(), v ? v->color : QString(), v ? v->status : QString()},
+            v ? v->photoPath : QString());
+    }
+    m_period->setText(LeasingText::minute(rental.start) + QStringLiteral(" 至 ") + LeasingText::minute(rental.end));
+    m_leaseType->setText(rental.leaseType);
+    m_mode->setText(rental.mode);
+    m_drivers->setText(rental.drivers);
+    m_paidDeposit->setText(rental.deposit.toString(0));
+    m_rentTotal->setText(rental.rentTotal.toString(0));
+    const AccountProposal proposal = OnAccount::propose(rental);
+    m_continued->setText(proposal.continued);
+    m_writeOff->setText(proposal.writeOff);
+    m_received->setText(proposal.received);
+    m_remark->setText(getrentalremark(rental.number));
+    m_payoff->setEnabled(true);
+    m_print->setEnabled(false);
+    m_writeOff->setFocus();
+    m_writeOff->selectAll();
+    return true;
+}
+
+bool Tfrmgj::payoffaccount()
+{
+    AccountPayoff payoff;
+    payoff.contractNumber = m_shown;
+    payoff.continued = m_continued->text();
+    payoff.writeOff = m_writeOff->text();
+    payoff.received = m_received->text();
+    payoff.remark = m_remark->text();
+    // An amount that is no number is told before anything is written, at its field.
+    const OnAccount::Field invalid = OnAccount::invalidField(payoff);
+    if (invalid != OnAccount::Field::None) {
+        Messages::warning(OnAccount::invalidText(invalid));
+        QLineEdit *field = invalid == OnAccount::Field::Continued ? m_continued
+            : invalid == OnAccount::Field::WriteOff               ? m_writeOff
+                                                                  : m_received;
+        field->setFocus();
+        field->selectAll();
+        return false;
+    }
+    if (m_shown.isEmpty()) {
+        Messages::error(OnAccount::payoffFailedText());
+        return false;
+    }
+    const Outcome paid = OnAccount::payoffaccount(payoff);
+    if (!paid) {
+        Messages::error(paid.message());
+        return false;
+    }
+    m_paidText = payoff.received.trimmed();
+    m_payoff->setEnabled(false);
+    m_print->setEnabled(true);
+    Messages::information(QStringLiteral("挂帐结算成功!"));
+    fillContractNumbers();
+    return true;
+}
+
+ReceiptSheet Tfrmgj::receiptSheet() const
+{
+    ReceiptSheet sheet;
+    sheet.contractNumber = m_shown;
+    sheet.plates = m_plates;
+    sheet.received = m_paidText;
+    sheet.operatorName = Session::operatorName();
+    sheet.date = QDate::currentDate();
+    return sheet;
+}
+
+void Tfrmgj::printaccountreceipt()
+{
+    if (!m_shown.isEmpty())
+        previewReceipt(receiptSheet(), this);
+}

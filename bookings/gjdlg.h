@@ -1,0 +1,61 @@
+#pragma once
+
+#include "onaccount.h"
+#include "receiptreport.h"
+
+#include <QDialog>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class VehicleListPanel;
+
+// "挂帐结算": shows a rental returned on account, takes the money and settles it, and prints
+// the receipt of what was received.
+class Tfrmgj : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit Tfrmgj(QWidget *parent = nullptr);
+
+    // Shows the rental on account with its proposed amounts; false (told) when there is none.
+    bool showaccount(const QString &number);
+    // "挂帐结算": true when the rental was paid off.
+    bool payoffaccount();
+    ReceiptSheet receiptSheet() const;
+    void printaccountreceipt();
+
+    QString shownNumber() const { return m_shown; }
+
+private:
+    void buildForm();
+    void fillContractNumbers();
+
+    QComboBox *m_number;
+    QPushButton *m_load;
+    QLineEdit *m_name;
+    QLineEdit *m_sex;
+    QLineEdit *m_kind;
+    QLineEdit *m_document;
+    QLineEdit *m_documentNumber;
+    VehicleListPanel *m_vehicles;
+    QLabel *m_period;
+    QLineEdit *m_leaseType;
+    QLineEdit *m_mode;
+    QLineEdit *m_drivers;
+    QLineEdit *m_paidDeposit;
+    QLineEdit *m_rentTotal;
+    QLineEdit *m_continued;
+    QLineEdit *m_writeOff;
+    QLineEdit *m_received;
+    QLineEdit *m_remark;
+    QPushButton *m_payoff;
+    QPushButton *m_print;
+    QPushButton *m_exit;
+
+    QString m_shown; // the number of the rental shown, empty when none
+    QString m_plates; // its plate list, for the receipt
+    QString m_paidText; // the amount received as typed at the pay-off
+};

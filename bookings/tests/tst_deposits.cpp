@@ -1,0 +1,359 @@
+#include "addreasonsdlg.h"
+#include "bookingsfixture.h"
+#include "dealpfdlg.h"
+#include "formservice.h"
+#include "messages.h"
+#include "mpfdlg.h"
+#include "settlement.h"
+#include "violationdeposits.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+class TestDeposits : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void processedOnce_data() { EngineDb::addRows(); }
+    void processedOnce();
+    void deductionLimits_data();
+    void deductionLimits();
+    void processingForm_data() { EngineDb::addRows(); }
+    void processingForm();
+    void listFootersAndDoubleClick_data() { EngineDb::addRows(); }
+    void listFootersAndDoubleClick();
+    void queryOnlyLists_data() { EngineDb::addRows(); }
+    void queryOnlyLists();
+    void deleteAsksTwiceForOpenDeposit_data() { EngineDb::addRows(); }
+    void deleteAsksTwiceForOpenDeposit();
+    void takenAtSettlementThenProcessed_data() { EngineDb::addRows(); }
+    void takenAtSettlementThenProcessed();
+    void reasonsEdited_data() { EngineDb::addRows(); }
+    void reasonsEdited();
+};
+
+namespace {
+
+const QString first = QStringLiteral("2024050100001");
+const QString second = QStringLiteral("2024050100002");
+
+void addDeposit(const EngineDb &db, const QString &number, double amount, bool processed = false)
+{
+    db.exec(
+        QStringLiteral("insert into 违章押金 (合同编号, 交纳日期, 交纳金额, 扣除金额, 已处理, 经办人) values (?, ?, ?, 0, ?, ?)"),
+        {number, Session::bast().dateValue(QDate(2024, 5, 1)), amount, processed, QStringLiteral("测试员")});
+}
+
+// Two settled rentals, each with a deposit of 500.
+void twoDeposits(const EngineDb &db)
+{
+    addTwoVehicleRental(db, first, 1000, 300, QStringLiteral("已结算"));
+    addRental(db, second, QStringLiteral("00001"), QStringLiteral("京A1/"), QDateTime::currentDateTime().addDays(-1),
+        QDateTime::currentDateTime(), 500, 0, QStringLiteral("已结算"));
+    addDeposit(db, first, 500);
+    addDeposit(db, second, 500);
+}
+
+QVariant depositValue(const EngineDb &db, const QString &column, const QString &number)
+{
+    return db.scalar(QStringLiteral("select %1 from 违章押金 where 合同编号 = ?").arg(column), {number});
+}
+
+} // namespace
+
+void TestDeposits::processedOnce()
+{
+    ENGINE_DB(db);
+    twoDeposits(db);
+    QCOMPARE(ViolationDeposits::openDepositNumbers(), (QStringList{second, first}));
+
+    QVERIFY(ViolationDeposits::refunddeposit(first, QDate(2024, 6, 1)).ok());
+    QVERIFY(SqlRead::yes(depositValue(db, QStringLiteral("已处理"), first)));
+    QCOMPARE(depositValue(db, QStringLiteral("扣除金额"), first).toDouble(), 0.0);
+    QCOMPARE(SqlRead::date(depositValue(db, QStringLiteral("处理日期"), first)), QDate(2024, 6, 1));
+    QCOMPARE(ViolationDeposits::openDepositNumbers(), QStringList{second});
+
+    // A refunded deposit is not deducted or refunded again.
+    QCOMPARE(ViolationDeposits::deductdeposit(first, QDate(2024, 6, 2), Money::fromDouble(100), QStringLiteral("超速")).message(),
+        ViolationDeposits::processedText());
+    QCOMPARE(ViolationDeposits::refunddeposit(first, QDate(2024, 6, 2)).message(), ViolationDeposits::processedText());
+    QCOMPARE(depositValue(db, QStringLiteral("扣除金额"), first).toDouble(), 0.0);
+    QCOMPARE(SqlRead::date(depositValue(db, QStringLiteral("处理日期"), first)), QDate(2024, 6, 1));
+
+    QVERIFY(ViolationDeposits::deductdeposit(second, QDate(2024, 6, 3), Money::fromDouble(200), QStringLiteral("闯红灯")).ok());
+    QCOMPARE(depositValue(db, QStringLiteral("扣除金额"), second).toDouble(), 200.0);
+    QCOMPARE(depositValue(db, QStringLiteral("扣除原因"), second).toString(), QStringLiteral("闯红灯"));
+    QVERIFY(SqlRead::yes(depositValue(db, QStringLiteral("已处理"), second)));
+    QCOMPARE(ViolationDeposits::deductdeposit(second, QDate(2024, 6, 4), Money::fromDouble(50), {}).message(),
+        ViolationDeposits::processedText());
+    QCOMPARE(depositValue(db, QStringLiteral("扣除原因"), second).toString(), QStringLiteral("闯红灯"));
+    QCOMPARE(ViolationDeposits::refunddeposit(QStringLiteral("2099010100001"), QDate::currentDate()).message(),
+        ViolationDeposits::notFoundText());
+}
+
+void TestDeposits::deductionLimits_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("refusal");
+    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()}) {
+        const QByteArray e = engine.toLatin1();
+        QTest::newRow(e + " all of it") << engine << 500.0 << QString();
+        QTest::newRow(e + " a part") << engine << 0.5 << QString();
+        QTest::newRow(e + " beyond") << engine << 500.01 << ViolationDeposits::deductionTooHighText();
+        QTest::newRow(e + " nothing") << engine << 0.0 << QStringLiteral("扣除状态下,金额不能为0!");
+    }
+}
+
+void TestDeposits::deductionLimits()
+{
+    ENGINE_DB(db);
+    QFETCH(double, amount);
+    QFETCH(QString, refusal);
+    twoDeposits(db);
+    QCOMPARE(ViolationDeposits::deductdeposit(first, QDate::currentDate(), Money::fromDouble(amount), {}).message(), refusal);
+    QCOMPARE(SqlRead::yes(depositValue(db, QStringLiteral("已处理"), first)), refusal.isEmpty());
+    QCOMPARE(depositValue(db, QStringLiteral("扣除金额"), first).toDouble(), refusal.isEmpty() ? amount : 0.0);
+}
+
+void TestDeposits::processingForm()
+{
+    ENGINE_DB(db);
+    twoDeposits(db);
+    db.exec(QStringLiteral("insert into 违章 (违章) values ('超速')"));
+    ScriptedMessages messages;
+    Tfrm_dealPF form;
+    QCOMPARE(offeredNumbers(&form), (QStringList{second, first}));
+    QComboBox *reason = child<QComboBox>(&form, "reason");
+    QCOMPARE(reason->count(), 2);
+    QCOMPARE(reason->itemText(1), Tfrm_dealPF::editReasonsEntry());
+
+    // Nothing shown yet.
+    QVERIFY(!form.processdeposit());
+    QCOMPARE(messages.lastText(), QStringLiteral("请选择或者输入合同编号,按回车键调出违章押金信息!"));
+
+    enterNumber(&form, first);
+    QCOMPARE(text(&form, "depositNumber"), first);
+    QCOMPARE(text(&form, "paidOn"), QStringLiteral("2024-05-01"));
+    QCOMPARE(text(&form, "paidAmount"), QStringLiteral("500"));
+    QCOMPARE(text(&form, "name"), QStringLiteral("王一"));
+    QCOMPARE(text(&form, "kind"), QStringLiteral("普通"));
+    QVERIFY(child<QRadioButton>(&form, "refundChoice")->isChecked());
+    QCOMPARE(text(&form, "amount"), QStringLiteral("500"));
+    QVERIFY(!child<QLineEdit>(&form, "amount")->isEnabled());
+    QVERIFY(!reason->isEnabled());
+
+    // Refund, and carry on.
+    messages.answers = {true};
+    QVERIFY(form.processdeposit());
+    QCOMPARE(messages.lastText(), QStringLiteral("操作完成!是否继续?"));
+    QVERIFY(SqlRead::yes(depositValue(db, QStringLiteral("已处理"), first)));
+    QCOMPARE(offeredNumbers(&form), QStringList{second});
+    QCOMPARE(text(&form, "depositNumber"), QString());
+
+    // Typing a processed number shows it but takes no second processing.
+    messages.clear();
+    enterNumber(&form, first);
+    QCOMPARE(messages.lastText(), ViolationDeposits::processedText());
+    QVERIFY(!form.processdeposit());
+    QCOMPARE(messages.lastText(), QStringLiteral("请选择或者输入合同编号,按回车键调出违章押金信息!"));
+
+    // Deduct more than was paid: refused before asking.
+    enterNumber(&form, second);
+    form.chooseRefund(false);
+    QVERIFY(child<QLineEdit>(&form, "amount")->isEnabled());
+    QVERIFY(reason->isEnabled());
+    reason->setEditText(QStringLiteral("超速"));
+    child<QLineEdit>(&form, "amount")->setText(QStringLiteral("600"));
+    messages.clear();
+    QVERIFY(!form.processdeposit());
+    QCOMPARE(messages.lastText(), ViolationDeposits::deductionTooHighText());
+    QCOMPARE(form.focusWidget(), child<QLineEdit>(&form, "amount"));
+    child<QLineEdit>(&form, "amount")->setText(QStringLiteral("abc"));
+    QVERIFY(!form.processdeposit());
+    QCOMPARE(messages.lastText(), QStringLiteral("扣除金额必须是数字，请您重新输入！"));
+    QVERIFY(!SqlRead::yes(depositValue(db, QStringLiteral("已处理"), second)));
+
+    // No to the amount question writes nothing; Yes deducts; No to carrying on closes.
+    child<QLineEdit>(&form, "amount")->setText(QStringLiteral("200"));
+    messages.answers = {false};
+    QVERIFY(!form.processdeposit());
+    QCOMPARE(messages.lastText(), QStringLiteral("当前所要扣除的押金金额为200!如果无误请点[Yes]继续?"));
+    QVERIFY(!SqlRead::yes(depositValue(db, QStringLiteral("已处理"), second)));
+    messages.answers = {true, false};
+    QVERIFY(form.processdeposit());
+    QCOMPARE(depositValue(db, QStringLiteral("扣除金额"), second).toDouble(), 200.0);
+    QCOMPARE(depositValue(db, QStringLiteral("扣除原因"), second).toString(), QStringLiteral("超速"));
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+}
+
+void TestDeposits::listFootersAndDoubleClick()
+{
+    ENGINE_DB(db);
+    twoDeposits(db);
+    QVERIFY(ViolationDeposits::refunddeposit(first, QDate::currentDate()).ok());
+    ScriptedMessages messages;
+    Tfrm_MPF form;
+    QCOMPARE(form.windowTitle(), QStringLiteral("违章押金管理"));
+    QCOMPARE(form.grid()->footerText(QStringLiteral("合同编号")), QStringLiteral("记录数: 2"));
+    QCOMPARE(form.grid()->footerText(QStringLiteral("交纳金额")), QStringLiteral("押金总计: 1000"));
+    QCOMPARE(form.grid()->footerText(QStringLiteral("扣除金额")), QStringLiteral("扣除总计: 0"));
+    QVERIFY(!form.action(ListForm::Add)->isVisible());
+    QVERIFY(!form.action(ListForm::Edit)->isVisible());
+
+    // The latest contract first: second is open, first processed.
+    QCOMPARE(form.grid()->value(0, QStringLiteral("合同编号")).toString().trimmed(), second);
+    QString preset;
+    {
+        ScriptedForms forms([&](QDialog *dialog) {
+            if (auto *deal = qobject_cast<Tfrm_dealPF *>(dialog))
+                preset = text(deal, "depositNumber");
+            return int(QDialog::Rejected);
+        });
+        form.grid()->selectRow(QStringLiteral("合同编号"), second);
+        form.processRow();
+        QCOMPARE(preset, second);
+        preset.clear();
+        form.grid()->selectRow(QStringLiteral("合同编号"), first);
+        form.processRow();
+        QVERIFY(preset.isEmpty());
+        QCOMPARE(messages.lastText(), ViolationDeposits::processedText());
+    }
+
+    const ReportDocument report = form.report();
+    QCOMPARE(report.pages.first().texts(QStringLiteral("heading")),
+        (QStringList{QStringLiteral("合同编号"), QStringLiteral("交纳日期"), QStringLiteral("处理日期"),
+            QStringLiteral("交纳金额"), QStringLiteral("扣除金额"), QStringLiteral("经办人"), QStringLiteral("已处理"),
+            QStringLiteral("扣除原因")}));
+    QVERIFY(report.texts().contains(QStringLiteral("是")));
+    QVERIFY(report.texts().contains(QStringLiteral("否")));
+}
+
+void TestDeposits::queryOnlyLists()
+{
+    ENGINE_DB(db);
+    twoDeposits(db);
+    ScriptedMessages messages;
+    Tfrm_MPF form(nullptr, Tfrm_MPF::Query);
+    QVERIFY(!form.findChild<QAction *>(QStringLiteral("actProcess"))->isVisible());
+    QVERIFY(!form.action(ListForm::Delete)->isVisible());
+    bool opened = false;
+    ScriptedForms forms([&](QDialog *) {
+        opened = true;
+        return int(QDialog::Rejected);
+    });
+    form.processRow();
+    QVERIFY(!opened);
+    QCOMPARE(form.grid()->totalRows(), 2);
+}
+
+void TestDeposits::deleteAsksTwiceForOpenDeposit()
+{
+    ENGINE_DB(db);
+    twoDeposits(db);
+    QVERIFY(ViolationDeposits::refunddeposit(first, QDate::currentDate()).ok());
+    ScriptedMessages messages;
+    Tfrm_MPF form;
+    form.grid()->selectRow(QStringLiteral("合同编号"), second);
+    messages.answers = {true, false};
+    form.action(ListForm::Delete)->trigger();
+    QCOMPARE(messages.texts(),
+        (QStringList{
+            QStringLiteral("当前违章押金记录尚未进行退还处理,是否确定要删除!"), QStringLiteral("您确信要删除此条纪录吗？")}));
+    QCOMPARE(rowCount(db, QStringLiteral("违章押金")), 2);
+    messages.clear();
+    messages.answers = {true, true};
+    form.action(ListForm::Delete)->trigger();
+    QCOMPARE(rowCount(db, QStringLiteral("违章押金")), 1);
+    // A processed deposit: one question.
+    messages.clear();
+    messages.answers = {true};
+    form.grid()->selectRow(QStringLiteral("合同编号"), first);
+    form.action(ListForm::Delete)->trigger();
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("您确信要删除此条纪录吗？")});
+    QCOMPARE(rowCount(db, QStringLiteral("违章押金")), 0);
+    form.action(ListForm::Delete)->trigger();
+    QCOMPARE(messages.lastText(), QStringLiteral("数据为空，没有可以删除的对象！"));
+}
+
+void TestDeposits::takenAtSettlementThenProcessed()
+{
+    ENGINE_DB(db);
+    addTwoVehicleRental(db, first, 1000);
+    addRental(db, second, QStringLiteral("00001"), QStringLiteral("京A3/"), QDateTime::currentDateTime().addDays(-1),
+        QDateTime::currentDateTime(), 500, 0);
+    for (const QString &number : {first, second}) {
+        SettlementInput input;
+        input.contractNumber = number;
+        input.returnTime = QDateTime::currentDateTime();
+        input.amountDue = Money::fromDouble(500);
+        input.received = Money::fromDouble(500);
+        input.takeDeposit = true;
+        input.depositAmount = Money::fromDouble(number == first ? 400 : 200);
+        input.operatorName = QStringLiteral("测试员");
+        QVERIFY(Settlement::settlerental(input).ok());
+    }
+    QCOMPARE(ViolationDeposits::openDepositNumbers(), (QStringList{second, first}));
+    QVERIFY(ViolationDeposits::refunddeposit(first, QDate::currentDate()).ok());
+    QVERIFY(ViolationDeposits::deductdeposit(second, QDate::currentDate(), Money::fromDouble(150), QStringLiteral("超速")).ok());
+    QVERIFY(ViolationDeposits::openDepositNumbers().isEmpty());
+    ScriptedMessages messages;
+    Tfrm_MPF form;
+    QCOMPARE(form.grid()->footerText(QStringLiteral("交纳金额")), QStringLiteral("押金总计: 600"));
+    QCOMPARE(form.grid()->footerText(QStringLiteral("扣除金额")), QStringLiteral("扣除总计: 150"));
+    QCOMPARE(depositValue(db, QStringLiteral("扣除原因"), second).toString(), QStringLiteral("超速"));
+    QCOMPARE(depositValue(db, QStringLiteral("经办人"), first).toString(), QStringLiteral("测试员"));
+}
+
+void TestDeposits::reasonsEdited()
+{
+    ENGINE_DB(db);
+    db.exec(QStringLiteral("insert into 违章 (违章) values ('超速')"));
+    db.exec(QStringLiteral("insert into 违章 (违章) values ('闯红灯')"));
+    ScriptedMessages messages;
+    Tfrmaddreasons editor;
+    QTableWidget *grid = editor.grid();
+    QCOMPARE(editor.reasons(), (QStringList{QStringLiteral("超速"), QStringLiteral("闯红灯")}));
+    grid->setCurrentCell(1, 0);
+    QTest::keyClick(grid, Qt::Key_Down);
+    QCOMPARE(grid->rowCount(), 3);
+    grid->item(2, 0)->setText(QStringLiteral("违停"));
+    grid->setCurrentCell(0, 0);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QVERIFY(editor.finish());
+    QCOMPARE(ViolationDeposits::reasons(), (QStringList{QStringLiteral("违停"), QStringLiteral("闯红灯")}));
+
+    // 取消 drops what was changed.
+    Tfrmaddreasons cancelled;
+    cancelled.grid()->setCurrentCell(0, 0);
+    QTest::keyClick(cancelled.grid(), Qt::Key_Delete);
+    QTest::mouseClick(child<QPushButton>(&cancelled, "cancelButton"), Qt::LeftButton);
+    QCOMPARE(ViolationDeposits::reasons().size(), 2);
+
+    // Chosen from the processing form, the editor opens and the list is read again.
+    twoDeposits(db);
+    Tfrm_dealPF form;
+    ScriptedForms forms([&](QDialog *dialog) {
+        auto *e = qobject_cast<Tfrmaddreasons *>(dialog);
+        if (!e)
+            return int(QDialog::Rejected);
+        e->grid()->setCurrentCell(e->grid()->rowCount() - 1, 0);
+        QTest::keyClick(e->grid(), Qt::Key_Down);
+        e->grid()->item(e->grid()->rowCount() - 1, 0)->setText(QStringLiteral("逆行"));
+        return e->finish() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+    QComboBox *reason = child<QComboBox>(&form, "reason");
+    emit reason->activated(reason->findText(Tfrm_dealPF::editReasonsEntry()));
+    QCOMPARE(reason->currentText(), QString());
+    QVERIFY(reason->findText(QStringLiteral("逆行")) >= 0);
+    QCOMPARE(reason->itemText(reason->count() - 1), Tfrm_dealPF::editReasonsEntry());
+}
+
+QTEST_MAIN(TestDeposits)
+#include "tst_deposits.moc"

@@ -1,0 +1,119 @@
+#include "onaccount.h"
+#include "installments.h"
+#include "session.h"
+#include "transaction.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+const QString onAccount = QStringLiteral("挂帐");
+
+} // namespace
+
+namespace OnAccount {
+
+QString notFoundText() { return QStringLiteral("没有查询到拥有该编号的挂帐租车合同，请您核对合同号是否输入正确！"); }
+QString payoffFailedText() { return QStringLiteral("结算失败！重新输入合同号！"); }
+QString failedText() { return QStringLiteral("数据库发生异常导致操作失败！"); }
+
+QStringList accountContractNumbers()
+{
+    QStringList numbers;
+    QSqlQuery query(Session::db());
+    query.prepare(QStringLiteral("select 合同号 from 车辆出租 where 状态 = :state order by 合同号"));
+    query.bindValue(QStringLiteral(":state"), onAccount);
+    if (query.exec())
+        while (query.next())
+            numbers << query.value(0).toString().trimmed();
+    return numbers;
+}
+
+Result<std::optional<RentalRecord>> findAccount(const QString &number)
+{
+    const Result<std::optional<RentalRecord>> found = findRental(number);
+    if (!found)
+        return Outcome::refused(failedText(), found.cause());
+    if (!found.value() || found.value()->state != onAccount)
+        return std::optional<RentalRecord>();
+    return found;
+}
+
+AccountProposal propose(const RentalRecord &rental)
+{
+    return {(rental.rentTotal - rental.deposit).toString(0), QStringLiteral("0"), rental.rentTotal.toString(0)};
+}
+
+Field invalidField(const AccountPayoff &payoff)
+{
+    const QList<QPair<Field, QString>> amounts{
+        {Field::Continued, payoff.continued}, {Field::WriteOff, payoff.writeOff}, {Field::Received, payoff.received}};
+    for (const auto &[field, text] : amounts)
+        if (!typedAmount(text, {}))
+            return field;
+    return Field::None;
+}
+
+QString invalidText(Field field)
+{
+    switch (field) {
+    case Field::Continued:
+        return QStringLiteral("续付金额必须是数字，请您重新输入！");
+    case Field::WriteOff:
+        return QStringLiteral("抹零金额必须是数字，请您重新输入！");
+    case Field::Received:
+        return QStringLiteral("实收金额必须是数字，请您重新输入！");
+    case Field::None:
+        break;
+    }
+    return {};
+}
+
+Outcome payoffaccount(const AccountPayoff &payoff)
+{
+    const Field invalid = invalidField(payoff);
+    if (invalid != Field::None)
+        return Outcome::refused(invalidText(invalid));
+    const Money continued = typedAmount(payoff.continued, {}).value();
+    const Money writeOff = typedAmount(payoff.writeOff, {}).value();
+    const Money received = typedAmount(payoff.received, {}).value();
+    const QString number = payoff.contractNumber.trimmed();
+    const TBast &bast = Session::bast();
+    return Transaction::run(failedText(), [&](Transaction &t) {
+        QSqlQuery &read = t.prepare(QStringLiteral("select 状态, 分期结算 from 车辆出租 where 合同号 = :n"));
+        read.bindValue(QStringLiteral(":n"), number);
+        t.exec(read);
+        if (number.isEmpty() || !read.next())
+            t.refuse(payoffFailedText());
+        // Another workstation may have paid it off since it was shown here.
+        if (read.value(0).toString().trimmed() != onAccount)
+            t.refuse(notFoundText());
+        const bool installments = SqlRead::yes(read.value(1));
+
+        QSqlQuery &update = t.prepare(QStringLiteral("update 车辆出租 set 续交金额 = :continued, 抹零金额 = :writeoff, "
+                                                     "实收金额 = :received, 状态 = :settled, 备注 = :remark "
+                                                     "where 合同号 = :n and 状态 = :account"));
+        update.bindValue(QStringLiteral(":continued"), continued.toVariant());
+        update.bindValue(QStringLiteral(":writeoff"), writeOff.toVariant());
+        update.bindValue(QStringLiteral(":received"), received.toVariant());
+        update.bindValue(QStringLiteral(":settled"), QStringLiteral("已结算"));
+        update.bindValue(QStringLiteral(":remark"), payoff.remark.trimmed());
+        update.bindValue(QStringLiteral(":n"), number);
+        update.bindValue(QStringLiteral(":account"), onAccount);
+        t.exec(update);
+        if (update.numRowsAffected() < 1)
+            t.refuse(notFoundText());
+
+        if (installments) {
+            QSqlQuery &insert
+                = t.prepare(QStringLiteral("insert into 分期结算 (关联合同, 结算日期, 结算金额) values (:n, :day, :amount)"));
+            insert.bindValue(QStringLiteral(":n"), number);
+            insert.bindValue(QStringLiteral(":day"), bast.dateValue(QDate::currentDate()));
+            insert.bindValue(QStringLiteral(":amount"), received.toVariant());
+            t.exec(insert);
+        }
+    });
+}
+
+} // namespace OnAccount

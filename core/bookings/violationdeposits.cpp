@@ -1,0 +1,140 @@
+#include "violationdeposits.h"
+#include "lookups.h"
+#include "session.h"
+#include "transaction.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+// Marks the open deposit of the contract processed; refuses a processed or missing one and
+// a deduction above what was paid.
+Outcome process(const QString &contractNumber, const QDate &day, std::optional<Money> deduction, const QString &reason)
+{
+    using namespace ViolationDeposits;
+    const QString number = contractNumber.trimmed();
+    const TBast &bast = Session::bast();
+    return Transaction::run(failedText(), [&](Transaction &t) {
+        QSqlQuery &read = t.prepare(QStringLiteral("select 交纳金额, 已处理 from 违章押金 where 合同编号 = :n"));
+        read.bindValue(QStringLiteral(":n"), number);
+        t.exec(read);
+        if (!read.next())
+            t.refuse(notFoundText());
+        if (SqlRead::yes(read.value(1)))
+            t.refuse(processedText());
+        if (deduction && *deduction > Money::fromVariant(read.value(0)))
+            t.refuse(deductionTooHighText());
+
+        QSqlQuery &update = t.prepare(QStringLiteral("update 违章押金 set 处理日期 = :day, 已处理 = :done")
+            + (deduction ? QStringLiteral(", 扣除金额 = :amount, 扣除原因 = :reason") : QString())
+            + QStringLiteral(" where 合同编号 = :n and 已处理 = :open"));
+        update.bindValue(QStringLiteral(":day"), bast.dateValue(day));
+        update.bindValue(QStringLiteral(":done"), bast.boolValue(true));
+        if (deduction) {
+            update.bindValue(QStringLiteral(":amount"), deduction->toVariant());
+            update.bindValue(QStringLiteral(":reason"), reason.trimmed());
+        }
+        update.bindValue(QStringLiteral(":n"), number);
+        update.bindValue(QStringLiteral(":open"), bast.boolValue(false));
+        t.exec(update);
+        // Another workstation processed it between the read and here.
+        if (update.numRowsAffected() < 1)
+            t.refuse(processedText());
+    });
+}
+
+} // namespace
+
+namespace ViolationDeposits {
+
+QString notFoundText() { return QStringLiteral("合同编号不存在,请检查是否输入正确!"); }
+QString processedText() { return QStringLiteral("当前违章押金记录已处理!"); }
+QString deductionTooHighText() { return QStringLiteral("扣除金额不能大于交纳的违章押金金额!"); }
+QString failedText() { return QStringLiteral("数据库发生异常导致操作失败！"); }
+
+QStringList openDepositNumbers()
+{
+    QStringList numbers;
+    QSqlQuery query(Session::db());
+    query.prepare(QStringLiteral("select 合同编号 from 违章押金 where 已处理 = :open order by 合同编号 desc"));
+    query.bindValue(QStringLiteral(":open"), Session::bast().boolValue(false));
+    if (query.exec())
+        while (query.next())
+            numbers << query.value(0).toString().trimmed();
+    return numbers;
+}
+
+Result<std::optional<ViolationDeposit>> findDeposit(const QString &contractNumber)
+{
+    QSqlQuery query(Session::db());
+    query.prepare(QStringLiteral("select 合同编号, 交纳日期, 交纳金额, 扣除金额, 已处理 from 违章押金 where 合同编号 = :n"));
+    query.bindValue(QStringLiteral(":n"), contractNumber.trimmed());
+    if (!query.exec())
+        return Outcome::refused(failedText(), query.lastError().text());
+    if (!query.next())
+        return std::optional<ViolationDeposit>();
+    ViolationDeposit d;
+    d.contractNumber = query.value(0).toString().trimmed();
+    d.paidOn = SqlRead::date(query.value(1));
+    d.paid = Money::fromVariant(query.value(2));
+    d.deducted = Money::fromVariant(query.value(3));
+    d.processed = SqlRead::yes(query.value(4));
+    return std::optional<ViolationDeposit>(d);
+}
+
+std::optional<DepositRenter> depositRenter(const QString &contractNumber)
+{
+    QSqlQuery query(Session::db());
+    query.prepare(QStringLiteral("select 客户编号, 客户类型 from 车辆出租 where 合同号 = :n"));
+    query.bindValue(QStringLiteral(":n"), contractNumber.trimmed());
+    if (!query.exec() || !query.next())
+        return std::nullopt;
+    const QString kind = query.value(1).toString().trimmed();
+    // Anything but a walk-in customer is looked up among the members.
+    const std::optional<RenterRow> renter = readRenter(kind != QStringLiteral("普通"), query.value(0).toString().trimmed());
+    if (!renter)
+        return std::nullopt;
+    return DepositRenter{renter->name, renter->sex, kind};
+}
+
+Outcome refunddeposit(const QString &contractNumber, const QDate &day) { return process(contractNumber, day, std::nullopt, {}); }
+
+Outcome deductdeposit(const QString &contractNumber, const QDate &day, Money amount, const QString &reason)
+{
+    if (amount <= Money())
+        return Outcome::refused(QStringLiteral("扣除状态下,金额不能为0!"));
+    return process(contractNumber, day, amount, reason);
+}
+
+QStringList reasons()
+{
+    QStringList list;
+    QSqlQuery query(Session::db());
+    if (query.exec(QStringLiteral("select 违章 from 违章 order by 违章")))
+        while (query.next())
+            list << query.value(0).toString().trimmed();
+    return list;
+}
+
+Outcome savereasons(const QStringList &list)
+{
+    return Transaction::run(QStringLiteral("数据库发生异常，存储失败！"), [&](Transaction &t) {
+        t.exec(QStringLiteral("delete from 违章"));
+        QSqlQuery &insert = t.prepare(QStringLiteral("insert into 违章 (违章) values (:reason)"));
+        for (const QString &reason : list) {
+            if (reason.trimmed().isEmpty())
+                continue;
+            insert.bindValue(QStringLiteral(":reason"), reason.trimmed());
+            t.exec(insert);
+        }
+    });
+}
+
+QString listStatement()
+{
+    return QStringLiteral("select id, 合同编号, 交纳日期, 处理日期, 交纳金额, 扣除金额, 已处理, 扣除原因, 经办人 from 违章押金 "
+                          "order by 合同编号 desc");
+}
+
+} // namespace ViolationDeposits

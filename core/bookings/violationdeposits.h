@@ -1,0 +1,58 @@
+#pragma once
+
+#include "money.h"
+#include "outcome.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+// Violation deposits (违章押金): taken at settlement, one row a contract, later refunded in
+// full or reduced by a deduction for traffic violations, once.
+
+struct ViolationDeposit
+{
+    QString contractNumber; // 合同编号
+    QDate paidOn; // 交纳日期
+    Money paid; // 交纳金额
+    Money deducted; // 扣除金额
+    bool processed = false; // 已处理
+};
+
+// The renter of the deposit's rental, as the processing form shows him.
+struct DepositRenter
+{
+    QString name;
+    QString sex;
+    QString kind; // 客户类型
+};
+
+namespace ViolationDeposits {
+
+// Numbers of the deposits not yet processed, the latest contract first.
+QStringList openDepositNumbers();
+// The deposit of the contract; nothing when there is none.
+Result<std::optional<ViolationDeposit>> findDeposit(const QString &contractNumber);
+// The renter of the contract's rental; nothing when the rental or its renter is gone.
+std::optional<DepositRenter> depositRenter(const QString &contractNumber);
+
+// Gives the whole deposit back: processed on day, nothing deducted.
+Outcome refunddeposit(const QString &contractNumber, const QDate &day);
+// Keeps amount (above 0, at most what was paid) for the reason given (may be empty).
+Outcome deductdeposit(const QString &contractNumber, const QDate &day, Money amount, const QString &reason);
+
+// The deduction reasons, in their order.
+QStringList reasons();
+// Replaces the reasons by the list given (blank entries left out), in one transaction.
+Outcome savereasons(const QStringList &reasons);
+
+QString listStatement();
+
+QString notFoundText();
+QString processedText();
+QString deductionTooHighText();
+QString failedText();
+
+} // namespace ViolationDeposits
