@@ -150,6 +150,9 @@ void Tfrmcarrelet::buildForm()
     renewal->addWidget(m_auto, 1, 1);
     renewal->addWidget(m_manual, 1, 3);
 
+    // Room for an 18-character identity number and a date with its time.
+    customerBox->setMinimumWidth(300);
+    m_newEnd->setMinimumWidth(170);
     auto *left = new QVBoxLayout;
     left->addWidget(customerBox);
     left->addStretch();

@@ -151,6 +151,7 @@ void Tfrmleasecarfind::buildDetails()
     auto *driverLayout = new QVBoxLayout(driverBox);
     driverLayout->addWidget(m_drivers);
     driverBox->setMaximumWidth(180);
+    customerBox->setMinimumWidth(300);
 
     auto *detailLayout = new QHBoxLayout(details);
     detailLayout->setContentsMargins(0, 0, 0, 0);

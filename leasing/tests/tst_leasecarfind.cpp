@@ -293,7 +293,11 @@ void TestLeasecarfind::deleteFromTheList()
     messages.clear();
     form.action(ListForm::Delete)->trigger();
     form.action(ListForm::Edit)->trigger();
-    QCOMPARE(messages.texts(), (QStringList{QStringLiteral("数据为空，没有可以删除的数据！"), QStringLiteral("数据为空，没有可以修改的数据！")}));
+    form.action(ListForm::Excel)->trigger();
+    QCOMPARE(messages.texts(), (QStringList{QStringLiteral("数据为空，没有可以删除的数据！"), QStringLiteral("数据为空，没有可以修改的数据！"),
+                                            QStringLiteral("数据为空，没有可以导出的数据！")}));
+    form.reprintreceipt();
+    QCOMPARE(messages.lastText(), QStringLiteral("没有可以打印的项目!"));
 }
 
 void TestLeasecarfind::formsOpenedFromTheListReloadIt()
