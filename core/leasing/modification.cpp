@@ -26,7 +26,7 @@ Result<std::optional<ModifiableRental>> readmodification(const QString &number)
 {
     const Result<std::optional<RentalRecord>> found = findRental(number);
     if (!found)
-        return Outcome::refused(failedText(), found.cause());
+        return Outcome::refused(readFailedText(), found.cause());
     if (!found.value())
         return std::optional<ModifiableRental>();
     ModifiableRental r;
@@ -35,7 +35,7 @@ Result<std::optional<ModifiableRental>> readmodification(const QString &number)
     query.prepare(QStringLiteral("select 实际还车时间, 备注, 担保人, 证件, 证件号码, 联系电话, 所属单位 from 车辆出租 where 合同号 = :n"));
     query.bindValue(QStringLiteral(":n"), r.number);
     if (!query.exec())
-        return Outcome::refused(failedText(), query.lastError().text());
+        return Outcome::refused(readFailedText(), query.lastError().text());
     if (query.next()) {
         r.actualReturn = SqlRead::dateTime(query.value(0));
         r.remark = query.value(1).toString();

@@ -78,6 +78,7 @@ Outcome savemodification(const ModificationInput &input);
 inline QString settledText() { return QStringLiteral("该记录已结算,您没有权限修改!"); }
 inline QString noVehicleText() { return QStringLiteral("请您选择车辆！"); }
 inline QString failedText() { return QStringLiteral("数据库发生异常，修改失败！"); }
+inline QString readFailedText() { return QStringLiteral("数据库发生异常，租赁信息读取失败！"); }
 inline QString notFoundText(const QString &number)
 {
     return QStringLiteral("未检索道合同号为[") + number + QStringLiteral("]的租赁信息!");
