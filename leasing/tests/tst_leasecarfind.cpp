@@ -1,0 +1,367 @@
+#include "carreletdlg.h"
+#include "datefield.h"
+#include "detailpanels.h"
+#include "edit_lcdlg.h"
+#include "formservice.h"
+#include "leasecarfinddlg.h"
+#include "leasingfixture.h"
+#include "messages.h"
+#include "rentaldeletion.h"
+#include "report/reportpreview.h"
+#include "settlement.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QToolBar>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTest>
+
+class TestLeasecarfind : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { Session::currentOperator().maymodify = true; }
+    void deletionTakesBackItsRanking_data() { EngineDb::addRows(); }
+    void deletionTakesBackItsRanking();
+    void deletionOfARentalPaidOffAfterAccount_data() { EngineDb::addRows(); }
+    void deletionOfARentalPaidOffAfterAccount();
+    void deletionEffects_data() { EngineDb::addRows(); }
+    void deletionEffects();
+    void deletionGuards_data();
+    void deletionGuards();
+    void variants_data();
+    void variants();
+    void listAndDetails_data() { EngineDb::addRows(); }
+    void listAndDetails();
+    void deleteFromTheList_data() { EngineDb::addRows(); }
+    void deleteFromTheList();
+    void formsOpenedFromTheListReloadIt_data() { EngineDb::addRows(); }
+    void formsOpenedFromTheListReloadIt();
+    void reprints_data() { EngineDb::addRows(); }
+    void reprints();
+};
+
+namespace {
+
+const QDateTime day(QDate(2024, 5, 1), QTime(8, 0));
+
+QVariantList rankingRow(const EngineDb &db, const QString &plate, const QString &date = QStringLiteral("2024-05-01"))
+{
+    QSqlQuery q(db.db());
+    q.prepare(QStringLiteral("select 出租次数, 时长, 租金 from 租赁排名 where 车牌号 = ? and 记录日期 = ?"));
+    q.addBindValue(plate);
+    q.addBindValue(date);
+    if (!q.exec() || !q.next())
+        return {};
+    return {q.value(0).toLongLong(), q.value(1).toDouble(), q.value(2).toDouble()};
+}
+
+// Settles an open rental returned at `returned`, receiving `received`.
+void settle(const QString &number, const QStringList &plates, const QDateTime &returned, double received, bool onAccount = false)
+{
+    SettlementInput in;
+    in.contractNumber = number;
+    in.returnTime = returned;
+    in.amountDue = Money::fromDouble(received);
+    in.received = Money::fromDouble(received);
+    for (const QString &plate : plates)
+        in.vehicles << ReturnedVehicle{plate, QVariant()};
+    in.operatorName = QStringLiteral("测试员");
+    const Outcome done = onAccount ? Settlement::returnonaccount(in) : Settlement::settlerental(in);
+    QVERIFY2(done.ok(), qPrintable(done.message()));
+}
+
+bool rentalExists(const EngineDb &db, const QString &number)
+{
+    return db.scalar(QStringLiteral("select count(*) from 车辆出租 where 合同号 = ?"), {number}).toLongLong() == 1;
+}
+
+// Three rentals of 王一: one open, one on account and one settled with a violation deposit held.
+void threeRentals(const EngineDb &db)
+{
+    addVehicle(db, TestVehicle(QStringLiteral("京H1")).withStatus(QStringLiteral("租出")));
+    addVehicle(db, TestVehicle(QStringLiteral("京H2")));
+    addRenter(db, false, QStringLiteral("00001"), QStringLiteral("王一"));
+    addRental(db, QStringLiteral("2024050100001"), QStringLiteral("00001"), QStringLiteral("京H2/"), day, day.addDays(1), 200, 500);
+    settle(QStringLiteral("2024050100001"), {QStringLiteral("京H2")}, day.addSecs(3600 * 20), 200);
+    db.exec(QStringLiteral("insert into 违章押金 (合同编号, 交纳日期, 交纳金额, 扣除金额, 已处理, 经办人) values (?, ?, ?, 0, ?, ?)"),
+            {QStringLiteral("2024050100001"), QStringLiteral("2024-05-02"), 300, false, QStringLiteral("测试员")});
+    addRental(db, QStringLiteral("2024050100002"), QStringLiteral("00001"), QStringLiteral("京H2/"), day, day.addDays(1), 400, 500);
+    settle(QStringLiteral("2024050100002"), {QStringLiteral("京H2")}, day.addSecs(3600 * 22), 400, true);
+    addRental(db, QStringLiteral("2024050100003"), QStringLiteral("00001"), QStringLiteral("京H1/"), day, day.addDays(2), 400, 500);
+    db.exec(QStringLiteral("update 车辆出租 set 司机 = ? where 合同号 = ?"), {QStringLiteral("张三/李四/"), QStringLiteral("2024050100003")});
+}
+
+void selectContract(Tfrmleasecarfind &form, const QString &number)
+{
+    QVERIFY(form.grid()->selectRow(QStringLiteral("合同号"), number));
+}
+
+} // namespace
+
+void TestLeasecarfind::deletionTakesBackItsRanking()
+{
+    ENGINE_DB(db);
+    addVehicle(db, TestVehicle(QStringLiteral("京D1")));
+    addRental(db, QStringLiteral("2024050100001"), QStringLiteral("00001"), QStringLiteral("京D1/"), day, day.addDays(1), 300);
+    addRental(db, QStringLiteral("2024050100002"), QStringLiteral("00001"), QStringLiteral("京D1/"), day.addSecs(4 * 3600),
+              day.addDays(1), 500);
+    settle(QStringLiteral("2024050100001"), {QStringLiteral("京D1")}, day.addSecs(2 * 3600 + 24 * 60), 300); // 2.4 h
+    settle(QStringLiteral("2024050100002"), {QStringLiteral("京D1")}, day.addSecs(9 * 3600), 500);           // 5.0 h
+    QVariantList row = rankingRow(db, QStringLiteral("京D1"));
+    QCOMPARE(row.value(0).toLongLong(), 2);
+    QCOMPARE(row.value(2).toDouble(), 800.0);
+
+    QCOMPARE(RentalDeletion::deleterental(QStringLiteral("2024050100001")).message(), QString());
+    row = rankingRow(db, QStringLiteral("京D1"));
+    QCOMPARE(row.value(0).toLongLong(), 1);
+    QVERIFY2(qAbs(row.value(1).toDouble() - 5.0) < 1e-9, qPrintable(row.value(1).toString()));
+    QCOMPARE(row.value(2).toDouble(), 500.0);
+    QVERIFY(!rentalExists(db, QStringLiteral("2024050100001")));
+    QVERIFY(rentalExists(db, QStringLiteral("2024050100002")));
+}
+
+void TestLeasecarfind::deletionOfARentalPaidOffAfterAccount()
+{
+    ENGINE_DB(db);
+    addVehicle(db, TestVehicle(QStringLiteral("京D1")));
+    addRental(db, QStringLiteral("2024050100001"), QStringLiteral("00001"), QStringLiteral("京D1/"), day, day.addDays(1), 900);
+    settle(QStringLiteral("2024050100001"), {QStringLiteral("京D1")}, day.addSecs(3 * 3600), 900, true);
+    // Paid off later: less received than was ranked.
+    db.exec(QStringLiteral("update 车辆出租 set 状态 = ?, 实收金额 = ?, 续交金额 = ? where 合同号 = ?"),
+            {QStringLiteral("已结算"), 700, 400, QStringLiteral("2024050100001")});
+    QVERIFY(RentalDeletion::deleterental(QStringLiteral("2024050100001")).ok());
+    const QVariantList row = rankingRow(db, QStringLiteral("京D1"));
+    QCOMPARE(row.value(0).toLongLong(), 0);
+    QVERIFY(qAbs(row.value(1).toDouble()) < 1e-9);
+    QCOMPARE(row.value(2).toDouble(), 0.0);
+}
+
+void TestLeasecarfind::deletionEffects()
+{
+    ENGINE_DB(db);
+    const QString number = QStringLiteral("2024050100001");
+    addVehicle(db, TestVehicle(QStringLiteral("京E1")));
+    addVehicle(db, TestVehicle(QStringLiteral("京E2")));
+    addRental(db, number, QStringLiteral("00001"), QStringLiteral("京E1/京E2/"), day, day.addDays(1), 1000);
+    settle(number, {QStringLiteral("京E1"), QStringLiteral("京E2")}, day.addSecs(10 * 3600), 1000);
+    db.exec(QStringLiteral("update 车辆档案 set 状态 = ? where 车牌号 = ?"), {QStringLiteral("租出"), QStringLiteral("京E2")});
+    for (const QString &owner : {number, number, QStringLiteral("2024050100009")})
+        db.exec(QStringLiteral("insert into 分期结算 (关联合同, 结算日期, 结算金额) values (?, ?, ?)"), {owner, QStringLiteral("2024-05-01"), 100});
+    db.exec(QStringLiteral("insert into 违章押金 (合同编号, 交纳日期, 交纳金额, 扣除金额, 已处理, 经办人) values (?, ?, ?, 0, ?, ?)"),
+            {number, QStringLiteral("2024-05-01"), 300, false, QStringLiteral("测试员")});
+    QVERIFY(RentalDeletion::deleterental(number).ok());
+    for (const QString &plate : {QStringLiteral("京E1"), QStringLiteral("京E2")}) {
+        const QVariantList row = rankingRow(db, plate);
+        QCOMPARE(row.value(0).toLongLong(), 0);
+        QCOMPARE(row.value(2).toDouble(), 0.0);
+    }
+    QCOMPARE(rowCount(db, QStringLiteral("分期结算")), 1);
+    QCOMPARE(rowCount(db, QStringLiteral("违章押金")), 1);
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京E1")), QStringLiteral("待租"));
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京E2")), QStringLiteral("租出"));
+    QVERIFY(!rentalExists(db, number));
+}
+
+void TestLeasecarfind::deletionGuards_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("message");
+    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()}) {
+        const QByteArray e = engine.toUtf8();
+        QTest::newRow(e + " open") << engine << QStringLiteral("未结算") << RentalDeletion::notSettledText();
+        QTest::newRow(e + " on account") << engine << QStringLiteral("挂帐") << RentalDeletion::onAccountText();
+        QTest::newRow(e + " partly paid, not back") << engine << QStringLiteral("部分结算") << RentalDeletion::notReturnedText();
+    }
+}
+
+void TestLeasecarfind::deletionGuards()
+{
+    ENGINE_DB(db);
+    QFETCH(QString, state);
+    QFETCH(QString, message);
+    const QString number = QStringLiteral("2024050100001");
+    addRental(db, number, QStringLiteral("00001"), QStringLiteral("京G1/"), day, day.addDays(1), 300, 500, state);
+    db.exec(QStringLiteral("insert into 分期结算 (关联合同, 结算日期, 结算金额) values (?, ?, ?)"), {number, QStringLiteral("2024-05-01"), 100});
+    QCOMPARE(RentalDeletion::deleterental(number).message(), message);
+    QVERIFY(rentalExists(db, number));
+    QCOMPARE(rowCount(db, QStringLiteral("分期结算")), 1);
+    QCOMPARE(RentalDeletion::refusalFor(state, QDateTime()), message);
+}
+
+void TestLeasecarfind::variants_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("variant");
+    QTest::addColumn<bool>("maymodify");
+    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()}) {
+        const QByteArray e = engine.toUtf8();
+        QTest::newRow(e + " manage") << engine << int(Tfrmleasecarfind::Manage) << true;
+        QTest::newRow(e + " manage without the right") << engine << int(Tfrmleasecarfind::Manage) << false;
+        QTest::newRow(e + " query") << engine << int(Tfrmleasecarfind::Query) << true;
+    }
+}
+
+void TestLeasecarfind::variants()
+{
+    ENGINE_DB(db);
+    QFETCH(int, variant);
+    QFETCH(bool, maymodify);
+    Session::currentOperator().maymodify = maymodify;
+    Tfrmleasecarfind form(nullptr, Tfrmleasecarfind::Variant(variant));
+    const bool manage = variant == Tfrmleasecarfind::Manage;
+    QCOMPARE(form.windowTitle(), manage ? QStringLiteral("车辆出租管理") : QStringLiteral("租出车辆查询"));
+    QStringList shown;
+    for (QAction *a : form.toolBar()->actions())
+        if (a->isVisible())
+            shown << a->text();
+    const QStringList looking{QStringLiteral("查找"), QStringLiteral("显示全部"), QStringLiteral("EXCEL"), QStringLiteral("打印"),
+                              QStringLiteral("退出")};
+    const QStringList changing{QStringLiteral("出租"), QStringLiteral("续租"), QStringLiteral("还车结算"), QStringLiteral("修改"),
+                               QStringLiteral("删除")};
+    QCOMPARE(shown, manage ? changing + looking : looking);
+    // Hidden commands cannot be triggered at all.
+    QCOMPARE(form.action(ListForm::Edit)->isEnabled(), manage && maymodify);
+    QCOMPARE(form.action(ListForm::Delete)->isEnabled(), manage && maymodify);
+}
+
+void TestLeasecarfind::listAndDetails()
+{
+    ENGINE_DB(db);
+    threeRentals(db);
+    ScriptedMessages messages;
+    Tfrmleasecarfind form;
+    form.show();
+    QVERIFY(messages.shown.isEmpty());
+    // Newest contract first, the details of the first row shown.
+    QCOMPARE(form.grid()->value(0, QStringLiteral("合同号")).toString(), QStringLiteral("2024050100003"));
+    QCOMPARE(form.grid()->footerText(QStringLiteral("合同号")), QStringLiteral("总计: 3条"));
+    QCOMPARE(form.grid()->footerText(QStringLiteral("押金")), QStringLiteral("总计: 1500.00元"));
+    QCOMPARE(form.grid()->footerText(QStringLiteral("实收金额")), QStringLiteral("总计: 200.00元"));
+    QVERIFY(form.grid()->view()->isColumnHidden(form.grid()->columnOf(QStringLiteral("车牌号"))));
+    QHeaderView *header = form.grid()->view()->horizontalHeader();
+    QCOMPARE(header->visualIndex(form.grid()->columnOf(QStringLiteral("合同号"))), 0);
+    QCOMPARE(header->visualIndex(form.grid()->columnOf(QStringLiteral("状态"))), 1);
+    QCOMPARE(text(&form, "name"), QStringLiteral("王一"));
+    QCOMPARE(text(&form, "kind"), QStringLiteral("普通"));
+    QCOMPARE(form.vehicleList()->plates(), QStringList{QStringLiteral("京H1")});
+    QCOMPARE(form.driverList()->count(), 2);
+    QCOMPARE(form.driverList()->item(1)->text(), QStringLiteral("李四"));
+    selectContract(form, QStringLiteral("2024050100001"));
+    QCOMPARE(form.vehicleList()->plates(), QStringList{QStringLiteral("京H2")});
+    QCOMPARE(form.driverList()->count(), 0);
+
+    const ReportDocument report = form.rentalListReport();
+    const QStringList texts = report.texts();
+    QVERIFY(texts.contains(QStringLiteral("车辆出租明细")));
+    QCOMPARE(texts.count(QStringLiteral("担保人信息")), 3);
+    QVERIFY(texts.contains(QStringLiteral("2024050100002")));
+    QVERIFY(texts.contains(QStringLiteral("王一")));
+}
+
+void TestLeasecarfind::deleteFromTheList()
+{
+    ENGINE_DB(db);
+    threeRentals(db);
+    ScriptedMessages messages;
+    Tfrmleasecarfind form;
+    selectContract(form, QStringLiteral("2024050100003"));
+    form.action(ListForm::Delete)->trigger();
+    QCOMPARE(messages.lastText(), RentalDeletion::notSettledText());
+    selectContract(form, QStringLiteral("2024050100002"));
+    form.action(ListForm::Delete)->trigger();
+    QCOMPARE(messages.lastText(), RentalDeletion::onAccountText());
+    selectContract(form, QStringLiteral("2024050100001"));
+    messages.answers = {false};
+    form.action(ListForm::Delete)->trigger();
+    QCOMPARE(messages.lastText(), QStringLiteral("您确信要删除此条纪录吗？"));
+    QVERIFY(rentalExists(db, QStringLiteral("2024050100001")));
+    form.action(ListForm::Delete)->trigger();
+    QVERIFY(!rentalExists(db, QStringLiteral("2024050100001")));
+    QCOMPARE(form.grid()->totalRows(), 2);
+    QCOMPARE(rowCount(db, QStringLiteral("违章押金")), 1);
+
+    db.exec(QStringLiteral("delete from 车辆出租"));
+    form.reload();
+    messages.clear();
+    form.action(ListForm::Delete)->trigger();
+    form.action(ListForm::Edit)->trigger();
+    form.action(ListForm::Excel)->trigger();
+    QCOMPARE(messages.texts(), (QStringList{QStringLiteral("数据为空，没有可以删除的数据！"), QStringLiteral("数据为空，没有可以修改的数据！"),
+                                            QStringLiteral("数据为空，没有可以导出的数据！")}));
+    form.reprintreceipt();
+    QCOMPARE(messages.lastText(), QStringLiteral("没有可以打印的项目!"));
+}
+
+void TestLeasecarfind::formsOpenedFromTheListReloadIt()
+{
+    ENGINE_DB(db);
+    threeRentals(db);
+    ScriptedMessages messages;
+    Tfrmleasecarfind form;
+    selectContract(form, QStringLiteral("2024050100003"));
+    QStringList opened;
+    {
+        ScriptedForms forms([&](QDialog *dialog) {
+            opened << dialog->objectName();
+            if (auto *edit = qobject_cast<Tfrmedit_lc *>(dialog)) {
+                if (edit->loadedNumber() != QStringLiteral("2024050100003"))
+                    return int(QDialog::Rejected);
+                child<QLineEdit>(edit, "remark")->setText(QStringLiteral("改过"));
+                messages.answers = {false};
+                edit->savemodification();
+            } else if (auto *renewal = qobject_cast<Tfrmcarrelet *>(dialog)) {
+                renewal->loadrenewal(QStringLiteral("2024050100003"));
+                child<DateTimeField>(renewal, "newEnd")->setValue(day.addDays(4));
+                renewal->renewrental();
+            }
+            return dialog->result();
+        });
+        form.action(ListForm::Edit)->trigger();
+        QCOMPARE(form.grid()->value(0, QStringLiteral("备注")).toString(), QStringLiteral("改过"));
+        form.renewAction()->trigger();
+    }
+    QCOMPARE(opened, (QStringList{QStringLiteral("Tfrmedit_lc"), QStringLiteral("Tfrmcarrelet")}));
+    QCOMPARE(SqlRead::dateTime(form.grid()->value(0, QStringLiteral("还车时间"))), day.addDays(4));
+    QCOMPARE(form.grid()->value(0, QStringLiteral("租金总计")).toDouble(), 800.0);
+}
+
+void TestLeasecarfind::reprints()
+{
+    ENGINE_DB(db);
+    threeRentals(db);
+    ScriptedMessages messages;
+    Tfrmleasecarfind form;
+    QList<ReportDocument> previews;
+    ScriptedForms forms([&](QDialog *dialog) {
+        if (auto *preview = qobject_cast<ReportPreview *>(dialog))
+            previews << preview->document();
+        return int(QDialog::Rejected);
+    });
+    selectContract(form, QStringLiteral("2024050100003"));
+    form.reprintreceipt();
+    QCOMPARE(messages.lastText(), QStringLiteral("当前记录尚未结算,无法打印收据!"));
+    QVERIFY(previews.isEmpty());
+    selectContract(form, QStringLiteral("2024050100002"));
+    form.reprintreceipt();
+    QCOMPARE(previews.size(), 1);
+    QCOMPARE(previews.last().title, QStringLiteral("挂帐凭证"));
+    selectContract(form, QStringLiteral("2024050100001"));
+    form.reprintreceipt();
+    QCOMPARE(previews.size(), 2);
+    const QStringList texts = previews.last().texts();
+    QVERIFY(texts.contains(QStringLiteral("京H2/租金")));
+    QVERIFY(texts.contains(QStringLiteral("京H2/违章押金")));
+    QVERIFY(texts.contains(QStringLiteral("￥200.00")));
+    QVERIFY(texts.contains(QStringLiteral("测试员")) || texts.join(QString()).contains(QStringLiteral("测\n试\n员")));
+}
+
+QTEST_MAIN(TestLeasecarfind)
+#include "tst_leasecarfind.moc"

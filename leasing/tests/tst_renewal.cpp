@@ -1,0 +1,250 @@
+#include "carreletdlg.h"
+#include "datefield.h"
+#include "detailpanels.h"
+#include "leasingfixture.h"
+#include "messages.h"
+#include "renewal.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTest>
+
+class TestRenewal : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void renewByTwoAndAQuarterDays_data() { EngineDb::addRows(); }
+    void renewByTwoAndAQuarterDays();
+    void refusals_data();
+    void refusals();
+    void onlyRunningRentalsOffered_data() { EngineDb::addRows(); }
+    void onlyRunningRentalsOffered();
+    void formQuotesAndRenews_data() { EngineDb::addRows(); }
+    void formQuotesAndRenews();
+    void formRefusesWhatCannotBeRenewed_data() { EngineDb::addRows(); }
+    void formRefusesWhatCannotBeRenewed();
+    void typedChargeMustBeANumber_data();
+    void typedChargeMustBeANumber();
+};
+
+namespace {
+
+const QString contract = QStringLiteral("2024042800001");
+const QDateTime start(QDate(2024, 4, 28), QTime(10, 0));
+const QDateTime agreedEnd(QDate(2024, 5, 1), QTime(10, 0));
+const QDateTime renewedEnd(QDate(2024, 5, 3), QTime(16, 0));
+
+// A 日租 rental of one vehicle at 200 a day, agreed to return on 2024-05-01 10:00.
+void dailyRental(const EngineDb &db, const QString &state = QStringLiteral("未结算"))
+{
+    addVehicle(db, TestVehicle(QStringLiteral("京R1")).withDaily(200).withStatus(QStringLiteral("租出")));
+    addRenter(db, false, QStringLiteral("00001"), QStringLiteral("王一"));
+    addRental(db, contract, QStringLiteral("00001"), QStringLiteral("京R1/"), start, agreedEnd, 600, 500, state);
+}
+
+QPair<QDateTime, double> stored(const EngineDb &db)
+{
+    QSqlQuery q(db.db());
+    q.prepare(QStringLiteral("select 还车时间, 租金总计 from 车辆出租 where 合同号 = ?"));
+    q.addBindValue(contract);
+    if (!q.exec() || !q.next())
+        return {};
+    return {SqlRead::dateTime(q.value(0)), q.value(1).toDouble()};
+}
+
+void load(Tfrmcarrelet &form, const QString &number)
+{
+    QComboBox *field = child<QComboBox>(&form, "contractNumber");
+    field->setEditText(number);
+    QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+}
+
+} // namespace
+
+void TestRenewal::renewByTwoAndAQuarterDays()
+{
+    ENGINE_DB(db);
+    dailyRental(db);
+    const Money charge = Renewal::quoterenewal({QStringLiteral("京R1")}, QStringLiteral("日租"), agreedEnd, renewedEnd);
+    QCOMPARE(charge, Money::fromDouble(450));
+    QCOMPARE(Renewal::renewrental(contract, renewedEnd, charge).message(), QString());
+    QCOMPARE(stored(db), qMakePair(renewedEnd, 1050.0));
+    // State, deposit and the vehicle are left alone.
+    QCOMPARE(db.scalar(QStringLiteral("select 状态 from 车辆出租 where 合同号 = ?"), {contract}).toString(), QStringLiteral("未结算"));
+    QCOMPARE(db.scalar(QStringLiteral("select 押金 from 车辆出租 where 合同号 = ?"), {contract}).toDouble(), 500.0);
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京R1")), QStringLiteral("租出"));
+    // Renewing to exactly the agreed return passes with nothing to pay.
+    QCOMPARE(Renewal::quoterenewal({QStringLiteral("京R1")}, QStringLiteral("日租"), renewedEnd, renewedEnd), Money());
+    QVERIFY(Renewal::renewrental(contract, renewedEnd, Money()).ok());
+    QCOMPARE(stored(db), qMakePair(renewedEnd, 1050.0));
+}
+
+void TestRenewal::refusals_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QDateTime>("newEnd");
+    QTest::addColumn<QString>("message");
+    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()}) {
+        const QByteArray e = engine.toUtf8();
+        QTest::newRow(e + " a day before the agreed return") << engine << QStringLiteral("未结算") << agreedEnd.addDays(-1)
+                                                             << Renewal::earlyText();
+        QTest::newRow(e + " settled") << engine << QStringLiteral("已结算") << renewedEnd << Renewal::settledText();
+        QTest::newRow(e + " returned on account") << engine << QStringLiteral("挂帐") << renewedEnd << Renewal::onAccountText();
+    }
+}
+
+void TestRenewal::refusals()
+{
+    ENGINE_DB(db);
+    QFETCH(QString, state);
+    QFETCH(QDateTime, newEnd);
+    QFETCH(QString, message);
+    dailyRental(db, state);
+    QCOMPARE(Renewal::renewrental(contract, newEnd, Money::fromDouble(200)).message(), message);
+    QCOMPARE(stored(db), qMakePair(agreedEnd, 600.0));
+    QCOMPARE(Renewal::renewrental(QStringLiteral("2099010100001"), renewedEnd, Money()).message(), Renewal::notFoundText());
+}
+
+void TestRenewal::onlyRunningRentalsOffered()
+{
+    ENGINE_DB(db);
+    const QStringList states{QStringLiteral("未结算"), QStringLiteral("部分结算"), QStringLiteral("挂帐"), QStringLiteral("已结算")};
+    for (int i = 0; i < states.size(); ++i)
+        addRental(db, QStringLiteral("2024050100%1").arg(i + 1, 3, 10, QLatin1Char('0')), QStringLiteral("00001"),
+                  QStringLiteral("京R1/"), start, agreedEnd, 600, 500, states.at(i));
+    QCOMPARE(Renewal::renewableNumbers(), (QStringList{QStringLiteral("2024050100001"), QStringLiteral("2024050100002")}));
+    ScriptedMessages messages;
+    Tfrmcarrelet form;
+    QComboBox *numbers = child<QComboBox>(&form, "contractNumber");
+    QCOMPARE(numbers->count(), 2);
+    QCOMPARE(numbers->itemText(1), QStringLiteral("2024050100002"));
+}
+
+void TestRenewal::formQuotesAndRenews()
+{
+    ENGINE_DB(db);
+    dailyRental(db);
+    ScriptedMessages messages;
+    Tfrmcarrelet form;
+    QSignalSpy renewed(&form, &Tfrmcarrelet::renewed);
+    form.show();
+    QVERIFY(!child<QPushButton>(&form, "renewButton")->isEnabled());
+    QVERIFY(!child<QPushButton>(&form, "voucherButton")->isEnabled());
+    load(form, contract);
+    QVERIFY(messages.shown.isEmpty());
+    QCOMPARE(text(&form, "name"), QStringLiteral("王一"));
+    QCOMPARE(text(&form, "kind"), QStringLiteral("普通客户"));
+    QCOMPARE(text(&form, "endTime"), QStringLiteral("2024-05-01 10:00"));
+    QCOMPARE(text(&form, "rentTotal"), QStringLiteral("600"));
+    QCOMPARE(form.vehicleList()->cell(0, Tfrmcarrelet::StatusColumn), QStringLiteral("租出"));
+    QVERIFY(child<QPushButton>(&form, "renewButton")->isEnabled());
+
+    // Without a new return there is nothing to renew.
+    QVERIFY(!form.renewrental());
+    QCOMPARE(messages.lastText(), QStringLiteral("请您输入续租到期的日期和时间！"));
+
+    auto *newEnd = child<DateTimeField>(&form, "newEnd");
+    newEnd->setValue(renewedEnd);
+    QCOMPARE(text(&form, "charge"), QStringLiteral("450"));
+    QVERIFY(child<QLineEdit>(&form, "charge")->isReadOnly());
+    // A typed charge gives way to the quote when the return changes again.
+    child<QRadioButton>(&form, "calcManual")->click();
+    QCOMPARE(text(&form, "charge"), QStringLiteral("0"));
+    QVERIFY(!child<QLineEdit>(&form, "charge")->isReadOnly());
+    QTest::keyClicks(child<QLineEdit>(&form, "charge"), QStringLiteral("300"));
+    QCOMPARE(text(&form, "charge"), QStringLiteral("300"));
+    newEnd->setValue(renewedEnd.addSecs(-6 * 3600));
+    QCOMPARE(text(&form, "charge"), QStringLiteral("400"));
+    newEnd->setValue(renewedEnd);
+    QCOMPARE(text(&form, "charge"), QStringLiteral("450"));
+
+    messages.clear();
+    QVERIFY(form.renewrental());
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("操作完成！")});
+    QCOMPARE(stored(db), qMakePair(renewedEnd, 1050.0));
+    QCOMPARE(renewed.count(), 1);
+    QVERIFY(!child<QPushButton>(&form, "renewButton")->isEnabled());
+    QVERIFY(child<QPushButton>(&form, "voucherButton")->isEnabled());
+    // The shown terms stay those read at load: the voucher prints old and new returns.
+    QCOMPARE(text(&form, "endTime"), QStringLiteral("2024-05-01 10:00"));
+
+    const ReportDocument voucher = renewalVoucherReport(form.voucher());
+    const QStringList texts = voucher.texts();
+    QVERIFY(texts.contains(QStringLiteral("续租凭据")));
+    QVERIFY(texts.contains(QStringLiteral("2024-05-01 10:00")));
+    QVERIFY(texts.contains(QStringLiteral("2024-05-03 16:00")));
+    QVERIFY(texts.contains(QStringLiteral("450元")));
+    QVERIFY(texts.contains(QStringLiteral("王一")));
+    QVERIFY(texts.contains(QStringLiteral("测试员")));
+    const QList<ReportItem> codes = voucher.pages.first().ofKind(ReportItem::Barcode);
+    QCOMPARE(codes.size(), 1);
+    QCOMPARE(codes.first().text, contract);
+    QVERIFY(codes.first().barcode == BarcodeType::Code39);
+}
+
+void TestRenewal::formRefusesWhatCannotBeRenewed()
+{
+    ENGINE_DB(db);
+    dailyRental(db, QStringLiteral("挂帐"));
+    ScriptedMessages messages;
+    Tfrmcarrelet form;
+    form.show();
+    // A number typed by hand is refused like a settled one.
+    load(form, contract);
+    QCOMPARE(messages.lastKind(), Messages::Information);
+    QCOMPARE(messages.lastText(), Renewal::onAccountText());
+    QVERIFY(!child<QPushButton>(&form, "renewButton")->isEnabled());
+    QVERIFY(form.contractNumber().isEmpty());
+    load(form, QStringLiteral("2099010100001"));
+    QCOMPARE(messages.lastKind(), Messages::Error);
+    QCOMPARE(messages.lastText(), Renewal::notFoundText());
+
+    db.exec(QStringLiteral("update 车辆出租 set 状态 = ? where 合同号 = ?"), {QStringLiteral("未结算"), contract});
+    load(form, contract);
+    QVERIFY(child<QPushButton>(&form, "renewButton")->isEnabled());
+    child<DateTimeField>(&form, "newEnd")->setValue(agreedEnd.addDays(-1));
+    messages.clear();
+    QVERIFY(!form.renewrental());
+    QCOMPARE(messages.texts(), QStringList{Renewal::earlyText()});
+    QCOMPARE(stored(db), qMakePair(agreedEnd, 600.0));
+}
+
+void TestRenewal::typedChargeMustBeANumber_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("typed");
+    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()})
+        for (const QString &typed : {QStringLiteral("1.2.3"), QStringLiteral("abc"), QStringLiteral(".")})
+            QTest::newRow(QString(engine + QLatin1Char(' ') + typed).toUtf8()) << engine << typed;
+}
+
+void TestRenewal::typedChargeMustBeANumber()
+{
+    ENGINE_DB(db);
+    QFETCH(QString, typed);
+    dailyRental(db);
+    ScriptedMessages messages;
+    Tfrmcarrelet form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    load(form, contract);
+    child<DateTimeField>(&form, "newEnd")->setValue(renewedEnd);
+    child<QRadioButton>(&form, "calcManual")->click();
+    auto *charge = child<QLineEdit>(&form, "charge");
+    charge->setText(typed);
+    messages.clear();
+    QVERIFY(!form.renewrental());
+    QCOMPARE(messages.lastKind(), Messages::Warning);
+    QCOMPARE(messages.lastText(), QStringLiteral("续租金必须是数字，请您重新输入！"));
+    QVERIFY(charge->hasFocus());
+    QCOMPARE(stored(db), qMakePair(agreedEnd, 600.0));
+}
+
+QTEST_MAIN(TestRenewal)
+#include "tst_renewal.moc"
