@@ -106,7 +106,7 @@ void Tfrmaccount::buildForm()
     layout->addWidget(figures);
     layout->addWidget(m_chart, 1);
     layout->addLayout(buttons);
-    resize(900, 680);
+    resize(1040, 720);
 }
 
 Period Tfrmaccount::period() const

@@ -102,7 +102,7 @@ Tfrmcarcost::Tfrmcarcost(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(conditions);
     layout->addWidget(listBox, 1);
-    resize(880, 560);
+    resize(980, 580);
 }
 
 bool Tfrmcarcost::sumcarcosts()

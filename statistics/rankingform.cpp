@@ -103,7 +103,6 @@ void RankingForm::buildForm()
         m_plate->setEditable(true);
         m_plate->setInsertPolicy(QComboBox::NoInsert);
         m_plate->setMinimumWidth(110);
-        m_plate->lineEdit()->setPlaceholderText(QStringLiteral("输入车牌号码"));
         fillplates(m_plate);
         m_plate->setCurrentIndex(-1);
         m_plate->setEnabled(false);
@@ -126,6 +125,10 @@ void RankingForm::buildForm()
     m_pages = named(new QTabWidget(this), QStringLiteral("pages"));
     m_grid = named(new DataGrid(this), QStringLiteral("grid"));
     m_chart = named(new StatChart(QStringLiteral("车辆租赁排名图"), this), QStringLiteral("chart"));
+    // The amount is the fourth column of every ranking; its delegate is in place before the
+    // first rows come, so that the column is sized to the amounts as shown.
+    m_currency = new CurrencyDelegate(m_grid);
+    m_grid->view()->setItemDelegateForColumn(3, m_currency);
     m_pages->addTab(m_grid, QStringLiteral("列表统计"));
     m_pages->addTab(m_chart, QStringLiteral("视图统计"));
     if (vehicles) {
@@ -229,11 +232,6 @@ bool RankingForm::rank()
         m_chart->clearBars();
         Messages::error(top ? Rankings::readFailedText() : top.message());
         return false;
-    }
-    for (const QString &money : {QStringLiteral("租金总计"), QStringLiteral("消费金额总计")}) {
-        const int column = m_grid->columnOf(money);
-        if (column >= 0)
-            m_grid->view()->setItemDelegateForColumn(column, new CurrencyDelegate(m_grid));
     }
     QList<QPair<QString, double>> bars;
     for (const Rankings::Row &r : top.value()) {

@@ -12,6 +12,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QStyledItemDelegate;
 class QTabWidget;
 class StatChart;
 
@@ -74,6 +75,7 @@ private:
     QPushButton *m_startButton = nullptr;
     QPushButton *m_print = nullptr;
     QPushButton *m_close = nullptr;
+    QStyledItemDelegate *m_currency = nullptr;
     bool m_ranked = false;
 };
 

@@ -43,16 +43,21 @@ void StatChart::setBars(const QList<QPair<QString, double>> &bars)
         low = qMin(low, bars.at(i).second);
         high = qMax(high, bars.at(i).second);
     }
+    series->setBarWidth(0.7);
     series->setLabelsVisible(true);
     series->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
     series->setLabelsFormat(QStringLiteral("@value"));
     c->addSeries(series);
     auto *x = new QBarCategoryAxis;
     x->append(categories);
+    // Many captions side by side are slanted, so that each stays readable.
+    if (bars.size() > 12)
+        x->setLabelsAngle(-45);
     c->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
     auto *y = new QValueAxis;
     y->setRange(low, high <= low ? low + 1 : high * 1.1);
+    y->applyNiceNumbers();
     y->setLabelFormat(QStringLiteral("%.0f"));
     c->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);

@@ -16,8 +16,8 @@ struct DayRange
 
     // Both days given and in order.
     bool isValid() const { return first.isValid() && last.isValid() && first <= last; }
-    // "col >= :fromN and col < :toN" with its values bound into statement; dates are bound as the
-    // engine keeps them (textAsDate false binds "yyyy-MM-dd" texts, for columns holding that text).
+    // "col >= :fromN and col < :toN" with its values bound into statement: dates as the engine
+    // keeps them, or "yyyy-MM-dd" texts when dateColumn is false (a column holding that text).
     QString condition(const QString &column, SqlStatement &statement, bool dateColumn = true) const;
 };
 
