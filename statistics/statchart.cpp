@@ -52,7 +52,7 @@ void StatChart::setBars(const QList<QPair<QString, double>> &bars)
     x->append(categories);
     // Many captions side by side are slanted, so that each stays readable.
     if (bars.size() > 12)
-        x->setLabelsAngle(-45);
+        x->setLabelsAngle(-90);
     c->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
     auto *y = new QValueAxis;
