@@ -1,0 +1,53 @@
+#include "othermoney.h"
+#include "session.h"
+#include "transaction.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace OtherMoney {
+
+Outcome saveothermoney(const Entry &entry)
+{
+    return Transaction::run(storeFailedText(), [&](Transaction &t) {
+        QSqlQuery &insert = t.prepare(QStringLiteral(
+            "insert into 额外收支 (日期, 收支类型, 金额, 经手人, 备注, 涉及车辆) values (:day, :kind, :amount, :handler, :remark, :vehicle)"));
+        insert.bindValue(QStringLiteral(":day"),
+                         Session::bast().dateValue(entry.date.isValid() ? entry.date : QDate::currentDate()));
+        insert.bindValue(QStringLiteral(":kind"), entry.kind);
+        insert.bindValue(QStringLiteral(":amount"), entry.amount.toVariant());
+        insert.bindValue(QStringLiteral(":handler"), entry.handler.trimmed());
+        insert.bindValue(QStringLiteral(":remark"), entry.remark.trimmed());
+        insert.bindValue(QStringLiteral(":vehicle"), entry.vehicle.trimmed());
+        t.exec(insert);
+    });
+}
+
+QString listStatement() { return QStringLiteral("select * from 额外收支 order by 日期 desc, id desc"); }
+
+Result<QStringList> presetRemarks()
+{
+    QSqlQuery query(Session::db());
+    if (!query.exec(QStringLiteral("select 收支备注信息 from 收支预制")))
+        return Outcome::refused(readFailedText(), query.lastError().text());
+    QStringList remarks;
+    while (query.next())
+        remarks << query.value(0).toString();
+    return remarks;
+}
+
+Outcome replacePresetRemarks(const QStringList &remarks)
+{
+    return Transaction::run(storeFailedText(), [&](Transaction &t) {
+        t.exec(QStringLiteral("delete from 收支预制"));
+        QSqlQuery &insert = t.prepare(QStringLiteral("insert into 收支预制 (收支备注信息) values (:remark)"));
+        for (const QString &remark : remarks) {
+            if (remark.trimmed().isEmpty())
+                continue;
+            insert.bindValue(QStringLiteral(":remark"), remark.trimmed());
+            t.exec(insert);
+        }
+    });
+}
+
+} // namespace OtherMoney

@@ -1,0 +1,314 @@
+#include "rankingform.h"
+#include "datagrid.h"
+#include "datefield.h"
+#include "formhelpers.h"
+#include "messages.h"
+#include "report/reportpreview.h"
+#include "statchart.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+// Money columns of the rankings: "￥1,234.50"; nothing received shows nothing.
+class CurrencyDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant &value, const QLocale &) const override
+    {
+        return value.isNull() || value.toString().isEmpty() ? QString() : currencyText(value.toDouble());
+    }
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
+};
+
+template <typename W>
+W *named(W *widget, const QString &name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+QString amountText(const QVariant &amount) { return amount.isNull() ? QString() : currencyText(amount.toDouble()); }
+
+} // namespace
+
+RankingForm::RankingForm(QWidget *parent, const Description &description, const QString &mode)
+    : QDialog(parent), m_description(description), m_mode(mode)
+{
+    setWindowTitle(mode);
+    buildForm();
+    const QDate today = QDate::currentDate();
+    if (isWeek()) {
+        m_fixed = StatPeriod::thisWeek(today);
+        m_startLabel->setText(StatPeriod::dayText(m_fixed.first) + QStringLiteral(" (") + StatPeriod::weekdayName(m_fixed.first)
+                              + QLatin1Char(')'));
+        m_endLabel->setText(StatPeriod::dayText(today) + QStringLiteral(" (") + StatPeriod::weekdayName(today) + QLatin1Char(')'));
+    } else if (isMonth()) {
+        m_fixed = StatPeriod::thisMonth(today);
+        m_startLabel->setText(StatPeriod::dayText(m_fixed.first));
+        m_endLabel->setText(StatPeriod::dayText(today));
+    }
+    const bool fixed = isWeek() || isMonth();
+    m_startLabel->setVisible(fixed);
+    m_endLabel->setVisible(fixed);
+    m_start->setVisible(!fixed);
+    m_end->setVisible(!fixed);
+    findChild<QLabel *>(QStringLiteral("chooseLabel"))->setVisible(!fixed);
+    m_start->clearValue();
+    m_end->clearValue();
+
+    if (m_description.subject != Rankings::Subject::Vehicles) {
+        // The people rankings run as soon as they are shown and on each change of order.
+        QMetaObject::invokeMethod(this, [this] { rank(); }, Qt::QueuedConnection);
+        connect(m_byCount, &QRadioButton::clicked, this, [this] { rank(); });
+        connect(m_byAmount, &QRadioButton::clicked, this, [this] { rank(); });
+    }
+}
+
+void RankingForm::buildForm()
+{
+    const bool vehicles = m_description.subject == Rankings::Subject::Vehicles;
+    auto *conditions = new QGroupBox(this);
+    auto *row = new QHBoxLayout(conditions);
+    row->addWidget(named(new QLabel(QStringLiteral("选择统计日期"), this), QStringLiteral("chooseLabel")));
+    m_start = named(new DateField(this), QStringLiteral("startDate"));
+    m_end = named(new DateField(this), QStringLiteral("endDate"));
+    m_startLabel = named(new QLabel(this), QStringLiteral("startLabel"));
+    m_endLabel = named(new QLabel(this), QStringLiteral("endLabel"));
+    row->addWidget(m_start);
+    row->addWidget(m_startLabel);
+    row->addWidget(new QLabel(QStringLiteral("至"), this));
+    row->addWidget(m_end);
+    row->addWidget(m_endLabel);
+    row->addSpacing(16);
+    if (vehicles) {
+        m_all = named(new QRadioButton(QStringLiteral("全部统计"), this), QStringLiteral("allRadio"));
+        m_single = named(new QRadioButton(QStringLiteral("单车统计"), this), QStringLiteral("singleRadio"));
+        m_plate = named(new QComboBox(this), QStringLiteral("plateField"));
+        m_plate->setEditable(true);
+        m_plate->setInsertPolicy(QComboBox::NoInsert);
+        m_plate->setMinimumWidth(110);
+        fillplates(m_plate);
+        m_plate->setCurrentIndex(-1);
+        m_plate->setEnabled(false);
+        m_all->setChecked(true);
+        connect(m_all, &QRadioButton::clicked, this, &RankingForm::chooseAll);
+        connect(m_single, &QRadioButton::clicked, this, &RankingForm::chooseSingle);
+        row->addWidget(m_all);
+        row->addWidget(m_single);
+        row->addWidget(new QLabel(QStringLiteral("输入车牌号码"), this));
+        row->addWidget(m_plate);
+    } else {
+        m_byCount = named(new QRadioButton(QStringLiteral("按租车次数排名"), this), QStringLiteral("byCountRadio"));
+        m_byAmount = named(new QRadioButton(QStringLiteral("按消费金额排名"), this), QStringLiteral("byAmountRadio"));
+        m_byCount->setChecked(true);
+        row->addWidget(m_byCount);
+        row->addWidget(m_byAmount);
+    }
+    row->addStretch();
+
+    m_pages = named(new QTabWidget(this), QStringLiteral("pages"));
+    m_grid = named(new DataGrid(this), QStringLiteral("grid"));
+    m_chart = named(new StatChart(QStringLiteral("车辆租赁排名图"), this), QStringLiteral("chart"));
+    // The amount is the fourth column of every ranking; its delegate is in place before the
+    // first rows come, so that the column is sized to the amounts as shown.
+    m_currency = new CurrencyDelegate(m_grid);
+    m_grid->view()->setItemDelegateForColumn(3, m_currency);
+    m_pages->addTab(m_grid, QStringLiteral("列表统计"));
+    m_pages->addTab(m_chart, QStringLiteral("视图统计"));
+    if (vehicles) {
+        m_grid->setColumnTitle(QStringLiteral("租赁时长"), QStringLiteral("租赁时长(小时)"));
+        m_grid->setColumnDecimals(QStringLiteral("租赁时长"), 2);
+        m_grid->setFooters({{QStringLiteral("租赁次数"), GridFooter::Sum, QStringLiteral("%1"), 0},
+                            {QStringLiteral("租赁时长"), GridFooter::Sum, QStringLiteral("%1"), 2},
+                            {QStringLiteral("租金总计"), GridFooter::Sum, QStringLiteral("￥%1"), 2}});
+    } else {
+        const QString key = m_description.keyCaption;
+        m_grid->setFooters({{key, GridFooter::Count, QStringLiteral("合计:")},
+                            {QStringLiteral("姓名"), GridFooter::Count, QStringLiteral("%1人")},
+                            {QStringLiteral("租车次数总计"), GridFooter::Sum, QStringLiteral("%1次"), 0},
+                            {QStringLiteral("消费金额总计"), GridFooter::Sum, QStringLiteral("￥%1"), 2}});
+    }
+
+    m_startButton = named(new QPushButton(QStringLiteral("开始统计"), this), QStringLiteral("startButton"));
+    m_print = named(new QPushButton(QStringLiteral("打印报表"), this), QStringLiteral("printButton"));
+    m_close = named(new QPushButton(QStringLiteral("关闭退出"), this), QStringLiteral("closeButton"));
+    m_startButton->setAutoDefault(false);
+    m_print->setAutoDefault(false);
+    m_close->setAutoDefault(false);
+    connect(m_startButton, &QPushButton::clicked, this, [this] { rank(); });
+    connect(m_print, &QPushButton::clicked, this, &RankingForm::printReport);
+    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_startButton);
+    buttons->addWidget(m_print);
+    buttons->addWidget(m_close);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(conditions);
+    layout->addWidget(m_pages, 1);
+    layout->addLayout(buttons);
+    setFixedSize(820, 560);
+}
+
+void RankingForm::chooseAll()
+{
+    m_plate->setEditText(QString());
+    m_plate->setCurrentIndex(-1);
+    m_plate->setEnabled(false);
+    // The week and the month stay as their labels show them; only chosen dates are emptied.
+    if (!isWeek() && !isMonth()) {
+        m_start->clearValue();
+        m_end->clearValue();
+    }
+}
+
+void RankingForm::chooseSingle() { m_plate->setEnabled(true); }
+
+Period RankingForm::period() const
+{
+    if (isWeek() || isMonth())
+        return m_fixed;
+    return StatPeriod::chosen(m_start->value(), m_end->value());
+}
+
+Rankings::Order RankingForm::order() const
+{
+    return m_byAmount && m_byAmount->isChecked() ? Rankings::Order::ByAmount : Rankings::Order::ByCount;
+}
+
+SqlStatement RankingForm::statement() const
+{
+    switch (m_description.subject) {
+    case Rankings::Subject::Vehicles:
+        return Rankings::rankcars(period(), m_single->isChecked() ? m_plate->currentText().trimmed() : QString());
+    case Rankings::Subject::Members: return Rankings::rankmembers(period(), order());
+    case Rankings::Subject::Walkins: return Rankings::rankwalkins(period(), order());
+    }
+    return {};
+}
+
+bool RankingForm::rank()
+{
+    if (m_description.subject == Rankings::Subject::Vehicles && m_single->isChecked()) {
+        const QString plate = m_plate->currentText().trimmed();
+        if (plate.isEmpty()) {
+            Messages::warning(QStringLiteral("请您输入车牌号！"));
+            m_plate->setFocus();
+            return false;
+        }
+        const Result<bool> exists = Rankings::vehicleExists(plate);
+        if (!exists) {
+            Messages::error(exists.message());
+            return false;
+        }
+        if (!exists.value()) {
+            Messages::error(QStringLiteral("不存在车号为") + plate + QStringLiteral("的车辆！"));
+            m_plate->setFocus();
+            m_plate->lineEdit()->selectAll();
+            return false;
+        }
+    }
+    const SqlStatement s = statement();
+    const Result<QList<Rankings::Row>> top = Rankings::rows(m_description.subject, s, 10);
+    if (!top || !m_grid->setStatement(s)) {
+        m_grid->clearRows();
+        m_chart->clearBars();
+        Messages::error(top ? Rankings::readFailedText() : top.message());
+        return false;
+    }
+    QList<QPair<QString, double>> bars;
+    for (const Rankings::Row &r : top.value()) {
+        if (m_description.subject == Rankings::Subject::Vehicles)
+            bars.append({r.key, double(r.count)});
+        else if (order() == Rankings::Order::ByCount)
+            bars.append({r.name, double(r.count)});
+        else
+            bars.append({r.name, r.amount.toDouble()});
+    }
+    m_chart->setBars(bars);
+    m_ranked = true;
+    return true;
+}
+
+QString RankingForm::rangeText() const
+{
+    if (isWeek() || isMonth())
+        return m_startLabel->text() + QStringLiteral("至") + m_endLabel->text();
+    const QString from = m_start->isEmpty() ? QString() : StatPeriod::dayText(m_start->value());
+    const QString to = m_end->isEmpty() ? QString() : StatPeriod::dayText(m_end->value());
+    const bool noRange = m_description.subject == Rankings::Subject::Vehicles ? from.isEmpty() && to.isEmpty() : from.isEmpty();
+    return noRange ? QStringLiteral("所有历史记录") : from + QStringLiteral(" 至 ") + to;
+}
+
+ReportDocument RankingForm::report() const
+{
+    const bool vehicles = m_description.subject == Rankings::Subject::Vehicles;
+    ReportTable table;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    if (vehicles)
+        table.columns = {{QStringLiteral("车牌号")}, {QStringLiteral("租赁次数"), 0, right}, {QStringLiteral("租赁时长"), 0, right},
+                         {QStringLiteral("租金总计"), 0, right}};
+    else
+        table.columns = {{m_description.keyCaption}, {m_description.printedName}, {QStringLiteral("租车次数总计"), 0, right},
+                         {QStringLiteral("消费金额总计"), 0, right}};
+    if (m_ranked) {
+        const Result<QList<Rankings::Row>> all = Rankings::rows(m_description.subject, m_grid->statement());
+        if (all) {
+            for (const Rankings::Row &r : all.value()) {
+                if (vehicles)
+                    table.rows << QStringList{r.key, QString::number(r.count), QString::number(r.hours, 'f', 2), amountText(r.amount)};
+                else
+                    table.rows << QStringList{r.key, r.name, QString::number(r.count), amountText(r.amount)};
+            }
+        }
+    }
+    ReportComposer composer(m_description.title);
+    composer.addTitle(m_description.title);
+    composer.addText(QStringLiteral("统计范围：") + rangeText(), ReportTextStyle::of(10), QStringLiteral("range"));
+    composer.addSpace(2);
+    composer.addTable(table);
+    return composer.finish();
+}
+
+void RankingForm::printReport() { ReportPreview::preview(report(), this); }
+
+Tfrmshowgrade::Tfrmshowgrade(QWidget *parent, const QString &mode)
+    : RankingForm(parent, {Rankings::Subject::Vehicles, QStringLiteral("车辆租赁排名"), QStringLiteral("车辆租赁排名")}, mode)
+{
+    setObjectName(QStringLiteral("Tfrmshowgrade"));
+}
+
+Tfrmviprentstat::Tfrmviprentstat(QWidget *parent, const QString &mode)
+    : RankingForm(parent,
+                  {Rankings::Subject::Members, QStringLiteral("会员租赁排名"), QStringLiteral("会员租赁排名"), QStringLiteral("会员编号"),
+                   QStringLiteral("会员姓名")},
+                  mode)
+{
+    setObjectName(QStringLiteral("Tfrmviprentstat"));
+}
+
+Tfrmcusrentstat::Tfrmcusrentstat(QWidget *parent, const QString &mode)
+    : RankingForm(parent,
+                  {Rankings::Subject::Walkins, QStringLiteral("散客租赁排名"), QStringLiteral("散客租赁排名"), QStringLiteral("客户编号"),
+                   QStringLiteral("客户姓名")},
+                  mode)
+{
+    setObjectName(QStringLiteral("Tfrmcusrentstat"));
+}

@@ -1,0 +1,71 @@
+#include "statchart.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QLocale>
+#include <QStackedBarSeries>
+#include <QValueAxis>
+#include <cmath>
+
+StatChart::StatChart(const QString &title, QWidget *parent) : QChartView(parent)
+{
+    auto *chart = new QChart;
+    chart->setTitle(title);
+    chart->legend()->hide();
+    chart->setAnimationOptions(QChart::NoAnimation);
+    setChart(chart);
+    setRenderHint(QPainter::Antialiasing);
+}
+
+void StatChart::setBars(const QList<QPair<QString, double>> &bars)
+{
+    m_bars = bars;
+    QChart *c = chart();
+    c->removeAllSeries();
+    for (QAbstractAxis *axis : c->axes())
+        c->removeAxis(axis);
+    if (bars.isEmpty())
+        return;
+    // One set per bar, holding its value in its own category only: stacked, each category
+    // shows one bar in the set's colour.
+    auto *series = new QStackedBarSeries;
+    QStringList categories;
+    double low = 0;
+    double high = 0;
+    for (int i = 0; i < bars.size(); ++i) {
+        categories << bars.at(i).first;
+        auto *set = new QBarSet(bars.at(i).first);
+        for (int j = 0; j < bars.size(); ++j)
+            *set << (i == j ? bars.at(i).second : 0.0);
+        set->setColor(QColor::fromHsv((i * 360 / int(bars.size()) + 200) % 360, 170, 220));
+        series->append(set);
+        low = qMin(low, bars.at(i).second);
+        high = qMax(high, bars.at(i).second);
+    }
+    series->setBarWidth(0.7);
+    series->setLabelsVisible(true);
+    series->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
+    series->setLabelsFormat(QStringLiteral("@value"));
+    c->addSeries(series);
+    auto *x = new QBarCategoryAxis;
+    x->append(categories);
+    // Many captions side by side are slanted, so that each stays readable.
+    if (bars.size() > 12)
+        x->setLabelsAngle(-90);
+    c->addAxis(x, Qt::AlignBottom);
+    series->attachAxis(x);
+    auto *y = new QValueAxis;
+    y->setRange(low, high <= low ? low + 1 : high * 1.1);
+    y->applyNiceNumbers();
+    y->setLabelFormat(QStringLiteral("%.0f"));
+    c->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(y);
+}
+
+QString currencyText(double value)
+{
+    static const QLocale chinese(QLocale::Chinese, QLocale::China);
+    const QString magnitude = chinese.toString(std::fabs(value), 'f', 2);
+    return (value < 0 && magnitude != QLatin1String("0.00") ? QStringLiteral("-￥") : QStringLiteral("￥")) + magnitude;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QChartView>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// A bar chart of labelled values, each bar in its own colour with its value written on it
+// (the rankings' first ten, the accounts' eighteen figures).
+class StatChart : public QChartView
+{
+    Q_OBJECT
+public:
+    StatChart(const QString &title, QWidget *parent = nullptr);
+
+    // Replaces the bars.
+    void setBars(const QList<QPair<QString, double>> &bars);
+    void clearBars() { setBars({}); }
+    // The bars shown, for tests.
+    const QList<QPair<QString, double>> &bars() const { return m_bars; }
+
+private:
+    QList<QPair<QString, double>> m_bars;
+};
+
+// "￥1,234.50" / "-￥1,234.50": how the statistics show an amount of money in a list.
+QString currencyText(double value);
