@@ -7,6 +7,7 @@
 #include "report/reportbuilder.h"
 #include "report/reportpreview.h"
 
+#include <QAction>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,6 +16,7 @@
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {

@@ -28,6 +28,8 @@ private slots:
     void refusesBadTerms();
     void refusesVehicleRentedMeanwhile_data() { EngineDb::addRows(); }
     void refusesVehicleRentedMeanwhile();
+    void rentalTakesABookingOver_data() { EngineDb::addRows(); }
+    void rentalTakesABookingOver();
     void cancellationEffects_data() { EngineDb::addRows(); }
     void cancellationEffects();
     void cancellingAGoneBookingChangesNothing_data() { EngineDb::addRows(); }
@@ -121,7 +123,7 @@ void TestPrelease::numbersOnlyGrow()
     // Every booking of the day cancelled: still no number comes back.
     QVERIFY(cancelbooking(first.value(), QStringLiteral("测试员")).ok());
     QVERIFY(cancelbooking(third.value(), QStringLiteral("测试员")).ok());
-    QCOMPARE(rowCount(db, QStringLiteral("车辆预租")), 0);
+    QCOMPARE(rowCount(db, QStringLiteral("车辆预租")), 1); // yesterday's
     const Result<QString> fourth = store.bookvehicles(input({QStringLiteral("京B20001")}));
     QCOMPARE(fourth.value(), today() + QStringLiteral("00004"));
     QCOMPARE(nextbookingnumber(Session::db(), QDate::currentDate()), today() + QStringLiteral("00005"));
@@ -191,6 +193,31 @@ void TestPrelease::refusesVehicleRentedMeanwhile()
     QCOMPARE(rowCount(db, QStringLiteral("车辆预租")), 0);
     QCOMPARE(vehicleStatus(db, QStringLiteral("京A10001")), QStringLiteral("待租"));
     QCOMPARE(vehicleStatus(db, QStringLiteral("京A10002")), QStringLiteral("租出"));
+}
+
+void TestPrelease::rentalTakesABookingOver()
+{
+    ENGINE_DB(db);
+    fleet(db);
+    const Result<QString> number = BookingStore().bookvehicles(input({QStringLiteral("京A10001"), QStringLiteral("京A10002")}));
+    QVERIFY(number.ok());
+    const std::optional<Booking> booking = readBooking(number.value());
+    QVERIFY(booking.has_value());
+    RentalInput rental;
+    rental.customerNumber = booking->customerNumber;
+    rental.mode = booking->mode;
+    rental.start = booking->start;
+    rental.end = booking->end;
+    rental.deposit = booking->deposit;
+    rental.rent = Money::fromDouble(560);
+    rental.registerDate = QDate::currentDate();
+    rental.operatorName = QStringLiteral("测试员");
+    rental.vehicles = {RentalVehicle{QStringLiteral("京A10001"), 10000.0}};
+    rental.bookingNumber = booking->number;
+    QVERIFY(RentalStore().store(rental).ok());
+    QVERIFY(!readBooking(number.value()).has_value());
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京A10001")), QStringLiteral("租出"));
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京A10002")), QStringLiteral("待租"));
 }
 
 void TestPrelease::cancellationEffects()
@@ -271,7 +298,7 @@ void TestPrelease::formRefusesDepositThatIsNoNumber()
     QCOMPARE(messages.shown.size(), 1);
     QCOMPARE(messages.lastKind(), Messages::Warning);
     QCOMPARE(messages.lastText(), QStringLiteral("押金金额输入有误，请您输入正确的金额！"));
-    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(&form, "deposit"));
+    QCOMPARE(form.focusWidget(), child<QLineEdit>(&form, "deposit"));
     QCOMPARE(rowCount(db, QStringLiteral("车辆预租")), 0);
     QCOMPARE(vehicleStatus(db, QStringLiteral("京A10001")), QStringLiteral("待租"));
     QCOMPARE(text(&form, "deposit"), deposit);

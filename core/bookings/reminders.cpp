@@ -61,7 +61,7 @@ Result<qlonglong> leaseduecheck(int rentalDays, const QDate &today)
 Result<QList<InspectionRow>> dueInspections(int inspectionDays, const QDate &today)
 {
     QSqlQuery query(Session::db());
-    query.prepare(QStringLiteral("select 车牌号, 上次验车, 下次验车 from 车辆档案 where 下次验车 <= :limit order by ID"));
+    query.prepare(QStringLiteral("select 车牌号, 上次验车, 下次验车 from 车辆档案 where 下次验车 <= :limit order by 车辆编号"));
     query.bindValue(QStringLiteral(":limit"), Session::bast().dateValue(today.addDays(inspectionDays)));
     if (!query.exec())
         return Outcome::refused(ReminderText::readFailed(), query.lastError().text());
