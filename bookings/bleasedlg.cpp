@@ -326,7 +326,7 @@ bool Tfrmblease::readmembercard()
     return true;
 }
 
-bool Tfrmblease::checkPeriod(bool forAdding)
+bool Tfrmblease::checkPeriod()
 {
     const QString mode = m_mode->currentText().trimmed();
     if (mode.isEmpty()) {
@@ -357,7 +357,6 @@ bool Tfrmblease::checkPeriod(bool forAdding)
         m_end->setFocus();
         return false;
     }
-    Q_UNUSED(forAdding);
     return true;
 }
 
@@ -393,7 +392,7 @@ void Tfrmblease::appendVehicle(const VehicleRow &vehicle)
 
 void Tfrmblease::addbookingcar(const QString &plateText)
 {
-    if (plateText.trimmed().isEmpty() || !checkPeriod(true))
+    if (plateText.trimmed().isEmpty() || !checkPeriod())
         return;
     prepareForAdding();
     const CarLookup found = addcarbyplate(m_vehicles->plates(), plateText, true);
@@ -418,7 +417,7 @@ void Tfrmblease::addChosenCar(const QString &plate)
 
 void Tfrmblease::choosecar()
 {
-    if (!checkPeriod(true))
+    if (!checkPeriod())
         return;
     Tfrmchosecar picker(QString(), this);
     if (FormService::exec(&picker) == QDialog::Accepted)
@@ -467,7 +466,7 @@ bool Tfrmblease::bookvehicles()
         return stop(QStringLiteral("请您填写客户信息！"), m_customerNumber);
     if (m_vehicles->count() == 0)
         return stop(QStringLiteral("请您选择车辆！"), m_plate);
-    if (!checkPeriod(false))
+    if (!checkPeriod())
         return false;
     if (m_registerDate->isEmpty())
         return stop(QStringLiteral("请您输入登记日期！"), m_registerDate);

@@ -91,7 +91,9 @@ protected:
 private:
     void buildForm();
     void applyCustomerKind();
-    bool checkPeriod(bool forAdding);
+    // The mode is one of the four and the period complete and in order, or the operator is
+    // told what is wrong (the focus on it).
+    bool checkPeriod();
     void prepareForAdding();
     void appendVehicle(const VehicleRow &vehicle);
     void addChosenCar(const QString &plate);
