@@ -1,10 +1,18 @@
 #include "bookingscommands.h"
+#include "bleasecanceldlg.h"
+#include "bleasecancelfinddlg.h"
+#include "bleasedlg.h"
+#include "bleasefinddlg.h"
 #include "commands.h"
 #include "dealpfdlg.h"
+#include "formservice.h"
 #include "gjdlg.h"
 #include "mpfdlg.h"
+#include "outlimitdlg.h"
 #include "paybystagesdlg.h"
 #include "paybystagesinfordlg.h"
+#include "warnsetdlg.h"
+#include "warnycdlg.h"
 
 void registerBookingsCommands()
 {
@@ -14,4 +22,30 @@ void registerBookingsCommands()
     Commands::addForm<Tfrm_MPF>(QStringLiteral("违章押金"), Tfrm_MPF::Manage);
     Commands::addForm<Tfrm_MPF>(QStringLiteral("违章押金查询"), Tfrm_MPF::Query);
     Commands::addForm<Tfrm_dealPF>(QStringLiteral("押金扣除"));
+    Commands::addForm<Tfrmblease>(QStringLiteral("车辆预租"));
+    Commands::addForm<Tfrmbleasecancel>(QStringLiteral("预租取消"));
+    Commands::addForm<Tfrmbleasefind>(QStringLiteral("预租管理"), Tfrmbleasefind::Manage);
+    Commands::addForm<Tfrmbleasefind>(QStringLiteral("预租明细查询"), Tfrmbleasefind::Query);
+    Commands::addForm<Tfrmbleasecancelfind>(QStringLiteral("预租撤消查询"));
+    Commands::addForm<Tfrmoutlimit>(QStringLiteral("租赁到期"));
+    Commands::addForm<Tfrmwarnset>(QStringLiteral("提醒设置"));
+    // The reminders look first and say when nothing is due.
+    const Commands::Opener leaseReminder = [](QWidget *parent) {
+        if (!leaseDueCheck())
+            return;
+        Tfrmoutlimit list(parent);
+        FormService::exec(&list);
+    };
+    Commands::add(QStringLiteral("租赁到期查询"), leaseReminder);
+    Commands::add(QStringLiteral("租赁到期提醒"), leaseReminder);
+    const Commands::Opener inspectionReminder = [](QWidget *parent) {
+        if (!inspectionDueCheck())
+            return;
+        Tfrmwarnyc form(parent);
+        FormService::exec(&form);
+    };
+    Commands::add(QStringLiteral("车辆检验"), inspectionReminder);
+    Commands::add(QStringLiteral("验车到期提醒"), inspectionReminder);
+    // Run by the main window once it is first on screen.
+    Commands::add(QStringLiteral("__startup_reminders"), startupreminders);
 }

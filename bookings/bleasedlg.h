@@ -1,0 +1,142 @@
+#pragma once
+
+#include "money.h"
+#include "report/report.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDialog>
+#include <QPointer>
+#include <QStringList>
+
+class CustomerBox;
+class DateField;
+class DateTimeField;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class Tfrmchosemotorman;
+class VehicleListPanel;
+struct VehicleRow;
+
+// What the booking voucher "预租凭据" prints.
+struct BookingVoucher
+{
+    QString number;
+    QString deposit;       // as typed, "元" follows
+    QStringList plates;
+    QString drivers;       // driver field text
+    QDateTime start;
+    QDateTime end;
+    QString customerNumber;
+    QString customerName;
+    QString document;
+    QString documentNumber;
+    QString operatorName;
+    QDate printDate = QDate::currentDate();
+};
+
+// The voucher on one page: the booking's pairs, the number as Code 39 with its check
+// character, the operator and the print date.
+ReportDocument bookingVoucherReport(const BookingVoucher &voucher);
+
+// Pre-lease "预租车辆": books one or more vehicles ahead for a renter and prints the voucher.
+class Tfrmblease : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit Tfrmblease(QWidget *parent = nullptr);
+
+    enum VehicleColumn { PlateColumn, TypeColumn, NameColumn, ColorColumn };
+
+    // Enter in the customer number field: the lookup, the customer picker when unsettled.
+    void lookupcustomer();
+    void choosecustomer();
+    void addcustomer();
+    // "读卡[F2]": the card's text becomes the customer number; false when unreadable.
+    bool readmembercard();
+    // Enter in the plate field (and a picker's choice).
+    void addbookingcar(const QString &plateText);
+    // "选择" of the vehicle: checks mode and period, then the vehicle picker.
+    void choosecar();
+    // "删除" and Esc: removes the focused (or last) vehicle.
+    void removebookingcar();
+    // "自动计算": both totals from the listed vehicles again.
+    void recalcbooking();
+    // "确定": checks in order and stores; true when stored.
+    bool bookvehicles();
+    // "重置" / "继续".
+    void resetbooking();
+    // "打印凭据": the stored booking's voucher in the preview.
+    void printbookingvoucher();
+    void choosedrivers();
+
+    // The voucher of the stored booking as it would print.
+    BookingVoucher voucher() const;
+    bool isSaved() const { return m_saved; }
+    QString bookingNumber() const { return m_number; }
+    VehicleListPanel *vehicleList() const { return m_vehicles; }
+    CustomerBox *customerBox() const { return m_customerBox; }
+
+signals:
+    // A booking was stored, so that a list behind reloads.
+    void stored(const QString &number);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+
+private:
+    void buildForm();
+    void applyCustomerKind();
+    // The mode is one of the four and the period complete and in order, or the operator is
+    // told what is wrong (the focus on it).
+    bool checkPeriod();
+    void prepareForAdding();
+    void appendVehicle(const VehicleRow &vehicle);
+    void addChosenCar(const QString &plate);
+    void showRenterNumber(const QString &number);
+    Money vehicleRent(const QString &plate) const;
+    Money vehicleDeposit(const QString &plate) const;
+    void setAmounts(Money deposit, Money rent);
+    void updatePeriodLock();
+    bool isAutomatic() const;
+    bool isMember() const;
+
+    QRadioButton *m_auto;
+    QRadioButton *m_manual;
+    QRadioButton *m_customerKind;
+    QRadioButton *m_memberKind;
+    QRadioButton *m_single;
+    QRadioButton *m_multi;
+    QComboBox *m_mode;
+    DateTimeField *m_start;
+    DateTimeField *m_end;
+    QLineEdit *m_drivers;
+    QPushButton *m_driverButton;
+    QLineEdit *m_deposit;
+    QLineEdit *m_handler;
+    DateField *m_registerDate;
+    QLabel *m_operator;
+    QLabel *m_numberCaption;
+    QLineEdit *m_customerNumber;
+    QPushButton *m_chooseCustomer;
+    QPushButton *m_addCustomer;
+    QPushButton *m_readCard;
+    CustomerBox *m_customerBox;
+    QLineEdit *m_plate;
+    QPushButton *m_chooseCar;
+    QPushButton *m_removeCar;
+    VehicleListPanel *m_vehicles;
+    QLineEdit *m_rent;
+    QPushButton *m_ok;
+    QPushButton *m_print;
+    QPushButton *m_reset;
+    QPushButton *m_exit;
+    QPointer<Tfrmchosemotorman> m_driverPopup;
+
+    bool m_saved = false;
+    QString m_number;
+};

@@ -1,0 +1,447 @@
+#include "../../leasing/tests/leasingfixture.h"
+#include "bleasecanceldlg.h"
+#include "bleasedlg.h"
+#include "cancellation.h"
+#include "code39.h"
+#include "datefield.h"
+#include "detailpanels.h"
+#include "messages.h"
+#include "prelease.h"
+#include "rentals.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+class TestPrelease : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void numbersOnlyGrow_data() { EngineDb::addRows(); }
+    void numbersOnlyGrow();
+    void storesRowAndBooksVehicles_data() { EngineDb::addRows(); }
+    void storesRowAndBooksVehicles();
+    void refusesBadTerms_data();
+    void refusesBadTerms();
+    void refusesVehicleRentedMeanwhile_data() { EngineDb::addRows(); }
+    void refusesVehicleRentedMeanwhile();
+    void rentalTakesABookingOver_data() { EngineDb::addRows(); }
+    void rentalTakesABookingOver();
+    void cancellationEffects_data() { EngineDb::addRows(); }
+    void cancellationEffects();
+    void cancellingAGoneBookingChangesNothing_data() { EngineDb::addRows(); }
+    void cancellingAGoneBookingChangesNothing();
+    void formRefusesDepositThatIsNoNumber_data();
+    void formRefusesDepositThatIsNoNumber();
+    void formRefusesTypedModeAndReversedTimes_data() { EngineDb::addRows(); }
+    void formRefusesTypedModeAndReversedTimes();
+    void formBooksTwoVehiclesAndPrintsVoucher_data() { EngineDb::addRows(); }
+    void formBooksTwoVehiclesAndPrintsVoucher();
+    void cancelFormNeedsAShownBooking_data() { EngineDb::addRows(); }
+    void cancelFormNeedsAShownBooking();
+    void cancelFormCancels_data() { EngineDb::addRows(); }
+    void cancelFormCancels();
+    void code39CheckCharacter_data();
+    void code39CheckCharacter();
+};
+
+namespace {
+
+const QDateTime start(QDate::currentDate().addDays(2), QTime(9, 0));
+
+QString today() { return QDate::currentDate().toString(QStringLiteral("yyyyMMdd")); }
+
+BookingInput input(const QStringList &plates)
+{
+    BookingInput in;
+    in.customerNumber = QStringLiteral("00001");
+    in.multiple = plates.size() > 1;
+    in.mode = QStringLiteral("日租");
+    in.start = start;
+    in.end = start.addDays(2);
+    in.drivers = QStringLiteral("张三/");
+    in.deposit = Money::fromDouble(3000);
+    in.handler = QStringLiteral("李四");
+    in.registerDate = QDate::currentDate();
+    in.operatorName = QStringLiteral("测试员");
+    in.plates = plates;
+    return in;
+}
+
+void fleet(const EngineDb &db)
+{
+    addVehicle(db, TestVehicle(QStringLiteral("京A10001")).withDaily(100).withDeposit(1000));
+    addVehicle(db, TestVehicle(QStringLiteral("京A10002")).withDaily(180).withDeposit(2000));
+    addVehicle(db, TestVehicle(QStringLiteral("京B20001")).withDaily(150).withDeposit(1500));
+    addRenter(db, false, QStringLiteral("00001"), QStringLiteral("王一"));
+}
+
+void click(QObject *form, const char *button) { child<QPushButton>(form, button)->click(); }
+
+void fillBookingForm(Tfrmblease &form, const QStringList &plates)
+{
+    QLineEdit *number = child<QLineEdit>(&form, "customerNumber");
+    number->setText(QStringLiteral("00001"));
+    QTest::keyClick(number, Qt::Key_Return);
+    if (plates.size() > 1)
+        child<QRadioButton>(&form, "leaseMultiple")->setChecked(true);
+    child<QComboBox>(&form, "rentMode")->setCurrentText(QStringLiteral("日租"));
+    child<DateTimeField>(&form, "startTime")->setValue(start);
+    child<DateTimeField>(&form, "endTime")->setValue(start.addDays(2));
+    for (const QString &plate : plates) {
+        QLineEdit *field = child<QLineEdit>(&form, "plate");
+        field->setText(plate);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+}
+
+} // namespace
+
+void TestPrelease::numbersOnlyGrow()
+{
+    ENGINE_DB(db);
+    fleet(db);
+    // Yesterday's numbers and a number of tomorrow do not count for today.
+    const QString yesterday = QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyyMMdd"));
+    addBooking(db, yesterday + QStringLiteral("00042"), QStringLiteral("00001"), QString(), QStringLiteral("日租"), start,
+               start.addDays(1), 0);
+    BookingStore store;
+    const Result<QString> first = store.bookvehicles(input({QStringLiteral("京A10001")}));
+    QVERIFY2(first.ok(), qPrintable(first.message()));
+    QCOMPARE(first.value(), today() + QStringLiteral("00001"));
+    const Result<QString> second = store.bookvehicles(input({QStringLiteral("京A10002")}));
+    QCOMPARE(second.value(), today() + QStringLiteral("00002"));
+
+    // The day's last booking cancelled: its number is not issued again.
+    QVERIFY(cancelbooking(second.value(), QStringLiteral("测试员")).ok());
+    const Result<QString> third = store.bookvehicles(input({QStringLiteral("京A10002")}));
+    QCOMPARE(third.value(), today() + QStringLiteral("00003"));
+
+    // Every booking of the day cancelled: still no number comes back.
+    QVERIFY(cancelbooking(first.value(), QStringLiteral("测试员")).ok());
+    QVERIFY(cancelbooking(third.value(), QStringLiteral("测试员")).ok());
+    QCOMPARE(rowCount(db, QStringLiteral("车辆预租")), 1); // yesterday's
+    const Result<QString> fourth = store.bookvehicles(input({QStringLiteral("京B20001")}));
+    QCOMPARE(fourth.value(), today() + QStringLiteral("00004"));
+    QCOMPARE(nextbookingnumber(Session::db(), QDate::currentDate()), today() + QStringLiteral("00005"));
+}
+
+void TestPrelease::storesRowAndBooksVehicles()
+{
+    ENGINE_DB(db);
+    fleet(db);
+    const Result<QString> number = BookingStore().bookvehicles(input({QStringLiteral("京A10002"), QStringLiteral("京A10001")}));
+    QVERIFY2(number.ok(), qPrintable(number.message()));
+    const std::optional<Booking> booking = readBooking(number.value());
+    QVERIFY(booking.has_value());
+    QCOMPARE(db.scalar(QStringLiteral("select 车牌号 from 车辆预租")).toString(), QStringLiteral("京A10002/京A10001/"));
+    QCOMPARE(booking->customerKind, QStringLiteral("普通"));
+    QCOMPARE(booking->leaseType, QStringLiteral("多车租赁"));
+    QCOMPARE(booking->start, start);
+    QCOMPARE(booking->end, start.addDays(2));
+    QCOMPARE(booking->deposit, Money::fromDouble(3000));
+    QCOMPARE(db.scalar(QStringLiteral("select 经手人 from 车辆预租")).toString(), QStringLiteral("李四"));
+    QCOMPARE(db.scalar(QStringLiteral("select 操作员 from 车辆预租")).toString(), QStringLiteral("测试员"));
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京A10001")), QStringLiteral("预租"));
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京A10002")), QStringLiteral("预租"));
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京B20001")), QStringLiteral("待租"));
+}
+
+void TestPrelease::refusesBadTerms_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("minutes"); // end after start
+    QTest::addColumn<QString>("message");
+    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()}) {
+        const QByteArray e = engine.toUtf8();
+        QTest::newRow(e + " typed mode") << engine << QStringLiteral("周租") << 600 << BookingStore::modeText();
+        QTest::newRow(e + " empty mode") << engine << QString() << 600 << BookingStore::modeText();
+        QTest::newRow(e + " end before start same day") << engine << QStringLiteral("时租") << -60 << RentalStore::periodText();
+        QTest::newRow(e + " end equals start") << engine << QStringLiteral("时租") << 0 << RentalStore::periodText();
+    }
+}
+
+void TestPrelease::refusesBadTerms()
+{
+    ENGINE_DB(db);
+    QFETCH(QString, mode);
+    QFETCH(int, minutes);
+    QFETCH(QString, message);
+    fleet(db);
+    BookingInput in = input({QStringLiteral("京A10001")});
+    in.mode = mode;
+    in.end = in.start.addSecs(minutes * 60);
+    const Result<QString> number = BookingStore().bookvehicles(in);
+    QVERIFY(!number.ok());
+    QCOMPARE(number.message(), message);
+    QCOMPARE(rowCount(db, QStringLiteral("车辆预租")), 0);
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京A10001")), QStringLiteral("待租"));
+}
+
+void TestPrelease::refusesVehicleRentedMeanwhile()
+{
+    ENGINE_DB(db);
+    fleet(db);
+    db.exec(QStringLiteral("update 车辆档案 set 状态 = '租出' where 车牌号 = ?"), {QStringLiteral("京A10002")});
+    const Result<QString> number = BookingStore().bookvehicles(input({QStringLiteral("京A10001"), QStringLiteral("京A10002")}));
+    QVERIFY(!number.ok());
+    QCOMPARE(number.message(), RentalStore::rentedText());
+    QCOMPARE(rowCount(db, QStringLiteral("车辆预租")), 0);
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京A10001")), QStringLiteral("待租"));
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京A10002")), QStringLiteral("租出"));
+}
+
+void TestPrelease::rentalTakesABookingOver()
+{
+    ENGINE_DB(db);
+    fleet(db);
+    const Result<QString> number = BookingStore().bookvehicles(input({QStringLiteral("京A10001"), QStringLiteral("京A10002")}));
+    QVERIFY(number.ok());
+    const std::optional<Booking> booking = readBooking(number.value());
+    QVERIFY(booking.has_value());
+    RentalInput rental;
+    rental.customerNumber = booking->customerNumber;
+    rental.mode = booking->mode;
+    rental.start = booking->start;
+    rental.end = booking->end;
+    rental.deposit = booking->deposit;
+    rental.rent = Money::fromDouble(560);
+    rental.registerDate = QDate::currentDate();
+    rental.operatorName = QStringLiteral("测试员");
+    rental.vehicles = {RentalVehicle{QStringLiteral("京A10001"), 10000.0}};
+    rental.bookingNumber = booking->number;
+    QVERIFY(RentalStore().store(rental).ok());
+    QVERIFY(!readBooking(number.value()).has_value());
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京A10001")), QStringLiteral("租出"));
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京A10002")), QStringLiteral("待租"));
+}
+
+void TestPrelease::cancellationEffects()
+{
+    ENGINE_DB(db);
+    fleet(db);
+    addVehicle(db, TestVehicle(QStringLiteral("京A1")));
+    addVehicle(db, TestVehicle(QStringLiteral("京A100")).withStatus(QStringLiteral("租出")));
+    for (const QString plate : {QStringLiteral("京A10001"), QStringLiteral("京A10002"), QStringLiteral("京B20001"), QStringLiteral("京A1")})
+        db.exec(QStringLiteral("update 车辆档案 set 状态 = '预租' where 车牌号 = ?"), {plate});
+    // The booking to cancel: 京A10001 booked only here, 京A10002 booked again by another
+    // booking, 京A100 rented out meanwhile, 京A1 a plate inside another plate of the other booking.
+    const QDateTime from(QDate(2026, 1, 5), QTime(8, 0));
+    addBooking(db, QStringLiteral("2026010100007"), QStringLiteral("00001"),
+               QStringLiteral("京A10001/京A10002/京A100/京A1/"), QStringLiteral("日租"), from, from.addDays(3), 2500);
+    addBooking(db, QStringLiteral("2026010100008"), QStringLiteral("00001"), QStringLiteral("京A10002/京B20001/X京A1/"),
+               QStringLiteral("月租"), from, from.addDays(40), 100);
+
+    const QDate day(2026, 12, 14);
+    const Outcome done = cancelbooking(QStringLiteral("2026010100007"), QStringLiteral("撤消员"), day);
+    QVERIFY2(done.ok(), qPrintable(done.message()));
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from 车辆预租 where 合同号 = '2026010100007'")).toLongLong(), 0);
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京A10001")), QStringLiteral("待租"));
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京A1")), QStringLiteral("待租"));
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京A10002")), QStringLiteral("预租"));
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京A100")), QStringLiteral("租出"));
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京B20001")), QStringLiteral("预租"));
+
+    QCOMPARE(rowCount(db, QStringLiteral("预租撤消")), 1);
+    QCOMPARE(db.scalar(QStringLiteral("select 车牌号 from 预租撤消")).toString(), QStringLiteral("京A10001/京A10002/京A100/京A1/"));
+    QCOMPARE(db.scalar(QStringLiteral("select 押金 from 预租撤消")).toDouble(), 2500.0);
+    QCOMPARE(SqlRead::date(db.scalar(QStringLiteral("select 撤消日期 from 预租撤消"))), day);
+    QCOMPARE(db.scalar(QStringLiteral("select 操作员 from 预租撤消")).toString(), QStringLiteral("撤消员"));
+    QCOMPARE(db.scalar(QStringLiteral("select 经手人 from 预租撤消")).toString(), QStringLiteral("李四"));
+    QCOMPARE(db.scalar(QStringLiteral("select 司机 from 预租撤消")).toString(), QStringLiteral("张三/"));
+    QCOMPARE(SqlRead::dateTime(db.scalar(QStringLiteral("select 租车时间 from 预租撤消"))), from);
+    QCOMPARE(db.scalar(QStringLiteral("select 租赁模式 from 预租撤消")).toString(), QStringLiteral("日租"));
+    // Rental entry can no longer load it.
+    QVERIFY(!readBooking(QStringLiteral("2026010100007")).has_value());
+    QVERIFY(!bookingNumbers().contains(QStringLiteral("2026010100007")));
+}
+
+void TestPrelease::cancellingAGoneBookingChangesNothing()
+{
+    ENGINE_DB(db);
+    fleet(db);
+    db.exec(QStringLiteral("update 车辆档案 set 状态 = '预租' where 车牌号 = ?"), {QStringLiteral("京A10001")});
+    const Outcome done = cancelbooking(QStringLiteral("2026010100001"), QStringLiteral("测试员"));
+    QVERIFY(!done.ok());
+    QCOMPARE(done.message(), CancelText::gone());
+    QCOMPARE(rowCount(db, QStringLiteral("预租撤消")), 0);
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京A10001")), QStringLiteral("预租"));
+}
+
+void TestPrelease::formRefusesDepositThatIsNoNumber_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("deposit");
+    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()})
+        for (const QString deposit : {QStringLiteral("1.2.3"), QStringLiteral("abc"), QStringLiteral(".")})
+            QTest::newRow(qPrintable(engine + QLatin1Char(' ') + deposit)) << engine << deposit;
+}
+
+void TestPrelease::formRefusesDepositThatIsNoNumber()
+{
+    ENGINE_DB(db);
+    QFETCH(QString, deposit);
+    fleet(db);
+    ScriptedMessages messages;
+    Tfrmblease form;
+    form.show();
+    fillBookingForm(form, {QStringLiteral("京A10001")});
+    QCOMPARE(form.vehicleList()->count(), 1);
+    // The field filters keys; a pasted or programmatic text can still be anything.
+    child<QLineEdit>(&form, "deposit")->setText(deposit);
+    messages.clear();
+    QVERIFY(!form.bookvehicles());
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.lastKind(), Messages::Warning);
+    QCOMPARE(messages.lastText(), QStringLiteral("押金金额输入有误，请您输入正确的金额！"));
+    QCOMPARE(form.focusWidget(), child<QLineEdit>(&form, "deposit"));
+    QCOMPARE(rowCount(db, QStringLiteral("车辆预租")), 0);
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京A10001")), QStringLiteral("待租"));
+    QCOMPARE(text(&form, "deposit"), deposit);
+}
+
+void TestPrelease::formRefusesTypedModeAndReversedTimes()
+{
+    ENGINE_DB(db);
+    fleet(db);
+    ScriptedMessages messages;
+    Tfrmblease form;
+    form.show();
+    fillBookingForm(form, {});
+    // A typed mode outside the four: refused when adding a vehicle.
+    child<QComboBox>(&form, "rentMode")->setEditText(QStringLiteral("周租"));
+    form.addbookingcar(QStringLiteral("京A10001"));
+    QCOMPARE(form.vehicleList()->count(), 0);
+    QCOMPARE(messages.lastText(), QStringLiteral("租赁模式只能是时租、日租、月租或年租，请您重新选择！"));
+    // Same day, end before start: refused as rental entry refuses it.
+    child<QComboBox>(&form, "rentMode")->setCurrentText(QStringLiteral("时租"));
+    child<DateTimeField>(&form, "endTime")->setValue(start.addSecs(-3600));
+    form.addbookingcar(QStringLiteral("京A10001"));
+    QCOMPARE(form.vehicleList()->count(), 0);
+    QCOMPARE(messages.lastText(), RentalStore::periodText());
+    QCOMPARE(rowCount(db, QStringLiteral("车辆预租")), 0);
+}
+
+void TestPrelease::formBooksTwoVehiclesAndPrintsVoucher()
+{
+    ENGINE_DB(db);
+    fleet(db);
+    ScriptedMessages messages;
+    Tfrmblease form;
+    form.show();
+    fillBookingForm(form, {QStringLiteral("京A10001"), QStringLiteral("京A10002")});
+    QCOMPARE(text(&form, "deposit"), QStringLiteral("3000"));
+    QCOMPARE(text(&form, "rent"), QStringLiteral("560"));
+    // Listed vehicles lock the mode and period.
+    QVERIFY(!child<QComboBox>(&form, "rentMode")->isEnabled());
+    QVERIFY(form.bookvehicles());
+    QCOMPARE(messages.lastText(), QStringLiteral("预租成功！"));
+    QCOMPARE(form.bookingNumber(), today() + QStringLiteral("00001"));
+    QCOMPARE(db.scalar(QStringLiteral("select 车牌号 from 车辆预租")).toString(), QStringLiteral("京A10001/京A10002/"));
+    QCOMPARE(db.scalar(QStringLiteral("select 押金 from 车辆预租")).toDouble(), 3000.0);
+    QVERIFY(!child<QPushButton>(&form, "okButton")->isEnabled());
+    QVERIFY(child<QPushButton>(&form, "printButton")->isEnabled());
+    QCOMPARE(child<QPushButton>(&form, "resetButton")->text(), QStringLiteral("继续"));
+
+    const ReportDocument voucher = bookingVoucherReport(form.voucher());
+    QCOMPARE(voucher.pages.size(), 1);
+    const QStringList texts = voucher.texts();
+    QVERIFY(texts.contains(QStringLiteral("预租凭据")));
+    QVERIFY(texts.contains(QStringLiteral("京A10001、京A10002")));
+    QVERIFY(texts.contains(QStringLiteral("3000元")));
+    QVERIFY(texts.contains(QStringLiteral("王一")));
+    QVERIFY(texts.contains(QStringLiteral("无"))); // no driver chosen
+    const QList<ReportItem> barcodes = voucher.pages.first().ofKind(ReportItem::Barcode);
+    QCOMPARE(barcodes.size(), 1);
+    QCOMPARE(barcodes.first().barcode, BarcodeType::Code39);
+    QCOMPARE(barcodes.first().text, form.bookingNumber());
+
+    click(&form, "resetButton");
+    QCOMPARE(form.vehicleList()->count(), 0);
+    QVERIFY(child<QPushButton>(&form, "okButton")->isEnabled());
+    QVERIFY(!child<QPushButton>(&form, "printButton")->isEnabled());
+    QCOMPARE(child<QPushButton>(&form, "resetButton")->text(), QStringLiteral("重置"));
+}
+
+void TestPrelease::cancelFormNeedsAShownBooking()
+{
+    ENGINE_DB(db);
+    fleet(db);
+    addBooking(db, today() + QStringLiteral("00001"), QStringLiteral("00001"), QStringLiteral("京A10001/"),
+               QStringLiteral("日租"), start, start.addDays(1), 100);
+    ScriptedMessages messages;
+    Tfrmbleasecancel form;
+    form.show();
+    // A number typed but not looked up is no booking shown.
+    child<QComboBox>(&form, "bookingNumber")->setEditText(today() + QStringLiteral("00001"));
+    QVERIFY(!form.cancelbooking());
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.lastKind(), Messages::Warning);
+    QCOMPARE(messages.lastText(), QStringLiteral("请您先输入预租编号并查询出要撤消的预租合同！"));
+    QCOMPARE(rowCount(db, QStringLiteral("车辆预租")), 1);
+    QCOMPARE(rowCount(db, QStringLiteral("预租撤消")), 0);
+    // An unknown number is refused by the lookup.
+    QVERIFY(!form.showbooking(QStringLiteral("2000010100001")));
+    QCOMPARE(messages.lastText(), QStringLiteral("没有查询到拥有该编号的预租合同，请您核对合同号是否输入正确！"));
+}
+
+void TestPrelease::cancelFormCancels()
+{
+    ENGINE_DB(db);
+    fleet(db);
+    const QString number = today() + QStringLiteral("00001");
+    addBooking(db, number, QStringLiteral("00001"), QStringLiteral("京A10001/京A10002/"), QStringLiteral("日租"), start,
+               start.addDays(1), 100);
+    for (const QString plate : {QStringLiteral("京A10001"), QStringLiteral("京A10002")})
+        db.exec(QStringLiteral("update 车辆档案 set 状态 = '预租' where 车牌号 = ?"), {plate});
+    ScriptedMessages messages;
+    Tfrmbleasecancel form;
+    QCOMPARE(child<QComboBox>(&form, "bookingNumber")->count(), 1);
+    QVERIFY(form.showbooking(number));
+    QCOMPARE(form.vehicleList()->count(), 2);
+    QCOMPARE(form.vehicleList()->cell(0, 4), QStringLiteral("预租"));
+    QCOMPARE(form.customerBox()->cellText(1), QStringLiteral("王一"));
+    QCOMPARE(form.termText(QStringLiteral("已交押金")), QStringLiteral("100"));
+    // No at the question clears the form and changes nothing.
+    messages.answers = {false};
+    QVERIFY(!form.cancelbooking());
+    QVERIFY(form.currentBooking().isEmpty());
+    QCOMPARE(rowCount(db, QStringLiteral("车辆预租")), 1);
+
+    QVERIFY(form.showbooking(number));
+    messages.answers = {true, true};
+    QVERIFY(form.cancelbooking());
+    QCOMPARE(rowCount(db, QStringLiteral("车辆预租")), 0);
+    QCOMPARE(rowCount(db, QStringLiteral("预租撤消")), 1);
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京A10001")), QStringLiteral("待租"));
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京A10002")), QStringLiteral("待租"));
+    QCOMPARE(child<QComboBox>(&form, "bookingNumber")->count(), 0);
+    QVERIFY(form.currentBooking().isEmpty());
+}
+
+void TestPrelease::code39CheckCharacter_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("symbol");
+    // 1+2+3 = 6; "CODE39": 12+24+13+14+3+9 = 75, 75 mod 43 = 32 = "W".
+    QTest::newRow("digits") << QStringLiteral("123") << QStringLiteral("*1236*");
+    QTest::newRow("letters") << QStringLiteral("CODE39") << QStringLiteral("*CODE39W*");
+    // 2+0+2+6+1+2+1+4+0+0+0+0+1 = 19 = "J".
+    QTest::newRow("booking number") << QStringLiteral("2026121400001") << QStringLiteral("*2026121400001J*");
+    QTest::newRow("not encodable") << QStringLiteral("京A1") << QString();
+}
+
+void TestPrelease::code39CheckCharacter()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, symbol);
+    QCOMPARE(Code39::symbolText(text), symbol);
+    QCOMPARE(Code39::encodable(text), !symbol.isEmpty());
+}
+
+QTEST_MAIN(TestPrelease)
+#include "tst_prelease.moc"

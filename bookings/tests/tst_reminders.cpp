@@ -1,0 +1,337 @@
+#include "../../leasing/tests/leasingfixture.h"
+#include "commands.h"
+#include "datefield.h"
+#include "formservice.h"
+#include "inifile.h"
+#include "messages.h"
+#include "outlimitdlg.h"
+#include "bleasefinddlg.h"
+#include "bookingscommands.h"
+#include "reminders.h"
+#include "report/reportbuilder.h"
+#include "warnsetdlg.h"
+#include "warnycdlg.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QSqlQueryModel>
+#include <QTest>
+
+class TestReminders : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rentalDueBoundaries_data();
+    void rentalDueBoundaries();
+    void inspectionDueBoundaries_data();
+    void inspectionDueBoundaries();
+    void confirmWritesDueAndNextDates_data() { EngineDb::addRows(); }
+    void confirmWritesDueAndNextDates();
+    void inspectionFormChecks_data() { EngineDb::addRows(); }
+    void inspectionFormChecks();
+    void inspectionFormConfirms_data() { EngineDb::addRows(); }
+    void inspectionFormConfirms();
+    void leaseExpiryListShowsDetails_data() { EngineDb::addRows(); }
+    void leaseExpiryListShowsDetails();
+    void settingsForm_data() { EngineDb::addRows(); }
+    void settingsForm();
+    void startupReminders_data();
+    void startupReminders();
+};
+
+namespace {
+
+const QDate today = QDate::currentDate();
+
+void writeWarn(const QString &key, const QString &value)
+{
+    if (value.isNull())
+        return;
+    Session::ini().writeString(QStringLiteral("WARN"), key, value);
+}
+
+void addInspected(const EngineDb &db, const QString &plate, const QVariant &last, const QVariant &next)
+{
+    addVehicle(db, TestVehicle(plate));
+    const TBast &bast = Session::bast();
+    db.exec(QStringLiteral("update 车辆档案 set 上次验车 = ?, 下次验车 = ? where 车牌号 = ?"),
+            {last.isNull() ? QVariant(QMetaType(QMetaType::QString)) : bast.dateValue(last.toDate()),
+             next.isNull() ? QVariant(QMetaType(QMetaType::QString)) : bast.dateValue(next.toDate()), plate});
+}
+
+} // namespace
+
+void TestReminders::rentalDueBoundaries_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("srd");
+    QTest::addColumn<int>("daysAgo");  // the agreed return day, counted back from today
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("due");
+    const QString open = QStringLiteral("未结算");
+    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()}) {
+        const QByteArray e = engine.toUtf8() + ' ';
+        QTest::newRow(e + "SRD 3, four days ago 18:00") << engine << 3 << 4 << QTime(18, 0) << open << true;
+        QTest::newRow(e + "SRD 3, three days ago 00:00") << engine << 3 << 3 << QTime(0, 0) << open << true;
+        QTest::newRow(e + "SRD 3, three days ago 09:00") << engine << 3 << 3 << QTime(9, 0) << open << false;
+        QTest::newRow(e + "SRD missing, tomorrow 00:00") << engine << -1 << -1 << QTime(0, 0) << open << true;
+        QTest::newRow(e + "SRD missing, tomorrow 00:01") << engine << -1 << -1 << QTime(0, 1) << open << false;
+        QTest::newRow(e + "SRD 0, yesterday 23:59") << engine << 0 << 1 << QTime(23, 59) << open << true;
+        QTest::newRow(e + "SRD 0, today 08:00") << engine << 0 << 0 << QTime(8, 0) << open << false;
+        // One installment paid does not make an overdue rental any less overdue.
+        QTest::newRow(e + "paid in part") << engine << 3 << 4 << QTime(18, 0) << QStringLiteral("部分结算") << true;
+        QTest::newRow(e + "on account") << engine << 3 << 4 << QTime(18, 0) << QStringLiteral("挂帐") << false;
+        QTest::newRow(e + "settled") << engine << 3 << 4 << QTime(18, 0) << QStringLiteral("已结算") << false;
+    }
+}
+
+void TestReminders::rentalDueBoundaries()
+{
+    ENGINE_DB(db);
+    QFETCH(int, srd);
+    QFETCH(int, daysAgo);
+    QFETCH(QTime, time);
+    QFETCH(QString, state);
+    QFETCH(bool, due);
+    const QDateTime end(today.addDays(-daysAgo), time);
+    addRental(db, QStringLiteral("2026010100001"), QStringLiteral("00001"), QStringLiteral("京A10001/"), end.addDays(-5), end, 500,
+              500, state);
+    const Result<qlonglong> count = leaseduecheck(srd, today);
+    QVERIFY(count.ok());
+    QCOMPARE(count.value(), due ? 1 : 0);
+    // The list shows the same rentals the check counts.
+    writeWarn(QStringLiteral("SRD"), QString::number(srd));
+    Tfrmoutlimit list;
+    QCOMPARE(list.grid()->totalRows(), due ? 1 : 0);
+}
+
+void TestReminders::inspectionDueBoundaries_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("std");
+    QTest::addColumn<int>("daysAhead"); // the next inspection, counted from today; 999: none
+    QTest::addColumn<bool>("due");
+    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()}) {
+        const QByteArray e = engine.toUtf8() + ' ';
+        QTest::newRow(e + "STD 0, today") << engine << 0 << 0 << true;
+        QTest::newRow(e + "STD 0, past") << engine << 0 << -30 << true;
+        QTest::newRow(e + "STD 0, tomorrow") << engine << 0 << 1 << false;
+        QTest::newRow(e + "STD 5, in five days") << engine << 5 << 5 << true;
+        QTest::newRow(e + "STD 5, in six days") << engine << 5 << 6 << false;
+        QTest::newRow(e + "no next date") << engine << 5 << 999 << false;
+    }
+}
+
+void TestReminders::inspectionDueBoundaries()
+{
+    ENGINE_DB(db);
+    QFETCH(int, std);
+    QFETCH(int, daysAhead);
+    QFETCH(bool, due);
+    addInspected(db, QStringLiteral("京C30001"), QVariant(), daysAhead == 999 ? QVariant() : QVariant(today.addDays(daysAhead)));
+    const Result<qlonglong> count = inspectionduecheck(std, today);
+    QVERIFY(count.ok());
+    QCOMPARE(count.value(), due ? 1 : 0);
+    const Result<QList<InspectionRow>> rows = dueInspections(std, today);
+    QCOMPARE(rows.value().size(), due ? 1 : 0);
+}
+
+void TestReminders::confirmWritesDueAndNextDates()
+{
+    ENGINE_DB(db);
+    const QDate due = today.addDays(-10);
+    addInspected(db, QStringLiteral("京C30001"), QDate(2025, 1, 1), due);
+    addInspected(db, QStringLiteral("京C30002"), QVariant(), due);
+    const QList<InspectionRow> rows = dueInspections(0, today).value();
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(1).last, QDate());
+
+    // A row without its next date refuses them all.
+    QList<InspectionRow> ticked = rows;
+    ticked[0].next = today.addYears(1);
+    const Outcome refused = confirminspections(ticked);
+    QVERIFY(!refused.ok());
+    QCOMPARE(refused.message(), ReminderText::needNextDate());
+    QCOMPARE(SqlRead::date(db.scalar(QStringLiteral("select 下次验车 from 车辆档案 where 车牌号 = '京C30001'"))), due);
+
+    ticked.removeLast();
+    QVERIFY(confirminspections(ticked).ok());
+    // The former due date, not the day of confirming, becomes the last inspection.
+    QCOMPARE(SqlRead::date(db.scalar(QStringLiteral("select 上次验车 from 车辆档案 where 车牌号 = '京C30001'"))), due);
+    QCOMPARE(SqlRead::date(db.scalar(QStringLiteral("select 下次验车 from 车辆档案 where 车牌号 = '京C30001'"))),
+             today.addYears(1));
+    QVERIFY(db.scalar(QStringLiteral("select 上次验车 from 车辆档案 where 车牌号 = '京C30002'")).isNull());
+    QCOMPARE(inspectionduecheck(0, today).value(), 1);
+}
+
+void TestReminders::inspectionFormChecks()
+{
+    ENGINE_DB(db);
+    writeWarn(QStringLiteral("STD"), QStringLiteral("0"));
+    ScriptedMessages messages;
+    {
+        Tfrmwarnyc empty;
+        QVERIFY(!empty.confirminspections());
+        QCOMPARE(messages.lastText(), QStringLiteral("当前没有可供验车处理的车辆！"));
+        empty.printinspections();
+        QCOMPARE(messages.lastText(), QStringLiteral("数据为空,没有可以打印的项目!"));
+        QCOMPARE(messages.lastKind(), Messages::Warning);
+    }
+    addInspected(db, QStringLiteral("京C30001"), QVariant(), today);
+    addInspected(db, QStringLiteral("京C30002"), QDate(2025, 3, 1), today.addDays(-1));
+    Tfrmwarnyc form;
+    form.show();
+    QCOMPARE(form.table()->rowCount(), 2);
+    QCOMPARE(form.table()->item(0, Tfrmwarnyc::LastColumn)->text(), QStringLiteral("暂无记录"));
+    QCOMPARE(form.table()->item(1, Tfrmwarnyc::LastColumn)->text(), QStringLiteral("2025-03-01"));
+    QVERIFY(!form.confirminspections());
+    QCOMPARE(messages.lastText(), QStringLiteral("请选择要进行验车处理的车辆！"));
+    // Ticked without a next date: refused, nothing written.
+    form.table()->item(1, Tfrmwarnyc::TickColumn)->setCheckState(Qt::Checked);
+    QVERIFY(form.editor()->isVisible());
+    QVERIFY(form.editor()->isEmpty());
+    QVERIFY(!form.confirminspections());
+    QCOMPARE(messages.lastText(), QStringLiteral("请为选择验车处理的车辆设置下次验车时间！"));
+    QCOMPARE(messages.lastKind(), Messages::Warning);
+    QCOMPARE(SqlRead::date(db.scalar(QStringLiteral("select 下次验车 from 车辆档案 where 车牌号 = '京C30002'"))), today.addDays(-1));
+    // The editor writes into the cell; unticking empties it and hides the editor.
+    form.editor()->setValue(QDate(2027, 5, 1));
+    QCOMPARE(form.table()->item(1, Tfrmwarnyc::NextColumn)->text(), QStringLiteral("2027-05-01"));
+    form.setTicked(1, false);
+    QVERIFY(form.table()->item(1, Tfrmwarnyc::NextColumn)->text().isEmpty());
+    QVERIFY(!form.editor()->isVisible());
+}
+
+void TestReminders::inspectionFormConfirms()
+{
+    ENGINE_DB(db);
+    writeWarn(QStringLiteral("STD"), QStringLiteral("3"));
+    const QDate due = today.addDays(2);
+    addInspected(db, QStringLiteral("京C30001"), QDate(2025, 3, 1), due);
+    addInspected(db, QStringLiteral("京C30002"), QDate(2025, 3, 1), due);
+    ScriptedMessages messages;
+    Tfrmwarnyc form;
+    form.show();
+    form.setTicked(0, true);
+    form.editor()->setValue(QDate(2027, 6, 30));
+    const ReportDocument report = form.inspectionReport();
+    QVERIFY(report.texts().contains(QStringLiteral("待验车辆列表")));
+    QVERIFY(report.texts().contains(QStringLiteral("2027-06-30")));
+    QVERIFY(form.confirminspections());
+    QCOMPARE(messages.lastText(), QStringLiteral("操作完成！"));
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+    QCOMPARE(SqlRead::date(db.scalar(QStringLiteral("select 上次验车 from 车辆档案 where 车牌号 = '京C30001'"))), due);
+    QCOMPARE(SqlRead::date(db.scalar(QStringLiteral("select 下次验车 from 车辆档案 where 车牌号 = '京C30001'"))), QDate(2027, 6, 30));
+    QCOMPARE(SqlRead::date(db.scalar(QStringLiteral("select 上次验车 from 车辆档案 where 车牌号 = '京C30002'"))), QDate(2025, 3, 1));
+}
+
+void TestReminders::leaseExpiryListShowsDetails()
+{
+    ENGINE_DB(db);
+    writeWarn(QStringLiteral("SRD"), QStringLiteral("0"));
+    addVehicle(db, TestVehicle(QStringLiteral("京A10001")));
+    addVehicle(db, TestVehicle(QStringLiteral("京A10002")));
+    addRenter(db, false, QStringLiteral("00001"), QStringLiteral("王一"));
+    const QDateTime end(today.addDays(-2), QTime(10, 0));
+    addRental(db, QStringLiteral("2026010100002"), QStringLiteral("00001"), QStringLiteral("京A10001/京A10002/"), end.addDays(-3), end,
+              600);
+    db.exec(QStringLiteral("update 车辆出租 set 司机 = '张三/李四/'"));
+    addRental(db, QStringLiteral("2026010100001"), QStringLiteral("00009"), QStringLiteral("京A10001/"), end.addDays(-3), end, 300);
+    Tfrmoutlimit list;
+    QCOMPARE(list.grid()->totalRows(), 2);
+    QCOMPARE(list.grid()->currentValue(QStringLiteral("合同号")).toString(), QStringLiteral("2026010100001"));
+    // An unknown renter leaves the customer details empty.
+    QVERIFY(list.details()->customerValue(QStringLiteral("姓    名：")).isEmpty());
+    list.grid()->selectRow(QStringLiteral("合同号"), QStringLiteral("2026010100002"));
+    QCOMPARE(list.details()->customerValue(QStringLiteral("姓    名：")), QStringLiteral("王一"));
+    QCOMPARE(list.details()->customerValue(QStringLiteral("类    型：")), QStringLiteral("普通"));
+    QCOMPARE(list.details()->vehicles()->rowCount(), 2);
+    QCOMPARE(list.details()->drivers()->rowCount(), 2);
+    QCOMPARE(list.details()->drivers()->item(1, 0)->text(), QStringLiteral("李四"));
+
+    std::unique_ptr<QSqlQueryModel> rows = ReportBuilder::rowsOf(list.grid()->statement());
+    const ReportDocument report = bookingBlocksReport(QStringLiteral("出租到期明细"), rows.get(), QStringLiteral("登记日期"),
+                                                      QStringLiteral("租赁信息"));
+    QVERIFY(report.texts().contains(QStringLiteral("出租到期明细")));
+    QVERIFY(report.texts().contains(QStringLiteral("王一")));
+    QVERIFY(report.texts().contains(QStringLiteral("京A10001/京A10002/")));
+}
+
+void TestReminders::settingsForm()
+{
+    ENGINE_DB(db);
+    ScriptedMessages messages;
+    {
+        Tfrmwarnset form;
+        QCOMPARE(text(&form, "rentalDays"), QStringLiteral("-1"));
+        QCOMPARE(text(&form, "inspectionDays"), QStringLiteral("-1"));
+        QVERIFY(!child<QCheckBox>(&form, "rentalAtStart")->isChecked());
+        child<QLineEdit>(&form, "rentalDays")->setText(QStringLiteral("3"));
+        child<QLineEdit>(&form, "inspectionDays")->setText(QStringLiteral("15"));
+        child<QCheckBox>(&form, "inspectionAtStart")->setChecked(true);
+        QVERIFY(form.savewarnsettings());
+        QCOMPARE(messages.lastText(), QStringLiteral("设置成功！"));
+    }
+    const WarnSettings s = WarnSettings::read(Session::ini());
+    QCOMPARE(s.rentalDays, 3);
+    QCOMPARE(s.inspectionDays, 15);
+    QVERIFY(!s.rentalAtStart);
+    QVERIFY(s.inspectionAtStart);
+    Tfrmwarnset again;
+    QCOMPARE(text(&again, "inspectionDays"), QStringLiteral("15"));
+    QVERIFY(child<QCheckBox>(&again, "inspectionAtStart")->isChecked());
+}
+
+void TestReminders::startupReminders_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("srw");
+    QTest::addColumn<QString>("stw");
+    QTest::addColumn<QStringList>("opened");
+    QTest::addColumn<QStringList>("said");
+    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()}) {
+        const QByteArray e = engine.toUtf8() + ' ';
+        QTest::newRow(e + "both off") << engine << QString() << QStringLiteral("0") << QStringList() << QStringList();
+        QTest::newRow(e + "both on") << engine << QStringLiteral("1") << QStringLiteral("1")
+                                     << QStringList{QStringLiteral("Tfrmoutlimit")} << QStringList{QStringLiteral("暂无即将验车的车辆！")};
+        QTest::newRow(e + "lease only") << engine << QStringLiteral("1") << QStringLiteral("0")
+                                        << QStringList{QStringLiteral("Tfrmoutlimit")} << QStringList();
+    }
+}
+
+void TestReminders::startupReminders()
+{
+    ENGINE_DB(db);
+    QFETCH(QString, srw);
+    QFETCH(QString, stw);
+    QFETCH(QStringList, opened);
+    QFETCH(QStringList, said);
+    writeWarn(QStringLiteral("SRW"), srw);
+    writeWarn(QStringLiteral("STW"), stw);
+    writeWarn(QStringLiteral("SRD"), QStringLiteral("0"));
+    writeWarn(QStringLiteral("STD"), QStringLiteral("0"));
+    const QDateTime end(today.addDays(-2), QTime(10, 0));
+    addRental(db, QStringLiteral("2026010100001"), QStringLiteral("00001"), QStringLiteral("京A10001/"), end.addDays(-3), end, 300);
+    addInspected(db, QStringLiteral("京C30001"), QVariant(), today.addDays(30));
+    registerBookingsCommands();
+    ScriptedMessages messages;
+    QStringList forms;
+    ScriptedForms scripted([&](QDialog *dialog) {
+        forms << dialog->objectName();
+        return int(QDialog::Rejected);
+    });
+    const Commands::Opener reminders = Commands::find(QStringLiteral("__startup_reminders"));
+    QVERIFY(reminders);
+    QWidget parent;
+    reminders(&parent);
+    QCOMPARE(forms, opened);
+    QCOMPARE(messages.texts(), said);
+}
+
+QTEST_MAIN(TestReminders)
+#include "tst_reminders.moc"

@@ -1,0 +1,100 @@
+#include "prelease.h"
+#include "helpers.h"
+#include "lookups.h"
+#include "rentals.h"
+#include "session.h"
+#include "sqlstatement.h"
+#include "transaction.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+
+namespace {
+
+qlonglong serialOf(const QString &number) { return number.mid(8).toLongLong(); }
+
+void insertBooking(Transaction &t, const BookingInput &in, const QString &number)
+{
+    const TBast &bast = Session::bast();
+    QSqlQuery &query = t.prepare(QStringLiteral(
+        "insert into 车辆预租 (合同号, 客户编号, 车牌号, 客户类型, 租赁类型, 租赁模式, 租车时间, 还车时间, 司机, 押金, 经手人, "
+        "登记日期, 操作员) values (:number, :customer, :plates, :kind, :type, :mode, :start, :end, :drivers, :deposit, "
+        ":handler, :registered, :operator)"));
+    QStringList plates;
+    for (const QString &plate : in.plates)
+        plates << plate.trimmed();
+    query.bindValue(QStringLiteral(":number"), number);
+    query.bindValue(QStringLiteral(":customer"), in.customerNumber.trimmed());
+    query.bindValue(QStringLiteral(":plates"), PlateList::join(plates));
+    query.bindValue(QStringLiteral(":kind"), RenterTable::kindText(in.member));
+    query.bindValue(QStringLiteral(":type"), in.multiple ? QStringLiteral("多车租赁") : QStringLiteral("单车租赁"));
+    query.bindValue(QStringLiteral(":mode"), in.mode.trimmed());
+    query.bindValue(QStringLiteral(":start"), bast.dateTimeValue(in.start));
+    query.bindValue(QStringLiteral(":end"), bast.dateTimeValue(in.end));
+    query.bindValue(QStringLiteral(":drivers"), in.drivers.trimmed());
+    query.bindValue(QStringLiteral(":deposit"), in.deposit.toVariant());
+    query.bindValue(QStringLiteral(":handler"), in.handler.trimmed());
+    query.bindValue(QStringLiteral(":registered"), bast.dateValue(in.registerDate));
+    query.bindValue(QStringLiteral(":operator"), in.operatorName);
+    t.exec(query);
+}
+
+// Marks the listed vehicles booked. One rented out by another workstation since it was listed
+// refuses the booking; the condition and the count of changed rows make that safe.
+void bookVehicles(Transaction &t, const QStringList &plates)
+{
+    QSqlQuery &query = t.prepare(QStringLiteral("update 车辆档案 set 状态 = :booked where 车牌号 = :plate "
+                                                "and coalesce(状态, '') <> :rented"));
+    QStringList ordered = plates;
+    std::sort(ordered.begin(), ordered.end()); // rows taken in one order never wait on each other
+    for (const QString &plate : ordered) {
+        query.bindValue(QStringLiteral(":booked"), QStringLiteral("预租"));
+        query.bindValue(QStringLiteral(":plate"), plate.trimmed());
+        query.bindValue(QStringLiteral(":rented"), QStringLiteral("租出"));
+        t.exec(query);
+        if (query.numRowsAffected() < 1)
+            t.refuse(valuepresent(t.db(), QStringLiteral("车辆档案"), QStringLiteral("车牌号"), plate.trimmed()).value_or(false)
+                         ? RentalStore::rentedText()
+                         : QStringLiteral("没有符合该牌号的车辆存在，请您核准车牌号是否填写正确！"));
+    }
+}
+
+} // namespace
+
+QString nextbookingnumber(const QSqlDatabase &db, const QDate &day)
+{
+    // Open and cancelled bookings both keep their numbers; the greater of the two days' next
+    // numbers is past every number either table has seen today.
+    const TBast &bast = Session::bast();
+    const QString open = bast.nextdaynumber(db, QStringLiteral("车辆预租"), QStringLiteral("合同号"), 5, day);
+    const QString cancelled = bast.nextdaynumber(db, QStringLiteral("预租撤消"), QStringLiteral("合同号"), 5, day);
+    return serialOf(cancelled) > serialOf(open) ? cancelled : open;
+}
+
+BookingStore::BookingStore() : m_db(Session::db()) {}
+
+Result<QString> BookingStore::bookvehicles(const BookingInput &input) const
+{
+    if (!rateModes().contains(input.mode.trimmed()))
+        return Outcome::refused(modeText());
+    if (!(input.end > input.start))
+        return Outcome::refused(RentalStore::periodText());
+    if (input.plates.isEmpty())
+        return Outcome::refused(QStringLiteral("请您选择车辆！"));
+    QString number;
+    const Outcome written = Transaction::run(storeFailedText(), m_db, [&](Transaction &t) {
+        const QString lock = Session::bast().serialLock(QStringLiteral("车辆预租.合同号"));
+        if (!lock.isEmpty())
+            t.exec(lock);
+        number = nextbookingnumber(t.db(), QDate::currentDate());
+        if (numberDrawn)
+            numberDrawn(number);
+        insertBooking(t, input, number);
+        bookVehicles(t, input.plates);
+    });
+    if (!written)
+        return written;
+    return number;
+}

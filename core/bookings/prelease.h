@@ -1,0 +1,56 @@
+#pragma once
+
+#include "money.h"
+#include "outcome.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// What the pre-lease form stores: one row of 车辆预租, its vehicles marked "预租".
+struct BookingInput
+{
+    QString customerNumber;
+    bool member = false;
+    bool multiple = false; // "多车租赁"
+    QString mode;          // one of rateModes()
+    QDateTime start;
+    QDateTime end;
+    QString drivers;       // plate list of names
+    Money deposit;
+    QString handler;       // 经手人
+    QDate registerDate;
+    QString operatorName;
+    QStringList plates;    // in list order
+};
+
+// Stores a booking in one transaction: the row under the day's next booking number and every
+// listed vehicle marked booked. A vehicle rented out since it was listed refuses the whole
+// booking, as does a rate mode other than the four or a period whose end is not after its
+// start. The number is drawn under a lock inside the transaction.
+class BookingStore
+{
+public:
+    BookingStore();
+    explicit BookingStore(const QSqlDatabase &db) : m_db(db) {}
+
+    // Answers the new booking number.
+    Result<QString> bookvehicles(const BookingInput &input) const;
+
+    // Called with each number drawn, before it is written (a test plays another workstation).
+    std::function<void(const QString &)> numberDrawn;
+
+    static QString storeFailedText() { return QStringLiteral("数据库发生异常，导致存储失败！"); }
+    static QString modeText() { return QStringLiteral("请您选择租赁模式！"); }
+
+private:
+    QSqlDatabase m_db;
+};
+
+// The day's next booking number, "yyyyMMdd" and five digits. Booking numbers of a day only
+// grow: a number stays spent once issued, whether the booking is still open, was cancelled
+// (预租撤消 keeps it) or was taken over by a rental. Run it inside the storing transaction.
+QString nextbookingnumber(const QSqlDatabase &db, const QDate &day);

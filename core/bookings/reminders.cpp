@@ -1,0 +1,99 @@
+#include "reminders.h"
+#include "bast.h"
+#include "inifile.h"
+#include "session.h"
+#include "transaction.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+const QString section = QStringLiteral("WARN");
+
+} // namespace
+
+WarnSettings WarnSettings::read(const TIniIo &ini)
+{
+    WarnSettings s;
+    s.rentalDays = ini.readInteger(section, QStringLiteral("SRD"));
+    s.inspectionDays = ini.readInteger(section, QStringLiteral("STD"));
+    s.rentalAtStart = ini.readBool(section, QStringLiteral("SRW"));
+    s.inspectionAtStart = ini.readBool(section, QStringLiteral("STW"));
+    return s;
+}
+
+void WarnSettings::write(TIniIo &ini) const
+{
+    ini.writeBool(section, QStringLiteral("SRW"), rentalAtStart);
+    ini.writeBool(section, QStringLiteral("STW"), inspectionAtStart);
+    ini.writeInteger(section, QStringLiteral("SRD"), rentalDays);
+    ini.writeInteger(section, QStringLiteral("STD"), inspectionDays);
+}
+
+QDateTime leaseDueLimit(int rentalDays, const QDate &today)
+{
+    return QDateTime(today.addDays(-rentalDays), QTime(0, 0));
+}
+
+QString dueRentalsSql()
+{
+    // A range on the indexed return time and a list of states, no function around a column.
+    return QStringLiteral("select * from 车辆出租 where 状态 in (?, ?) and 还车时间 <= ? order by 合同号");
+}
+
+QVariantList dueRentalsValues(int rentalDays, const QDate &today)
+{
+    return {QStringLiteral("未结算"), QStringLiteral("部分结算"), Session::bast().dateTimeValue(leaseDueLimit(rentalDays, today))};
+}
+
+Result<qlonglong> leaseduecheck(int rentalDays, const QDate &today)
+{
+    QSqlQuery query(Session::db());
+    query.prepare(QStringLiteral("select count(*) from 车辆出租 where 状态 in (?, ?) and 还车时间 <= ?"));
+    for (const QVariant &value : dueRentalsValues(rentalDays, today))
+        query.addBindValue(value);
+    if (!query.exec() || !query.next())
+        return Outcome::refused(ReminderText::readFailed(), query.lastError().text());
+    return query.value(0).toLongLong();
+}
+
+Result<QList<InspectionRow>> dueInspections(int inspectionDays, const QDate &today)
+{
+    QSqlQuery query(Session::db());
+    query.prepare(QStringLiteral("select 车牌号, 上次验车, 下次验车 from 车辆档案 where 下次验车 <= :limit order by 车辆编号"));
+    query.bindValue(QStringLiteral(":limit"), Session::bast().dateValue(today.addDays(inspectionDays)));
+    if (!query.exec())
+        return Outcome::refused(ReminderText::readFailed(), query.lastError().text());
+    QList<InspectionRow> rows;
+    while (query.next())
+        rows << InspectionRow{query.value(0).toString().trimmed(), SqlRead::date(query.value(1)), SqlRead::date(query.value(2)), {}};
+    return rows;
+}
+
+Result<qlonglong> inspectionduecheck(int inspectionDays, const QDate &today)
+{
+    QSqlQuery query(Session::db());
+    query.prepare(QStringLiteral("select count(*) from 车辆档案 where 下次验车 <= :limit"));
+    query.bindValue(QStringLiteral(":limit"), Session::bast().dateValue(today.addDays(inspectionDays)));
+    if (!query.exec() || !query.next())
+        return Outcome::refused(ReminderText::readFailed(), query.lastError().text());
+    return query.value(0).toLongLong();
+}
+
+Outcome confirminspections(const QList<InspectionRow> &rows)
+{
+    for (const InspectionRow &row : rows)
+        if (!row.next.isValid())
+            return Outcome::refused(ReminderText::needNextDate());
+    const TBast &bast = Session::bast();
+    return Transaction::run(ReminderText::storeFailed(), [&](Transaction &t) {
+        QSqlQuery &update = t.prepare(QStringLiteral("update 车辆档案 set 上次验车 = :last, 下次验车 = :next where 车牌号 = :plate"));
+        for (const InspectionRow &row : rows) {
+            update.bindValue(QStringLiteral(":last"), bast.dateValue(row.due));
+            update.bindValue(QStringLiteral(":next"), bast.dateValue(row.next));
+            update.bindValue(QStringLiteral(":plate"), row.plate);
+            t.exec(update);
+        }
+    });
+}
