@@ -4,7 +4,6 @@
 #include "chosecardlg.h"
 #include "chosecusdlg.h"
 #include "chosemotormandlg.h"
-#include "code39.h"
 #include "datefield.h"
 #include "detailpanels.h"
 #include "formparts.h"
@@ -15,6 +14,7 @@
 #include "numberinput.h"
 #include "prelease.h"
 #include "rentals.h"
+#include "report/report.h"
 #include "report/reportpreview.h"
 #include "session.h"
 
@@ -82,8 +82,8 @@ ReportDocument bookingVoucherReport(const BookingVoucher &v)
 
     ReportBlock footer;
     const double width = composer.contentWidth();
-    if (Code39::encodable(v.number))
-        Code39::place(footer, QRectF(0, 0, 80, 20), v.number);
+    // The report layer's Code 39 carries the modulo-43 check character.
+    footer.barcode(QRectF(0, 0, 80, 20), v.number, BarcodeType::Code39, 9);
     const ReportTextStyle style = ReportTextStyle::of(11);
     footer.pair(QRectF(width - 80, 2, 80, 7), 24, QStringLiteral("经 手 人："), v.operatorName, style);
     footer.pair(QRectF(width - 80, 11, 80, 7), 24, QStringLiteral("日    期："), v.printDate.toString(QStringLiteral("yyyy-MM-dd")),

@@ -4,9 +4,16 @@
 //   stressdriver ... run SEED [OPERATIONS]     (0 operations: until killed)
 //   stressdriver ... check
 // "run" ends by printing one line per kind of answer: "<count>\t<kind>\t<message>".
+#include "cancellation.h"
 #include "error.h"
+#include "installments.h"
+#include "modification.h"
+#include "onaccount.h"
 #include "personrecords.h"
+#include "prelease.h"
+#include "renewal.h"
 #include "rentals.h"
+#include "violationdeposits.h"
 #include "session.h"
 #include "settlement.h"
 #include "shop.h"
@@ -42,7 +49,13 @@ public:
         static const QList<std::pair<QString, Outcome (Workstation::*)()>> operations{
             {QStringLiteral("rent"), &Workstation::rent},       {QStringLiteral("rent"), &Workstation::rent},
             {QStringLiteral("settle"), &Workstation::settle},   {QStringLiteral("on account"), &Workstation::onAccount},
-            {QStringLiteral("convert"), &Workstation::convert},
+            {QStringLiteral("convert"), &Workstation::convert},   {QStringLiteral("pay off"), &Workstation::payOff},
+            {QStringLiteral("book"), &Workstation::book},         {QStringLiteral("cancel"), &Workstation::cancel},
+            {QStringLiteral("take over"), &Workstation::takeOver}, {QStringLiteral("pay"), &Workstation::pay},
+            {QStringLiteral("edit payment"), &Workstation::editPayment},
+            {QStringLiteral("delete payment"), &Workstation::deletePayment},
+            {QStringLiteral("renew"), &Workstation::renew},       {QStringLiteral("modify"), &Workstation::modify},
+            {QStringLiteral("deposit"), &Workstation::deposit},
         };
         const auto &[kind, operation] = operations.at(int(m_random.bounded(quint32(operations.size()))));
         return {kind, (this->*operation)()};
@@ -116,6 +129,160 @@ private:
         if (ids.size() < 20)
             return Outcome::refused(QStringLiteral("(few customers left)"));
         return customertomember(QVariant(*pick(ids)));
+    }
+
+    Outcome payOff()
+    {
+        const QStringList numbers = OnAccount::accountContractNumbers();
+        const QString *number = pick(numbers);
+        if (!number)
+            return Outcome::refused(QStringLiteral("(nothing on account)"));
+        const Result<std::optional<RentalRecord>> found = OnAccount::findAccount(*number);
+        if (!found)
+            return found;
+        if (!found.value())
+            return Outcome::refused(OnAccount::notFoundText());
+        const AccountProposal proposal = OnAccount::propose(*found.value());
+        return OnAccount::payoffaccount({*number, proposal.continued, proposal.writeOff, proposal.received, QString()});
+    }
+
+    Outcome book()
+    {
+        const QStringList free = column(QStringLiteral("select 车牌号 from 车辆档案 where 状态 = '待租'"));
+        const QStringList customers = column(QStringLiteral("select 客户编号 from 客户档案"));
+        if (free.isEmpty() || customers.isEmpty())
+            return Outcome::refused(QStringLiteral("(nothing to book)"));
+        BookingInput input;
+        input.customerNumber = *pick(customers);
+        input.mode = QStringLiteral("日租");
+        input.start = QDateTime::currentDateTime().addSecs(3600 * qint64(1 + m_random.bounded(48)));
+        input.end = input.start.addDays(1 + int(m_random.bounded(5)));
+        input.deposit = Money::fromUnits(1000 * 10000);
+        input.handler = QStringLiteral("压力");
+        input.registerDate = QDate::currentDate();
+        input.operatorName = Session::operatorName();
+        input.plates << *pick(free);
+        return BookingStore().bookvehicles(input);
+    }
+
+    Outcome cancel()
+    {
+        const QStringList bookings = bookingNumbers();
+        const QString *number = pick(bookings);
+        if (!number)
+            return Outcome::refused(QStringLiteral("(no booking)"));
+        return cancelbooking(*number, Session::operatorName());
+    }
+
+    Outcome takeOver()
+    {
+        const QStringList bookings = bookingNumbers();
+        const QString *number = pick(bookings);
+        if (!number)
+            return Outcome::refused(QStringLiteral("(no booking)"));
+        const std::optional<Booking> booking = readBooking(*number);
+        if (!booking)
+            return Outcome::refused(QStringLiteral("(booking gone)"));
+        RentalInput input;
+        input.customerNumber = booking->customerNumber;
+        input.member = booking->customerKind == QStringLiteral("会员");
+        input.mode = booking->mode;
+        input.start = QDateTime::currentDateTime().addSecs(-3600);
+        input.end = input.start.addDays(2);
+        input.deposit = booking->deposit;
+        input.rent = Money::fromUnits(400 * 10000);
+        input.handler = QStringLiteral("压力");
+        input.registerDate = QDate::currentDate();
+        input.operatorName = Session::operatorName();
+        for (const QString &plate : booking->plates)
+            input.vehicles << RentalVehicle{plate, QVariant()};
+        input.multiple = input.vehicles.size() > 1;
+        input.bookingNumber = *number;
+        return RentalStore().store(input);
+    }
+
+    Outcome pay()
+    {
+        const QStringList numbers = Installments::payableContractNumbers();
+        const QString *number = pick(numbers);
+        if (!number)
+            return Outcome::refused(QStringLiteral("(nothing to pay)"));
+        return Installments::payinstallment(*number, QDate::currentDate(), Money::fromUnits(qint64(1 + m_random.bounded(100)) * 10000));
+    }
+
+    QString *pickPayment(QStringList &ids)
+    {
+        ids = column(QStringLiteral("select p.id from 分期结算 p join 车辆出租 r on r.合同号 = p.关联合同 "
+                                    "where r.状态 in ('未结算', '部分结算')"));
+        return ids.isEmpty() ? nullptr : &ids[int(m_random.bounded(quint32(ids.size())))];
+    }
+
+    Outcome editPayment()
+    {
+        QStringList ids;
+        const QString *id = pickPayment(ids);
+        if (!id)
+            return Outcome::refused(QStringLiteral("(no payment)"));
+        return Installments::editinstallment(QVariant(*id), QDate::currentDate(), Money::fromUnits(qint64(1 + m_random.bounded(100)) * 10000));
+    }
+
+    Outcome deletePayment()
+    {
+        QStringList ids;
+        const QString *id = pickPayment(ids);
+        if (!id)
+            return Outcome::refused(QStringLiteral("(no payment)"));
+        return Installments::deleteinstallment(QVariant(*id));
+    }
+
+    Outcome renew()
+    {
+        const QStringList numbers = Renewal::renewableNumbers();
+        const QString *number = pick(numbers);
+        if (!number)
+            return Outcome::refused(QStringLiteral("(nothing to renew)"));
+        const Result<std::optional<RentalRecord>> found = findRental(*number);
+        if (!found)
+            return found;
+        if (!found.value())
+            return Outcome::refused(Renewal::notFoundText());
+        const RentalRecord &rental = *found.value();
+        const QDateTime newEnd = rental.end.addDays(1);
+        return Renewal::renewrental(*number, newEnd, Renewal::quoterenewal(rental.plates, rental.mode, rental.end, newEnd));
+    }
+
+    // Swaps one vehicle of a running rental for a free one.
+    Outcome modify()
+    {
+        const QStringList open = openContractNumbers();
+        const QString *number = pick(open);
+        const QStringList free = column(QStringLiteral("select 车牌号 from 车辆档案 where 状态 = '待租'"));
+        if (!number || free.isEmpty())
+            return Outcome::refused(QStringLiteral("(nothing to modify)"));
+        const Result<std::optional<ModifiableRental>> found = Modification::readmodification(*number);
+        if (!found)
+            return found;
+        if (!found.value())
+            return Outcome::refused(Modification::notFoundText(*number));
+        const ModifiableRental &rental = *found.value();
+        ModificationInput input;
+        input.contractNumber = *number;
+        input.vehicles << RentalVehicle{*pick(free), QVariant()};
+        for (int i = 1; i < rental.plates.size(); ++i)
+            input.vehicles << RentalVehicle{rental.plates.at(i), QVariant()};
+        input.single = input.vehicles.size() == 1;
+        return Modification::savemodification(input);
+    }
+
+    Outcome deposit()
+    {
+        const QStringList numbers = ViolationDeposits::openDepositNumbers();
+        const QString *number = pick(numbers);
+        if (!number)
+            return Outcome::refused(QStringLiteral("(no deposit)"));
+        if (m_random.bounded(2) == 0)
+            return ViolationDeposits::refunddeposit(*number, QDate::currentDate());
+        return ViolationDeposits::deductdeposit(*number, QDate::currentDate(), Money::fromUnits(100 * 10000), QStringLiteral("违章罚款"));
     }
 
     QRandomGenerator m_random;

@@ -2,7 +2,7 @@
 #include "bleasecanceldlg.h"
 #include "bleasedlg.h"
 #include "cancellation.h"
-#include "code39.h"
+#include "report/barcode.h"
 #include "datefield.h"
 #include "detailpanels.h"
 #include "messages.h"
@@ -439,8 +439,10 @@ void TestPrelease::code39CheckCharacter()
 {
     QFETCH(QString, text);
     QFETCH(QString, symbol);
-    QCOMPARE(Code39::symbolText(text), symbol);
-    QCOMPARE(Code39::encodable(text), !symbol.isEmpty());
+    const BarcodeSymbol encoded = BarcodeSymbol::encode(text, BarcodeType::Code39);
+    QCOMPARE(encoded.ok, !symbol.isEmpty());
+    if (encoded.ok)
+        QCOMPARE(encoded.encodedText, symbol);
 }
 
 QTEST_MAIN(TestPrelease)
