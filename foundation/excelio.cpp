@@ -263,10 +263,10 @@ private:
 const QString officeMissing = QStringLiteral("你的操作系统没有安装OFFICE,没法进行导出数据到EXCEL");
 const QString listOfficeMissing = QStringLiteral("您的系统没有安装OFFICE，不能进行Excel导出！");
 
-qlonglong rowCount(QSqlQuery &query, const SqlStatement &statement, const QSqlDatabase &db)
+// Counted before the rows are read: the rows stream from the server, and a second statement
+// while they do would make the driver hold all of them in memory.
+qlonglong rowCount(const SqlStatement &statement, const QSqlDatabase &db)
 {
-    if (db.driver()->hasFeature(QSqlDriver::QuerySize) && query.size() >= 0)
-        return query.size();
     SqlStatement count = statement;
     QString sql = statement.sql.trimmed();
     while (sql.endsWith(QLatin1Char(';')))
@@ -395,13 +395,14 @@ bool TExcelIo::exporttospreadsheet(const QString &title, const SqlStatement &sta
         Messages::warning(empty);
         return false;
     }
-    bool ran = false;
-    QSqlQuery query = statement.run(db, &ran);
-    if (!ran || !query.isSelect()) {
+    const qlonglong total = rowCount(statement, db);
+    // Read forward only and written as read: a list of any length takes the memory of a row.
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!statement.prepare(query) || !query.exec() || !query.isSelect()) {
         Messages::error(QStringLiteral("数据读取失败：") + query.lastError().text());
         return false;
     }
-    const qlonglong total = rowCount(query, statement, db);
     if (!query.next()) {
         Messages::warning(empty);
         return false;
