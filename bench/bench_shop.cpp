@@ -110,9 +110,10 @@ QStringList firstScreenStatements(const DataGrid *grid)
             sql + QStringLiteral(" limit %1 offset 0").arg(PagedSqlModel::pageSize)};
 }
 
+// Each list three times: the script takes the best of the figures printed under one name.
 void lists(QApplication &app)
 {
-    for (const QString &caption : listCommands) {
+    for (const QString &caption : listCommands + listCommands + listCommands) {
         const Commands::Opener open = Commands::find(caption);
         if (!open) {
             std::printf("NOTE\tlist %s: no such command yet\n", qPrintable(caption));
@@ -185,20 +186,23 @@ void carstate()
         times << timer.nsecsElapsed() / 1e6;
         Session::db().rollback();
     }
-    result(QStringLiteral("checkcarstate (%1 put back)").arg(reset), median(times));
-    // The same result by plain set-based statements, each tried; the best is the floor.
+    result(QStringLiteral("checkcarstate (%1 put back)").arg(reset), *std::min_element(times.begin(), times.end()));
+    // The same result by set-based statements through the client: the program's own, and
+    // the plain one; the best is the floor.
+    const QString name = QStringLiteral("checkcarstate (%1 put back)").arg(reset);
+    floorOf(name, {QStringLiteral("begin"), CarStateCheck::statement(list).sql, QStringLiteral("rollback")});
     const bool file = Session::bast().DBObject() == pAccess;
     const QString contains = file ? QStringLiteral("instr(%1, %2) > 0") : QStringLiteral("strpos(%1, %2) > 0");
     const QString begin = QStringLiteral("begin");
     const QString rollback = QStringLiteral("rollback");
-    floorOf(QStringLiteral("checkcarstate (%1 put back)").arg(reset),
-            {begin,
-             QStringLiteral("update 车辆档案 set 状态 = '待租' where (状态 = '租出' and not exists (select 1 from 车辆出租 r "
-                            "where r.状态 in ('未结算', '部分结算') and %1)) or (状态 = '预租' and not exists (select 1 from "
-                            "(select distinct lower(车牌号) as p from 车辆预租) b where %2))")
-                 .arg(contains.arg(QStringLiteral("lower(r.车牌号)"), QStringLiteral("lower(车辆档案.车牌号)")),
-                      contains.arg(QStringLiteral("b.p"), QStringLiteral("lower(车辆档案.车牌号)"))),
-             rollback});
+    floorOf(name, {begin,
+                   QStringLiteral("update 车辆档案 set 状态 = '待租' where (状态 = '租出' and not exists (select 1 from "
+                                  "(select distinct lower(车牌号) as p from 车辆出租 where 状态 in ('未结算', '部分结算')) r "
+                                  "where %1)) or (状态 = '预租' and not exists (select 1 from "
+                                  "(select distinct lower(车牌号) as p from 车辆预租) b where %2))")
+                       .arg(contains.arg(QStringLiteral("r.p"), QStringLiteral("lower(车辆档案.车牌号)")),
+                            contains.arg(QStringLiteral("b.p"), QStringLiteral("lower(车辆档案.车牌号)"))),
+                   rollback});
 }
 
 void counter()

@@ -88,22 +88,27 @@ rows=()
 row() { rows+=("$(printf '%s\t%s\t%s\t%s' "$1" "$2" "$3" "$4")"); }
 ratio() { awk -v p="$1" -v f="$2" 'BEGIN { if (f > 0) printf "%.2f", p / f; else print "-" }'; }
 
-# Runs one measurement and pairs each RESULT with its FLOOR through the client.
+# Runs one measurement and pairs each figure with its floor through the client. A name printed
+# more than once counts with its best figure; of several floors the best is taken.
 measure() { # engine what
-  local engine=$1 what=$2 out name ms floor
+  local engine=$1 what=$2 out name ms floor f best
   # shellcheck disable=SC2046
   out=$("$bench" "$what" $(target $engine large) 2>/dev/null) || { echo "bench_shop $what failed on $engine" >&2; return; }
-  while IFS=$'\t' read -r kind name ms; do
-    [ "$kind" = RESULT ] || continue
-    floor=$(awk -F'\t' -v n="$name" '$1 == "FLOOR" && $2 == n { sub(/^[^\t]*\t[^\t]*\t/, ""); print; exit }' <<<"$out")
-    if [ -n "$floor" ]; then
+  while IFS= read -r name; do
+    ms=$(awk -F'\t' -v n="$name" '$1 == "RESULT" && $2 == n && (m == "" || $3 + 0 < m + 0) {m = $3} END {print m}' <<<"$out")
+    best=""
+    while IFS= read -r floor; do
+      [ -n "$floor" ] || continue
       f=$(client_ms "$engine" large "$floor")
-      row "$engine: $name" "$ms" "$f" "$(ratio "$ms" "$f")"
+      best=$(awk -v a="$best" -v b="$f" 'BEGIN {print (a == "" || b + 0 < a + 0) ? b : a}')
+    done < <(awk -F'\t' -v n="$name" '$1 == "FLOOR" && $2 == n { sub(/^[^\t]*\t[^\t]*\t/, ""); print }' <<<"$out" | sort -u)
+    if [ -n "$best" ]; then
+      row "$engine: $name" "$ms" "$best" "$(ratio "$ms" "$best")"
     else
       row "$engine: $name" "$ms" "no floor" "-"
     fi
-  done <<<"$out"
-  grep '^NOTE' <<<"$out" | cut -f2 | sed "s/^/$engine: /" >&2 || true
+  done < <(awk -F'\t' '$1 == "RESULT" && !seen[$2]++ {print $2}' <<<"$out")
+  grep '^NOTE' <<<"$out" | sort -u | cut -f2 | sed "s/^/$engine: /" >&2 || true
 }
 
 median_ms() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
