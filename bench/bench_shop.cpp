@@ -11,14 +11,16 @@
 #include "datagrid.h"
 #include "excelio.h"
 #include "formservice.h"
-#include "logindlg.h"
 #include "messages.h"
 #include "rentals.h"
 #include "session.h"
 #include "settlement.h"
+#include "vehicles.h"
+#ifdef BENCH_WITH_FORMS
+#include "logindlg.h"
 #include "shellcommands.h"
 #include "uisetup.h"
-#include "vehicles.h"
+#endif
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -111,7 +113,7 @@ QStringList firstScreenStatements(const DataGrid *grid)
 }
 
 // Each list three times: the script takes the best of the figures printed under one name.
-void lists(QApplication &app)
+[[maybe_unused]] void lists(QApplication &app)
 {
     for (const QString &caption : listCommands + listCommands + listCommands) {
         const Commands::Opener open = Commands::find(caption);
@@ -336,6 +338,7 @@ int main(int argc, char *argv[])
                        {QStringLiteral("rows"), QStringLiteral("rows to export"), QStringLiteral("n"), QStringLiteral("100000")},
                        {QStringLiteral("home"), QStringLiteral("program folder"), QStringLiteral("dir")}});
     parser.process(app);
+#ifdef BENCH_WITH_FORMS
     if (what == QLatin1String("startup")) {
         // As the program starts: the look, the commands, the connection, the login window.
         UiSetup::apply(app);
@@ -354,9 +357,15 @@ int main(int argc, char *argv[])
     if (!connectTo(parser))
         return 1;
     registerAllCommands();
-    if (what == QLatin1String("lists"))
+    if (what == QLatin1String("lists")) {
         lists(app);
-    else if (what == QLatin1String("carstate"))
+        return 0;
+    }
+#else
+    if (!connectTo(parser))
+        return 1;
+#endif
+    if (what == QLatin1String("carstate"))
         carstate();
     else if (what == QLatin1String("counter"))
         counter();

@@ -126,8 +126,9 @@ std::optional<QVector<QSqlRecord>> PagedSqlModel::readByKey(int pageIndex, int e
         return std::nullopt;
     const SqlStatement base = unordered(m_statement);
     const QString key = QStringLiteral("keyset_rows.") + m_key;
-    const QString ascending = m_descending ? QStringLiteral(" desc") : QStringLiteral(" asc");
-    const QString descending = m_descending ? QStringLiteral(" asc") : QStringLiteral(" desc");
+    // The list's own direction, and the opposite one for reading upwards.
+    const QString along = m_descending ? QStringLiteral(" desc") : QStringLiteral(" asc");
+    const QString against = m_descending ? QStringLiteral(" asc") : QStringLiteral(" desc");
     SqlStatement paged = base;
     paged.sql = QStringLiteral("select * from (") + base.sql + QStringLiteral(") keyset_rows");
     bool reversed = false;
@@ -136,15 +137,15 @@ std::optional<QVector<QSqlRecord>> PagedSqlModel::readByKey(int pageIndex, int e
     QString boundary;
     if (before && before->size() == pageSize && !(boundary = literal(before->last().value(m_key))).isEmpty()) {
         paged.sql += QStringLiteral(" where ") + key + (m_descending ? QStringLiteral(" < ") : QStringLiteral(" > ")) + boundary
-            + QStringLiteral(" order by ") + key + ascending + QStringLiteral(" limit %1").arg(expected);
+            + QStringLiteral(" order by ") + key + along + QStringLiteral(" limit %1").arg(expected);
     } else if (after && !after->isEmpty() && !(boundary = literal(after->first().value(m_key))).isEmpty()) {
         paged.sql += QStringLiteral(" where ") + key + (m_descending ? QStringLiteral(" > ") : QStringLiteral(" < ")) + boundary
-            + QStringLiteral(" order by ") + key + descending + QStringLiteral(" limit %1").arg(expected);
+            + QStringLiteral(" order by ") + key + against + QStringLiteral(" limit %1").arg(expected);
         reversed = true;
     } else if (qint64(pageIndex) * pageSize * 2 >= m_rows) {
         // Counted from the end: the rows after this page are stepped over instead.
         const qint64 after = qMax<qint64>(0, m_rows - qint64(pageIndex + 1) * pageSize);
-        paged.sql += QStringLiteral(" order by ") + key + descending + QStringLiteral(" limit %1 offset %2").arg(expected).arg(after);
+        paged.sql += QStringLiteral(" order by ") + key + against + QStringLiteral(" limit %1 offset %2").arg(expected).arg(after);
         reversed = true;
     } else {
         return std::nullopt;

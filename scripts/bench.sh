@@ -164,7 +164,7 @@ for engine in "${engines[@]}"; do
              -e "s/^IP=.*/IP=127.0.0.1:$port/" -e 's/^ISNT=.*/ISNT=1/' -e 's/^PORT=.*/PORT=SVER/' "$home/database/sysini.ini"
     fi
   fi
-  wall() { local s; s=$(date +%s%N); "$@" >/dev/null 2>&1; echo $(( ($(date +%s%N) - s) / 1000 )); }
+  wall() { local s; s=$(date +%s%N); timeout 120 "$@" >/dev/null 2>&1 || echo "start-up failed: $*" >&2; echo $(( ($(date +%s%N) - s) / 1000 )); }
   p=$(for _ in 1 2 3 4 5; do wall "$bench" startup --home "$home"; done | median_ms)
   b=$(for _ in 1 2 3 4 5; do wall "$bench" bare; done | median_ms)
   row "$engine: start-up to the login window (floor: bare Qt window)" "$(awk -v x="$p" 'BEGIN {printf "%.1f", x / 1000}')" \
