@@ -76,7 +76,7 @@ client_ms() { # engine size statements
     local cat; cat=$([ $size = large ] && echo car || echo car_small)
     { echo '\timing on'; echo '\o /dev/null'; tr '\037' '\n' <<<"$sql" | sed 's/$/;/'; } >"$file"
     for _ in 1 2 3; do
-      t=$(psqlc -d "$cat" -f "$file" | awk '/^Time:/ {s += $2} END {printf "%.2f", s}')
+      t=$(psqlc -d "$cat" -f "$file" </dev/null | awk '/^Time:/ {s += $2} END {printf "%.2f", s}')
       best=$(awk -v a="$best" -v b="$t" 'BEGIN {print (a == "" || b < a) ? b : a}')
     done
   fi
