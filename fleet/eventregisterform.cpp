@@ -313,8 +313,9 @@ EventRegisterForm::EventRegisterForm(const EventRegister &event, QWidget *parent
     m_page = new EventRegisterPage(event, this);
     setDeleteFollowsState(false);
     setModifyRightApplies(true);
+    // Adding the first page makes it current, which loads its list: a second load here would
+    // count and sum the whole register again.
     addPage(m_page);
-    m_page->reload();
     controlflag(true);
     resize(980, 680);
 }

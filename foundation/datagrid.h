@@ -50,6 +50,7 @@ public:
 
     void setHiddenColumns(const QStringList &columns);
     void setFooters(const QList<GridFooter> &footers);
+    const QList<GridFooter> &footers() const { return m_footers; }
     // Display decimals of a money or number column ("0", "0.0", "0.00").
     void setColumnDecimals(const QString &column, int decimals);
     // Custom heading text of a column.

@@ -205,17 +205,47 @@ public:
         }
         case CellKind::YesNo: yesNo(row, column, SqlRead::yes(v), style); return;
         case CellKind::Date: {
+            if (const QString stored = storedForm(v, false); !stored.isEmpty()) {
+                text(row, column, stored, style);
+                return;
+            }
             const QDate date = SqlRead::date(v);
             text(row, column, date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : v.toString(), style);
             return;
         }
         case CellKind::DateTime: {
+            if (const QString stored = storedForm(v, true); !stored.isEmpty()) {
+                text(row, column, stored, style);
+                return;
+            }
             const QDateTime time = SqlRead::dateTime(v);
             text(row, column, time.isValid() ? time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) : v.toString(), style);
             return;
         }
         default: text(row, column, v.toString(), style); return;
         }
+    }
+
+    // A date (or date and time) the file stores as text in the written form, checked without
+    // parsing it as a local time: that looks the time zone up for every cell, minutes on a
+    // long list. Empty for any other value.
+    static QString storedForm(const QVariant &v, bool withTime)
+    {
+        if (v.metaType().id() != QMetaType::QString)
+            return {};
+        static const QRegularExpression form(
+            QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:[ T](\\d{2}):(\\d{2}):(\\d{2}))?"));
+        const QString t = v.toString();
+        const QRegularExpressionMatch m = form.match(t);
+        if (!m.hasMatch() || (withTime && !m.hasCaptured(4)) || (!withTime && t.size() != 10))
+            return {};
+        if (!QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()).isValid())
+            return {};
+        if (!withTime)
+            return t;
+        if (t.size() != 19 || !QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt()).isValid())
+            return {};
+        return t.left(10) + QLatin1Char(' ') + t.mid(11);
     }
 
     // Sets the fitted widths and writes the file.
@@ -263,10 +293,10 @@ private:
 const QString officeMissing = QStringLiteral("你的操作系统没有安装OFFICE,没法进行导出数据到EXCEL");
 const QString listOfficeMissing = QStringLiteral("您的系统没有安装OFFICE，不能进行Excel导出！");
 
-qlonglong rowCount(QSqlQuery &query, const SqlStatement &statement, const QSqlDatabase &db)
+// Counted before the rows are read: the rows stream from the server, and a second statement
+// while they do would make the driver hold all of them in memory.
+qlonglong rowCount(const SqlStatement &statement, const QSqlDatabase &db)
 {
-    if (db.driver()->hasFeature(QSqlDriver::QuerySize) && query.size() >= 0)
-        return query.size();
     SqlStatement count = statement;
     QString sql = statement.sql.trimmed();
     while (sql.endsWith(QLatin1Char(';')))
@@ -395,13 +425,14 @@ bool TExcelIo::exporttospreadsheet(const QString &title, const SqlStatement &sta
         Messages::warning(empty);
         return false;
     }
-    bool ran = false;
-    QSqlQuery query = statement.run(db, &ran);
-    if (!ran || !query.isSelect()) {
+    const qlonglong total = rowCount(statement, db);
+    // Read forward only and written as read: a list of any length takes the memory of a row.
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!statement.prepare(query) || !query.exec() || !query.isSelect()) {
         Messages::error(QStringLiteral("数据读取失败：") + query.lastError().text());
         return false;
     }
-    const qlonglong total = rowCount(query, statement, db);
     if (!query.next()) {
         Messages::warning(empty);
         return false;

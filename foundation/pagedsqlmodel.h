@@ -6,10 +6,15 @@
 #include <QCache>
 #include <QSqlRecord>
 #include <QVector>
+#include <optional>
 
 // A read-only model over a statement of any size: the database counts the rows, and rows are
-// read a page at a time (LIMIT/OFFSET) only when the view shows them, so a list of a million
-// rows opens at once on either engine and holds only the pages recently looked at.
+// read a page at a time only when the view shows them, so a list of a million rows opens at
+// once on either engine and holds only the pages recently looked at. A list ordered by one
+// column that identifies its rows is paged by that column: the page after (or before) a page
+// already read starts from its last (first) value, and a page in the second half is read
+// from the end in the opposite order, so neither scrolling nor the last page makes the
+// database step over the rows before them. Other lists, and jumps into the middle, use OFFSET.
 class PagedSqlModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -39,13 +44,23 @@ public:
 
     static constexpr int pageSize = 256;
 
+    // The column the rows are paged by (empty when OFFSET is used), for tests.
+    QString keyColumn() const { return m_key; }
+
 private:
     const QVector<QSqlRecord> *page(int pageIndex) const;
+    // Reads rows; false when the database refuses the statement.
+    bool read(const SqlStatement &statement, QVector<QSqlRecord> &rows) const;
+    // The page read after its neighbour's boundary value; nothing when that cannot be done.
+    std::optional<QVector<QSqlRecord>> readByKey(int pageIndex, int expected) const;
+    QString literal(const QVariant &value) const;
 
     SqlStatement m_statement;
     QSqlRecord m_columns;
     QHash<int, QString> m_titles;
     int m_rows = 0;
     QString m_error;
+    QString m_key;           // result column the statement is ordered by, when it is unique
+    bool m_descending = false;
     mutable QCache<int, QVector<QSqlRecord>> m_pages;
 };

@@ -123,7 +123,7 @@ QString VehicleRegister::unknownPlateText(const QString &plate)
         + QStringLiteral("，若尚未对此车进行档案录入，请您先在车辆档案管理中对该车进行录入！");
 }
 
-int CarStateCheck::run(const SqlStatement &list)
+SqlStatement CarStateCheck::statement(const SqlStatement &list)
 {
     // The open plate lists are few even when the rentals are many: each distinct list is read
     // once (the status index finds the open ones), and only the listed vehicles that claim to
@@ -143,6 +143,12 @@ int CarStateCheck::run(const SqlStatement &list)
                          "(status = '预租' and not exists (select 1 from bookings where %2)))")
               .arg(containsText(QStringLiteral("open_rentals.plates"), QStringLiteral("candidates.plate")),
                    containsText(QStringLiteral("bookings.plates"), QStringLiteral("candidates.plate")));
+    return check;
+}
+
+int CarStateCheck::run(const SqlStatement &list)
+{
+    const SqlStatement check = statement(list);
     QSqlQuery query(Session::db());
     if (!check.prepare(query))
         throw FoundationError(query.lastError().text());

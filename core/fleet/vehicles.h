@@ -72,6 +72,8 @@ public:
     // Checks the vehicles the list statement selects (it must select 车辆编号), in one
     // statement; returns how many were put back. Throws FoundationError when refused.
     static int run(const SqlStatement &list);
+    // The statement run() executes (for measuring it beside the database's own client).
+    static SqlStatement statement(const SqlStatement &list);
 };
 
 // Every plate of 车辆档案 in plate order.

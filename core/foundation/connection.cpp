@@ -42,9 +42,34 @@ QString sqliteName(const QString &file)
 
 QString emptyFileText(const QString &file) { return QStringLiteral("数据库文件是空的，不是本系统的数据库：") + file; }
 
+// Whether the file starts with an SQLite header and holds every page that header counts. A
+// full check reads every page, seconds on years of history at each start; the header tells a
+// file that is no database or was cut short, and damage inside a page shows where it is read.
+bool headerIntact(const QString &file)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = in.read(100);
+    if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3\0", 16)))
+        return false;
+    auto number = [&](int at, int bytes) {
+        quint32 value = 0;
+        for (int i = 0; i < bytes; ++i)
+            value = (value << 8) | quint8(header.at(at + i));
+        return value;
+    };
+    const quint32 pageSize = number(16, 2) == 1 ? 65536 : number(16, 2);
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0)
+        return false;
+    // The page count is valid only when written by the same change as the change counter.
+    const quint32 pages = number(28, 4);
+    return number(24, 4) != number(92, 4) || in.size() >= qint64(pages) * pageSize;
+}
+
 } // namespace
 
-QString embeddedFault(const QString &file)
+QString embeddedFault(const QString &file, bool wholeFile)
 {
     const QFileInfo info(file);
     if (!info.exists())
@@ -58,17 +83,19 @@ QString embeddedFault(const QString &file)
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
         db.setDatabaseName(sqliteName(file));
         const QString damaged = QStringLiteral("数据库文件已损坏或不是数据库文件，无法使用：") + file;
-        if (!db.open()) {
+        if (!headerIntact(file) || !db.open()) {
             fault = damaged;
         } else {
             QSqlQuery check(db);
             // A file that is no database fails the statement itself; a damaged one reports rows.
-            if (!check.exec(QStringLiteral("PRAGMA quick_check")) || !check.next()
-                || check.value(0).toString() != QLatin1String("ok")) {
+            if (wholeFile
+                && (!check.exec(QStringLiteral("PRAGMA quick_check")) || !check.next()
+                    || check.value(0).toString() != QLatin1String("ok"))) {
+                fault = damaged;
+            } else if (!check.exec(QStringLiteral("select name from sqlite_master where type = 'table'"))) {
                 fault = damaged;
             } else {
                 QSet<QString> present;
-                check.exec(QStringLiteral("select name from sqlite_master where type = 'table'"));
                 while (check.next())
                     present.insert(check.value(0).toString());
                 for (const Schema::Table &table : Schema::tables()) {
@@ -176,7 +203,7 @@ StartResult connectdatabase()
     if (usesPassword(settings))
         refusal = unlockPassword(settings);
     if (refusal.isEmpty() && settings.kind == pAccess) {
-        const QString fault = embeddedFault(settings.databaseFile);
+        const QString fault = embeddedFault(settings.databaseFile, false);
         if (!fault.isEmpty())
             refusal = fault + QStringLiteral("\n请您从备份中恢复数据库文件，或者重新配制软件运行环境！");
     }
@@ -186,6 +213,7 @@ StartResult connectdatabase()
     g_sqlTokens = Session::bast().tokens();
     if (!refusal.isEmpty())
         return {Verdict::Failed, refusal};
+    Schema::addLaterIndexes(Session::db());
     return {Verdict::Connected, QString()};
 }
 

@@ -36,7 +36,9 @@ QString unlockPassword(ConnectionSettings &settings);
 // What keeps the embedded file from serving as this program's database: empty, not a
 // database or damaged (SQLite's quick check), or without the program's tables. Empty when the
 // file is sound or missing (a missing file is the caller's case). Only reads the file.
-QString embeddedFault(const QString &file);
+// Without wholeFile only the header is checked (not a database, or cut short): quick at every
+// start however long the history, where the quick check reads every page.
+QString embeddedFault(const QString &file, bool wholeFile = true);
 
 // The embedded file and its -wal, -shm and -journal companions hold password hashes and
 // customers' identity numbers: they are made readable by their owner only.

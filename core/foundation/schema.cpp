@@ -4,6 +4,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <utility>
 
 namespace Schema {
 
@@ -241,7 +242,26 @@ QStringList ddl(TDBObject kind)
         for (const QString &i : t.indexed)
             statements << QStringLiteral("CREATE INDEX ix%1 ON %2 (%3)").arg(++serial).arg(t.name, i);
     }
+    statements += laterIndexes();
     return statements;
+}
+
+QStringList laterIndexes()
+{
+    // The next customer or member number is the greatest by length, then by text; an index in
+    // that order answers it from its last entry instead of sorting every person.
+    QStringList statements;
+    for (const auto &[table, column] : {std::pair{QStringLiteral("客户档案"), QStringLiteral("客户编号")},
+                                        std::pair{QStringLiteral("会员档案"), QStringLiteral("会员编号")}})
+        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_length ON %1 (length(%2), %2)").arg(table, column);
+    return statements;
+}
+
+void addLaterIndexes(QSqlDatabase db)
+{
+    QSqlQuery query(db);
+    for (const QString &statement : laterIndexes())
+        query.exec(statement);
 }
 
 void create(QSqlDatabase db, TDBObject kind)

@@ -32,6 +32,12 @@ const Table *table(const QString &name);
 
 // CREATE TABLE and CREATE INDEX statements in dependency-free order.
 QStringList ddl(TDBObject kind);
+// Indexes added after the first databases were made, each created only where it is missing;
+// part of ddl() for a new database.
+QStringList laterIndexes();
+// Adds the missing ones to a database opened for work. Indexes only speed up; one that cannot
+// be made (a user without the right) leaves the database as usable as before.
+void addLaterIndexes(QSqlDatabase db);
 // Creates every table on an empty database inside one transaction; throws FoundationError.
 void create(QSqlDatabase db, TDBObject kind);
 // Empties a table and, on the server, restarts its generated keys.

@@ -20,6 +20,7 @@
 #include "rowwriter.h"
 
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -98,6 +99,8 @@ private slots:
     void footersComeFromSql();
     void rowsPastFirstPageHaveValues_data() { EngineDb::addRows(); }
     void rowsPastFirstPageHaveValues();
+    void pagesInAnyOrderMatchTheList_data() { EngineDb::addRows(); }
+    void pagesInAnyOrderMatchTheList();
     void entryChecksInOrderAndStores_data() { EngineDb::addRows(); }
     void entryChecksInOrderAndStores();
     void refusedStoreKeepsInput_data() { EngineDb::addRows(); }
@@ -149,6 +152,37 @@ void TestFormBases::rowsPastFirstPageHaveValues()
     for (int row : {0, 255, 256, 511, 512, 599})
         QCOMPARE(grid.value(row, QStringLiteral("姓名")).toString(), QStringLiteral("driver%1").arg(row + 1));
     QCOMPARE(grid.model()->index(300, 1).data().toString(), QStringLiteral("driver301"));
+}
+
+void TestFormBases::pagesInAnyOrderMatchTheList()
+{
+    ENGINE_DB(db);
+    addDrivers(db, 1000);
+    // Keyed by a unique order column (both directions), and by OFFSET for a column with ties.
+    const QList<QPair<QString, QString>> lists{{QStringLiteral("select ID, 姓名 from 司机档案 order by ID"), QStringLiteral("ID")},
+                                               {QStringLiteral("select ID, 姓名 from 司机档案 where ID > 5 order by ID desc"), QStringLiteral("ID")},
+                                               {QStringLiteral("select ID, 姓名 from 司机档案 order by 姓名"), QString()}};
+    for (const auto &[sql, key] : lists) {
+        QStringList expected;
+        QSqlQuery all(db.db());
+        QVERIFY(all.exec(sql));
+        while (all.next())
+            expected << all.value(0).toString() + all.value(1).toString();
+        PagedSqlModel model;
+        SqlStatement statement;
+        statement.sql = sql;
+        QVERIFY(model.setStatement(statement));
+        QCOMPARE(model.keyColumn(), key);
+        QCOMPARE(model.rowCount(), expected.size());
+        // The last page first, then upwards, a jump, and onwards from it both ways.
+        const int pages = (expected.size() + PagedSqlModel::pageSize - 1) / PagedSqlModel::pageSize;
+        for (int page : {pages - 1, pages - 2, 1, 2, 0}) {
+            for (int row = page * PagedSqlModel::pageSize; row < qMin(expected.size(), (page + 1) * PagedSqlModel::pageSize); ++row) {
+                const QSqlRecord r = model.record(row);
+                QCOMPARE(r.value(0).toString() + r.value(1).toString(), expected.at(row));
+            }
+        }
+    }
 }
 
 void TestFormBases::entryChecksInOrderAndStores()

@@ -34,6 +34,8 @@ private slots:
     void iniPasswordKeepsBlanks();
     void nextnumber_data() { EngineDb::addRows(); }
     void nextnumber();
+    void numberDrawFromIndex_data() { EngineDb::addRows(); }
+    void numberDrawFromIndex();
     void nextdaynumber_data() { EngineDb::addRows(); }
     void nextdaynumber();
     void builders_data() { EngineDb::addRows(); }
@@ -244,6 +246,35 @@ void TestFoundation::nextnumber()
     }
     db.exec(QStringLiteral("insert into 会员档案 (会员编号, 姓名) values ('A12', 'x')"));
     QVERIFY_THROWS_EXCEPTION(FoundationError, bast.nextnumber(QStringLiteral("会员档案"), QStringLiteral("会员编号"), 5));
+}
+
+void TestFoundation::numberDrawFromIndex()
+{
+    ENGINE_DB(db);
+    // A database made before the index had it not: opening it for work adds it, and the draw
+    // of the next customer and member number reads that index instead of sorting the table.
+    for (const QString &table : {QStringLiteral("客户档案"), QStringLiteral("会员档案")})
+        db.exec(QStringLiteral("drop index ix_%1_length").arg(table));
+    Schema::addLaterIndexes(db.db());
+    Schema::addLaterIndexes(db.db()); // a second opening finds them made
+    if (db.kind() == pMSSQL)
+        db.exec(QStringLiteral("set enable_sort = off"));
+    for (const auto &[table, column] : {std::pair{QStringLiteral("客户档案"), QStringLiteral("客户编号")},
+                                        std::pair{QStringLiteral("会员档案"), QStringLiteral("会员编号")}}) {
+        QSqlQuery plan(db.db());
+        QVERIFY(plan.exec(QStringLiteral("explain %1 select %3 from %2 where %3 is not null and trim(%3) <> '' "
+                                         "order by length(%3) desc, %3 desc limit 1")
+                              .arg(db.kind() == pAccess ? QStringLiteral("query plan") : QString(), table, column)));
+        QString text;
+        while (plan.next())
+            text += plan.value(plan.record().count() - 1).toString() + QLatin1Char('\n');
+        QVERIFY2(text.contains(QStringLiteral("ix_%1_length").arg(table)), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("TEMP B-TREE")) && !text.contains(QStringLiteral("Sort")), qPrintable(text));
+    }
+    if (db.kind() == pMSSQL)
+        db.exec(QStringLiteral("reset enable_sort"));
+    db.exec(QStringLiteral("insert into 会员档案 (会员编号, 姓名) values ('99999', 'x'), ('100000', 'y')"));
+    QCOMPARE(Session::bast().nextnumber(QStringLiteral("会员档案"), QStringLiteral("会员编号"), 5), QStringLiteral("100001"));
 }
 
 void TestFoundation::nextdaynumber()

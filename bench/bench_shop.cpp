@@ -1,0 +1,377 @@
+// Measures the program on a filled shop (see fillshop.cpp). Each measurement prints
+//   RESULT <tab> name <tab> milliseconds
+// and, where the floor is the same work done by the database's own client, a line
+//   FLOOR <tab> name <tab> statements separated by the unit separator (0x1f)
+// which scripts/bench.sh runs through sqlite3 or psql beside it.
+//
+//   bench_shop lists|carstate|counter|export|startup|bare [--file db | --server h:p --catalog c]
+//              [--rows n] [--home dir]
+#include "commands.h"
+#include "connection.h"
+#include "datagrid.h"
+#include "excelio.h"
+#include "formservice.h"
+#include "messages.h"
+#include "rentals.h"
+#include "session.h"
+#include "settlement.h"
+#include "vehicles.h"
+#ifdef BENCH_WITH_FORMS
+#include "logindlg.h"
+#include "shellcommands.h"
+#include "uisetup.h"
+#endif
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QScrollBar>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// The list forms, by the caption of their command. Forms still being built (bookings,
+// statistics, installments) are measured as soon as their command is registered.
+const QStringList listCommands{
+    QStringLiteral("车辆入库"), QStringLiteral("车辆保险"), QStringLiteral("车辆保养"), QStringLiteral("车辆加油"),
+    QStringLiteral("车辆维修"), QStringLiteral("违章登记"), QStringLiteral("事故登记"), QStringLiteral("司机档案"),
+    QStringLiteral("客户档案"), QStringLiteral("会员档案"),
+    // Hooks: measured once these commands open list forms.
+    QStringLiteral("预租登记"), QStringLiteral("预租撤消"), QStringLiteral("分期结算"), QStringLiteral("违章押金"),
+    QStringLiteral("出租明细查询"), QStringLiteral("租赁排名"), QStringLiteral("额外收支")};
+
+void result(const QString &name, double ms) { std::printf("RESULT\t%s\t%.2f\n", qPrintable(name), ms); }
+
+void floorOf(const QString &name, const QStringList &statements)
+{
+    QString joined = statements.join(QChar(0x1f));
+    joined.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    std::printf("FLOOR\t%s\t%s\n", qPrintable(name), joined.toUtf8().constData());
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+}
+
+bool connectTo(const QCommandLineParser &parser)
+{
+    ConnectionSettings settings;
+    QString catalog;
+    if (parser.isSet(QStringLiteral("file"))) {
+        settings.kind = pAccess;
+        settings.databaseFile = parser.value(QStringLiteral("file"));
+    } else {
+        settings.kind = pMSSQL;
+        settings.server = parser.value(QStringLiteral("server"));
+        settings.user = parser.value(QStringLiteral("user"));
+        catalog = parser.value(QStringLiteral("catalog"));
+    }
+    const QString error = Connection::open(Session::connectionName(), settings, catalog);
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return false;
+    }
+    Session::bast().setDBObject(settings.kind);
+    Session::bast().setAdoConnection(Session::db());
+    g_sqlTokens = Session::bast().tokens();
+    CurrentOperator &op = Session::currentOperator();
+    op.name = op.typedName = QStringLiteral("系统管理员");
+    op.maymodify = true;
+    return true;
+}
+
+QVariant scalar(const QString &sql)
+{
+    QSqlQuery query(Session::db());
+    if (!query.exec(sql) || !query.next()) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(sql), qPrintable(query.lastError().text()));
+        return {};
+    }
+    return query.value(0);
+}
+
+// The statements the grid runs to show its first screen: the figures, then the first page.
+QStringList firstScreenStatements(const DataGrid *grid)
+{
+    QStringList items{QStringLiteral("count(*)")};
+    for (const GridFooter &f : grid->footers())
+        if (f.kind == GridFooter::Sum)
+            items << Session::bast().nullsum(f.sumColumn.isEmpty() ? f.column : f.sumColumn);
+    const QString sql = grid->statement().sql;
+    return {QStringLiteral("select ") + items.join(QStringLiteral(", ")) + QStringLiteral(" from (")
+                + PagedSqlModel::unordered(grid->statement()).sql + QStringLiteral(") footer_rows"),
+            sql + QStringLiteral(" limit %1 offset 0").arg(PagedSqlModel::pageSize)};
+}
+
+// Each list three times: the script takes the best of the figures printed under one name.
+[[maybe_unused]] void lists(QApplication &app)
+{
+    for (const QString &caption : listCommands + listCommands + listCommands) {
+        const Commands::Opener open = Commands::find(caption);
+        if (!open) {
+            std::printf("NOTE\tlist %s: no such command yet\n", qPrintable(caption));
+            continue;
+        }
+        QElapsedTimer timer;
+        ScriptedForms forms([&](QDialog *form) {
+            form->resize(1280, 800);
+            form->show();
+            app.processEvents();
+            const double first = timer.nsecsElapsed() / 1e6;
+            DataGrid *grid = form->findChild<DataGrid *>();
+            if (!grid || grid->statement().isEmpty() || !grid->statement().values.isEmpty()) {
+                std::printf("NOTE\tlist %s: no list shown on opening\n", qPrintable(caption));
+                form->close();
+                return 0;
+            }
+            const QString name = QStringLiteral("list %1 (%2 rows)").arg(caption).arg(grid->totalRows());
+            result(name + QStringLiteral(" first screen"), first);
+            floorOf(name + QStringLiteral(" first screen"), firstScreenStatements(grid));
+            const PagedSqlModel *model = grid->model();
+            const QString unordered = PagedSqlModel::unordered(grid->statement()).sql;
+            const QString key = model->keyColumn();
+            // Last page, then the page above it, then a jump into the middle.
+            struct Move
+            {
+                QString what;
+                int row;
+            };
+            const int rows = model->rowCount();
+            const QList<Move> moves{{QStringLiteral("last page"), rows - 1},
+                                    {QStringLiteral("page before last"), qMax(0, rows - 1 - PagedSqlModel::pageSize)},
+                                    {QStringLiteral("middle page"), rows / 2}};
+            for (const Move &move : moves) {
+                timer.restart();
+                grid->view()->scrollTo(model->index(move.row, 0), QAbstractItemView::PositionAtCenter);
+                app.processEvents();
+                result(name + QLatin1Char(' ') + move.what, timer.nsecsElapsed() / 1e6);
+                // The keyset floor: the page read from its first key, known beforehand.
+                const QString orderKey = key.isEmpty() ? QStringLiteral("1") : key;
+                const QVariant from = model->record(move.row - move.row % PagedSqlModel::pageSize).value(orderKey);
+                const QString literal = from.metaType().id() == QMetaType::QString
+                    ? QLatin1Char('\'') + from.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'')
+                    : from.toString();
+                if (!key.isEmpty())
+                    floorOf(name + QLatin1Char(' ') + move.what,
+                            {QStringLiteral("select * from (%1) k where k.%2 >= %3 order by k.%2 limit %4")
+                                 .arg(unordered, key, literal)
+                                 .arg(PagedSqlModel::pageSize)});
+            }
+            form->close();
+            return 0;
+        });
+        timer.start();
+        open(nullptr);
+    }
+}
+
+void carstate()
+{
+    SqlStatement list;
+    list.sql = QStringLiteral("select * from 车辆档案 order by 车辆编号");
+    QList<double> times;
+    int reset = 0;
+    for (int i = 0; i < 5; ++i) {
+        Session::db().transaction();
+        QElapsedTimer timer;
+        timer.start();
+        reset = CarStateCheck::run(list);
+        times << timer.nsecsElapsed() / 1e6;
+        Session::db().rollback();
+    }
+    result(QStringLiteral("checkcarstate (%1 put back)").arg(reset), *std::min_element(times.begin(), times.end()));
+    // The same result by set-based statements through the client: the program's own, and
+    // the plain one; the best is the floor.
+    const QString name = QStringLiteral("checkcarstate (%1 put back)").arg(reset);
+    floorOf(name, {QStringLiteral("begin"), CarStateCheck::statement(list).sql, QStringLiteral("rollback")});
+    const bool file = Session::bast().DBObject() == pAccess;
+    const QString contains = file ? QStringLiteral("instr(%1, %2) > 0") : QStringLiteral("strpos(%1, %2) > 0");
+    const QString begin = QStringLiteral("begin");
+    const QString rollback = QStringLiteral("rollback");
+    floorOf(name, {begin,
+                   QStringLiteral("update 车辆档案 set 状态 = '待租' where (状态 = '租出' and not exists (select 1 from "
+                                  "(select distinct lower(车牌号) as p from 车辆出租 where 状态 in ('未结算', '部分结算')) r "
+                                  "where %1)) or (状态 = '预租' and not exists (select 1 from "
+                                  "(select distinct lower(车牌号) as p from 车辆预租) b where %2))")
+                       .arg(contains.arg(QStringLiteral("r.p"), QStringLiteral("lower(车辆档案.车牌号)")),
+                            contains.arg(QStringLiteral("b.p"), QStringLiteral("lower(车辆档案.车牌号)"))),
+                   rollback});
+}
+
+void counter()
+{
+    // Rent a waiting vehicle, settle it; rent it again, return it on account. Each a few times.
+    QList<double> rent, settle, onAccount;
+    const QString customer = scalar(QStringLiteral("select min(客户编号) from 客户档案")).toString();
+    for (int i = 0; i < 7; ++i) {
+        const QString plate =
+            scalar(QStringLiteral("select 车牌号 from 车辆档案 where 状态 = '待租' order by 车辆编号 desc limit 1")).toString();
+        for (bool settling : {true, false}) {
+            RentalInput input;
+            input.customerNumber = customer;
+            input.mode = QStringLiteral("日租");
+            input.start = QDateTime::currentDateTime().addSecs(-7200);
+            input.end = input.start.addDays(1);
+            input.deposit = Money::fromUnits(30000000);
+            input.rent = Money::fromUnits(2000000);
+            input.handler = QStringLiteral("经手人");
+            input.registerDate = QDate::currentDate();
+            input.operatorName = Session::operatorName();
+            input.vehicles = {{plate, QVariant(12345.0)}};
+            QElapsedTimer timer;
+            timer.start();
+            const Result<QString> stored = RentalStore().store(input);
+            rent << timer.nsecsElapsed() / 1e6;
+            if (!stored.ok()) {
+                std::fprintf(stderr, "rent refused: %s %s\n", qPrintable(stored.message()), qPrintable(stored.cause()));
+                return;
+            }
+            SettlementInput s;
+            s.contractNumber = stored.value();
+            s.returnTime = QDateTime::currentDateTime();
+            s.amountDue = input.rent;
+            s.received = settling ? input.rent : Money();
+            s.vehicles = {{plate, QVariant(12400.0)}};
+            s.operatorName = Session::operatorName();
+            timer.restart();
+            const Outcome done = settling ? Settlement::settlerental(s) : Settlement::returnonaccount(s);
+            (settling ? settle : onAccount) << timer.nsecsElapsed() / 1e6;
+            if (!done.ok()) {
+                std::fprintf(stderr, "settlement refused: %s %s\n", qPrintable(done.message()), qPrintable(done.cause()));
+                return;
+            }
+        }
+    }
+    result(QStringLiteral("rent (RentalStore::store)"), median(rent));
+    result(QStringLiteral("settle (settlerental)"), median(settle));
+    result(QStringLiteral("return on account (returnonaccount)"), median(onAccount));
+    // The next customer and member numbers, as adding a person draws them.
+    QList<double> customerNumber, memberNumber;
+    for (int i = 0; i < 7; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        Session::bast().nextnumber(QStringLiteral("客户档案"), QStringLiteral("客户编号"), 5);
+        customerNumber << timer.nsecsElapsed() / 1e6;
+        timer.restart();
+        Session::bast().nextnumber(QStringLiteral("会员档案"), QStringLiteral("会员编号"), 5);
+        memberNumber << timer.nsecsElapsed() / 1e6;
+    }
+    result(QStringLiteral("next customer number"), median(customerNumber));
+    result(QStringLiteral("next member number"), median(memberNumber));
+}
+
+long peakKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+// The rows the export benchmark writes: 20 columns of the rentals.
+QString exportStatement(int rows)
+{
+    return QStringLiteral("select 合同号, 客户编号, 车牌号, 客户类型, 租赁类型, 租赁模式, 租车时间, 还车时间, 司机, 押金, 租金总计, 经手人, "
+                          "登记日期, 操作员, 状态, 实际还车时间, 抹零金额, 实收金额, 续交金额, 分期结算 from 车辆出租 order by ID limit %1")
+        .arg(rows);
+}
+
+void exportRows(int rows)
+{
+    QTemporaryDir folder;
+    TExcelIo::setExportFolder(folder.path());
+    TExcelIo::setOpener([](const QString &) { return true; });
+    ScriptedMessages messages;
+    TExcelIo io;
+    io.setExcelConection(Session::db());
+    io.setVisible(false);
+    SqlStatement statement;
+    statement.sql = exportStatement(rows);
+    const long before = peakKilobytes();
+    QElapsedTimer timer;
+    timer.start();
+    const bool written = io.exporttospreadsheet(QStringLiteral("出租一览表"), statement);
+    result(QStringLiteral("export %1 rows x 20 columns").arg(rows), timer.nsecsElapsed() / 1e6);
+    std::printf("MEMORY\texport %d rows\t%ld\t%ld\n", rows, before, peakKilobytes());
+    if (!written)
+        std::fprintf(stderr, "export failed\n");
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_shop lists|carstate|counter|export|startup|bare [options]\n");
+        return 1;
+    }
+    const QString what = QString::fromLatin1(argv[1]);
+    if (what == QLatin1String("bare")) {
+        // The floor of start-up: a Qt program showing one window.
+        QApplication app(argc, argv);
+        QDialog window;
+        window.show();
+        app.processEvents();
+        return 0;
+    }
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("what"), QStringLiteral("measurement"));
+    parser.addOptions({{QStringLiteral("file"), QStringLiteral("database file"), QStringLiteral("path")},
+                       {QStringLiteral("server"), QStringLiteral("host:port"), QStringLiteral("host")},
+                       {QStringLiteral("catalog"), QStringLiteral("catalog"), QStringLiteral("name")},
+                       {QStringLiteral("user"), QStringLiteral("user"), QStringLiteral("user"), QStringLiteral("postgres")},
+                       {QStringLiteral("rows"), QStringLiteral("rows to export"), QStringLiteral("n"), QStringLiteral("100000")},
+                       {QStringLiteral("home"), QStringLiteral("program folder"), QStringLiteral("dir")}});
+    parser.process(app);
+#ifdef BENCH_WITH_FORMS
+    if (what == QLatin1String("startup")) {
+        // As the program starts: the look, the commands, the connection, the login window.
+        UiSetup::apply(app);
+        Session::setHome(parser.value(QStringLiteral("home")));
+        registerAllCommands();
+        TfrmLogin login;
+        if (login.start() != Connection::Verdict::Connected) {
+            std::fprintf(stderr, "not connected\n");
+            return 1;
+        }
+        login.show();
+        app.processEvents();
+        result(QStringLiteral("start-up to the login window (in process)"), sinceStart.nsecsElapsed() / 1e6);
+        return 0;
+    }
+    if (!connectTo(parser))
+        return 1;
+    registerAllCommands();
+    if (what == QLatin1String("lists")) {
+        lists(app);
+        return 0;
+    }
+#else
+    if (!connectTo(parser))
+        return 1;
+#endif
+    if (what == QLatin1String("carstate"))
+        carstate();
+    else if (what == QLatin1String("counter"))
+        counter();
+    else if (what == QLatin1String("export"))
+        exportRows(parser.value(QStringLiteral("rows")).toInt());
+    else
+        return 1;
+    return 0;
+}

@@ -1,0 +1,178 @@
+#!/usr/bin/env bash
+# Measures the program on a large shop (1,000,000 rentals) on both engines, each figure beside
+# its floor from the same run, and prints: benchmark, program, floor, ratio.
+#   floors: the same SQL through the sqlite3 / psql clients (a keyset query for pages), the
+#   counter operations at 1,000 rentals, a bare Qt window for start-up, LibreOffice converting
+#   the same rows from CSV for the export (only when soffice is installed).
+# The shops are filled once (build/bench-data, kept) and reused; a throw-away PostgreSQL server
+# runs on BENCH_PG_PORT (default 55466) while the script runs.
+# Usage: scripts/bench.sh [sqlite|postgres]...   (both engines when none is named)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+engines=("$@")
+[ ${#engines[@]} -eq 0 ] && engines=(sqlite postgres)
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)" --target fillshop bench_shop dovuvezi >/dev/null
+fill=$root/build/bench/fillshop
+bench=$root/build/bench/bench_shop
+data=${BENCH_DIR:-$root/build/bench-data}
+mkdir -p "$data"
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+port=${BENCH_PG_PORT:-55466}
+export PGUSER=postgres
+
+# --- the server -------------------------------------------------------------------------
+pgdir=$data/pg
+as_pg() { if [ "$(id -u)" -eq 0 ]; then chown -R postgres "$pgdir"; runuser -u postgres -- "$@"; else "$@"; fi; }
+pgbin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)
+started=0
+if [[ " ${engines[*]} " == *" postgres "* ]]; then
+  if ! psql -X -h 127.0.0.1 -p "$port" -d postgres -c 'select 1' >/dev/null 2>&1; then
+    mkdir -p "$pgdir"; chmod 755 "$pgdir"
+    [ -d "$pgdir/data" ] || as_pg "$pgbin/initdb" -D "$pgdir/data" -E UTF8 --locale=C.UTF-8 -A trust -U postgres >/dev/null
+    as_pg "$pgbin/pg_ctl" -D "$pgdir/data" -l "$pgdir/log" -w \
+      -o "-p $port -k $pgdir -c listen_addresses=127.0.0.1" start >/dev/null
+    started=1
+  fi
+fi
+stop() { [ $started -eq 1 ] && as_pg "$pgbin/pg_ctl" -D "$pgdir/data" -m fast -w stop >/dev/null 2>&1 || true; }
+trap stop EXIT
+psqlc() { psql -X -q -h 127.0.0.1 -p "$port" "$@"; }
+
+# --- the shops (filled once) ----------------------------------------------------------------
+# The large server shop is the catalog "car", the program's own, so that start-up opens it.
+target() { # engine size -> connection options of bench_shop / fillshop
+  if [ "$1" = sqlite ]; then echo "--file $data/$2.db"; else
+    [ "$2" = large ] && echo "--server 127.0.0.1:$port --catalog car" || echo "--server 127.0.0.1:$port --catalog car_small"; fi
+}
+for engine in "${engines[@]}"; do
+  for size in small large; do
+    if [ "$engine" = sqlite ]; then
+      [ -s "$data/$size.db" ] && continue
+    else
+      cat=$([ $size = large ] && echo car || echo car_small)
+      [ "$(psqlc -d postgres -tAc "select 1 from pg_database where datname = '$cat'")" = 1 ] && continue
+    fi
+    echo "filling the $size shop on $engine (once)…" >&2
+    # shellcheck disable=SC2046
+    "$fill" $(target $engine $size) --size $size >&2
+  done
+done
+
+# --- the floors ----------------------------------------------------------------------------
+# Milliseconds the client reports for the statements of a FLOOR line (best of three).
+client_ms() { # engine size statements
+  local engine=$1 size=$2 sql=$3 best="" t
+  local file; file=$(mktemp)
+  if [ "$engine" = sqlite ]; then
+    { echo ".timer on"; echo ".output /dev/null"; tr '\037' '\n' <<<"$sql" | sed 's/$/;/'; } >"$file"
+    for _ in 1 2 3; do
+      t=$(sqlite3 "$data/$size.db" <"$file" | awk '/^Run Time: real/ {s += $4} END {printf "%.2f", s * 1000}')
+      best=$(awk -v a="$best" -v b="$t" 'BEGIN {print (a == "" || b < a) ? b : a}')
+    done
+  else
+    local cat; cat=$([ $size = large ] && echo car || echo car_small)
+    { echo '\timing on'; echo '\o /dev/null'; tr '\037' '\n' <<<"$sql" | sed 's/$/;/'; } >"$file"
+    for _ in 1 2 3; do
+      t=$(psqlc -d "$cat" -f "$file" </dev/null | awk '/^Time:/ {s += $2} END {printf "%.2f", s}')
+      best=$(awk -v a="$best" -v b="$t" 'BEGIN {print (a == "" || b < a) ? b : a}')
+    done
+  fi
+  rm -f "$file"
+  echo "$best"
+}
+
+rows=()
+row() { rows+=("$(printf '%s\t%s\t%s\t%s' "$1" "$2" "$3" "$4")"); }
+ratio() { awk -v p="$1" -v f="$2" 'BEGIN { if (f > 0) printf "%.2f", p / f; else print "-" }'; }
+
+# Runs one measurement and pairs each figure with its floor through the client. A name printed
+# more than once counts with its best figure; of several floors the best is taken.
+measure() { # engine what
+  local engine=$1 what=$2 out name ms floor f best
+  # shellcheck disable=SC2046
+  out=$("$bench" "$what" $(target $engine large) 2>/dev/null) || { echo "bench_shop $what failed on $engine" >&2; return; }
+  while IFS= read -r name; do
+    ms=$(awk -F'\t' -v n="$name" '$1 == "RESULT" && $2 == n && (m == "" || $3 + 0 < m + 0) {m = $3} END {print m}' <<<"$out")
+    best=""
+    while IFS= read -r floor; do
+      [ -n "$floor" ] || continue
+      f=$(client_ms "$engine" large "$floor")
+      best=$(awk -v a="$best" -v b="$f" 'BEGIN {print (a == "" || b + 0 < a + 0) ? b : a}')
+    done < <(awk -F'\t' -v n="$name" '$1 == "FLOOR" && $2 == n { sub(/^[^\t]*\t[^\t]*\t/, ""); print }' <<<"$out" | sort -u)
+    if [ -n "$best" ]; then
+      row "$engine: $name" "$ms" "$best" "$(ratio "$ms" "$best")"
+    else
+      row "$engine: $name" "$ms" "no floor" "-"
+    fi
+  done < <(awk -F'\t' '$1 == "RESULT" && !seen[$2]++ {print $2}' <<<"$out")
+  grep '^NOTE' <<<"$out" | sort -u | cut -f2 | sed "s/^/$engine: /" >&2 || true
+}
+
+median_ms() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
+
+for engine in "${engines[@]}"; do
+  echo "measuring $engine…" >&2
+  measure "$engine" lists
+  measure "$engine" carstate
+  # The counter operations at 1,000,000 rentals against the same at 1,000.
+  # shellcheck disable=SC2046
+  small=$("$bench" counter $(target $engine small) 2>/dev/null)
+  # shellcheck disable=SC2046
+  large=$("$bench" counter $(target $engine large) 2>/dev/null)
+  while IFS=$'\t' read -r kind name ms; do
+    [ "$kind" = RESULT ] || continue
+    s=$(awk -F'\t' -v n="$name" '$1 == "RESULT" && $2 == n {print $3}' <<<"$small")
+    row "$engine: $name at 1,000,000 (floor: at 1,000)" "$ms" "$s" "$(ratio "$ms" "$s")"
+  done <<<"$large"
+  # The export at 100,000 rows, its peak memory there and at 1,000,000 rows.
+  for n in 100000 1000000; do
+    # shellcheck disable=SC2046
+    out=$("$bench" export $(target $engine large) --rows $n 2>/dev/null)
+    ms=$(awk -F'\t' '$1 == "RESULT" {print $3}' <<<"$out")
+    mem=$(awk -F'\t' '$1 == "MEMORY" {printf "%.0f", ($4 - $3) / 1024}' <<<"$out")
+    eval "mem_$n=$mem"
+    if [ $n = 100000 ]; then
+      if command -v soffice >/dev/null; then
+        dir=$(mktemp -d)
+        q="select 合同号, 客户编号, 车牌号, 客户类型, 租赁类型, 租赁模式, 租车时间, 还车时间, 司机, 押金, 租金总计, 经手人, 登记日期, 操作员, 状态, 实际还车时间, 抹零金额, 实收金额, 续交金额, 分期结算 from 车辆出租 order by ID limit $n"
+        if [ "$engine" = sqlite ]; then sqlite3 -header -csv "$data/large.db" "$q" >"$dir/rows.csv"
+        else psqlc -d car -c "\\copy ($q) to '$dir/rows.csv' csv header"; fi
+        start=$(date +%s%N)
+        soffice --headless --convert-to xlsx --outdir "$dir" "$dir/rows.csv" >/dev/null 2>&1
+        f=$(( ($(date +%s%N) - start) / 1000000 ))
+        rm -rf "$dir"
+        row "$engine: export $n rows x 20 columns (floor: LibreOffice from CSV)" "$ms" "$f" "$(ratio "$ms" "$f")"
+      else
+        row "$engine: export $n rows x 20 columns" "$ms" "no floor (soffice not installed)" "-"
+      fi
+    fi
+  done
+  row "$engine: export peak memory MB, 1,000,000 rows (floor: 100,000 rows)" "$mem_1000000" "$mem_100000" \
+      "$(awk -v a="$mem_1000000" -v b="$mem_100000" 'BEGIN {printf "%+d MB", a - b}')"
+  # Start-up to the login window, against a bare Qt window; a program folder on the large shop.
+  home=$data/home-$engine
+  if [ ! -f "$home/database/sysini.ini" ]; then
+    rm -rf "$home"
+    "$root/build/dovuvezi" --setup --home "$home" --password bench123 >/dev/null
+    if [ "$engine" = sqlite ]; then
+      ln -sf "$data/large.db" "$home/database/dovuvezi.mdb"
+    else
+      sed -i -e 's/^DATAOBJECT=.*/DATAOBJECT=MSSQL/' -e "s/^SERVER=.*/SERVER=127.0.0.1:$port/" \
+             -e "s/^IP=.*/IP=127.0.0.1:$port/" -e 's/^ISNT=.*/ISNT=1/' -e 's/^PORT=.*/PORT=SVER/' "$home/database/sysini.ini"
+    fi
+  fi
+  wall() { local s; s=$(date +%s%N); timeout 120 "$@" >/dev/null 2>&1 || echo "start-up failed: $*" >&2; echo $(( ($(date +%s%N) - s) / 1000 )); }
+  p=$(for _ in 1 2 3 4 5; do wall "$bench" startup --home "$home"; done | median_ms)
+  b=$(for _ in 1 2 3 4 5; do wall "$bench" bare; done | median_ms)
+  row "$engine: start-up to the login window (floor: bare Qt window)" "$(awk -v x="$p" 'BEGIN {printf "%.1f", x / 1000}')" \
+      "$(awk -v x="$b" 'BEGIN {printf "%.1f", x / 1000}')" "$(ratio "$p" "$b")"
+done
+
+printf '\n%-100s %12s %14s %8s\n' benchmark "program ms" "floor ms" ratio
+for r in "${rows[@]}"; do
+  IFS=$'\t' read -r n p f x <<<"$r"
+  printf '%-100s %12s %14s %8s\n' "$n" "$p" "$f" "$x"
+done
