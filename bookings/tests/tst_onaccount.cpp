@@ -163,10 +163,12 @@ void TestOnAccount::installmentsKeepTheirHistory()
     QVERIFY(OnAccount::payoffaccount(payoff).ok());
     QCOMPARE(stateOf(db, contract), QStringLiteral("已结算"));
     QCOMPARE(paymentCountOf(db, contract), 2);
+    // Today's row is what was paid now: the rows add up to 实收金额 (found by the stress run).
     QCOMPARE(db.scalar(QStringLiteral("select 结算金额 from 分期结算 where 关联合同 = ? and 结算日期 = ?"),
                    {contract, Session::bast().dateValue(QDate::currentDate())})
                  .toDouble(),
-        800.0);
+        600.0);
+    QCOMPARE(db.scalar(QStringLiteral("select sum(结算金额) from 分期结算 where 关联合同 = ?"), {contract}).toDouble(), 800.0);
 }
 
 void TestOnAccount::returnedOnAccountThenPaidOff()

@@ -106,11 +106,19 @@ Outcome payoffaccount(const AccountPayoff &payoff)
             t.refuse(notFoundText());
 
         if (installments) {
+            // 实收金额 is everything received for the contract; today's row is what was paid
+            // now, beyond the installments before, so that the rows add up to 实收金额.
+            QSqlQuery &before = t.prepare(QStringLiteral("select coalesce(sum(结算金额), 0) from 分期结算 where 关联合同 = :n"));
+            before.bindValue(QStringLiteral(":n"), number);
+            t.exec(before);
+            const Money paidBefore = before.next() ? Money::fromVariant(before.value(0)) : Money();
+            if (received < paidBefore)
+                t.refuse(QStringLiteral("实收金额不能少于已经分期付款的%1元，请您重新填写！").arg(paidBefore.toString(2)));
             QSqlQuery &insert
                 = t.prepare(QStringLiteral("insert into 分期结算 (关联合同, 结算日期, 结算金额) values (:n, :day, :amount)"));
             insert.bindValue(QStringLiteral(":n"), number);
             insert.bindValue(QStringLiteral(":day"), bast.dateValue(QDate::currentDate()));
-            insert.bindValue(QStringLiteral(":amount"), received.toVariant());
+            insert.bindValue(QStringLiteral(":amount"), (received - paidBefore).toVariant());
             t.exec(insert);
         }
     });
