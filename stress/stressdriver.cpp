@@ -338,7 +338,11 @@ int main(int argc, char **argv)
         QMap<QString, int> answers;
         for (int i = 0; operations == 0 || i < operations; ++i) {
             const auto [kind, outcome] = station.step();
-            answers[kind + QLatin1Char('\t') + (outcome.ok() ? QStringLiteral("done") : outcome.message())] += 1;
+            // A generic failure names its cause, so that the fault can be found.
+            QString answer = outcome.ok() ? QStringLiteral("done") : outcome.message();
+            if (!outcome.ok() && answer.contains(QStringLiteral("数据库发生异常")))
+                answer += QStringLiteral(" [") + outcome.cause().simplified().left(160) + QLatin1Char(']');
+            answers[kind + QLatin1Char('\t') + answer] += 1;
         }
         for (auto it = answers.cbegin(); it != answers.cend(); ++it)
             out << it.value() << '\t' << it.key() << Qt::endl;

@@ -47,16 +47,16 @@ Outcome renewrental(const QString &contractNumber, const QDateTime &newEnd, Mone
         // between leaves this renewal undone instead of stacking two charges on one period.
         QSqlQuery &update = t.prepare(QStringLiteral(
             "update 车辆出租 set 还车时间 = :end, 租金总计 = coalesce(租金总计, 0) + :charge "
-            "where 合同号 = :number and (状态 = :open or 状态 = :part) and 还车时间 <= :end2"));
+            "where 合同号 = :number and (状态 = :open or 状态 = :part) and 还车时间 = :end2"));
         update.bindValue(QStringLiteral(":end"), bast.dateTimeValue(newEnd));
         update.bindValue(QStringLiteral(":charge"), charge.toVariant());
         update.bindValue(QStringLiteral(":number"), number);
         update.bindValue(QStringLiteral(":open"), QStringLiteral("未结算"));
         update.bindValue(QStringLiteral(":part"), QStringLiteral("部分结算"));
-        update.bindValue(QStringLiteral(":end2"), bast.dateTimeValue(newEnd));
+        update.bindValue(QStringLiteral(":end2"), bast.dateTimeValue(rental.end));
         t.exec(update);
         if (update.numRowsAffected() < 1)
-            t.refuse(failedText());
+            t.refuse(changedText());
     });
 }
 

@@ -33,6 +33,7 @@ inline QString notFoundText() { return QStringLiteral("没有查询到拥有该�
 inline QString settledText() { return QStringLiteral("该合同号所属的租赁合同已经结算，无法续租！"); }
 inline QString onAccountText() { return QStringLiteral("该合同号所属的租赁合同已经还车挂帐，无法续租！"); }
 inline QString earlyText() { return QStringLiteral("您输入的日期在合同到期之前，此日期无需续租，请您重新输入！"); }
+inline QString changedText() { return QStringLiteral("该合同刚被其他操作员续租或结算，请您重新读取后再续租！"); }
 inline QString failedText() { return QStringLiteral("数据库发生异常，造成该操作失败！"); }
 
 } // namespace Renewal
