@@ -234,6 +234,7 @@ void Tfrmedit_lc::clearmodification()
 {
     m_filling = true;
     m_loaded.clear();
+    m_read.reset();
     m_state.clear();
     m_numberLabel->clear();
     m_stateLabel->clear();
@@ -282,6 +283,7 @@ bool Tfrmedit_lc::loadmodification(const QString &number)
     clearmodification();
     m_filling = true;
     m_loaded = r.number;
+    m_read = r;
     m_state = r.state;
     m_numberLabel->setText(r.number);
     m_stateLabel->setText(r.state);
@@ -480,6 +482,7 @@ bool Tfrmedit_lc::savemodification()
     };
     ModificationInput in;
     in.contractNumber = m_loaded;
+    in.loaded = m_read;
     in.mode = m_mode->currentText();
     in.drivers = m_drivers->text();
     in.start = m_start->value();

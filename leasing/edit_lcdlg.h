@@ -1,9 +1,11 @@
 #pragma once
 
 #include "lookups.h"
+#include "settlement.h"
 
 #include <QDialog>
 #include <QPointer>
+#include <optional>
 
 class CustomerBox;
 class DateTimeField;
@@ -117,6 +119,7 @@ private:
     QPointer<Tfrmchosemotorman> m_driverPopup;
 
     QString m_loaded; // the contract number loaded, empty when none
+    std::optional<RentalRecord> m_read; // the rental as loaded: a save over a change made since is refused
     QString m_state;
     bool m_filling = false;
 };

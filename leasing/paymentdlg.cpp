@@ -341,6 +341,7 @@ SettlementInput Tfrmpayment::collectInput() const
     input.takeDeposit = m_depositCheck->isChecked();
     input.depositAmount = AmountInput::value(m_depositAmount);
     input.operatorName = Session::operatorName();
+    input.loaded = m_rental;
     return input;
 }
 

@@ -117,6 +117,7 @@ private:
         input.takeDeposit = !onAccount && m_random.bounded(2) == 0;
         input.depositAmount = Money::fromUnits(500 * 10000);
         input.operatorName = Session::operatorName();
+        input.loaded = rental;
         return onAccount ? Settlement::returnonaccount(input) : Settlement::settlerental(input);
     }
     Outcome settle() { return finish(false); }
@@ -271,6 +272,7 @@ private:
         for (int i = 1; i < rental.plates.size(); ++i)
             input.vehicles << RentalVehicle{rental.plates.at(i), QVariant()};
         input.single = input.vehicles.size() == 1;
+        input.loaded = rental;
         return Modification::savemodification(input);
     }
 

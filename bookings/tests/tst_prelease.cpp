@@ -218,6 +218,11 @@ void TestPrelease::rentalTakesABookingOver()
     QVERIFY(!readBooking(number.value()).has_value());
     QCOMPARE(vehicleStatus(db, QStringLiteral("京A10001")), QStringLiteral("租出"));
     QCOMPARE(vehicleStatus(db, QStringLiteral("京A10002")), QStringLiteral("待租"));
+    // The day's only booking taken over leaves no row, yet its number is never issued again.
+    QCOMPARE(rowCount(db, QStringLiteral("车辆预租")), 0);
+    const Result<QString> next = BookingStore().bookvehicles(input({QStringLiteral("京A10002")}));
+    QVERIFY2(next.ok(), qPrintable(next.message()));
+    QCOMPARE(next.value(), today() + QStringLiteral("00002"));
 }
 
 void TestPrelease::cancellationEffects()

@@ -40,6 +40,7 @@ Outcome cancelbooking(const QSqlDatabase &db, const QString &number, const QStri
         return Outcome::refused(CancelText::gone());
     const TBast &bast = Session::bast();
     return Transaction::run(CancelText::failed(), db, [&](Transaction &t) {
+        t.lockCounter();
         QSqlQuery &read = t.prepare(QStringLiteral("select ") + RentalTerms::columns()
                                     + QStringLiteral(", 经手人 from 车辆预租 where 合同号 = :n"));
         read.bindValue(QStringLiteral(":n"), wanted);

@@ -92,6 +92,7 @@ Outcome payinstallment(const QString &contractNumber, const QDate &day, Money am
     if (amount <= Money())
         return Outcome::refused(QStringLiteral("请输入结算金额！"));
     return Transaction::run(failedText(), [&](Transaction &t) {
+        t.lockCounter();
         QSqlQuery &state = t.prepare(QStringLiteral("select 状态 from 车辆出租 where 合同号 = :n"));
         state.bindValue(QStringLiteral(":n"), number);
         t.exec(state);
@@ -145,6 +146,7 @@ Outcome editinstallment(const QVariant &id, const QDate &day, Money amount)
     if (amount <= Money())
         return Outcome::refused(QStringLiteral("结算金额不能为空或小于等于零！"));
     return Transaction::run(failedText(), [&](Transaction &t) {
+        t.lockCounter();
         const auto [number, state] = contractOfPayment(t, id);
         if (state == settled)
             t.refuse(editSettledText());
@@ -160,6 +162,7 @@ Outcome editinstallment(const QVariant &id, const QDate &day, Money amount)
 Outcome deleteinstallment(const QVariant &id)
 {
     return Transaction::run(QStringLiteral("数据库发生异常，删除失败！"), [&](Transaction &t) {
+        t.lockCounter();
         const QString number = contractOfPayment(t, id).first;
         QSqlQuery &remove = t.prepare(QStringLiteral("delete from 分期结算 where id = :id"));
         remove.bindValue(QStringLiteral(":id"), id);

@@ -81,6 +81,7 @@ Outcome payoffaccount(const AccountPayoff &payoff)
     const QString number = payoff.contractNumber.trimmed();
     const TBast &bast = Session::bast();
     return Transaction::run(failedText(), [&](Transaction &t) {
+        t.lockCounter();
         QSqlQuery &read = t.prepare(QStringLiteral("select 状态, 分期结算 from 车辆出租 where 合同号 = :n"));
         read.bindValue(QStringLiteral(":n"), number);
         t.exec(read);

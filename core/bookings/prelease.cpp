@@ -1,4 +1,5 @@
 #include "prelease.h"
+#include "error.h"
 #include "helpers.h"
 #include "lookups.h"
 #include "rentals.h"
@@ -14,6 +15,24 @@
 namespace {
 
 qlonglong serialOf(const QString &number) { return number.mid(8).toLongLong(); }
+
+const QString bookingSeries = QStringLiteral("车辆预租");
+
+// Keeps the number just issued as the series' last, so that it is never issued again even
+// when its booking is taken over and leaves no row behind.
+void recordIssued(Transaction &t, const QString &number)
+{
+    QSqlQuery &update = t.prepare(QStringLiteral("update 编号记录 set 末号 = :number where 系列 = :series"));
+    update.bindValue(QStringLiteral(":number"), number);
+    update.bindValue(QStringLiteral(":series"), bookingSeries);
+    t.exec(update);
+    if (update.numRowsAffected() > 0)
+        return;
+    QSqlQuery &insert = t.prepare(QStringLiteral("insert into 编号记录 (系列, 末号) values (:series, :number)"));
+    insert.bindValue(QStringLiteral(":series"), bookingSeries);
+    insert.bindValue(QStringLiteral(":number"), number);
+    t.exec(insert);
+}
 
 void insertBooking(Transaction &t, const BookingInput &in, const QString &number)
 {
@@ -65,12 +84,26 @@ void bookVehicles(Transaction &t, const QStringList &plates)
 
 QString nextbookingnumber(const QSqlDatabase &db, const QDate &day)
 {
-    // Open and cancelled bookings both keep their numbers; the greater of the two days' next
-    // numbers is past every number either table has seen today.
+    // Open and cancelled bookings keep their numbers; one taken over by a rental is gone from
+    // both tables, so the last number issued is kept in 编号记录 as well. The greatest of the
+    // three is past every number issued today.
     const TBast &bast = Session::bast();
-    const QString open = bast.nextdaynumber(db, QStringLiteral("车辆预租"), QStringLiteral("合同号"), 5, day);
+    QString next = bast.nextdaynumber(db, QStringLiteral("车辆预租"), QStringLiteral("合同号"), 5, day);
     const QString cancelled = bast.nextdaynumber(db, QStringLiteral("预租撤消"), QStringLiteral("合同号"), 5, day);
-    return serialOf(cancelled) > serialOf(open) ? cancelled : open;
+    if (serialOf(cancelled) > serialOf(next))
+        next = cancelled;
+    const QString prefix = day.toString(QStringLiteral("yyyyMMdd"));
+    QSqlQuery issued(db);
+    issued.prepare(QStringLiteral("select 末号 from 编号记录 where 系列 = :series"));
+    issued.bindValue(QStringLiteral(":series"), bookingSeries);
+    if (!issued.exec())
+        throw FoundationError(issued.lastError().text());
+    if (issued.next()) {
+        const QString last = issued.value(0).toString().trimmed();
+        if (last.startsWith(prefix) && serialOf(last) >= serialOf(next))
+            next = prefix + QString::number(serialOf(last) + 1).rightJustified(5, QLatin1Char('0'));
+    }
+    return next;
 }
 
 BookingStore::BookingStore() : m_db(Session::db()) {}
@@ -85,13 +118,12 @@ Result<QString> BookingStore::bookvehicles(const BookingInput &input) const
         return Outcome::refused(QStringLiteral("请您选择车辆！"));
     QString number;
     const Outcome written = Transaction::run(storeFailedText(), m_db, [&](Transaction &t) {
-        const QString lock = Session::bast().serialLock(QStringLiteral("车辆预租.合同号"));
-        if (!lock.isEmpty())
-            t.exec(lock);
+        t.lockCounter();
         number = nextbookingnumber(t.db(), QDate::currentDate());
         if (numberDrawn)
             numberDrawn(number);
         insertBooking(t, input, number);
+        recordIssued(t, number);
         bookVehicles(t, input.plates);
     });
     if (!written)

@@ -16,6 +16,7 @@ Outcome process(const QString &contractNumber, const QDate &day, std::optional<M
     const QString number = contractNumber.trimmed();
     const TBast &bast = Session::bast();
     return Transaction::run(failedText(), [&](Transaction &t) {
+        t.lockCounter();
         QSqlQuery &read = t.prepare(QStringLiteral("select 交纳金额, 已处理 from 违章押金 where 合同编号 = :n"));
         read.bindValue(QStringLiteral(":n"), number);
         t.exec(read);

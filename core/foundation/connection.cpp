@@ -213,7 +213,7 @@ StartResult connectdatabase()
     g_sqlTokens = Session::bast().tokens();
     if (!refusal.isEmpty())
         return {Verdict::Failed, refusal};
-    Schema::addLaterIndexes(Session::db());
+    Schema::addLaterAdditions(Session::db());
     return {Verdict::Connected, QString()};
 }
 

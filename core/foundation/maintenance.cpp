@@ -316,7 +316,9 @@ QStringList initialisedTables()
             QStringLiteral("车辆颜色"), QStringLiteral("违章登记"), QStringLiteral("预租排名"), QStringLiteral("预租撤消"),
             QStringLiteral("额外收支"), QStringLiteral("担保人"),   QStringLiteral("违章"),     QStringLiteral("违章押金"),
             // Old payments would otherwise be summed again and joined to reused contract numbers.
-            QStringLiteral("分期结算")};
+            QStringLiteral("分期结算"),
+            // Numbers start again from the first once every booking is gone.
+            QStringLiteral("编号记录")};
 }
 
 Outcome initialisesystem()

@@ -242,25 +242,28 @@ QStringList ddl(TDBObject kind)
         for (const QString &i : t.indexed)
             statements << QStringLiteral("CREATE INDEX ix%1 ON %2 (%3)").arg(++serial).arg(t.name, i);
     }
-    statements += laterIndexes();
+    statements += laterAdditions();
     return statements;
 }
 
-QStringList laterIndexes()
+QStringList laterAdditions()
 {
+    QStringList statements;
+    // The last number issued in a series whose rows can all leave their table (a booking taken
+    // over by a rental), so that the number is never issued again.
+    statements << QStringLiteral("CREATE TABLE IF NOT EXISTS 编号记录 (系列 VARCHAR(50) PRIMARY KEY, 末号 VARCHAR(50))");
     // The next customer or member number is the greatest by length, then by text; an index in
     // that order answers it from its last entry instead of sorting every person.
-    QStringList statements;
     for (const auto &[table, column] : {std::pair{QStringLiteral("客户档案"), QStringLiteral("客户编号")},
                                         std::pair{QStringLiteral("会员档案"), QStringLiteral("会员编号")}})
         statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_length ON %1 (length(%2), %2)").arg(table, column);
     return statements;
 }
 
-void addLaterIndexes(QSqlDatabase db)
+void addLaterAdditions(QSqlDatabase db)
 {
     QSqlQuery query(db);
-    for (const QString &statement : laterIndexes())
+    for (const QString &statement : laterAdditions())
         query.exec(statement);
 }
 

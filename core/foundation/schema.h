@@ -32,12 +32,13 @@ const Table *table(const QString &name);
 
 // CREATE TABLE and CREATE INDEX statements in dependency-free order.
 QStringList ddl(TDBObject kind);
-// Indexes added after the first databases were made, each created only where it is missing;
-// part of ddl() for a new database.
-QStringList laterIndexes();
-// Adds the missing ones to a database opened for work. Indexes only speed up; one that cannot
-// be made (a user without the right) leaves the database as usable as before.
-void addLaterIndexes(QSqlDatabase db);
+// Tables and indexes added after the first databases were made, each created only where it is
+// missing; part of ddl() for a new database.
+QStringList laterAdditions();
+// Adds the missing ones to a database opened for work. One that cannot be made (a user without
+// the right) is passed over here; an index only speeds up, and an operation needing a missing
+// table is refused with its own message.
+void addLaterAdditions(QSqlDatabase db);
 // Creates every table on an empty database inside one transaction; throws FoundationError.
 void create(QSqlDatabase db, TDBObject kind);
 // Empties a table and, on the server, restarts its generated keys.

@@ -138,3 +138,9 @@ Outcome Transaction::run(const QString &failureMessage, const QSqlDatabase &db,
         return Outcome::refused(failureMessage, error.message());
     }
 }
+
+void Transaction::lockCounter()
+{
+    if (!embedded(m_db))
+        exec(Session::bast().serialLock(QStringLiteral("柜台")));
+}

@@ -47,6 +47,13 @@ public:
     void exec(QSqlQuery &query);
     // Runs a statement text in a new owned statement and returns it (for reading its rows).
     QSqlQuery &exec(const QString &sql);
+    // Takes the counter lock for the rest of the transaction. Every operation that changes a
+    // contract, a booking, a payment, a vehicle's status or the rankings takes it first, before
+    // reading what it changes: on the server they then run one after the other, as they do on
+    // the embedded file, whose write transaction already excludes every other writer. They can
+    // no longer deadlock on each other's rows, nor act on a state another workstation changed
+    // after it was read. They take milliseconds, so a workstation waiting for one never notices.
+    void lockCounter();
     // Refuses the operation with message (and rolls back): a shorthand for throwing a Refusal.
     [[noreturn]] void refuse(const QString &message, const QString &cause = {}) const;
 

@@ -113,6 +113,16 @@ Outcome savemodification(const ModificationInput &input)
 {
     const QString number = input.contractNumber.trimmed();
     return Transaction::run(failedText(), [&](Transaction &t) {
+        t.lockCounter();
+        if (input.loaded) {
+            const Result<std::optional<RentalRecord>> now = findRental(number);
+            if (!now)
+                t.refuse(failedText(), now.cause());
+            if (!now.value())
+                t.refuse(notFoundText(number));
+            if (!now.value()->unchangedSince(*input.loaded))
+                t.refuse(changedText());
+        }
         QSqlQuery &read = t.prepare(QStringLiteral("select 状态, 车牌号 from 车辆出租 where 合同号 = :n"));
         read.bindValue(QStringLiteral(":n"), number);
         t.exec(read);

@@ -40,6 +40,10 @@ struct ModificationInput
     QString guarantorDocumentNumber;
     QString guarantorPhone;
     QString guarantorEmployer;
+
+    // The rental as the form read it: when given, a rental another workstation changed since
+    // (settled, renewed, paid, modified) is refused instead of being written over.
+    std::optional<RentalRecord> loaded;
 };
 
 // A stored rental as modification shows it.
@@ -78,6 +82,7 @@ Outcome savemodification(const ModificationInput &input);
 inline QString settledText() { return QStringLiteral("该记录已结算,您没有权限修改!"); }
 inline QString noVehicleText() { return QStringLiteral("请您选择车辆！"); }
 inline QString failedText() { return QStringLiteral("数据库发生异常，修改失败！"); }
+inline QString changedText() { return QStringLiteral("该合同刚被其他操作员修改或结算，请您重新读取后再修改！"); }
 inline QString readFailedText() { return QStringLiteral("数据库发生异常，租赁信息读取失败！"); }
 inline QString notFoundText(const QString &number)
 {

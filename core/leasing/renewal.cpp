@@ -33,6 +33,7 @@ Outcome renewrental(const QString &contractNumber, const QDateTime &newEnd, Mone
     const QString number = contractNumber.trimmed();
     const TBast &bast = Session::bast();
     return Transaction::run(failedText(), [&](Transaction &t) {
+        t.lockCounter();
         const Result<std::optional<RentalRecord>> found = findRental(number);
         if (!found)
             t.refuse(failedText(), found.cause());

@@ -25,6 +25,7 @@ Outcome deleterental(const QString &contractNumber)
 {
     const QString number = contractNumber.trimmed();
     return Transaction::run(failedText(), [&](Transaction &t) {
+        t.lockCounter();
         QSqlQuery &read = t.prepare(QStringLiteral("select 状态, 车牌号, 租车时间, 实际还车时间, 租金总计, 实收金额, 续交金额 "
                                                    "from 车辆出租 where 合同号 = :n"));
         read.bindValue(QStringLiteral(":n"), number);

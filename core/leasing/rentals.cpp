@@ -139,12 +139,10 @@ Result<QString> RentalStore::store(const RentalInput &input) const
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         QString number;
         bool clash = false;
-        // The number is drawn inside the store under the engine's serial lock, so two
+        // The number is drawn inside the store under the counter lock, so two
         // workstations storing at once take the day's numbers one after the other.
         const Outcome written = Transaction::run(storeFailedText(), m_db, [&](Transaction &t) {
-            const QString lock = bast.serialLock(QStringLiteral("车辆出租.合同号"));
-            if (!lock.isEmpty())
-                t.exec(lock);
+            t.lockCounter();
             number = bast.nextdaynumber(t.db(), QStringLiteral("车辆出租"), QStringLiteral("合同号"), 5, QDate::currentDate());
             if (numberDrawn)
                 numberDrawn(number);

@@ -109,6 +109,13 @@ Money writeOff(Money due, Money received)
     return wholeYuan((due - received).toDouble());
 }
 
+bool RentalRecord::unchangedSince(const RentalRecord &loaded) const
+{
+    return state.trimmed() == loaded.state.trimmed() && plates == loaded.plates && customerKind == loaded.customerKind
+        && customerNumber == loaded.customerNumber && start == loaded.start && end == loaded.end
+        && rentTotal == loaded.rentTotal && Money::fromVariant(received) == Money::fromVariant(loaded.received);
+}
+
 RankingRecorder::RankingRecorder(Transaction &t) : m_update(t.statement()), m_insert(t.statement())
 {
     // A statement the database refuses to prepare fails when run, as a failed ranking.
@@ -177,6 +184,7 @@ Outcome Settlement::finish(const SettlementInput &input, bool onAccount)
     const TBast &bast = Session::bast();
     const QString number = input.contractNumber.trimmed();
     return Transaction::run(failedText(), [&](Transaction &t) {
+        t.lockCounter();
         const Result<std::optional<RentalRecord>> found = findRental(number);
         if (!found)
             t.refuse(found.message(), found.cause());
@@ -186,6 +194,8 @@ Outcome Settlement::finish(const SettlementInput &input, bool onAccount)
         // Another workstation may have settled it since it was loaded here.
         if (rental->state != QStringLiteral("未结算") && rental->state != QStringLiteral("部分结算"))
             t.refuse(settledText());
+        if (input.loaded && !rental->unchangedSince(*input.loaded))
+            t.refuse(changedText());
 
         const Money received = onAccount ? Money() : Money::fromVariant(rental->received) + input.received;
         const bool remark = !input.remark.trimmed().isEmpty();

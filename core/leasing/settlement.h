@@ -40,6 +40,10 @@ struct RentalRecord : RentalTerms
     QString handler;
     QString operatorName;
     QDate registerDate;
+
+    // True when this (the rental as stored now) still has what a form computed its figures
+    // from when it read loaded: state, renter, vehicles, period, rent and what was received.
+    bool unchangedSince(const RentalRecord &loaded) const;
 };
 
 // The rental with this contract number; nothing when there is none. A database failure is a
@@ -96,6 +100,9 @@ struct SettlementInput
     bool takeDeposit = false; // violation deposit
     Money depositAmount;
     QString operatorName;
+    // The rental as the form read it: when given, a rental another workstation changed since
+    // (a modification, a renewal, a payment) is refused, since the amounts were worked from it.
+    std::optional<RentalRecord> loaded;
 };
 
 // Return and settlement, each in one transaction: a refusal leaves the rental as it was and
@@ -121,6 +128,7 @@ public:
     // the start, or later than now); empty when it can.
     static QString returnTimeRefusal(const QDateTime &start, const QDateTime &returned, const QDateTime &now);
     static QString settledText() { return QStringLiteral("该合同号所属的租赁合同已经结算，无需再次结算！"); }
+    static QString changedText() { return QStringLiteral("该合同刚被其他操作员修改，请您重新读取后再结算！"); }
 
 private:
     static Outcome finish(const SettlementInput &input, bool onAccount);

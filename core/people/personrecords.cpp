@@ -172,6 +172,7 @@ Result<QString> customertomember(const QVariant &customerId)
     const PersonKind &member = PersonKind::member();
     QString memberNumber;
     const Outcome outcome = Transaction::run(PersonRecords::convertFailedText(), [&](Transaction &t) {
+        t.lockCounter(); // the customer's rentals and bookings change hands
         QSqlQuery &query = t.prepare(QStringLiteral("select 客户编号 from 客户档案 where ID = :id"));
         query.bindValue(QStringLiteral(":id"), customerId);
         t.exec(query);

@@ -255,8 +255,8 @@ void TestFoundation::numberDrawFromIndex()
     // of the next customer and member number reads that index instead of sorting the table.
     for (const QString &table : {QStringLiteral("客户档案"), QStringLiteral("会员档案")})
         db.exec(QStringLiteral("drop index ix_%1_length").arg(table));
-    Schema::addLaterIndexes(db.db());
-    Schema::addLaterIndexes(db.db()); // a second opening finds them made
+    Schema::addLaterAdditions(db.db());
+    Schema::addLaterAdditions(db.db()); // a second opening finds them made
     if (db.kind() == pMSSQL)
         db.exec(QStringLiteral("set enable_sort = off"));
     for (const auto &[table, column] : {std::pair{QStringLiteral("客户档案"), QStringLiteral("客户编号")},

@@ -1,4 +1,5 @@
 #include "leasingfixture.h"
+#include "modification.h"
 #include "settlement.h"
 
 #include <QTest>
@@ -28,6 +29,8 @@ private slots:
     void failureLeavesRentalAsItWas();
     void settledOnlyOnce_data() { EngineDb::addRows(); }
     void settledOnlyOnce();
+    void changedSinceReadIsRefused_data();
+    void changedSinceReadIsRefused();
 };
 
 namespace {
@@ -67,6 +70,15 @@ QVariantList rankingRow(const EngineDb &db, const QString &plate, const QString 
     if (!q.exec() || !q.next())
         return {};
     return {q.value(0).toLongLong(), q.value(1).toDouble(), q.value(2).toDouble()};
+}
+
+// What a refused save must leave as it was.
+QVariantList rentalRow(const EngineDb &db)
+{
+    QSqlQuery q(db.db());
+    if (!q.exec(QStringLiteral("select 状态, 实收金额, 车牌号, 备注, 还车时间 from 车辆出租")) || !q.next())
+        return {};
+    return {q.value(0), q.value(1).toDouble(), q.value(2), q.value(3), q.value(4)};
 }
 
 QString rentalState(const EngineDb &db)
@@ -322,6 +334,69 @@ void TestSettlement::settledOnlyOnce()
     SettlementInput missing = settlementOf(900);
     missing.contractNumber = QStringLiteral("2099010100001");
     QCOMPARE(Settlement::settlerental(missing).message(), QStringLiteral("结算失败！重新输入合同号！"));
+}
+
+void TestSettlement::changedSinceReadIsRefused_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("change"); // what another workstation wrote after the form read the rental
+    QTest::addColumn<bool>("settle");    // settle, or save a modification
+    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()}) {
+        const QByteArray e = engine.toUtf8();
+        const QString swapped = QStringLiteral("update 车辆出租 set 车牌号 = '京A1/京A3/'");
+        const QString paid = QStringLiteral("update 车辆出租 set 实收金额 = 200, 状态 = '部分结算'");
+        const QString renewed = QStringLiteral("update 车辆出租 set 还车时间 = '2024-05-05 09:00:00', 租金总计 = 1300");
+        QTest::newRow(e + " settle after a vehicle swap") << engine << swapped << true;
+        QTest::newRow(e + " settle after a payment") << engine << paid << true;
+        QTest::newRow(e + " settle after a renewal") << engine << renewed << true;
+        QTest::newRow(e + " modify after a payment") << engine << paid << false;
+        QTest::newRow(e + " modify after a renewal") << engine << renewed << false;
+    }
+}
+
+void TestSettlement::changedSinceReadIsRefused()
+{
+    ENGINE_DB(db);
+    QFETCH(QString, change);
+    QFETCH(bool, settle);
+    twoVehicleRental(db);
+    const Result<std::optional<RentalRecord>> read = findRental(contract);
+    QVERIFY(read.ok() && read.value().has_value());
+    db.exec(change);
+    const QVariantList before = rentalRow(db);
+    if (settle) {
+        SettlementInput in = settlementOf(900);
+        in.loaded = read.value();
+        QCOMPARE(Settlement::settlerental(in).message(), Settlement::changedText());
+        QCOMPARE(Settlement::returnonaccount(in).message(), Settlement::changedText());
+    } else {
+        ModificationInput in;
+        in.contractNumber = contract;
+        in.received = Money::fromDouble(0);
+        in.remark = QStringLiteral("改");
+        in.loaded = read.value();
+        QCOMPARE(Modification::savemodification(in).message(), Modification::changedText());
+    }
+    QCOMPARE(rentalRow(db), before);
+    QCOMPARE(rowCount(db, QStringLiteral("租赁排名")), 0);
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京A2")), QStringLiteral("租出"));
+
+    // Read again, the same save goes through.
+    const Result<std::optional<RentalRecord>> fresh = findRental(contract);
+    QVERIFY(fresh.ok() && fresh.value().has_value());
+    if (settle) {
+        SettlementInput in = settlementOf(900);
+        in.loaded = fresh.value();
+        QCOMPARE(Settlement::settlerental(in).message(), QString());
+    } else {
+        ModificationInput in;
+        in.contractNumber = contract;
+        in.remark = QStringLiteral("改");
+        for (const QString &plate : fresh.value()->plates)
+            in.vehicles << RentalVehicle{plate, QVariant()};
+        in.loaded = fresh.value();
+        QCOMPARE(Modification::savemodification(in).message(), QString());
+    }
 }
 
 QTEST_MAIN(TestSettlement)
