@@ -24,21 +24,18 @@ const QString &partState()
 
 QString timeText(const QDateTime &t) { return t.isValid() ? t.toString(QStringLiteral("MM-dd hh:mm")) : QString(); }
 
-// The renter's name, from the customer or member register as the renter reference says.
-QString renterJoins(const QString &alias, SqlStatement &s, int n)
+// The renter's name, from the customer or member register as the renter reference says: looked
+// up per row through the registers' unique numbers, which costs far less than joining them.
+QString renterName(const QString &alias, SqlStatement &s, int n)
 {
     const QString walkin = QStringLiteral(":walkin%1").arg(n);
     const QString member = QStringLiteral(":member%1").arg(n);
     s.bind(walkin, QStringLiteral("普通"));
     s.bind(member, QStringLiteral("会员"));
-    return QStringLiteral(" left join 客户档案 c%2 on %1.客户类型 = %3 and c%2.客户编号 = %1.客户编号"
-                          " left join 会员档案 m%2 on %1.客户类型 = %4 and m%2.会员编号 = %1.客户编号")
-        .arg(alias)
-        .arg(n)
-        .arg(walkin, member);
+    return QStringLiteral("coalesce((select c.姓名 from 客户档案 c where %1.客户类型 = %2 and c.客户编号 = %1.客户编号), "
+                          "(select m.姓名 from 会员档案 m where %1.客户类型 = %3 and m.会员编号 = %1.客户编号), '')")
+        .arg(alias, walkin, member);
 }
-
-QString renterName(int n) { return QStringLiteral("coalesce(c%1.姓名, m%1.姓名, '')").arg(n); }
 
 // The last day an occupation holds: a span ending at midnight leaves that day free.
 QDate lastDay(const QDateTime &end) { return end.time() == QTime(0, 0) ? end.date().addDays(-1) : end.date(); }
@@ -116,12 +113,12 @@ SqlStatement windowStatement(const QDate &first, int days)
                                                  "r%1.状态 as state, r%1.登记日期 as day from 车辆出租 r%1");
     // Rentals still out (few, found by their state) and those returned since the first day
     // (found by the return's index), each begun before the window ends.
-    QString sql = rentalColumns.arg(1).arg(renterName(1)) + renterJoins(QStringLiteral("r1"), s, 1)
+    QString sql = rentalColumns.arg(1).arg(renterName(QStringLiteral("r1"), s, 1))
         + QStringLiteral(" where r1.状态 in (:open1, :part1) and r1.租车时间 < :end1");
     s.bind(QStringLiteral(":open1"), openState());
     s.bind(QStringLiteral(":part1"), partState());
     s.bind(QStringLiteral(":end1"), end);
-    sql += QStringLiteral(" union all ") + rentalColumns.arg(2).arg(renterName(2)) + renterJoins(QStringLiteral("r2"), s, 2)
+    sql += QStringLiteral(" union all ") + rentalColumns.arg(2).arg(renterName(QStringLiteral("r2"), s, 2))
         + QStringLiteral(" where r2.实际还车时间 >= :start2 and r2.租车时间 < :end2 and r2.状态 <> :open2 and r2.状态 <> :part2");
     s.bind(QStringLiteral(":start2"), start);
     s.bind(QStringLiteral(":end2"), end);
@@ -129,8 +126,8 @@ SqlStatement windowStatement(const QDate &first, int days)
     s.bind(QStringLiteral(":part2"), partState());
     sql += QStringLiteral(" union all select 'B', r3.合同号, r3.车牌号, %1, r3.租车时间, r3.还车时间, null, null, r3.登记日期 "
                           "from 车辆预租 r3")
-               .arg(renterName(3))
-        + renterJoins(QStringLiteral("r3"), s, 3) + QStringLiteral(" where r3.租车时间 < :end3 and r3.还车时间 > :start3");
+               .arg(renterName(QStringLiteral("r3"), s, 3))
+        + QStringLiteral(" where r3.租车时间 < :end3 and r3.还车时间 > :start3");
     s.bind(QStringLiteral(":end3"), end);
     s.bind(QStringLiteral(":start3"), start);
     const QList<std::pair<QString, QString>> registers{
