@@ -126,8 +126,11 @@ void board(const QDate &today)
             if (!b)
                 std::fprintf(stderr, "board: %s\n", qPrintable(b.cause()));
         });
-        const Result<QList<Availability::Occupation>> read = Availability::occupations(first, 31);
-        occupations = read ? read->size() : -1;
+        const double readMs = best(5, [&] {
+            const Result<QList<Availability::Occupation>> read = Availability::occupations(first, 31);
+            occupations = read ? read->size() : -1;
+        });
+        result(QStringLiteral("board window read, %1").arg(what), readMs);
         result(name, ms);
         floorOf(name, {listStatement, Availability::windowStatement(first, 31)});
         std::printf("NOTE\t%s: %lld rentals, bookings and register entries in the window\n", qPrintable(name),

@@ -22,6 +22,33 @@ const QString &partState()
     return s;
 }
 
+// Reads a stored time. The file keeps "yyyy-MM-dd hh:mm:ss" text, read here digit by digit:
+// parsing it through a format costs tens of microseconds, which a window of some ten thousand
+// rentals turns into a second.
+QDateTime storedTime(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString();
+        const auto number = [&text](int from, int length) {
+            int n = 0;
+            for (int i = from; i < from + length; ++i) {
+                const QChar c = text.at(i);
+                if (!c.isDigit())
+                    return -1;
+                n = n * 10 + c.digitValue();
+            }
+            return n;
+        };
+        if (text.size() == 19 && text.at(4) == QLatin1Char('-') && text.at(10) == QLatin1Char(' ')) {
+            const QDate day(number(0, 4), number(5, 2), number(8, 2));
+            const QTime time(number(11, 2), number(14, 2), number(17, 2));
+            if (day.isValid() && time.isValid())
+                return QDateTime(day, time);
+        }
+    }
+    return SqlRead::dateTime(value);
+}
+
 QString timeText(const QDateTime &t) { return t.isValid() ? t.toString(QStringLiteral("MM-dd hh:mm")) : QString(); }
 
 // The renter's name, from the customer or member register as the renter reference says: looked
@@ -148,9 +175,10 @@ SqlStatement windowStatement(const QDate &first, int days)
 
 Result<QList<Occupation>> occupations(const QDate &first, int days)
 {
-    bool ok = false;
-    QSqlQuery query = windowStatement(first, days).run(Session::db(), &ok);
-    if (!ok)
+    QSqlQuery query(Session::db());
+    // Read once, front to back: the driver then keeps no copy of the rows.
+    query.setForwardOnly(true);
+    if (!windowStatement(first, days).prepare(query) || !query.exec())
         return Outcome::refused(failedText(), query.lastError().text());
     QList<Occupation> result;
     while (query.next()) {
@@ -164,12 +192,15 @@ Result<QList<Occupation>> occupations(const QDate &first, int days)
         o.plates = PlateList::split(query.value(2).toString());
         o.renter = query.value(3).toString().trimmed();
         if (o.kind == Occupation::Rental || o.kind == Occupation::Booking) {
-            o.start = SqlRead::dateTime(query.value(4));
-            o.due = SqlRead::dateTime(query.value(5));
-            o.returned = SqlRead::dateTime(query.value(6));
+            o.start = storedTime(query.value(4));
+            o.due = storedTime(query.value(5));
+            o.returned = storedTime(query.value(6));
             o.state = query.value(7).toString().trimmed();
         } else {
-            o.start = SqlRead::date(query.value(8)).startOfDay();
+            const QVariant day = query.value(8);
+            o.start = day.typeId() == QMetaType::QString && day.toString().size() == 10
+                ? storedTime(day.toString() + QStringLiteral(" 00:00:00"))
+                : SqlRead::date(day).startOfDay();
         }
         result << o;
     }

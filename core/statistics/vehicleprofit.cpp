@@ -13,7 +13,7 @@ namespace {
 struct Term
 {
     QString alias;
-    QString amount; // summed expression
+    QStringList amounts; // summed expressions, one column each
     QString table;
     QString key;
     QString dateColumn;
@@ -22,19 +22,17 @@ struct Term
 
 const QList<Term> &terms()
 {
-    static const QList<Term> all{{QStringLiteral("rk"), QStringLiteral("租金"), QStringLiteral("租赁排名"),
-                                     QStringLiteral("车牌号"), QStringLiteral("记录日期"), true},
-        {QStringLiteral("hr"), QStringLiteral("时长"), QStringLiteral("租赁排名"), QStringLiteral("车牌号"),
-            QStringLiteral("记录日期"), true},
-        {QStringLiteral("fu"), QStringLiteral("总费用"), QStringLiteral("加油登记"), QStringLiteral("车牌号"),
+    static const QList<Term> all{{QStringLiteral("rk"), {QStringLiteral("租金"), QStringLiteral("时长")},
+                                     QStringLiteral("租赁排名"), QStringLiteral("车牌号"), QStringLiteral("记录日期"), true},
+        {QStringLiteral("fu"), {QStringLiteral("总费用")}, QStringLiteral("加油登记"), QStringLiteral("车牌号"),
             QStringLiteral("加油日期")},
-        {QStringLiteral("sv"), QStringLiteral("费用"), QStringLiteral("车辆保养"), QStringLiteral("车牌号"),
+        {QStringLiteral("sv"), {QStringLiteral("费用")}, QStringLiteral("车辆保养"), QStringLiteral("车牌号"),
             QStringLiteral("保养日期")},
-        {QStringLiteral("rp"), QStringLiteral("总费用"), QStringLiteral("维修登记"), QStringLiteral("车牌号"),
+        {QStringLiteral("rp"), {QStringLiteral("总费用")}, QStringLiteral("维修登记"), QStringLiteral("车牌号"),
             QStringLiteral("维修日期")},
-        {QStringLiteral("vi"), QStringLiteral("罚款金额"), QStringLiteral("违章登记"), QStringLiteral("车牌号"),
+        {QStringLiteral("vi"), {QStringLiteral("罚款金额")}, QStringLiteral("违章登记"), QStringLiteral("车牌号"),
             QStringLiteral("违章日期")},
-        {QStringLiteral("ac"), QStringLiteral("coalesce(损失总额, 0) - coalesce(保险赔偿, 0)"), QStringLiteral("事故登记"),
+        {QStringLiteral("ac"), {QStringLiteral("coalesce(损失总额, 0) - coalesce(保险赔偿, 0)")}, QStringLiteral("事故登记"),
             QStringLiteral("车牌号"), QStringLiteral("事发日期")}};
     return all;
 }
@@ -88,9 +86,13 @@ SqlStatement sumterms(const Period &period)
     QString joins;
     for (const Term &t : terms()) {
         const QString where = period ? QStringLiteral(" where ") + period->condition(t.dateColumn, s, !t.textDate) : QString();
-        joins += QStringLiteral(" left join (select %1 as k, %2 as amount from %3%4 group by %1) %5 on %5.k = v.车牌号")
-                     .arg(t.key, b.nullsum(t.amount), t.table, where, t.alias);
-        columns << b.nullzero(t.alias + QStringLiteral(".amount"));
+        QStringList sums;
+        for (int i = 0; i < t.amounts.size(); ++i) {
+            sums << b.nullsum(t.amounts.at(i)) + QStringLiteral(" as a%1").arg(i);
+            columns << b.nullzero(t.alias + QStringLiteral(".a%1").arg(i));
+        }
+        joins += QStringLiteral(" left join (select %1 as k, %2 from %3%4 group by %1) %5 on %5.k = v.车牌号")
+                     .arg(t.key, sums.join(QStringLiteral(", ")), t.table, where, t.alias);
     }
     s.sql = QStringLiteral("select ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" from 车辆档案 v") + joins
         + QStringLiteral(" order by 1");
