@@ -14,6 +14,7 @@
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 
@@ -47,7 +48,7 @@ QList<QPair<QString, double>> chartBars(const QList<VehicleProfit::Row> &rows)
     QList<QPair<QString, double>> bars;
     for (qsizetype i = 0; i < rows.size(); ++i)
         if (i < 10 || i >= rows.size() - 10)
-            bars << qMakePair(rows.at(i).plate, rows.at(i).profit().toDouble());
+            bars << qMakePair(rows.at(i).plate, std::round(rows.at(i).profit().toDouble() * 10) / 10); // as the list shows it
     return bars;
 }
 
@@ -62,6 +63,8 @@ Tfrmprofit::Tfrmprofit(QWidget *parent) : QDialog(parent)
     m_range->addItems({QStringLiteral("本月"), QStringLiteral("本年"), QStringLiteral("自选日期")});
     m_start = named(new DateField(this), QStringLiteral("startDate"));
     m_end = named(new DateField(this), QStringLiteral("endDate"));
+    for (DateField *field : {m_start, m_end})
+        field->setMinimumWidth(120);
     auto *start = named(new QPushButton(QStringLiteral("开始统计"), this), QStringLiteral("startButton"));
     auto *print = named(new QPushButton(QStringLiteral("打印报表"), this), QStringLiteral("printButton"));
     auto *excel = named(new QPushButton(QStringLiteral("excel导出"), this), QStringLiteral("excelButton"));
