@@ -7,10 +7,12 @@
 #include "dealpfdlg.h"
 #include "formservice.h"
 #include "gjdlg.h"
+#include "messages.h"
 #include "mpfdlg.h"
 #include "outlimitdlg.h"
 #include "paybystagesdlg.h"
 #include "paybystagesinfordlg.h"
+#include "scheduledlg.h"
 #include "warnsetdlg.h"
 #include "warnycdlg.h"
 
@@ -48,4 +50,13 @@ void registerBookingsCommands()
     Commands::add(QStringLiteral("验车到期提醒"), inspectionReminder);
     // Run by the main window once it is first on screen.
     Commands::add(QStringLiteral("__startup_reminders"), startupreminders);
+    // The availability board opens a booking in the booking list, showing that booking alone.
+    Tfrmschedule::setBookingOpener([](QWidget *parent, const QString &number) {
+        Tfrmbleasefind list(parent, Tfrmbleasefind::Manage);
+        if (!list.grid()->setStatement(BookingLists::bookingNumbered(), {number})) {
+            Messages::error(QStringLiteral("数据读取失败：") + list.grid()->lastError());
+            return;
+        }
+        FormService::exec(&list);
+    });
 }

@@ -8,6 +8,7 @@
 #include "progressdlg.h"
 #include "report/reportbuilder.h"
 #include "report/reportpreview.h"
+#include "vehiclefiltertree.h"
 #include "vehicles.h"
 
 #include <QAction>
@@ -32,15 +33,6 @@ const QStringList &listedColumns()
     return columns;
 }
 
-// The tree's group nodes and the column each one filters on.
-const QList<QPair<BaseList::Kind, QString>> &treeGroups()
-{
-    static const QList<QPair<BaseList::Kind, QString>> groups{{BaseList::Types, QStringLiteral("车型")},
-                                                              {BaseList::Names, QStringLiteral("车名")},
-                                                              {BaseList::Colours, QStringLiteral("颜色")}};
-    return groups;
-}
-
 } // namespace
 
 Tfrmcarinstock::Tfrmcarinstock(QWidget *parent) : ListForm(parent)
@@ -51,10 +43,8 @@ Tfrmcarinstock::Tfrmcarinstock(QWidget *parent) : ListForm(parent)
     m_photo = new QLabel(m_side);
     m_photo->setObjectName(QStringLiteral("photo"));
     m_photo->setAlignment(Qt::AlignCenter);
-    m_tree = new QTreeWidget(m_side);
+    m_tree = new VehicleFilterTree(m_side);
     m_tree->setObjectName(QStringLiteral("tree"));
-    m_tree->setHeaderHidden(true);
-    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     auto *sideLayout = new QVBoxLayout(m_side);
     sideLayout->setContentsMargins(0, 0, 0, 0);
     sideLayout->addWidget(m_photo);
@@ -72,7 +62,8 @@ Tfrmcarinstock::Tfrmcarinstock(QWidget *parent) : ListForm(parent)
     toolBar()->insertAction(action(Excel), check);
     connect(check, &QAction::triggered, this, &Tfrmcarinstock::checkcarstate);
     connect(grid(), &DataGrid::currentRowChanged, this, &Tfrmcarinstock::showCurrentPhoto);
-    connect(m_tree, &QTreeWidget::itemClicked, this, &Tfrmcarinstock::treeClicked);
+    connect(m_tree, &VehicleFilterTree::filterChosen, this, &Tfrmcarinstock::listcars);
+    connect(m_tree, &VehicleFilterTree::allChosen, this, &Tfrmcarinstock::reload);
 
     Description d;
     d.caption = QStringLiteral("车辆入库");
@@ -91,7 +82,6 @@ Tfrmcarinstock::Tfrmcarinstock(QWidget *parent) : ListForm(parent)
     d.deleteQuestion = QStringLiteral("您确信要删除此条纪录吗？");
     setDescription(d);
     FleetInputs::arrangeColumns(grid(), VehicleRegister::table(), listedColumns());
-    buildTree();
     showCurrentPhoto();
 }
 
@@ -109,32 +99,6 @@ void Tfrmcarinstock::listcars(const QString &column, const QString &text)
                               {text}))
         Messages::error(QStringLiteral("数据读取失败：") + grid()->lastError());
     showCurrentPhoto();
-}
-
-void Tfrmcarinstock::buildTree()
-{
-    m_tree->clear();
-    m_tree->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("所有车辆")}));
-    for (const auto &[kind, column] : treeGroups()) {
-        const BaseList &list = BaseList::of(kind);
-        auto *group = new QTreeWidgetItem({list.label});
-        group->setData(0, Qt::UserRole, column);
-        for (const QString &word : list.words())
-            group->addChild(new QTreeWidgetItem({word}));
-        m_tree->addTopLevelItem(group);
-    }
-}
-
-void Tfrmcarinstock::treeClicked(QTreeWidgetItem *item)
-{
-    if (!item)
-        return;
-    if (QTreeWidgetItem *group = item->parent()) {
-        listcars(group->data(0, Qt::UserRole).toString(), item->text(0).trimmed());
-        return;
-    }
-    if (m_tree->indexOfTopLevelItem(item) == 0)
-        reload();
 }
 
 void Tfrmcarinstock::showCurrentPhoto()

@@ -2,10 +2,9 @@
 
 #include "listform.h"
 #include "report/report.h"
+#include "vehiclefiltertree.h"
 
 class QLabel;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 // 车辆入库: the vehicle register's list with the photo of the current vehicle and a tree that
 // filters the list by type, name or colour.
@@ -25,7 +24,7 @@ public:
     // The vehicle cards of the listed vehicles.
     ReportDocument report() const;
 
-    QTreeWidget *tree() const { return m_tree; }
+    VehicleFilterTree *tree() const { return m_tree; }
     QLabel *photo() const { return m_photo; }
 
 protected:
@@ -36,13 +35,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void buildTree();
-    void treeClicked(QTreeWidgetItem *item);
     void showCurrentPhoto();
     // The current vehicle's status as stored now (the list's value when it is gone).
     QString currentStatus() const;
 
     QWidget *m_side;
     QLabel *m_photo;
-    QTreeWidget *m_tree;
+    VehicleFilterTree *m_tree;
 };

@@ -6,6 +6,7 @@
 #include "leasecarfinddlg.h"
 #include "leasecardlg.h"
 #include "paymentdlg.h"
+#include "scheduledlg.h"
 #include "set_pfdlg.h"
 
 void registerLeasingCommands()
@@ -18,4 +19,5 @@ void registerLeasingCommands()
     Commands::addForm<Tfrmedit_lc>(QStringLiteral("租赁修改"));
     Commands::addForm<Tfrmleasecarfind>(QStringLiteral("出租管理"), Tfrmleasecarfind::Manage);
     Commands::addForm<Tfrmleasecarfind>(QStringLiteral("租出明细查询"), Tfrmleasecarfind::Query);
+    Commands::addForm<Tfrmschedule>(QStringLiteral("车辆排期"));
 }

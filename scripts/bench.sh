@@ -176,3 +176,17 @@ for r in "${rows[@]}"; do
   IFS=$'\t' read -r n p f x <<<"$r"
   printf '%-100s %12s %14s %8s\n' "$n" "$p" "$f" "$x"
 done
+
+# --- the availability board and the profit per vehicle (bench_extras) ------------------------
+cmake --build build -j"$(nproc)" --target bench_extras >/dev/null
+bench=$root/build/bench/bench_extras
+rows=()
+for engine in "${engines[@]}"; do
+  echo "measuring the board and the profit list on $engine…" >&2
+  measure "$engine" board
+  measure "$engine" profit
+done
+for r in "${rows[@]}"; do
+  IFS=$'\t' read -r n p f x <<<"$r"
+  printf '%-100s %12s %14s %8s\n' "$n" "$p" "$f" "$x"
+done

@@ -3,6 +3,7 @@
 #include "carcostdlg.h"
 #include "commands.h"
 #include "othermoneydlg.h"
+#include "profitdlg.h"
 #include "rankingform.h"
 
 void registerStatisticsCommands()
@@ -10,6 +11,7 @@ void registerStatisticsCommands()
     for (const QString &period : {QStringLiteral("今日账目"), QStringLiteral("本周账目"), QStringLiteral("本月账目"), QStringLiteral("历史账目")})
         Commands::addForm<Tfrmaccount>(period, period);
     Commands::addForm<Tfrmcarcost>(QStringLiteral("车辆消耗"));
+    Commands::addForm<Tfrmprofit>(QStringLiteral("单车利润"));
 
     Commands::addForm<Tfrmshowgrade>(QStringLiteral("本周车辆出租排名"), QStringLiteral("本周租赁排名"));
     Commands::addForm<Tfrmshowgrade>(QStringLiteral("本月车辆出租排名"), QStringLiteral("本月租赁排名"));

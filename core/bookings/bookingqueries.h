@@ -26,6 +26,8 @@ namespace BookingLists {
 // The open bookings, newest number first, their columns in the order the list shows them;
 // after a booking or a cancellation from the list, in the order they were made.
 QString bookings();
+// The same columns for the one booking whose number is bound to "?".
+QString bookingNumbered();
 QString bookingsByEntry();
 // The cancelled bookings likewise; after a deletion in ascending number order.
 QString cancelled();

@@ -10,6 +10,7 @@
 #include "uisetup.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -144,7 +145,8 @@ void TestMain::layoutOfCommands()
     QCOMPARE(captions(main.menu(QStringLiteral("人员管理"))),
              (QStringList{QStringLiteral("司机档案"), QStringLiteral("客户档案"), QStringLiteral("会员档案")}));
     QCOMPARE(main.menu(QStringLiteral("租车管理"))->actions().size(), 13);
-    QCOMPARE(main.menu(QStringLiteral("系统查询"))->actions().size(), 12);
+    QCOMPARE(main.menu(QStringLiteral("系统查询"))->actions().size(), 13);
+    QCOMPARE(main.menu(QStringLiteral("系统查询"))->actions().last()->text(), QStringLiteral("车辆排期"));
     QCOMPARE(captions(main.menu(QStringLiteral("数据维护"))),
              (QStringList{QStringLiteral("数据备份"), QStringLiteral("数据还原"), QStringLiteral("修改口令")}));
 
@@ -164,7 +166,8 @@ void TestMain::layoutOfCommands()
     // The drop-downs open their menus on a click, with the menu's entries.
     const QList<QPair<QAction *, QStringList>> dropDowns{
         {main.commandAction(CommandPlace::TopBar, QStringLiteral("账目统计")),
-         {QStringLiteral("今日账目"), QStringLiteral("本周账目"), QStringLiteral("本月账目"), QStringLiteral("历史账目"), QStringLiteral("车辆消耗")}},
+         {QStringLiteral("今日账目"), QStringLiteral("本周账目"), QStringLiteral("本月账目"), QStringLiteral("历史账目"), QStringLiteral("车辆消耗"),
+          QStringLiteral("单车利润")}},
         {main.commandAction(CommandPlace::TopBar, QStringLiteral("排名统计")), captions(main.menu(QStringLiteral("排名统计")))},
         {main.commandAction(CommandPlace::SideBar, QStringLiteral("到期提醒")), {QStringLiteral("租赁到期提醒"), QStringLiteral("验车到期提醒")}},
     };
@@ -208,12 +211,14 @@ void TestMain::rights()
     buttons << QStringLiteral("离开挂起") << QStringLiteral("修改口令") << QStringLiteral("帮助") << QStringLiteral("退出系统");
     buttons.sort();
     QCOMPARE(enabledButtons(main), buttons);
+    // The availability board sits under 系统查询 but belongs to whoever may manage rentals.
+    const QHash<QString, QString> ownRight{{QStringLiteral("车辆排期"), QStringLiteral("租车管理")}};
     for (const auto &[title, right] : CommandMap::menus()) {
         if (right.isEmpty())
             continue;
         QCOMPARE(main.menu(title)->menuAction()->isEnabled(), granted.contains(right));
         for (QAction *entry : main.menu(title)->actions())
-            QCOMPARE(entry->isEnabled(), granted.contains(right));
+            QCOMPARE(entry->isEnabled(), granted.contains(ownRight.value(entry->text(), right)));
     }
 }
 

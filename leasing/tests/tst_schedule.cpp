@@ -1,0 +1,300 @@
+#include "availability.h"
+#include "formservice.h"
+#include "leasecarfinddlg.h"
+#include "leasingfixture.h"
+#include "messages.h"
+#include "scheduledlg.h"
+
+#include <QTableView>
+#include <QTest>
+
+using Availability::State;
+
+// The availability board: the state of each vehicle's days at the window's edges, on both
+// engines, and the form.
+class TestSchedule : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cellsAtEdges_data() { EngineDb::addRows(); }
+    void cellsAtEdges();
+    void overdueOnAccountAndWorkshop_data() { EngineDb::addRows(); }
+    void overdueOnAccountAndWorkshop();
+    void vehiclesGroupedAndFiltered_data() { EngineDb::addRows(); }
+    void vehiclesGroupedAndFiltered();
+    void formShowsAndOpens_data() { EngineDb::addRows(); }
+    void formShowsAndOpens();
+};
+
+namespace {
+
+const QDate D(2024, 5, 10);
+QDateTime at(int dayOffset, int hour, int minute = 0) { return QDateTime(D.addDays(dayOffset), QTime(hour, minute)); }
+
+// A rental as return leaves it: returned at `returned`, in `state`.
+void addReturnedRental(const EngineDb &db, const QString &number, const QString &plates, const QDateTime &start,
+    const QDateTime &due, const QDateTime &returned, const QString &state)
+{
+    addRental(db, number, QStringLiteral("00001"), plates, start, due, 600, 500, state);
+    db.exec(QStringLiteral("update 车辆出租 set 实际还车时间 = ? where 合同号 = ?"),
+        {Session::bast().dateTimeValue(returned), number});
+}
+
+Availability::Board boardOf(const QDate &first, int days, const QDateTime &now)
+{
+    const Result<QList<Availability::Vehicle>> vehicles = Availability::vehicles();
+    if (!vehicles)
+        qFatal("%s", qPrintable(vehicles.cause()));
+    const Result<Availability::Board> board = Availability::schedule(vehicles.value(), first, days, now);
+    if (!board)
+        qFatal("%s", qPrintable(board.cause()));
+    return board.value();
+}
+
+int rowOf(const Availability::Board &board, const QString &plate)
+{
+    for (int i = 0; i < board.vehicles.size(); ++i)
+        if (board.vehicles.at(i).plate == plate)
+            return i;
+    return -1;
+}
+
+QList<State> statesOf(const Availability::Board &board, const QString &plate)
+{
+    QList<State> states;
+    const int row = rowOf(board, plate);
+    for (int d = 0; d < board.days; ++d)
+        states << board.cell(row, d).state;
+    return states;
+}
+
+} // namespace
+
+void TestSchedule::cellsAtEdges()
+{
+    ENGINE_DB(db);
+    for (const char *plate : {"京A1", "京A2", "京A3", "京A4"})
+        addVehicle(db, TestVehicle(QString::fromUtf8(plate)));
+    addRenter(db, false, QStringLiteral("00001"), QStringLiteral("张三"));
+    // 京A1: returned at 08:00 on D, booked from 14:00 that day to 09:00 two days on.
+    addReturnedRental(db, QStringLiteral("2024050800001"), QStringLiteral("京A1/京A2/"), at(-2, 10), at(0, 8), at(0, 8),
+        QStringLiteral("已结算"));
+    addBooking(db, QStringLiteral("2024050100001"), QStringLiteral("00001"), QStringLiteral("京A1/"), QStringLiteral("日租"),
+        at(0, 14), at(2, 9), 300);
+    // 京A3: out, due back at midnight ending D (that day stays free), now is D-1 noon.
+    addRental(db, QStringLiteral("2024050800002"), QStringLiteral("00001"), QStringLiteral("京A3/"), at(-2, 9), at(0, 0), 400);
+    // Before and after the window: a rental returned the evening before it, a booking after it.
+    addReturnedRental(db, QStringLiteral("2024050100002"), QStringLiteral("京A4/"), at(-9, 9), at(-4, 23, 59), at(-4, 23, 59),
+        QStringLiteral("已结算"));
+    addBooking(db, QStringLiteral("2024050100003"), QStringLiteral("00001"), QStringLiteral("京A4/"), QStringLiteral("日租"),
+        at(4, 0), at(6, 0), 300);
+
+    // The window D-3 … D+3, seen at noon on D-1.
+    const Availability::Board board = boardOf(D.addDays(-3), 7, at(-1, 12));
+    QCOMPARE(board.vehicles.size(), 4);
+    QCOMPARE(statesOf(board, QStringLiteral("京A1")),
+        (QList<State>{State::Free, State::Rented, State::Rented, State::Rented, State::Booked, State::Booked, State::Free}));
+    // The handover day shows the rental and the booking beside it.
+    const Availability::Cell &handover = board.cell(rowOf(board, QStringLiteral("京A1")), 3);
+    QCOMPARE(handover.rental, QStringLiteral("2024050800001"));
+    QCOMPARE(handover.renter, QStringLiteral("张三"));
+    QCOMPARE(handover.booking, QStringLiteral("2024050100001"));
+    QCOMPARE(handover.notes.size(), 2);
+    QVERIFY(!handover.returnDue); // returned already
+    QCOMPARE(Availability::cellText(handover), QStringLiteral("租/预"));
+    // The booking's last day ends at 09:00; the day after is free.
+    QCOMPARE(board.cell(rowOf(board, QStringLiteral("京A1")), 5).booking, QStringLiteral("2024050100001"));
+    // The second vehicle of the contract shares its days.
+    QCOMPARE(statesOf(board, QStringLiteral("京A2")),
+        (QList<State>{State::Free, State::Rented, State::Rented, State::Rented, State::Free, State::Free, State::Free}));
+    // Due at midnight: the last day held is the one before, marked as the return day.
+    QCOMPARE(statesOf(board, QStringLiteral("京A3")),
+        (QList<State>{State::Free, State::Rented, State::Rented, State::Free, State::Free, State::Free, State::Free}));
+    QVERIFY(board.cell(rowOf(board, QStringLiteral("京A3")), 2).returnDue);
+    QVERIFY(!board.cell(rowOf(board, QStringLiteral("京A3")), 1).returnDue);
+    QCOMPARE(Availability::cellText(board.cell(rowOf(board, QStringLiteral("京A3")), 2)), QStringLiteral("租还"));
+    // Neither the rental before the window nor the booking after it reaches in.
+    QCOMPARE(statesOf(board, QStringLiteral("京A4")), QList<State>(7, State::Free));
+    // A window one day later holds the booking's first day.
+    QCOMPARE(boardOf(D.addDays(-2), 7, at(-1, 12)).cell(3, 6).state, State::Booked);
+}
+
+void TestSchedule::overdueOnAccountAndWorkshop()
+{
+    ENGINE_DB(db);
+    for (const char *plate : {"京B1", "京B2", "京B3"})
+        addVehicle(db, TestVehicle(QString::fromUtf8(plate)));
+    // 京B1: out since D-3, due at 18:00 on D-1, still out at noon on D+1.
+    addRental(db, QStringLiteral("2024050700001"), QStringLiteral("00001"), QStringLiteral("京B1/"), at(-3, 9), at(-1, 18), 400);
+    // 京B2: returned on account; serviced on D+1, repaired on D+2 while booked.
+    addReturnedRental(
+        db, QStringLiteral("2024050700002"), QStringLiteral("京B2/"), at(-3, 9), at(-1, 9), at(-1, 9), QStringLiteral("挂帐"));
+    db.exec(QStringLiteral("insert into 车辆保养 (车牌号, 保养日期, 费用) values (?, ?, ?)"),
+        {QStringLiteral("京B2"), Session::bast().dateValue(D.addDays(1)), 100.0});
+    db.exec(QStringLiteral("insert into 维修登记 (车牌号, 维修日期, 总费用) values (?, ?, ?)"),
+        {QStringLiteral("京B2"), Session::bast().dateValue(D.addDays(2)), 100.0});
+    addBooking(db, QStringLiteral("2024050100004"), QStringLiteral("00001"), QStringLiteral("京B2/"), QStringLiteral("日租"),
+        at(2, 8), at(3, 8), 300);
+    // 京B3: serviced on the window's last day and outside it.
+    db.exec(QStringLiteral("insert into 车辆保养 (车牌号, 保养日期, 费用) values (?, ?, ?)"),
+        {QStringLiteral("京B3"), Session::bast().dateValue(D.addDays(3)), 100.0});
+    db.exec(QStringLiteral("insert into 车辆保养 (车牌号, 保养日期, 费用) values (?, ?, ?)"),
+        {QStringLiteral("京B3"), Session::bast().dateValue(D.addDays(4)), 100.0});
+
+    const Availability::Board board = boardOf(D.addDays(-3), 7, at(1, 12));
+    // Red from the due day to today; nothing is known beyond today.
+    QCOMPARE(statesOf(board, QStringLiteral("京B1")),
+        (QList<State>{State::Rented, State::Rented, State::Overdue, State::Overdue, State::Overdue, State::Free, State::Free}));
+    QVERIFY(board.cell(rowOf(board, QStringLiteral("京B1")), 2).returnDue);
+    QCOMPARE(Availability::cellText(board.cell(rowOf(board, QStringLiteral("京B1")), 3)), QStringLiteral("超"));
+    QCOMPARE(statesOf(board, QStringLiteral("京B2")),
+        (QList<State>{
+            State::OnAccount, State::OnAccount, State::OnAccount, State::Free, State::Workshop, State::Booked, State::Booked}));
+    const Availability::Cell &repaired = board.cell(rowOf(board, QStringLiteral("京B2")), 5);
+    QVERIFY(repaired.repair);
+    QVERIFY(!repaired.servicing);
+    QCOMPARE(Availability::cellText(repaired), QStringLiteral("预/修"));
+    QCOMPARE(Availability::cellText(board.cell(rowOf(board, QStringLiteral("京B2")), 4)), QStringLiteral("保"));
+    QCOMPARE(statesOf(board, QStringLiteral("京B3")),
+        (QList<State>{State::Free, State::Free, State::Free, State::Free, State::Free, State::Free, State::Workshop}));
+
+    // Seen before its due time the same rental is plain rented up to its return day.
+    const Availability::Board earlier = boardOf(D.addDays(-3), 7, at(-2, 12));
+    QCOMPARE(statesOf(earlier, QStringLiteral("京B1")),
+        (QList<State>{State::Rented, State::Rented, State::Rented, State::Free, State::Free, State::Free, State::Free}));
+}
+
+void TestSchedule::vehiclesGroupedAndFiltered()
+{
+    ENGINE_DB(db);
+    TestVehicle van(QStringLiteral("京C9"));
+    van.type = QStringLiteral("面包车");
+    van.name = QStringLiteral("金杯");
+    addVehicle(db, van);
+    TestVehicle red(QStringLiteral("京C1"));
+    red.name = QStringLiteral("捷达");
+    red.color = QStringLiteral("红色");
+    addVehicle(db, red);
+    addVehicle(db, TestVehicle(QStringLiteral("京C5")));
+    addVehicle(db, TestVehicle(QStringLiteral("京C2")));
+
+    Result<QList<Availability::Vehicle>> all = Availability::vehicles();
+    QVERIFY(all.ok());
+    QStringList plates;
+    for (const Availability::Vehicle &v : all.value())
+        plates << v.plate;
+    // By type, then name, then plate.
+    QCOMPARE(
+        plates, (QStringList{QStringLiteral("京C1"), QStringLiteral("京C2"), QStringLiteral("京C5"), QStringLiteral("京C9")}));
+    const Result<QList<Availability::Vehicle>> reds = Availability::vehicles(QStringLiteral("颜色"), QStringLiteral(" 红色 "));
+    QVERIFY(reds.ok());
+    QCOMPARE(reds->size(), 1);
+    QCOMPARE(reds->first().plate, QStringLiteral("京C1"));
+    const Result<QList<Availability::Vehicle>> vans = Availability::vehicles(QStringLiteral("车型"), QStringLiteral("面包车"));
+    QCOMPARE(vans->size(), 1);
+    QCOMPARE(vans->first().name, QStringLiteral("金杯"));
+
+    // The form heads each type and name with its count.
+    ScriptedMessages messages;
+    Tfrmschedule form;
+    ScheduleModel *model = form.model();
+    QCOMPARE(model->rowCount(), 4 + 3);
+    QVERIFY(model->isHeading(0));
+    int headings = 0;
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (model->isHeading(r))
+            ++headings;
+    QCOMPARE(headings, 3);
+    const int c2 = model->rowOf(QStringLiteral("京C2"));
+    QVERIFY(model->isHeading(c2 - 1));
+    QCOMPARE(model->index(c2 - 1, 0).data().toString(), QStringLiteral("轿车 · 桑塔纳（2辆）"));
+    QCOMPARE(model->rowOf(QStringLiteral("京C5")), c2 + 1);
+    // The tree's colour filter keeps the red one alone.
+    form.filterVehicles(QStringLiteral("颜色"), QStringLiteral("红色"));
+    QCOMPARE(model->rowCount(), 2);
+    QCOMPARE(model->index(1, 0).data().toString(), QStringLiteral("京C1"));
+    form.filterVehicles({}, {});
+    QCOMPARE(model->rowCount(), 7);
+    QVERIFY(messages.shown.isEmpty());
+}
+
+void TestSchedule::formShowsAndOpens()
+{
+    ENGINE_DB(db);
+    addVehicle(db, TestVehicle(QStringLiteral("京D1")));
+    addVehicle(db, TestVehicle(QStringLiteral("京D2")));
+    addRenter(db, true, QStringLiteral("00007"), QStringLiteral("李会员"));
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate today = now.date();
+    addRental(db, QStringLiteral("2099010100001"), QStringLiteral("00001"), QStringLiteral("京D1/"),
+        QDateTime(today.addDays(-1), QTime(9, 0)), QDateTime(today.addDays(2), QTime(9, 0)), 600);
+    addBooking(db, QStringLiteral("2099010100009"), QStringLiteral("00007"), QStringLiteral("京D2/"), QStringLiteral("日租"),
+        QDateTime(today.addDays(3), QTime(9, 0)), QDateTime(today.addDays(5), QTime(9, 0)), 300, QStringLiteral("单车"),
+        QStringLiteral("会员"));
+
+    ScriptedMessages messages;
+    Tfrmschedule form;
+    ScheduleModel *model = form.model();
+    QCOMPARE(form.first(), today);
+    QCOMPARE(form.days(), 31);
+    QCOMPARE(model->columnCount(), 32);
+    // Today's heading is marked.
+    QVERIFY(model->headerData(1, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+    QVERIFY(!model->headerData(2, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+    const int d1 = model->rowOf(QStringLiteral("京D1"));
+    const int d2 = model->rowOf(QStringLiteral("京D2"));
+    QCOMPARE(model->index(d1, 1).data().toString(), QStringLiteral("租"));
+    QCOMPARE(model->index(d1, 3).data().toString(), QStringLiteral("租还"));
+    QCOMPARE(model->index(d1, 3).data(Qt::BackgroundRole).value<QColor>(), ScheduleModel::colourOf(State::Rented));
+    QVERIFY(model->index(d1, 1).data(Qt::ToolTipRole).toString().contains(QStringLiteral("2099010100001")));
+    QCOMPARE(model->index(d2, 4).data().toString(), QStringLiteral("预"));
+    QVERIFY(model->index(d2, 4).data(Qt::ToolTipRole).toString().contains(QStringLiteral("李会员")));
+    QCOMPARE(model->index(d2, 3).data().toString(), QString());
+
+    // A week, moved by a day and back to today.
+    form.showWindow(today, Tfrmschedule::Week);
+    QCOMPARE(model->columnCount(), 8);
+    form.shift(1);
+    QCOMPARE(form.first(), today.addDays(1));
+    QCOMPARE(model->index(d1, 2).data().toString(), QStringLiteral("租还"));
+    form.showToday();
+    QCOMPARE(form.first(), today);
+
+    // A double click on the rental opens the rental list showing that contract alone.
+    QStringList opened;
+    {
+        ScriptedForms forms([&](QDialog *dialog) {
+            auto *list = qobject_cast<Tfrmleasecarfind *>(dialog);
+            if (list) {
+                opened << QStringLiteral("rental");
+                opened << QString::number(list->grid()->totalRows());
+                opened << list->grid()->currentValue(QStringLiteral("合同号")).toString();
+            }
+            return int(QDialog::Rejected);
+        });
+        QString booking;
+        Tfrmschedule::setBookingOpener([&](QWidget *, const QString &number) { booking = number; });
+        emit form.view()->doubleClicked(model->index(d1, 2));
+        QCOMPARE(opened, (QStringList{QStringLiteral("rental"), QStringLiteral("1"), QStringLiteral("2099010100001")}));
+        emit form.view()->doubleClicked(model->index(d2, 4));
+        QCOMPARE(booking, QStringLiteral("2099010100009"));
+        booking.clear();
+        emit form.view()->doubleClicked(model->index(d2, 1)); // a free day opens nothing
+        QVERIFY(booking.isEmpty());
+        QCOMPARE(opened.size(), 3);
+        Tfrmschedule::setBookingOpener({});
+    }
+
+    // The printout: landscape, a row per vehicle with the day's marks.
+    const ReportDocument report = form.report();
+    QCOMPARE(report.orientation, QPageLayout::Landscape);
+    const QStringList texts = report.texts();
+    QVERIFY(texts.contains(QStringLiteral("车辆排期表")));
+    QVERIFY(texts.contains(QStringLiteral("京D1")));
+    QVERIFY(texts.contains(QStringLiteral("租还")));
+    QVERIFY(messages.shown.isEmpty());
+}
+
+QTEST_MAIN(TestSchedule)
+#include "tst_schedule.moc"

@@ -1,0 +1,275 @@
+#include "carcostdlg.h"
+#include "enginedb.h"
+#include "formservice.h"
+#include "messages.h"
+#include "profitdlg.h"
+#include "session.h"
+#include "settlement.h"
+#include "statchart.h"
+#include "vehicleprofit.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+// Profit per vehicle: every term worked by hand on a small shop, on both engines, and the form.
+class TestVehicleProfit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void premiumShare_data();
+    void premiumShare();
+    void handWorkedMonth_data() { EngineDb::addRows(); }
+    void handWorkedMonth();
+    void leastProfitableMarked_data() { EngineDb::addRows(); }
+    void leastProfitableMarked();
+    void formListsChartsAndPrints_data() { EngineDb::addRows(); }
+    void formListsChartsAndPrints();
+};
+
+namespace {
+
+QVariant day(const QDate &d) { return Session::bast().dateValue(d); }
+QVariant moment(const QDateTime &t) { return Session::bast().dateTimeValue(t); }
+Money yuan(const char *text) { return Money::fromText(QString::fromLatin1(text)); }
+const DayRange may{QDate(2024, 5, 1), QDate(2024, 5, 31)};
+
+void addVehicle(const EngineDb &db, const QString &plate, const QString &status = QStringLiteral("待租"))
+{
+    db.exec(QStringLiteral("insert into 车辆档案 (车牌号, 车型, 车名, 状态) values (?, ?, ?, ?)"),
+        {plate, QStringLiteral("轿车"), QStringLiteral("桑塔纳"), status});
+}
+
+void addOpenRental(const EngineDb &db, const QString &number, const QString &plates, const QDateTime &start)
+{
+    db.exec(
+        QStringLiteral(
+            "insert into 车辆出租 (合同号, 客户编号, 车牌号, 客户类型, 租赁类型, 租赁模式, 租车时间, 还车时间, 押金, 租金总计, "
+            "登记日期, 状态) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {number, QStringLiteral("00001"), plates, QStringLiteral("普通"), QStringLiteral("多车租赁"), QStringLiteral("日租"),
+            moment(start), moment(start.addDays(2)), 500.0, 1000.0, day(start.date()), QStringLiteral("未结算")});
+}
+
+// Returns the rental at `returned`, settled (received = due) or on account.
+void returnRental(const QString &number, const QStringList &plates, const QDateTime &returned, double due, bool onAccount)
+{
+    SettlementInput in;
+    in.contractNumber = number;
+    in.returnTime = returned;
+    in.amountDue = Money::fromDouble(due);
+    in.received = onAccount ? Money() : Money::fromDouble(due);
+    in.operatorName = QStringLiteral("测试员");
+    for (const QString &plate : plates)
+        in.vehicles << ReturnedVehicle{plate, QVariant()};
+    const Outcome done = onAccount ? Settlement::returnonaccount(in) : Settlement::settlerental(in);
+    QVERIFY2(done.ok(), qPrintable(done.message() + done.cause()));
+}
+
+void cost(const EngineDb &db, const QString &table, const QString &amount, const QString &dateColumn, const QString &plate,
+    double value, const QDate &when)
+{
+    db.exec(QStringLiteral("insert into %1 (车牌号, %2, %3) values (?, ?, ?)").arg(table, amount, dateColumn),
+        {plate, value, day(when)});
+}
+
+void policy(const EngineDb &db, const QString &plate, double premium, const QDate &from, const QDate &until)
+{
+    db.exec(QStringLiteral("insert into 车辆保险 (上保车辆, 交纳保金, 投保日期, 停保日期) values (?, ?, ?, ?)"),
+        {plate, premium, day(from), until.isValid() ? day(until) : QVariant(QMetaType::fromType<QString>())});
+}
+
+// The small shop worked by hand for May 2024:
+//  京A1+京B2 one contract, 1000 received, 48 h  → 500 rent each, 2 rented days each
+//  京C3 on account, 300 due, 24 h              → 300 rent, 1 day
+//  an April contract of 京A1                    → not in May
+//  京A1 fuel 100.5, fine 200, policy 600 over 05-17…06-16 (30 days, 15 in May) → 300
+//  京B2 servicing 50, accident loss 2000 less payout 1500 → 500; a policy that stopped on 05-01
+//  京C3 repair 80, a policy of 100 without a stop day, begun 05-02 → 100; a June accident
+//  京D4 nothing at all
+void handShop(const EngineDb &db)
+{
+    for (const QString &plate : {QStringLiteral("京A1"), QStringLiteral("京B2"), QStringLiteral("京C3"), QStringLiteral("京D4")})
+        addVehicle(db, plate, QStringLiteral("租出"));
+    addOpenRental(db, QStringLiteral("2024051000001"), QStringLiteral("京A1/京B2/"), QDateTime(QDate(2024, 5, 10), QTime(9, 0)));
+    returnRental(QStringLiteral("2024051000001"), {QStringLiteral("京A1"), QStringLiteral("京B2")},
+        QDateTime(QDate(2024, 5, 12), QTime(9, 0)), 1000, false);
+    addOpenRental(db, QStringLiteral("2024052000001"), QStringLiteral("京C3/"), QDateTime(QDate(2024, 5, 20), QTime(8, 0)));
+    returnRental(
+        QStringLiteral("2024052000001"), {QStringLiteral("京C3")}, QDateTime(QDate(2024, 5, 21), QTime(8, 0)), 300, true);
+    addOpenRental(db, QStringLiteral("2024042800001"), QStringLiteral("京A1/"), QDateTime(QDate(2024, 4, 28), QTime(9, 0)));
+    returnRental(
+        QStringLiteral("2024042800001"), {QStringLiteral("京A1")}, QDateTime(QDate(2024, 4, 30), QTime(9, 0)), 777, false);
+
+    cost(db, QStringLiteral("加油登记"), QStringLiteral("总费用"), QStringLiteral("加油日期"), QStringLiteral("京A1"), 100.5,
+        QDate(2024, 5, 3));
+    cost(db, QStringLiteral("加油登记"), QStringLiteral("总费用"), QStringLiteral("加油日期"), QStringLiteral("京A1"), 99,
+        QDate(2024, 6, 1));
+    cost(db, QStringLiteral("违章登记"), QStringLiteral("罚款金额"), QStringLiteral("违章日期"), QStringLiteral("京A1"), 200,
+        QDate(2024, 5, 6));
+    cost(db, QStringLiteral("车辆保养"), QStringLiteral("费用"), QStringLiteral("保养日期"), QStringLiteral("京B2"), 50,
+        QDate(2024, 5, 31));
+    cost(db, QStringLiteral("维修登记"), QStringLiteral("总费用"), QStringLiteral("维修日期"), QStringLiteral("京C3"), 80,
+        QDate(2024, 5, 5));
+    db.exec(QStringLiteral("insert into 事故登记 (车牌号, 事发日期, 损失总额, 保险赔偿) values (?, ?, ?, ?)"),
+        {QStringLiteral("京B2"), day(QDate(2024, 5, 7)), 2000.0, 1500.0});
+    db.exec(QStringLiteral("insert into 事故登记 (车牌号, 事发日期, 损失总额, 保险赔偿) values (?, ?, ?, ?)"),
+        {QStringLiteral("京C3"), day(QDate(2024, 6, 1)), 900.0, 0.0});
+    policy(db, QStringLiteral("京A1"), 600, QDate(2024, 5, 17), QDate(2024, 6, 16));
+    policy(db, QStringLiteral("京B2"), 365, QDate(2024, 4, 1), QDate(2024, 5, 1));
+    policy(db, QStringLiteral("京C3"), 100, QDate(2024, 5, 2), QDate());
+}
+
+const VehicleProfit::Row *rowOf(const QList<VehicleProfit::Row> &rows, const QString &plate)
+{
+    for (const VehicleProfit::Row &r : rows)
+        if (r.plate == plate)
+            return &r;
+    return nullptr;
+}
+
+} // namespace
+
+void TestVehicleProfit::premiumShare_data()
+{
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("until");
+    QTest::addColumn<QString>("share");
+    QTest::newRow("within") << QDate(2024, 5, 3) << QDate(2024, 5, 10) << QStringLiteral("365");
+    QTest::newRow("half in") << QDate(2024, 5, 17) << QDate(2024, 6, 16) << QStringLiteral("182.5");
+    QTest::newRow("a leap year, 31 days in") << QDate(2024, 1, 1) << QDate(2025, 1, 1) << QStringLiteral("30.9153");
+    QTest::newRow("stops on the first day") << QDate(2024, 4, 1) << QDate(2024, 5, 1) << QStringLiteral("0");
+    QTest::newRow("begins after") << QDate(2024, 6, 1) << QDate(2024, 7, 1) << QStringLiteral("0");
+    QTest::newRow("no stop, begins inside") << QDate(2024, 5, 31) << QDate() << QStringLiteral("365");
+    QTest::newRow("stop before start, begins before") << QDate(2024, 4, 30) << QDate(2024, 4, 1) << QStringLiteral("0");
+}
+
+void TestVehicleProfit::premiumShare()
+{
+    QFETCH(QDate, from);
+    QFETCH(QDate, until);
+    QFETCH(QString, share);
+    QCOMPARE(VehicleProfit::premiumShare(yuan("365"), from, until, may).toString(4), Money::fromText(share).toString(4));
+    // All history takes the whole premium.
+    QCOMPARE(VehicleProfit::premiumShare(yuan("365"), from, until, std::nullopt), yuan("365"));
+}
+
+void TestVehicleProfit::handWorkedMonth()
+{
+    ENGINE_DB(db);
+    handShop(db);
+    const Result<QList<VehicleProfit::Row>> rows = VehicleProfit::rows(may);
+    QVERIFY2(rows.ok(), qPrintable(rows.cause()));
+    QCOMPARE(rows->size(), 4);
+
+    const VehicleProfit::Row *a1 = rowOf(rows.value(), QStringLiteral("京A1"));
+    const VehicleProfit::Row *b2 = rowOf(rows.value(), QStringLiteral("京B2"));
+    const VehicleProfit::Row *c3 = rowOf(rows.value(), QStringLiteral("京C3"));
+    const VehicleProfit::Row *d4 = rowOf(rows.value(), QStringLiteral("京D4"));
+    QVERIFY(a1 && b2 && c3 && d4);
+    // The two-vehicle contract shared equally, as the rankings share it.
+    QCOMPARE(a1->rent, yuan("500"));
+    QCOMPARE(b2->rent, yuan("500"));
+    QCOMPARE(a1->rentedDays(), 2.0);
+    QCOMPARE(c3->rent, yuan("300"));
+    QCOMPARE(c3->rentedDays(), 1.0);
+    QCOMPARE(a1->fuel, yuan("100.5"));
+    QCOMPARE(a1->fines, yuan("200"));
+    QCOMPARE(a1->insurance, yuan("300"));
+    QCOMPARE(b2->servicing, yuan("50"));
+    QCOMPARE(b2->accidents, yuan("500"));
+    QCOMPARE(b2->insurance, Money());
+    QCOMPARE(c3->repair, yuan("80"));
+    QCOMPARE(c3->insurance, yuan("100"));
+    QCOMPARE(c3->accidents, Money());
+
+    QCOMPARE(a1->profit(), yuan("-100.5"));
+    QCOMPARE(b2->profit(), yuan("-50"));
+    QCOMPARE(c3->profit(), yuan("120"));
+    QCOMPARE(d4->profit(), Money());
+    QCOMPARE(a1->profitPerDay().value(), yuan("-50.25"));
+    QCOMPARE(c3->profitPerDay().value(), yuan("120"));
+    QVERIFY(!d4->profitPerDay());
+
+    QStringList order;
+    for (const VehicleProfit::Row &r : rows.value())
+        order << r.plate;
+    QCOMPARE(
+        order, (QStringList{QStringLiteral("京C3"), QStringLiteral("京D4"), QStringLiteral("京B2"), QStringLiteral("京A1")}));
+
+    VehicleProfit::Totals totals;
+    for (const VehicleProfit::Row &r : rows.value())
+        totals.add(r);
+    QCOMPARE(totals.sum.rent, yuan("1300"));
+    QCOMPARE(totals.sum.costs(), yuan("1330.5"));
+    QCOMPARE(totals.sum.profit(), yuan("-30.5"));
+
+    // All history adds the April contract, June's fuel and accident, and whole premiums.
+    const Result<QList<VehicleProfit::Row>> all = VehicleProfit::rows(std::nullopt);
+    QVERIFY(all.ok());
+    QCOMPARE(rowOf(all.value(), QStringLiteral("京A1"))->rent, yuan("1277"));
+    QCOMPARE(rowOf(all.value(), QStringLiteral("京A1"))->fuel, yuan("199.5"));
+    QCOMPARE(rowOf(all.value(), QStringLiteral("京A1"))->insurance, yuan("600"));
+    QCOMPARE(rowOf(all.value(), QStringLiteral("京B2"))->insurance, yuan("365"));
+    QCOMPARE(rowOf(all.value(), QStringLiteral("京C3"))->accidents, yuan("900"));
+}
+
+void TestVehicleProfit::leastProfitableMarked()
+{
+    ENGINE_DB(db);
+    // Vehicle n earns n yuan: the ten lowest of 24 are n = 1…10.
+    for (int n = 1; n <= 24; ++n) {
+        const QString plate = QStringLiteral("京P%1").arg(n, 2, 10, QLatin1Char('0'));
+        addVehicle(db, plate);
+        db.exec(QStringLiteral("insert into 租赁排名 (车牌号, 记录日期, 出租次数, 时长, 租金) values (?, ?, 1, 24, ?)"),
+            {plate, QStringLiteral("2024-05-15"), double(n)});
+    }
+    const Result<QList<VehicleProfit::Row>> rows = VehicleProfit::rows(may);
+    QVERIFY(rows.ok());
+    QCOMPARE(rows->size(), 24);
+    for (int i = 0; i < 24; ++i) {
+        QCOMPARE(rows->at(i).profit(), Money::fromDouble(24 - i));
+        QCOMPARE(rows->at(i).leastProfitable, i >= 14);
+    }
+}
+
+void TestVehicleProfit::formListsChartsAndPrints()
+{
+    ENGINE_DB(db);
+    handShop(db);
+    ScriptedMessages messages;
+    Tfrmprofit form;
+    form.setRange(may.first, may.last);
+    QVERIFY(form.sumprofits());
+    QTreeWidget *list = form.list();
+    // Four vehicles, then the totals.
+    QCOMPARE(list->topLevelItemCount(), 5);
+    QCOMPARE(list->topLevelItem(0)->text(Tfrmprofit::PlateColumn), QStringLiteral("京C3"));
+    QCOMPARE(list->topLevelItem(0)->text(Tfrmprofit::ProfitColumn), QStringLiteral("120.0"));
+    QCOMPARE(list->topLevelItem(3)->text(Tfrmprofit::ProfitColumn), QStringLiteral("-100.5"));
+    QCOMPARE(list->topLevelItem(3)->text(Tfrmprofit::PerDayColumn), QStringLiteral("-50.3"));
+    QCOMPARE(list->topLevelItem(3)->text(Tfrmprofit::MarkColumn), QStringLiteral("后十名"));
+    QCOMPARE(list->topLevelItem(0)->text(Tfrmprofit::MarkColumn), QString());
+    QCOMPARE(list->topLevelItem(4)->text(Tfrmprofit::RentColumn), QStringLiteral("1300.0"));
+    QCOMPARE(list->topLevelItem(4)->text(Tfrmprofit::ProfitColumn), QStringLiteral("-30.5"));
+    QCOMPARE(form.chart()->bars().size(), 4);
+    QCOMPARE(form.chart()->bars().last().first, QStringLiteral("京A1"));
+    QCOMPARE(form.chart()->bars().last().second, -100.5);
+
+    const ReportDocument report = form.report();
+    QCOMPARE(report.orientation, QPageLayout::Landscape);
+    const QStringList texts = report.texts();
+    QVERIFY(texts.contains(QStringLiteral("单车利润统计")));
+    QVERIFY(texts.contains(QStringLiteral("京A1")));
+    QVERIFY(texts.contains(QStringLiteral("-30.5")));
+    QVERIFY(messages.shown.isEmpty());
+
+    // An empty range of days is refused before anything is read.
+    form.setRange(QDate(2024, 6, 1), QDate(2024, 5, 1));
+    QVERIFY(!form.sumprofits());
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(list->topLevelItemCount(), 5);
+}
+
+QTEST_MAIN(TestVehicleProfit)
+#include "tst_vehicleprofit.moc"
