@@ -4,17 +4,24 @@
 //   FLOOR <tab> name <tab> statements separated by the unit separator (0x1f)
 // which scripts/bench.sh runs through sqlite3 or psql beside it.
 //
-//   bench_shop lists|carstate|counter|export|startup|bare [--file db | --server h:p --catalog c]
+//   bench_shop lists|statistics|carstate|counter|export|startup|bare|bare-text [--file db | --server h:p --catalog c]
 //              [--rows n] [--home dir]
+#include "accounts.h"
+#include "cancellation.h"
+#include "carcosts.h"
 #include "commands.h"
 #include "connection.h"
 #include "datagrid.h"
 #include "excelio.h"
 #include "formservice.h"
+#include "installments.h"
 #include "messages.h"
+#include "prelease.h"
+#include "rankings.h"
 #include "rentals.h"
 #include "session.h"
 #include "settlement.h"
+#include "statperiod.h"
 #include "vehicles.h"
 #ifdef BENCH_WITH_FORMS
 #include "logindlg.h"
@@ -27,6 +34,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QScrollBar>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -34,18 +42,17 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
-// The list forms, by the caption of their command. Forms still being built (bookings,
-// statistics, installments) are measured as soon as their command is registered.
+// The list forms, by the caption of their command (a form that opens without a list is noted).
 const QStringList listCommands{
     QStringLiteral("车辆入库"), QStringLiteral("车辆保险"), QStringLiteral("车辆保养"), QStringLiteral("车辆加油"),
     QStringLiteral("车辆维修"), QStringLiteral("违章登记"), QStringLiteral("事故登记"), QStringLiteral("司机档案"),
     QStringLiteral("客户档案"), QStringLiteral("会员档案"),
-    // Hooks: measured once these commands open list forms.
-    QStringLiteral("预租登记"), QStringLiteral("预租撤消"), QStringLiteral("分期结算"), QStringLiteral("违章押金"),
-    QStringLiteral("出租明细查询"), QStringLiteral("租赁排名"), QStringLiteral("额外收支")};
+    QStringLiteral("预租管理"), QStringLiteral("预租撤消查询"), QStringLiteral("分期管理"), QStringLiteral("违章押金"),
+    QStringLiteral("租出明细查询"), QStringLiteral("额外收支查询"), QStringLiteral("额外收支")};
 
 void result(const QString &name, double ms) { std::printf("RESULT\t%s\t%.2f\n", qPrintable(name), ms); }
 
@@ -207,6 +214,132 @@ void carstate()
                    rollback});
 }
 
+// A statement with its values written into its text, for the database's own client.
+QString inlined(const SqlStatement &statement)
+{
+    QString sql = statement.sql;
+    const auto text = [](const QVariant &v) -> QString {
+        if (v.isNull())
+            return QStringLiteral("null");
+        switch (v.metaType().id()) {
+        case QMetaType::Bool: return v.toBool() ? g_sqlTokens.SqlTrue : g_sqlTokens.SqlFalse;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Double: return v.toString();
+        case QMetaType::QDate: return QLatin1Char('\'') + v.toDate().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
+        case QMetaType::QDateTime:
+            return QLatin1Char('\'') + v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + QLatin1Char('\'');
+        default: return QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+        }
+    };
+    // Longer names first, so that ":from1" is not taken for the start of ":from10".
+    QList<QPair<QString, QVariant>> named = statement.values;
+    std::sort(named.begin(), named.end(), [](const auto &a, const auto &b) { return a.first.size() > b.first.size(); });
+    for (const auto &[name, value] : named)
+        if (!name.isEmpty())
+            sql.replace(name, text(value));
+    return sql;
+}
+
+template <typename Run> double bestOf(int times, Run run)
+{
+    double best = 1e18;
+    for (int i = 0; i < times; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        run();
+        best = std::min(best, timer.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
+// The account statistics' sums, as Accounts::accountstatistics runs them, for the client.
+QStringList accountStatements(const Period &period)
+{
+    const TBast &b = Session::bast();
+    struct Sum
+    {
+        QString amount, table, date, filter;
+    };
+    const QString yes = g_sqlTokens.SqlTrue;
+    const QString no = g_sqlTokens.SqlFalse;
+    const QList<Sum> sums{{QStringLiteral("实收金额"), QStringLiteral("车辆出租"), QStringLiteral("实际还车时间"), QStringLiteral("分期结算 = ") + no},
+                          {QStringLiteral("结算金额"), QStringLiteral("分期结算"), QStringLiteral("结算日期"), {}},
+                          {QStringLiteral("押金"), QStringLiteral("车辆出租"), QStringLiteral("登记日期"), {}},
+                          {QStringLiteral("押金"), QStringLiteral("车辆预租"), QStringLiteral("登记日期"), {}},
+                          {QStringLiteral("交纳金额"), QStringLiteral("违章押金"), QStringLiteral("交纳日期"), {}},
+                          {QStringLiteral("扣除金额"), QStringLiteral("违章押金"), QStringLiteral("处理日期"), QStringLiteral("已处理 = ") + yes},
+                          {QStringLiteral("交纳金额"), QStringLiteral("违章押金"), QStringLiteral("处理日期"), QStringLiteral("已处理 = ") + yes},
+                          {QStringLiteral("押金"), QStringLiteral("车辆出租"), QStringLiteral("实际还车时间"), QStringLiteral("状态 = '已结算'")},
+                          {QStringLiteral("金额"), QStringLiteral("额外收支"), QStringLiteral("日期"), QStringLiteral("收支类型 = '支出'")},
+                          {QStringLiteral("金额"), QStringLiteral("额外收支"), QStringLiteral("日期"), QStringLiteral("收支类型 = '收入'")},
+                          {QStringLiteral("总费用"), QStringLiteral("加油登记"), QStringLiteral("登记日期"), {}},
+                          {QStringLiteral("总费用"), QStringLiteral("维修登记"), QStringLiteral("登记日期"), {}},
+                          {QStringLiteral("费用"), QStringLiteral("车辆保养"), QStringLiteral("登记日期"), {}},
+                          {QStringLiteral("交纳保金"), QStringLiteral("车辆保险"), QStringLiteral("投保日期"), {}},
+                          {QStringLiteral("罚款金额"), QStringLiteral("违章登记"), QStringLiteral("登记日期"), {}},
+                          {QStringLiteral("保外差额"), QStringLiteral("事故登记"), QStringLiteral("登记日期"), {}}};
+    QStringList statements;
+    for (const Sum &sum : sums) {
+        QStringList conditions;
+        if (!sum.filter.isEmpty())
+            conditions << sum.filter;
+        if (period) {
+            SqlStatement range;
+            range.sql = period->condition(sum.date, range);
+            conditions << inlined(range);
+        }
+        statements << QStringLiteral("select ") + b.nullsum(sum.amount) + QStringLiteral(" from ") + sum.table
+                + (conditions.isEmpty() ? QString() : QStringLiteral(" where ") + conditions.join(QStringLiteral(" and ")));
+    }
+    return statements;
+}
+
+// The account statistics for the shop's last day, its last month and all history; each ranking
+// and the vehicle costs over all history. Each beside the same statements through the client.
+void statistics()
+{
+    const QDate lastDay = SqlRead::date(scalar(QStringLiteral("select max(登记日期) from 车辆出租")));
+    const QList<QPair<QString, Period>> periods{{QStringLiteral("a day"), DayRange{lastDay, lastDay}},
+                                                {QStringLiteral("a month"), DayRange{QDate(lastDay.year(), lastDay.month(), 1).addMonths(-1),
+                                                                             QDate(lastDay.year(), lastDay.month(), 1).addDays(-1)}},
+                                                {QStringLiteral("all history"), std::nullopt}};
+    for (const auto &[what, period] : periods) {
+        const QString name = QStringLiteral("account statistics, ") + what;
+        bool ok = true;
+        result(name, bestOf(3, [&, &period = period] { ok = Accounts::accountstatistics(period).ok() && ok; }));
+        if (!ok)
+            std::fprintf(stderr, "%s refused\n", qPrintable(name));
+        floorOf(name, accountStatements(period));
+    }
+    struct Ranking
+    {
+        QString name;
+        Rankings::Subject subject;
+        SqlStatement statement;
+    };
+    const QList<Ranking> rankings{
+        {QStringLiteral("ranking of vehicles, all history"), Rankings::Subject::Vehicles, Rankings::rankcars(std::nullopt)},
+        {QStringLiteral("ranking of members by count, all history"), Rankings::Subject::Members,
+         Rankings::rankmembers(std::nullopt, Rankings::Order::ByCount)},
+        {QStringLiteral("ranking of walk-in customers by amount, all history"), Rankings::Subject::Walkins,
+         Rankings::rankwalkins(std::nullopt, Rankings::Order::ByAmount)}};
+    for (const Ranking &r : rankings) {
+        // The form shows every ranked row.
+        result(r.name, bestOf(3, [&] {
+                   if (!Rankings::rows(r.subject, r.statement).ok())
+                       std::fprintf(stderr, "%s refused\n", qPrintable(r.name));
+               }));
+        floorOf(r.name, {inlined(r.statement)});
+    }
+    const SqlStatement costs = CarCosts::sumcarcosts(std::nullopt);
+    result(QStringLiteral("vehicle costs, all history"), bestOf(3, [&] {
+               if (!CarCosts::rows(costs).ok())
+                   std::fprintf(stderr, "vehicle costs refused\n");
+           }));
+    floorOf(QStringLiteral("vehicle costs, all history"), {inlined(costs)});
+}
+
 void counter()
 {
     // Rent a waiting vehicle, settle it; rent it again, return it on account. Each a few times.
@@ -254,6 +387,50 @@ void counter()
     result(QStringLiteral("rent (RentalStore::store)"), median(rent));
     result(QStringLiteral("settle (settlerental)"), median(settle));
     result(QStringLiteral("return on account (returnonaccount)"), median(onAccount));
+    // Book a waiting vehicle and cancel the booking; pay an installment on an open rental.
+    QList<double> book, cancel, installment;
+    const QString member = scalar(QStringLiteral("select min(会员编号) from 会员档案")).toString();
+    const QString open = scalar(QStringLiteral("select max(合同号) from 车辆出租 where 状态 in ('未结算', '部分结算')")).toString();
+    for (int i = 0; i < 7; ++i) {
+        const QString plate =
+            scalar(QStringLiteral("select 车牌号 from 车辆档案 where 状态 = '待租' order by 车辆编号 desc limit 1")).toString();
+        BookingInput input;
+        input.customerNumber = member;
+        input.member = true;
+        input.mode = QStringLiteral("日租");
+        input.start = QDateTime::currentDateTime().addDays(1);
+        input.end = input.start.addDays(2);
+        input.deposit = Money::fromUnits(10000000);
+        input.handler = QStringLiteral("经手人");
+        input.registerDate = QDate::currentDate();
+        input.operatorName = Session::operatorName();
+        input.plates = {plate};
+        QElapsedTimer timer;
+        timer.start();
+        const Result<QString> booked = BookingStore().bookvehicles(input);
+        book << timer.nsecsElapsed() / 1e6;
+        if (!booked.ok()) {
+            std::fprintf(stderr, "booking refused: %s %s\n", qPrintable(booked.message()), qPrintable(booked.cause()));
+            return;
+        }
+        timer.restart();
+        const Outcome cancelled = cancelbooking(booked.value(), Session::operatorName());
+        cancel << timer.nsecsElapsed() / 1e6;
+        if (!cancelled.ok()) {
+            std::fprintf(stderr, "cancellation refused: %s %s\n", qPrintable(cancelled.message()), qPrintable(cancelled.cause()));
+            return;
+        }
+        timer.restart();
+        const Outcome paid = Installments::payinstallment(open, QDate::currentDate(), Money::fromUnits(10000));
+        installment << timer.nsecsElapsed() / 1e6;
+        if (!paid.ok()) {
+            std::fprintf(stderr, "installment refused: %s %s\n", qPrintable(paid.message()), qPrintable(paid.cause()));
+            return;
+        }
+    }
+    result(QStringLiteral("book (bookvehicles)"), median(book));
+    result(QStringLiteral("cancel a booking (cancelbooking)"), median(cancel));
+    result(QStringLiteral("pay an installment (payinstallment)"), median(installment));
     // The next customer and member numbers, as adding a person draws them.
     QList<double> customerNumber, memberNumber;
     for (int i = 0; i < 7; ++i) {
@@ -316,16 +493,20 @@ int main(int argc, char *argv[])
     QElapsedTimer sinceStart;
     sinceStart.start();
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_shop lists|carstate|counter|export|startup|bare [options]\n");
+        std::fprintf(stderr, "usage: bench_shop lists|statistics|carstate|counter|export|startup|bare|bare-text [options]\n");
         return 1;
     }
     const QString what = QString::fromLatin1(argv[1]);
-    if (what == QLatin1String("bare")) {
-        // The floor of start-up: a Qt program showing one window.
+    if (what == QLatin1String("bare") || what == QLatin1String("bare-text")) {
+        // The floor of start-up: a Qt program showing one window; with "bare-text" the window
+        // shows one line of Chinese, which makes it load the fonts a Chinese window needs.
         QApplication app(argc, argv);
         QDialog window;
+        if (what == QLatin1String("bare-text"))
+            (new QLabel(QStringLiteral("岚拓汽车租赁管理系统"), &window))->adjustSize();
         window.show();
         app.processEvents();
+        std::fprintf(stderr, "%8.2f ms  painted\n", sinceStart.nsecsElapsed() / 1e6);
         return 0;
     }
     QApplication app(argc, argv);
@@ -341,16 +522,30 @@ int main(int argc, char *argv[])
 #ifdef BENCH_WITH_FORMS
     if (what == QLatin1String("startup")) {
         // As the program starts: the look, the commands, the connection, the login window.
+        // Each stage's end is told on stderr, for finding what start-up spends.
+        const auto stage = [&](const char *what) {
+            timespec cpu{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+            std::fprintf(stderr, "%8.2f ms (cpu %6.2f ms)  %s\n", sinceStart.nsecsElapsed() / 1e6,
+                         cpu.tv_sec * 1e3 + cpu.tv_nsec / 1e6, what);
+        };
+        stage("application");
         UiSetup::apply(app);
+        stage("look");
         Session::setHome(parser.value(QStringLiteral("home")));
         registerAllCommands();
+        stage("commands");
         TfrmLogin login;
+        stage("login window built");
         if (login.start() != Connection::Verdict::Connected) {
             std::fprintf(stderr, "not connected\n");
             return 1;
         }
+        stage("connected");
         login.show();
+        stage("shown");
         app.processEvents();
+        stage("painted");
         result(QStringLiteral("start-up to the login window (in process)"), sinceStart.nsecsElapsed() / 1e6);
         return 0;
     }
@@ -367,6 +562,8 @@ int main(int argc, char *argv[])
 #endif
     if (what == QLatin1String("carstate"))
         carstate();
+    else if (what == QLatin1String("statistics"))
+        statistics();
     else if (what == QLatin1String("counter"))
         counter();
     else if (what == QLatin1String("export"))

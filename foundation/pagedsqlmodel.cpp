@@ -91,6 +91,10 @@ bool PagedSqlModel::setStatement(const SqlStatement &statement, qint64 knownRows
                 m_key = order.captured(1);
         m_descending = order.captured(2).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
     }
+    const QVector<QSqlRecord> *firstPage = m_pages.object(0);
+    m_firstKey = m_key.isEmpty() || !firstPage || firstPage->isEmpty() ? QVariant() : firstPage->first().value(m_key);
+    m_lastKey = QVariant();
+    m_lastKeyRead = false;
     endResetModel();
     return ok;
 }
@@ -120,44 +124,113 @@ QString PagedSqlModel::literal(const QVariant &value) const
     }
 }
 
+SqlStatement PagedSqlModel::keyed(const QString &tail) const
+{
+    const SqlStatement base = unordered(m_statement);
+    SqlStatement paged = base;
+    paged.sql = QStringLiteral("select * from (") + base.sql + QStringLiteral(") keyset_rows ") + tail;
+    return paged;
+}
+
+QVariant PagedSqlModel::keyAt(qint64 row) const
+{
+    const QString key = QStringLiteral("keyset_rows.") + m_key;
+    const QString against = m_descending ? QStringLiteral(" asc") : QStringLiteral(" desc");
+    // Consecutive whole numbers (a list nobody deleted from): the key is found by arithmetic.
+    if (!m_lastKeyRead) {
+        m_lastKeyRead = true;
+        SqlStatement last = keyed(QStringLiteral("order by ") + key + against + QStringLiteral(" limit 1"));
+        last.sql.replace(0, 8, QStringLiteral("select ") + key);
+        QVector<QSqlRecord> rows;
+        if (read(last, rows) && rows.size() == 1)
+            m_lastKey = rows.first().value(0);
+    }
+    bool firstOk = false, lastOk = false;
+    const qint64 first = m_firstKey.toLongLong(&firstOk);
+    const qint64 last = m_lastKey.toLongLong(&lastOk);
+    if (firstOk && lastOk && isWholeNumber(m_firstKey) && isWholeNumber(m_lastKey) && qAbs(last - first) + 1 == m_rows)
+        return QVariant(first + (last >= first ? row : -row));
+    return QVariant();
+}
+
+QVariant PagedSqlModel::steppedKeyAt(qint64 row) const
+{
+    // Only the key column is read while stepping over the rows before it, from the nearer end,
+    // so that the database walks an index instead of whole rows.
+    const QString key = QStringLiteral("keyset_rows.") + m_key;
+    const bool fromEnd = row * 2 >= m_rows;
+    const bool ascending = m_descending == fromEnd;
+    SqlStatement position = keyed(QStringLiteral("order by ") + key + (ascending ? QStringLiteral(" asc") : QStringLiteral(" desc"))
+                                  + QStringLiteral(" limit 1 offset %1").arg(fromEnd ? m_rows - 1 - row : row));
+    position.sql.replace(0, 8, QStringLiteral("select ") + key);
+    QVector<QSqlRecord> rows;
+    if (!read(position, rows) || rows.size() != 1)
+        return QVariant();
+    return rows.first().value(0);
+}
+
+bool PagedSqlModel::isWholeNumber(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return true;
+    default: return false;
+    }
+}
+
 std::optional<QVector<QSqlRecord>> PagedSqlModel::readByKey(int pageIndex, int expected) const
 {
-    if (m_key.isEmpty())
+    if (m_key.isEmpty() || expected <= 0)
         return std::nullopt;
-    const SqlStatement base = unordered(m_statement);
     const QString key = QStringLiteral("keyset_rows.") + m_key;
     // The list's own direction, and the opposite one for reading upwards.
     const QString along = m_descending ? QStringLiteral(" desc") : QStringLiteral(" asc");
     const QString against = m_descending ? QStringLiteral(" asc") : QStringLiteral(" desc");
-    SqlStatement paged = base;
-    paged.sql = QStringLiteral("select * from (") + base.sql + QStringLiteral(") keyset_rows");
-    bool reversed = false;
-    const QVector<QSqlRecord> *before = m_pages.object(pageIndex - 1);
-    const QVector<QSqlRecord> *after = m_pages.object(pageIndex + 1);
-    QString boundary;
-    if (before && before->size() == pageSize && !(boundary = literal(before->last().value(m_key))).isEmpty()) {
-        paged.sql += QStringLiteral(" where ") + key + (m_descending ? QStringLiteral(" < ") : QStringLiteral(" > ")) + boundary
-            + QStringLiteral(" order by ") + key + along + QStringLiteral(" limit %1").arg(expected);
-    } else if (after && !after->isEmpty() && !(boundary = literal(after->first().value(m_key))).isEmpty()) {
-        paged.sql += QStringLiteral(" where ") + key + (m_descending ? QStringLiteral(" > ") : QStringLiteral(" < ")) + boundary
-            + QStringLiteral(" order by ") + key + against + QStringLiteral(" limit %1").arg(expected);
-        reversed = true;
-    } else if (qint64(pageIndex) * pageSize * 2 >= m_rows) {
-        // Counted from the end: the rows after this page are stepped over instead.
-        const qint64 after = qMax<qint64>(0, m_rows - qint64(pageIndex + 1) * pageSize);
-        paged.sql += QStringLiteral(" order by ") + key + against + QStringLiteral(" limit %1 offset %2").arg(expected).arg(after);
-        reversed = true;
-    } else {
-        return std::nullopt;
-    }
+    const QString after = m_descending ? QStringLiteral(" < ") : QStringLiteral(" > ");
+    const QString before = m_descending ? QStringLiteral(" > ") : QStringLiteral(" < ");
+    const QString from = m_descending ? QStringLiteral(" <= ") : QStringLiteral(" >= ");
+    const QVector<QSqlRecord> *above = m_pages.object(pageIndex - 1);
+    const QVector<QSqlRecord> *below = m_pages.object(pageIndex + 1);
+    const qint64 firstRow = qint64(pageIndex) * pageSize;
+    const qint64 rowsAfter = m_rows - firstRow - expected;
     QVector<QSqlRecord> rows;
     // A boundary value shared by rows (a null, or rows changed since the count) would lose
-    // or repeat rows: such a page is read by OFFSET instead.
-    if (!read(paged, rows) || rows.size() != expected)
-        return std::nullopt;
-    if (reversed)
-        std::reverse(rows.begin(), rows.end());
-    return rows;
+    // or repeat rows: a page that does not come out whole is read by OFFSET instead.
+    const auto readAlong = [&](const QString &tail, bool reversed) {
+        rows.clear();
+        if (!read(keyed(tail + QStringLiteral(" limit %1").arg(expected)), rows) || rows.size() != expected)
+            return false;
+        if (reversed)
+            std::reverse(rows.begin(), rows.end());
+        return true;
+    };
+    QString boundary;
+    if (above && above->size() == pageSize && !(boundary = literal(above->last().value(m_key))).isEmpty()) {
+        if (readAlong(QStringLiteral("where ") + key + after + boundary + QStringLiteral(" order by ") + key + along, false))
+            return rows;
+    } else if (below && !below->isEmpty() && !(boundary = literal(below->first().value(m_key))).isEmpty()) {
+        if (readAlong(QStringLiteral("where ") + key + before + boundary + QStringLiteral(" order by ") + key + against, true))
+            return rows;
+    } else if (firstRow == 0) {
+        if (readAlong(QStringLiteral("order by ") + key + along, false))
+            return rows;
+    } else if (rowsAfter == 0) {
+        if (readAlong(QStringLiteral("order by ") + key + against, true))
+            return rows;
+    } else {
+        // A jump: the key of the page's first row, then the page onwards from it.
+        const QVariant computed = keyAt(firstRow);
+        if (!(boundary = literal(computed)).isEmpty()
+            && readAlong(QStringLiteral("where ") + key + from + boundary + QStringLiteral(" order by ") + key + along, false)
+            && rows.first().value(m_key).toLongLong() == computed.toLongLong())
+            return rows;
+        if (!(boundary = literal(steppedKeyAt(firstRow))).isEmpty()
+            && readAlong(QStringLiteral("where ") + key + from + boundary + QStringLiteral(" order by ") + key + along, false))
+            return rows;
+    }
+    return std::nullopt;
 }
 
 const QVector<QSqlRecord> *PagedSqlModel::page(int pageIndex) const

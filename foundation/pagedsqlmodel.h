@@ -14,7 +14,9 @@
 // column that identifies its rows is paged by that column: the page after (or before) a page
 // already read starts from its last (first) value, and a page in the second half is read
 // from the end in the opposite order, so neither scrolling nor the last page makes the
-// database step over the rows before them. Other lists, and jumps into the middle, use OFFSET.
+// database step over the rows before them. A jump into the middle finds the key of the page's
+// first row (by arithmetic when the keys are consecutive whole numbers, else by stepping over
+// the keys alone from the nearer end) and reads the page from it. Other lists use OFFSET.
 class PagedSqlModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -53,6 +55,13 @@ private:
     bool read(const SqlStatement &statement, QVector<QSqlRecord> &rows) const;
     // The page read after its neighbour's boundary value; nothing when that cannot be done.
     std::optional<QVector<QSqlRecord>> readByKey(int pageIndex, int expected) const;
+    // The statement as a derived table "keyset_rows" followed by `tail`.
+    SqlStatement keyed(const QString &tail) const;
+    // The key of a row when the keys are consecutive whole numbers; invalid otherwise.
+    QVariant keyAt(qint64 row) const;
+    // The key of a row, read by stepping over the keys before it.
+    QVariant steppedKeyAt(qint64 row) const;
+    static bool isWholeNumber(const QVariant &value);
     QString literal(const QVariant &value) const;
 
     SqlStatement m_statement;
@@ -62,5 +71,8 @@ private:
     QString m_error;
     QString m_key;           // result column the statement is ordered by, when it is unique
     bool m_descending = false;
+    QVariant m_firstKey;             // key of the first row, and of the last once asked for
+    mutable QVariant m_lastKey;
+    mutable bool m_lastKeyRead = false;
     mutable QCache<int, QVector<QSqlRecord>> m_pages;
 };

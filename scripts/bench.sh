@@ -3,7 +3,8 @@
 # its floor from the same run, and prints: benchmark, program, floor, ratio.
 #   floors: the same SQL through the sqlite3 / psql clients (a keyset query for pages), the
 #   counter operations at 1,000 rentals, a bare Qt window for start-up, LibreOffice converting
-#   the same rows from CSV for the export (only when soffice is installed).
+#   the same rows from CSV for the export (LibreOffice is installed for the measurement when
+#   missing; it is no dependency of the program).
 # The shops are filled once (build/bench-data, kept) and reused; a throw-away PostgreSQL server
 # runs on BENCH_PG_PORT (default 55466) while the script runs.
 # Usage: scripts/bench.sh [sqlite|postgres]...   (both engines when none is named)
@@ -22,6 +23,14 @@ mkdir -p "$data"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 port=${BENCH_PG_PORT:-55466}
 export PGUSER=postgres
+
+# LibreOffice without its desktop parts, for the export's floor only.
+if ! command -v soffice >/dev/null; then
+  echo "installing LibreOffice (headless) for the export's floor…" >&2
+  sudo=(); [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends libreoffice-calc-nogui >/dev/null \
+    || echo "LibreOffice could not be installed: the export is shown without its floor" >&2
+fi
 
 # --- the server -------------------------------------------------------------------------
 pgdir=$data/pg
@@ -116,6 +125,7 @@ median_ms() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
 for engine in "${engines[@]}"; do
   echo "measuring $engine…" >&2
   measure "$engine" lists
+  measure "$engine" statistics
   measure "$engine" carstate
   # The counter operations at 1,000,000 rentals against the same at 1,000.
   # shellcheck disable=SC2046
@@ -140,6 +150,8 @@ for engine in "${engines[@]}"; do
         q="select 合同号, 客户编号, 车牌号, 客户类型, 租赁类型, 租赁模式, 租车时间, 还车时间, 司机, 押金, 租金总计, 经手人, 登记日期, 操作员, 状态, 实际还车时间, 抹零金额, 实收金额, 续交金额, 分期结算 from 车辆出租 order by ID limit $n"
         if [ "$engine" = sqlite ]; then sqlite3 -header -csv "$data/large.db" "$q" >"$dir/rows.csv"
         else psqlc -d car -c "\\copy ($q) to '$dir/rows.csv' csv header"; fi
+        # A first conversion sets up LibreOffice's profile: not part of the floor.
+        echo a >"$dir/warm.csv"; soffice --headless --convert-to xlsx --outdir "$dir" "$dir/warm.csv" >/dev/null 2>&1 || true
         start=$(date +%s%N)
         soffice --headless --convert-to xlsx --outdir "$dir" "$dir/rows.csv" >/dev/null 2>&1
         f=$(( ($(date +%s%N) - start) / 1000000 ))
@@ -167,8 +179,12 @@ for engine in "${engines[@]}"; do
   wall() { local s; s=$(date +%s%N); timeout 120 "$@" >/dev/null 2>&1 || echo "start-up failed: $*" >&2; echo $(( ($(date +%s%N) - s) / 1000 )); }
   p=$(for _ in 1 2 3 4 5; do wall "$bench" startup --home "$home"; done | median_ms)
   b=$(for _ in 1 2 3 4 5; do wall "$bench" bare; done | median_ms)
+  t=$(for _ in 1 2 3 4 5; do wall "$bench" bare-text; done | median_ms)
   row "$engine: start-up to the login window (floor: bare Qt window)" "$(awk -v x="$p" 'BEGIN {printf "%.1f", x / 1000}')" \
       "$(awk -v x="$b" 'BEGIN {printf "%.1f", x / 1000}')" "$(ratio "$p" "$b")"
+  # The same beside a bare window showing one line of Chinese: the fonts any Chinese window loads.
+  row "$engine: start-up to the login window (floor: bare Qt window with one line of Chinese)" \
+      "$(awk -v x="$p" 'BEGIN {printf "%.1f", x / 1000}')" "$(awk -v x="$t" 'BEGIN {printf "%.1f", x / 1000}')" "$(ratio "$p" "$t")"
 done
 
 printf '\n%-100s %12s %14s %8s\n' benchmark "program ms" "floor ms" ratio

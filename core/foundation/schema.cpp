@@ -257,6 +257,10 @@ QStringList laterAdditions()
     for (const auto &[table, column] : {std::pair{QStringLiteral("客户档案"), QStringLiteral("客户编号")},
                                         std::pair{QStringLiteral("会员档案"), QStringLiteral("会员编号")}})
         statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_length ON %1 (length(%2), %2)").arg(table, column);
+    // Settlement finds a vehicle's ranking row of the day by plate and day, and the vehicle
+    // ranking sums the rows by plate: with the summed columns in the index, both are answered
+    // from it alone instead of visiting a million rows one by one.
+    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_租赁排名_plate_day ON 租赁排名 (车牌号, 记录日期, 出租次数, 时长, 租金)");
     return statements;
 }
 

@@ -100,6 +100,8 @@ private slots:
     void rowsPastFirstPageHaveValues_data() { EngineDb::addRows(); }
     void rowsPastFirstPageHaveValues();
     void pagesInAnyOrderMatchTheList_data() { EngineDb::addRows(); }
+    void jumpsReadTheirPage();
+    void jumpsReadTheirPage_data() { EngineDb::addRows(); }
     void pagesInAnyOrderMatchTheList();
     void entryChecksInOrderAndStores_data() { EngineDb::addRows(); }
     void entryChecksInOrderAndStores();
@@ -180,6 +182,41 @@ void TestFormBases::pagesInAnyOrderMatchTheList()
             for (int row = page * PagedSqlModel::pageSize; row < qMin(expected.size(), (page + 1) * PagedSqlModel::pageSize); ++row) {
                 const QSqlRecord r = model.record(row);
                 QCOMPARE(r.value(0).toString() + r.value(1).toString(), expected.at(row));
+            }
+        }
+    }
+}
+
+void TestFormBases::jumpsReadTheirPage()
+{
+    ENGINE_DB(db);
+    addDrivers(db, 2100);
+    // Consecutive keys both ways; keys with holes, from deletions and from a filter.
+    const QStringList lists{QStringLiteral("select ID, 姓名 from 司机档案 order by ID"),
+                            QStringLiteral("select ID, 姓名 from 司机档案 order by ID desc"),
+                            QStringLiteral("select ID, 姓名 from 司机档案 where ID <> 700 and ID <> 1900 order by ID"),
+                            QStringLiteral("select ID, 姓名 from 司机档案 where ID > 40 and ID < 1990 and ID <> 1000 order by ID desc")};
+    for (const QString &sql : lists) {
+        QStringList expected;
+        QSqlQuery all(db.db());
+        QVERIFY(all.exec(sql));
+        while (all.next())
+            expected << all.value(0).toString() + all.value(1).toString();
+        const int pages = (expected.size() + PagedSqlModel::pageSize - 1) / PagedSqlModel::pageSize;
+        // Each jump in a fresh model, so that no page read before leads to it; then the pages
+        // around it, read from its edges.
+        for (int jump : {2, pages / 2, pages - 3}) {
+            PagedSqlModel model;
+            SqlStatement statement;
+            statement.sql = sql;
+            QVERIFY(model.setStatement(statement));
+            QCOMPARE(model.keyColumn(), QStringLiteral("ID"));
+            for (int page : {jump, jump + 1, jump - 1, pages - 1}) {
+                for (int row = page * PagedSqlModel::pageSize; row < qMin(expected.size(), (page + 1) * PagedSqlModel::pageSize);
+                     ++row) {
+                    const QSqlRecord r = model.record(row);
+                    QCOMPARE(r.value(0).toString() + r.value(1).toString(), expected.at(row));
+                }
             }
         }
     }

@@ -36,6 +36,8 @@ private slots:
     void nextnumber();
     void numberDrawFromIndex_data() { EngineDb::addRows(); }
     void numberDrawFromIndex();
+    void rankingRowsFromIndex_data() { EngineDb::addRows(); }
+    void rankingRowsFromIndex();
     void nextdaynumber_data() { EngineDb::addRows(); }
     void nextdaynumber();
     void builders_data() { EngineDb::addRows(); }
@@ -275,6 +277,31 @@ void TestFoundation::numberDrawFromIndex()
         db.exec(QStringLiteral("reset enable_sort"));
     db.exec(QStringLiteral("insert into 会员档案 (会员编号, 姓名) values ('99999', 'x'), ('100000', 'y')"));
     QCOMPARE(Session::bast().nextnumber(QStringLiteral("会员档案"), QStringLiteral("会员编号"), 5), QStringLiteral("100001"));
+}
+
+void TestFoundation::rankingRowsFromIndex()
+{
+    ENGINE_DB(db);
+    db.exec(QStringLiteral("drop index ix_租赁排名_plate_day"));
+    Schema::addLaterIndexes(db.db());
+    if (db.kind() == pMSSQL)
+        db.exec(QStringLiteral("set enable_seqscan = off"));
+    // The row settlement adds to, and the vehicle ranking's sums, without reading the table.
+    const QStringList statements{
+        QStringLiteral("update 租赁排名 set 出租次数 = 出租次数 + 1 where 车牌号 = 'A1' and 记录日期 = '2026-03-09'"),
+        QStringLiteral("select 车牌号, sum(出租次数), sum(时长), sum(租金) from 租赁排名 where 出租次数 > 0 group by 车牌号")};
+    for (const QString &statement : statements) {
+        QSqlQuery plan(db.db());
+        QVERIFY(plan.exec(QStringLiteral("explain %1 %2").arg(db.kind() == pAccess ? QStringLiteral("query plan") : QString(), statement)));
+        QString text;
+        while (plan.next())
+            text += plan.value(plan.record().count() - 1).toString() + QLatin1Char('\n');
+        QVERIFY2(text.contains(QStringLiteral("ix_租赁排名_plate_day")), qPrintable(text));
+        if (db.kind() == pAccess && statement.startsWith(QLatin1String("select")))
+            QVERIFY2(text.contains(QStringLiteral("COVERING INDEX")), qPrintable(text));
+    }
+    if (db.kind() == pMSSQL)
+        db.exec(QStringLiteral("reset enable_seqscan"));
 }
 
 void TestFoundation::nextdaynumber()
