@@ -283,7 +283,7 @@ void TestFoundation::rankingRowsFromIndex()
 {
     ENGINE_DB(db);
     db.exec(QStringLiteral("drop index ix_租赁排名_plate_day"));
-    Schema::addLaterIndexes(db.db());
+    Schema::addLaterAdditions(db.db());
     if (db.kind() == pMSSQL)
         db.exec(QStringLiteral("set enable_seqscan = off"));
     // The row settlement adds to, and the vehicle ranking's sums, without reading the table.
