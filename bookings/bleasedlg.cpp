@@ -1,6 +1,7 @@
 #include "bleasedlg.h"
 #include "datefield.h"
 #include "detailpanels.h"
+#include "formhelpers.h"
 #include "formparts.h"
 #include "formservice.h"
 #include "helpers.h"
@@ -266,10 +267,12 @@ bool Tfrmblease::bookvehicles()
     // The deposit is stored as a number: a text that is none is the operator's to correct.
     bool depositOk = false;
     Money deposit = Money::fromText(m_deposit->text().trimmed(), &depositOk);
-    if (!depositOk) {
+    if (!depositOk || !NumberInput::isNumberOrEmpty(m_deposit->text())) {
         m_deposit->selectAll();
         return stop(QStringLiteral("押金金额输入有误，请您输入正确的金额！"), m_deposit, true);
     }
+    if (!lengthsAccepted(QStringLiteral("车辆预租"), {{m_handler, QStringLiteral("经手人")}}))
+        return false;
     if (deposit.isZero()) {
         if (!Messages::confirm(QStringLiteral("您尚未输入预租押金,是否要放弃输入押金的操作?"))) {
             m_deposit->setFocus();

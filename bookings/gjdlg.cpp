@@ -129,7 +129,14 @@ bool Tfrmgj::payoffaccount()
     payoff.received = m_received->text();
     payoff.remark = m_remark->text();
     // An amount that is no number is told before anything is written, at its field.
-    const OnAccount::Field invalid = OnAccount::invalidField(payoff);
+    OnAccount::Field invalid = OnAccount::invalidField(payoff);
+    // Nor may an amount carry a sign: what the inputs let the operator type is all they take.
+    const QList<QPair<OnAccount::Field, QString>> typed{{OnAccount::Field::Continued, payoff.continued},
+                                                        {OnAccount::Field::WriteOff, payoff.writeOff},
+                                                        {OnAccount::Field::Received, payoff.received}};
+    for (const auto &[field, text] : typed)
+        if (invalid == OnAccount::Field::None && !NumberInput::isNumberOrEmpty(text))
+            invalid = field;
     if (invalid != OnAccount::Field::None) {
         Messages::warning(OnAccount::invalidText(invalid));
         QLineEdit *field = invalid == OnAccount::Field::Continued ? m_continued

@@ -292,7 +292,8 @@ bool Tfrmcarrelet::renewrental()
     }
     bool ok = false;
     const Money charge = Money::fromText(m_charge->text(), &ok);
-    if (!ok) {
+    // No sign: a negative charge would pay rent back.
+    if (!ok || !NumberInput::isNumberOrEmpty(m_charge->text())) {
         Messages::warning(QStringLiteral("续租金必须是数字，请您重新输入！"));
         m_charge->setFocus();
         m_charge->selectAll();

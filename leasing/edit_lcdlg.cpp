@@ -4,6 +4,7 @@
 #include "chosecusdlg.h"
 #include "datefield.h"
 #include "detailpanels.h"
+#include "formhelpers.h"
 #include "formparts.h"
 #include "formservice.h"
 #include "helpers.h"
@@ -426,7 +427,7 @@ bool Tfrmedit_lc::amountAccepted(QLineEdit *field, const QString &caption)
 {
     bool ok = false;
     Money::fromText(field->text(), &ok);
-    if (ok)
+    if (ok && NumberInput::isNumberOrEmpty(field->text()))
         return true;
     Messages::warning(caption + QStringLiteral("必须是数字，请您重新输入！"));
     m_tabs->setCurrentIndex(0);
@@ -445,6 +446,14 @@ bool Tfrmedit_lc::savemodification()
     if (!amountAccepted(m_deposit, QStringLiteral("押金总计")) || !amountAccepted(m_rentTotal, QStringLiteral("租金总计"))
         || (m_received->isEnabled() && !amountAccepted(m_received, QStringLiteral("实收租金"))))
         return false;
+    if (!lengthsAccepted(QStringLiteral("车辆出租"), {{m_guarantorName, QStringLiteral("担保人")},
+                                                   {m_guarantorDocument, QStringLiteral("证件")},
+                                                   {m_guarantorDocumentNumber, QStringLiteral("证件号码")},
+                                                   {m_guarantorPhone, QStringLiteral("联系电话")},
+                                                   {m_guarantorEmployer, QStringLiteral("所属单位")}})) {
+        m_tabs->setCurrentIndex(3);
+        return false;
+    }
     // The vehicles of a running rental carry its mark: it cannot be left without one.
     if (Modification::vehiclesOut(m_state) && m_vehicles->count() == 0) {
         Messages::error(Modification::noVehicleText());

@@ -3,6 +3,7 @@
 #include "contractreport.h"
 #include "datefield.h"
 #include "detailpanels.h"
+#include "formhelpers.h"
 #include "formparts.h"
 #include "formservice.h"
 #include "helpers.h"
@@ -358,6 +359,22 @@ bool Tfrmleasecar::rentcars()
             if (field.second.trimmed().isEmpty())
                 return stop(QStringLiteral("担保人信息填写不全!"), field.first, true);
     }
+    // An amount that is no number would be stored as 0: it goes back to the operator instead.
+    if (!NumberInput::isNumberOrEmpty(m_deposit->text())) {
+        m_deposit->selectAll();
+        return stop(QStringLiteral("押金金额输入有误，请您输入正确的金额！"), m_deposit, true);
+    }
+    if (!NumberInput::isNumberOrEmpty(m_vehicleEntry->rentField()->text())) {
+        m_vehicleEntry->rentField()->selectAll();
+        return stop(QStringLiteral("租金金额输入有误，请您输入正确的金额！"), m_vehicleEntry->rentField(), true);
+    }
+    if (!lengthsAccepted(QStringLiteral("车辆出租"), {{m_handler, QStringLiteral("经手人")},
+                                                   {m_guarantorName, QStringLiteral("担保人")},
+                                                   {m_guarantorDocument, QStringLiteral("证件")},
+                                                   {m_guarantorDocumentNumber, QStringLiteral("证件号码")},
+                                                   {m_guarantorPhone, QStringLiteral("联系电话")},
+                                                   {m_guarantorEmployer, QStringLiteral("所属单位")}}))
+        return false;
     if (AmountInput::value(m_deposit).isZero()
         && !Messages::confirm(QStringLiteral("您尚未输入租车押金,是否要放弃输入押金的操作?"))) {
         m_deposit->setFocus();

@@ -301,6 +301,13 @@ bool Tfrmpayment::returnTimeAccepted()
 {
     if (!m_rental)
         return false;
+    // What was received is stored as a number: a text that is none goes back to the operator.
+    if (!NumberInput::isNumberOrEmpty(m_received->text())) {
+        Messages::warning(QStringLiteral("实收金额必须是数字，请您重新输入！"));
+        m_received->setFocus();
+        m_received->selectAll();
+        return false;
+    }
     const QString refusal = Settlement::returnTimeRefusal(m_rental->start, returnTime(), QDateTime::currentDateTime());
     if (refusal.isEmpty())
         return true;
