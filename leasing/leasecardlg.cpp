@@ -360,11 +360,17 @@ bool Tfrmleasecar::rentcars()
                 return stop(QStringLiteral("担保人信息填写不全!"), field.first, true);
     }
     // An amount that is no number would be stored as 0: it goes back to the operator instead.
-    if (!NumberInput::isNumberOrEmpty(m_deposit->text())) {
+    // (A vehicle taken off a booking taken over may leave a computed amount below 0.)
+    const auto isAmount = [](const QLineEdit *field) {
+        bool ok = false;
+        Money::fromText(field->text(), &ok);
+        return ok;
+    };
+    if (!isAmount(m_deposit)) {
         m_deposit->selectAll();
         return stop(QStringLiteral("押金金额输入有误，请您输入正确的金额！"), m_deposit, true);
     }
-    if (!NumberInput::isNumberOrEmpty(m_vehicleEntry->rentField()->text())) {
+    if (!isAmount(m_vehicleEntry->rentField())) {
         m_vehicleEntry->rentField()->selectAll();
         return stop(QStringLiteral("租金金额输入有误，请您输入正确的金额！"), m_vehicleEntry->rentField(), true);
     }

@@ -256,6 +256,9 @@ const QHash<QString, FormCase> &formCases()
 
 const QStringList badAmounts{QStringLiteral("1.2.3"), QStringLiteral("abc"), QStringLiteral("."), QStringLiteral("-"),
                              QStringLiteral("1e400"), QStringLiteral("-5"), QStringLiteral("1e20")};
+// Texts that are no amount at all.
+const QStringList notAmounts{QStringLiteral("1.2.3"), QStringLiteral("abc"), QStringLiteral("."), QStringLiteral("-"),
+                             QStringLiteral("1e400"), QStringLiteral("1e20")};
 const QString tooLong(RowWriter::textLimit + 1, QChar(u'长'));
 const QString lengthText = QStringLiteral("的内容太长");
 
@@ -271,8 +274,8 @@ QList<Row> rows()
 {
     const QString required = QString(); // an empty required amount
     return {
-        {QStringLiteral("车辆出租"), QStringLiteral("deposit"), badAmounts, QStringLiteral("押金金额输入有误")},
-        {QStringLiteral("车辆出租"), QStringLiteral("rent"), badAmounts, QStringLiteral("租金金额输入有误")},
+        {QStringLiteral("车辆出租"), QStringLiteral("deposit"), notAmounts, QStringLiteral("押金金额输入有误")},
+        {QStringLiteral("车辆出租"), QStringLiteral("rent"), notAmounts, QStringLiteral("租金金额输入有误")},
         {QStringLiteral("车辆出租"), QStringLiteral("handler"), {tooLong}, lengthText},
         {QStringLiteral("车辆出租"), QStringLiteral("guarantorName"), {tooLong}, lengthText},
         {QStringLiteral("车辆出租"), QStringLiteral("guarantorDocumentNumber"), {tooLong}, lengthText},
