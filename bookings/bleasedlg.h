@@ -6,20 +6,20 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDialog>
-#include <QPointer>
 #include <QStringList>
 
 class CustomerBox;
 class DateField;
 class DateTimeField;
+class DriverField;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class Tfrmchosemotorman;
+class RenterEntry;
+class VehicleEntry;
 class VehicleListPanel;
-struct VehicleRow;
 
 // What the booking voucher "预租凭据" prints.
 struct BookingVoucher
@@ -77,8 +77,8 @@ public:
     BookingVoucher voucher() const;
     bool isSaved() const { return m_saved; }
     QString bookingNumber() const { return m_number; }
-    VehicleListPanel *vehicleList() const { return m_vehicles; }
-    CustomerBox *customerBox() const { return m_customerBox; }
+    VehicleListPanel *vehicleList() const;
+    CustomerBox *customerBox() const;
 
 signals:
     // A booking was stored, so that a list behind reloads.
@@ -86,23 +86,13 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
 
 private:
     void buildForm();
-    void applyCustomerKind();
     // The mode is one of the four and the period complete and in order, or the operator is
     // told what is wrong (the focus on it).
     bool checkPeriod();
-    void prepareForAdding();
-    void appendVehicle(const VehicleRow &vehicle);
-    void addChosenCar(const QString &plate);
-    void showRenterNumber(const QString &number);
-    Money vehicleRent(const QString &plate) const;
-    Money vehicleDeposit(const QString &plate) const;
-    void setAmounts(Money deposit, Money rent);
     void updatePeriodLock();
-    bool isAutomatic() const;
     bool isMember() const;
 
     QRadioButton *m_auto;
@@ -114,28 +104,17 @@ private:
     QComboBox *m_mode;
     DateTimeField *m_start;
     DateTimeField *m_end;
-    QLineEdit *m_drivers;
-    QPushButton *m_driverButton;
+    DriverField *m_drivers;
     QLineEdit *m_deposit;
     QLineEdit *m_handler;
     DateField *m_registerDate;
     QLabel *m_operator;
-    QLabel *m_numberCaption;
-    QLineEdit *m_customerNumber;
-    QPushButton *m_chooseCustomer;
-    QPushButton *m_addCustomer;
-    QPushButton *m_readCard;
-    CustomerBox *m_customerBox;
-    QLineEdit *m_plate;
-    QPushButton *m_chooseCar;
-    QPushButton *m_removeCar;
-    VehicleListPanel *m_vehicles;
-    QLineEdit *m_rent;
+    RenterEntry *m_renter;
+    VehicleEntry *m_vehicleEntry;
     QPushButton *m_ok;
     QPushButton *m_print;
     QPushButton *m_reset;
     QPushButton *m_exit;
-    QPointer<Tfrmchosemotorman> m_driverPopup;
 
     bool m_saved = false;
     QString m_number;

@@ -34,23 +34,9 @@ Tfrmgj::Tfrmgj(QWidget *parent) : QDialog(parent)
 
 void Tfrmgj::buildForm()
 {
-    m_number = named(new QComboBox(this), QStringLiteral("contractNumber"));
-    m_number->setEditable(true);
-    m_number->setInsertPolicy(QComboBox::NoInsert);
+    m_number = RentalSummary::createNumberField(this);
     m_load = FormParts::commandButton(QStringLiteral("调入"), QStringLiteral("loadButton"), this);
-    m_name = DisplayField::create(this, QStringLiteral("name"));
-    m_sex = DisplayField::create(this, QStringLiteral("sex"));
-    m_kind = DisplayField::create(this, QStringLiteral("kind"));
-    m_document = DisplayField::create(this, QStringLiteral("document"));
-    m_documentNumber = DisplayField::create(this, QStringLiteral("documentNumber"));
-    m_vehicles = new VehicleListPanel({QStringLiteral("车牌号"), QStringLiteral("类型"), QStringLiteral("名称"),
-                                          QStringLiteral("颜色"), QStringLiteral("状态")},
-        -1, this);
-    m_period = named(new QLabel(this), QStringLiteral("period"));
-    m_leaseType = DisplayField::create(this, QStringLiteral("leaseType"));
-    m_mode = DisplayField::create(this, QStringLiteral("rentMode"));
-    m_drivers = DisplayField::create(this, QStringLiteral("drivers"));
-    m_paidDeposit = DisplayField::create(this, QStringLiteral("paidDeposit"));
+    m_summary = RentalSummary::withRegisterDetails(this);
     m_rentTotal = DisplayField::create(this, QStringLiteral("rentTotal"));
     m_continued = named(new QLineEdit(this), QStringLiteral("continued"));
     m_writeOff = named(new QLineEdit(this), QStringLiteral("writeOff"));
@@ -67,26 +53,6 @@ void Tfrmgj::buildForm()
     top->addWidget(m_number, 1);
     top->addWidget(m_load);
 
-    auto *customerBox = new QGroupBox(QStringLiteral("客户信息"), this);
-    auto *customer = new QFormLayout(customerBox);
-    customer->addRow(QStringLiteral("姓    名"), m_name);
-    customer->addRow(QStringLiteral("性    别"), m_sex);
-    customer->addRow(QStringLiteral("类    型"), m_kind);
-    customer->addRow(QStringLiteral("证    件"), m_document);
-    customer->addRow(QStringLiteral("证件号码"), m_documentNumber);
-    customerBox->setMinimumWidth(300);
-
-    auto *termsBox = new QGroupBox(QStringLiteral("租赁信息"), this);
-    auto *terms = new QFormLayout(termsBox);
-    terms->addRow(QStringLiteral("租赁时间"), m_period);
-    terms->addRow(QStringLiteral("租赁类型"), m_leaseType);
-    terms->addRow(QStringLiteral("租赁模式"), m_mode);
-    terms->addRow(QStringLiteral("配备司机"), m_drivers);
-    terms->addRow(QStringLiteral("已付押金"), m_paidDeposit);
-
-    auto *vehicleBox = new QGroupBox(QStringLiteral("车辆信息"), this);
-    (new QVBoxLayout(vehicleBox))->addWidget(m_vehicles);
-
     auto *moneyBox = new QGroupBox(this);
     auto *money = new QGridLayout(moneyBox);
     money->addWidget(new QLabel(QStringLiteral("租金总计"), this), 0, 0);
@@ -101,8 +67,8 @@ void Tfrmgj::buildForm()
     money->addWidget(m_remark, 2, 1, 1, 3);
 
     auto *upper = new QHBoxLayout;
-    upper->addWidget(customerBox);
-    upper->addWidget(termsBox, 1);
+    upper->addWidget(m_summary->customerBox());
+    upper->addWidget(m_summary->termsBox(), 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton *b : {m_payoff, m_print, m_exit})
@@ -110,7 +76,7 @@ void Tfrmgj::buildForm()
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(upper);
-    layout->addWidget(vehicleBox, 1);
+    layout->addWidget(m_summary->vehicleBox(), 1);
     layout->addWidget(moneyBox);
     layout->addLayout(buttons);
     resize(860, 620);
@@ -122,14 +88,7 @@ void Tfrmgj::buildForm()
     connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void Tfrmgj::fillContractNumbers()
-{
-    const QString typed = m_number->currentText();
-    m_number->clear();
-    m_number->addItems(OnAccount::accountContractNumbers());
-    m_number->setCurrentIndex(-1);
-    m_number->setEditText(typed);
-}
+void Tfrmgj::fillContractNumbers() { RentalSummary::offerNumbers(m_number, OnAccount::accountContractNumbers()); }
 
 bool Tfrmgj::showaccount(const QString &number)
 {
@@ -147,24 +106,7 @@ bool Tfrmgj::showaccount(const QString &number)
     m_shown = rental.number;
     m_plates = PlateList::join(rental.plates);
     m_number->setEditText(rental.number);
-    const std::optional<RenterRow> renter = readRenter(RenterTable::isMemberKind(rental.customerKind), rental.customerNumber);
-    m_name->setText(renter ? renter->name : QString());
-    m_sex->setText(renter ? renter->sex : QString());
-    m_kind->setText(rental.customerKind);
-    m_document->setText(renter ? renter->document : QString());
-    m_documentNumber->setText(renter ? renter->documentNumber : QString());
-    m_vehicles->clearRows();
-    for (const QString &plate : rental.plates) {
-        const std::optional<VehicleRow> v = readVehicle(plate);
-        m_vehicles->appendRow(
-            {plate, v ? v->type : QString(), v ? v->name : QString(), v ? v->color : QString(), v ? v->status : QString()},
-            v ? v->photoPath : QString());
-    }
-    m_period->setText(LeasingText::minute(rental.start) + QStringLiteral(" 至 ") + LeasingText::minute(rental.end));
-    m_leaseType->setText(rental.leaseType);
-    m_mode->setText(rental.mode);
-    m_drivers->setText(rental.drivers);
-    m_paidDeposit->setText(rental.deposit.toString(0));
+    m_summary->show(rental);
     m_rentTotal->setText(rental.rentTotal.toString(0));
     const AccountProposal proposal = OnAccount::propose(rental);
     m_continued->setText(proposal.continued);
@@ -187,7 +129,14 @@ bool Tfrmgj::payoffaccount()
     payoff.received = m_received->text();
     payoff.remark = m_remark->text();
     // An amount that is no number is told before anything is written, at its field.
-    const OnAccount::Field invalid = OnAccount::invalidField(payoff);
+    OnAccount::Field invalid = OnAccount::invalidField(payoff);
+    // Nor may an amount carry a sign: what the inputs let the operator type is all they take.
+    const QList<QPair<OnAccount::Field, QString>> typed{{OnAccount::Field::Continued, payoff.continued},
+                                                        {OnAccount::Field::WriteOff, payoff.writeOff},
+                                                        {OnAccount::Field::Received, payoff.received}};
+    for (const auto &[field, text] : typed)
+        if (invalid == OnAccount::Field::None && !NumberInput::isNumberOrEmpty(text))
+            invalid = field;
     if (invalid != OnAccount::Field::None) {
         Messages::warning(OnAccount::invalidText(invalid));
         QLineEdit *field = invalid == OnAccount::Field::Continued ? m_continued

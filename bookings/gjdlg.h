@@ -10,7 +10,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class VehicleListPanel;
+class RentalSummary;
 
 // "挂帐结算": shows a rental returned on account, takes the money and settles it, and prints
 // the receipt of what was received.
@@ -35,17 +35,7 @@ private:
 
     QComboBox *m_number;
     QPushButton *m_load;
-    QLineEdit *m_name;
-    QLineEdit *m_sex;
-    QLineEdit *m_kind;
-    QLineEdit *m_document;
-    QLineEdit *m_documentNumber;
-    VehicleListPanel *m_vehicles;
-    QLabel *m_period;
-    QLineEdit *m_leaseType;
-    QLineEdit *m_mode;
-    QLineEdit *m_drivers;
-    QLineEdit *m_paidDeposit;
+    RentalSummary *m_summary;
     QLineEdit *m_rentTotal;
     QLineEdit *m_continued;
     QLineEdit *m_writeOff;

@@ -34,23 +34,9 @@ Tfrmpaybystages::Tfrmpaybystages(QWidget *parent) : QDialog(parent)
 
 void Tfrmpaybystages::buildForm()
 {
-    m_number = named(new QComboBox(this), QStringLiteral("contractNumber"));
-    m_number->setEditable(true);
-    m_number->setInsertPolicy(QComboBox::NoInsert);
+    m_number = RentalSummary::createNumberField(this);
     m_load = FormParts::commandButton(QStringLiteral("调入"), QStringLiteral("loadButton"), this);
-    m_name = DisplayField::create(this, QStringLiteral("name"));
-    m_sex = DisplayField::create(this, QStringLiteral("sex"));
-    m_kind = DisplayField::create(this, QStringLiteral("kind"));
-    m_document = DisplayField::create(this, QStringLiteral("document"));
-    m_documentNumber = DisplayField::create(this, QStringLiteral("documentNumber"));
-    m_vehicles = new VehicleListPanel({QStringLiteral("车牌号"), QStringLiteral("类型"), QStringLiteral("名称"),
-                                          QStringLiteral("颜色"), QStringLiteral("状态")},
-        -1, this);
-    m_period = named(new QLabel(this), QStringLiteral("period"));
-    m_leaseType = DisplayField::create(this, QStringLiteral("leaseType"));
-    m_mode = DisplayField::create(this, QStringLiteral("rentMode"));
-    m_drivers = DisplayField::create(this, QStringLiteral("drivers"));
-    m_paidDeposit = DisplayField::create(this, QStringLiteral("paidDeposit"));
+    m_summary = RentalSummary::withRegisterDetails(this);
     m_rentTotal = DisplayField::create(this, QStringLiteral("rentTotal"));
     m_count = DisplayField::create(this, QStringLiteral("paymentCount"));
     m_paid = DisplayField::create(this, QStringLiteral("paidAmount"));
@@ -66,26 +52,6 @@ void Tfrmpaybystages::buildForm()
     top->addWidget(new QLabel(QStringLiteral("合 同 号"), this));
     top->addWidget(m_number, 1);
     top->addWidget(m_load);
-
-    auto *customerBox = new QGroupBox(QStringLiteral("客户信息"), this);
-    auto *customer = new QFormLayout(customerBox);
-    customer->addRow(QStringLiteral("姓    名"), m_name);
-    customer->addRow(QStringLiteral("性    别"), m_sex);
-    customer->addRow(QStringLiteral("类    型"), m_kind);
-    customer->addRow(QStringLiteral("证    件"), m_document);
-    customer->addRow(QStringLiteral("证件号码"), m_documentNumber);
-    customerBox->setMinimumWidth(300);
-
-    auto *termsBox = new QGroupBox(QStringLiteral("租赁信息"), this);
-    auto *terms = new QFormLayout(termsBox);
-    terms->addRow(QStringLiteral("租赁时间"), m_period);
-    terms->addRow(QStringLiteral("租赁类型"), m_leaseType);
-    terms->addRow(QStringLiteral("租赁模式"), m_mode);
-    terms->addRow(QStringLiteral("配备司机"), m_drivers);
-    terms->addRow(QStringLiteral("已付押金"), m_paidDeposit);
-
-    auto *vehicleBox = new QGroupBox(QStringLiteral("车辆信息"), this);
-    (new QVBoxLayout(vehicleBox))->addWidget(m_vehicles);
 
     auto *moneyBox = new QGroupBox(QStringLiteral("结算信息"), this);
     auto *money = new QGridLayout(moneyBox);
@@ -103,8 +69,8 @@ void Tfrmpaybystages::buildForm()
     money->addWidget(m_date, 2, 3);
 
     auto *upper = new QHBoxLayout;
-    upper->addWidget(customerBox);
-    upper->addWidget(termsBox, 1);
+    upper->addWidget(m_summary->customerBox());
+    upper->addWidget(m_summary->termsBox(), 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton *b : {m_pay, m_print, m_exit})
@@ -112,7 +78,7 @@ void Tfrmpaybystages::buildForm()
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(upper);
-    layout->addWidget(vehicleBox, 1);
+    layout->addWidget(m_summary->vehicleBox(), 1);
     layout->addWidget(moneyBox);
     layout->addLayout(buttons);
     resize(860, 620);
@@ -124,24 +90,15 @@ void Tfrmpaybystages::buildForm()
     connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void Tfrmpaybystages::fillContractNumbers()
-{
-    const QString typed = m_number->currentText();
-    m_number->clear();
-    m_number->addItems(Installments::payableContractNumbers());
-    m_number->setCurrentIndex(-1);
-    m_number->setEditText(typed);
-}
+void Tfrmpaybystages::fillContractNumbers() { RentalSummary::offerNumbers(m_number, Installments::payableContractNumbers()); }
 
 void Tfrmpaybystages::clearShown()
 {
     m_rental.reset();
-    for (QLineEdit *field : {m_name, m_sex, m_kind, m_document, m_documentNumber, m_leaseType, m_mode, m_drivers, m_paidDeposit,
-             m_rentTotal, m_count, m_paid, m_balance})
+    m_summary->clear();
+    for (QLineEdit *field : {m_rentTotal, m_count, m_paid, m_balance})
         field->clear();
     m_amount->setText(QStringLiteral("0"));
-    m_period->clear();
-    m_vehicles->clearRows();
     m_pay->setEnabled(false);
     m_print->setEnabled(false);
 }
@@ -172,23 +129,7 @@ bool Tfrmpaybystages::showinstallmentcontract(const QString &number)
 
     m_rental = rental;
     m_number->setEditText(rental.number);
-    const std::optional<RenterRow> renter = readRenter(RenterTable::isMemberKind(rental.customerKind), rental.customerNumber);
-    m_name->setText(renter ? renter->name : QString());
-    m_sex->setText(renter ? renter->sex : QString());
-    m_kind->setText(rental.customerKind);
-    m_document->setText(renter ? renter->document : QString());
-    m_documentNumber->setText(renter ? renter->documentNumber : QString());
-    for (const QString &plate : rental.plates) {
-        const std::optional<VehicleRow> v = readVehicle(plate);
-        m_vehicles->appendRow(
-            {plate, v ? v->type : QString(), v ? v->name : QString(), v ? v->color : QString(), v ? v->status : QString()},
-            v ? v->photoPath : QString());
-    }
-    m_period->setText(LeasingText::minute(rental.start) + QStringLiteral(" 至 ") + LeasingText::minute(rental.end));
-    m_leaseType->setText(rental.leaseType);
-    m_mode->setText(rental.mode);
-    m_drivers->setText(rental.drivers);
-    m_paidDeposit->setText(rental.deposit.toString(0));
+    m_summary->show(rental);
     m_rentTotal->setText(rental.rentTotal.toString(0));
     m_count->setText(QString::number(figures->count));
     m_paid->setText(figures->paid.toString(2));

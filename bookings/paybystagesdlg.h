@@ -12,7 +12,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class VehicleListPanel;
+class RentalSummary;
 
 // "分期结算": takes one payment on one open contract and prints its receipt.
 class Tfrmpaybystages : public QDialog
@@ -38,17 +38,7 @@ private:
 
     QComboBox *m_number;
     QPushButton *m_load;
-    QLineEdit *m_name;
-    QLineEdit *m_sex;
-    QLineEdit *m_kind;
-    QLineEdit *m_document;
-    QLineEdit *m_documentNumber;
-    VehicleListPanel *m_vehicles;
-    QLabel *m_period;
-    QLineEdit *m_leaseType;
-    QLineEdit *m_mode;
-    QLineEdit *m_drivers;
-    QLineEdit *m_paidDeposit;
+    RentalSummary *m_summary;
     QLineEdit *m_rentTotal;
     QLineEdit *m_count;
     QLineEdit *m_paid;

@@ -2,9 +2,12 @@
 
 #include "personkind.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 class QComboBox;
+class QWidget;
 
 // Form-side companions of core reads: they fill inputs and speak to the operator.
 
@@ -15,3 +18,9 @@ void fillplates(QComboBox *pickList);
 // "该编号已存在,系统将重新生成一个编号,请您重新保存数据!" and answers false. A failed lookup
 // is reported and counts as taken, so nothing is stored under a number that may exist.
 bool numberfree(const QString &number, NumberKind kind);
+
+// The texts typed for columns of a table, as (input, column): the first one too long for its
+// column is told, gets the focus, and the answer is false. Forms that write through an
+// operation check before it runs, so that the embedded file (which keeps any length) and the
+// server refuse the same texts in the same words.
+bool lengthsAccepted(const QString &table, const QList<QPair<QWidget *, QString>> &inputs);

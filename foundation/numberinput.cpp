@@ -34,9 +34,10 @@ bool isNumberOrEmpty(const QString &text)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return true;
-    bool ok = false;
-    trimmed.toDouble(&ok);
-    return ok;
+    // What restrict() lets the operator type: no sign, exponent, "inf" or second point, and
+    // below a trillion, which every number and money column of both engines holds.
+    static const QRegularExpression shape(QStringLiteral("^(\\d+\\.?\\d*|\\.\\d+)$"));
+    return shape.match(trimmed).hasMatch() && trimmed.toDouble() < 1e12;
 }
 
 } // namespace NumberInput

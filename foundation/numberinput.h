@@ -17,7 +17,8 @@ QLineEdit *create(QWidget *parent, const QString &objectName);
 // Binds a number input to a column: shown in its shortest form ("40", "7.45"), stored as
 // typed (an empty input stores nothing).
 void bind(RecordBinder &binder, const QString &column, QLineEdit *edit);
-// True when the trimmed text is empty or a number.
+// True when the trimmed text is empty or a number as the input takes it: digits with at most
+// one ".", below a trillion.
 bool isNumberOrEmpty(const QString &text);
 
 } // namespace NumberInput

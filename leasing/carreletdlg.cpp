@@ -292,7 +292,10 @@ bool Tfrmcarrelet::renewrental()
     }
     bool ok = false;
     const Money charge = Money::fromText(m_charge->text(), &ok);
-    if (!ok) {
+    // Nor a sign on a later return: a negative charge would pay rent back. (An earlier return
+    // is refused by the renewal itself, whatever its charge.)
+    const bool later = m_rental && m_newEnd->value() > m_rental->end;
+    if (!ok || (later && !NumberInput::isNumberOrEmpty(m_charge->text()))) {
         Messages::warning(QStringLiteral("续租金必须是数字，请您重新输入！"));
         m_charge->setFocus();
         m_charge->selectAll();

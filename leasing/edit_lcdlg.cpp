@@ -2,9 +2,9 @@
 #include "addcusdlg.h"
 #include "chosecardlg.h"
 #include "chosecusdlg.h"
-#include "chosemotormandlg.h"
 #include "datefield.h"
 #include "detailpanels.h"
+#include "formhelpers.h"
 #include "formparts.h"
 #include "formservice.h"
 #include "helpers.h"
@@ -67,22 +67,17 @@ QWidget *Tfrmedit_lc::buildTermsTab()
     m_mode->addItems(rateModes());
     m_start = named(new DateTimeField(page), QStringLiteral("startTime"));
     m_end = named(new DateTimeField(page), QStringLiteral("endTime"));
-    m_drivers = named(new QLineEdit(page), QStringLiteral("drivers"));
-    m_driverButton = button(QStringLiteral("..."), QStringLiteral("driverButton"), page);
-    m_driverButton->setFixedWidth(32);
+    m_drivers = new DriverField(page);
     m_deposit = NumberInput::create(page, QStringLiteral("deposit"));
     m_rentTotal = NumberInput::create(page, QStringLiteral("rentTotal"));
     m_received = NumberInput::create(page, QStringLiteral("received"));
     m_actualReturn = named(new DateTimeField(page), QStringLiteral("actualReturn"));
     m_remark = named(new QLineEdit(page), QStringLiteral("remark"));
-    auto *driverRow = new QHBoxLayout;
-    driverRow->addWidget(m_drivers, 1);
-    driverRow->addWidget(m_driverButton);
     auto *form = new QFormLayout(page);
     form->addRow(QStringLiteral("租赁模式:"), m_mode);
     form->addRow(QStringLiteral("租车时间:"), m_start);
     form->addRow(QStringLiteral("预定还车时间:"), m_end);
-    form->addRow(QStringLiteral("司    机:"), driverRow);
+    form->addRow(QStringLiteral("司    机:"), m_drivers);
     form->addRow(QStringLiteral("押金总计:"), m_deposit);
     form->addRow(QStringLiteral("租金总计:"), m_rentTotal);
     form->addRow(QStringLiteral("实收租金:"), m_received);
@@ -205,7 +200,6 @@ void Tfrmedit_lc::buildForm()
     connect(m_reset, &QPushButton::clicked, this, &Tfrmedit_lc::resetmodification);
     connect(m_save, &QPushButton::clicked, this, &Tfrmedit_lc::savemodification);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_driverButton, &QPushButton::clicked, this, &Tfrmedit_lc::choosedrivers);
     connect(m_memberKind, &QRadioButton::toggled, this, &Tfrmedit_lc::applyCustomerKind);
     connect(m_customerNumber, &QLineEdit::returnPressed, this, &Tfrmedit_lc::lookupcustomer);
     connect(m_chooseCustomer, &QPushButton::clicked, this, &Tfrmedit_lc::choosecustomer);
@@ -241,7 +235,7 @@ void Tfrmedit_lc::clearmodification()
     m_mode->setCurrentIndex(-1);
     for (DateTimeField *time : {m_start, m_end, m_actualReturn})
         time->clearValue();
-    for (QLineEdit *line : {m_drivers, m_deposit, m_rentTotal, m_received, m_remark, m_customerNumber, m_plate,
+    for (QLineEdit *line : {m_drivers->edit(), m_deposit, m_rentTotal, m_received, m_remark, m_customerNumber, m_plate,
                             m_guarantorName, m_guarantorDocumentNumber, m_guarantorPhone})
         line->clear();
     m_guarantorDocument->setCurrentIndex(-1);
@@ -291,7 +285,7 @@ bool Tfrmedit_lc::loadmodification(const QString &number)
     m_mode->setCurrentIndex(rateModes().indexOf(r.mode));
     m_start->setValue(r.start);
     m_end->setValue(r.end);
-    m_drivers->setText(r.drivers);
+    m_drivers->edit()->setText(r.drivers);
     m_deposit->setText(r.deposit.toString(0));
     m_rentTotal->setText(r.rentTotal.toString(0));
     m_received->setText(Money::fromVariant(r.received).toString(0));
@@ -427,30 +421,13 @@ void Tfrmedit_lc::setmileage(int row, const QString &text)
         m_vehicles->setCell(row, MileageColumn, text.trimmed());
 }
 
-void Tfrmedit_lc::choosedrivers()
-{
-    if (m_driverPopup)
-        return;
-    m_driverPopup = new Tfrmchosemotorman(this);
-    connect(m_driverPopup, &Tfrmchosemotorman::driversChosen, m_drivers, &QLineEdit::setText);
-    connect(m_driverPopup, &QObject::destroyed, m_driverButton, [this] { m_driverButton->setEnabled(true); });
-    m_driverButton->setEnabled(false);
-    m_driverPopup->placeBeside(m_driverButton);
-    m_driverPopup->show();
-}
-
-void Tfrmedit_lc::moveEvent(QMoveEvent *event)
-{
-    QDialog::moveEvent(event);
-    if (m_driverPopup)
-        m_driverPopup->placeBeside(m_driverButton);
-}
+void Tfrmedit_lc::choosedrivers() { m_drivers->choose(); }
 
 bool Tfrmedit_lc::amountAccepted(QLineEdit *field, const QString &caption)
 {
     bool ok = false;
     Money::fromText(field->text(), &ok);
-    if (ok)
+    if (ok && NumberInput::isNumberOrEmpty(field->text()))
         return true;
     Messages::warning(caption + QStringLiteral("必须是数字，请您重新输入！"));
     m_tabs->setCurrentIndex(0);
@@ -469,6 +446,14 @@ bool Tfrmedit_lc::savemodification()
     if (!amountAccepted(m_deposit, QStringLiteral("押金总计")) || !amountAccepted(m_rentTotal, QStringLiteral("租金总计"))
         || (m_received->isEnabled() && !amountAccepted(m_received, QStringLiteral("实收租金"))))
         return false;
+    if (!lengthsAccepted(QStringLiteral("车辆出租"), {{m_guarantorName, QStringLiteral("担保人")},
+                                                   {m_guarantorDocument, QStringLiteral("证件")},
+                                                   {m_guarantorDocumentNumber, QStringLiteral("证件号码")},
+                                                   {m_guarantorPhone, QStringLiteral("联系电话")},
+                                                   {m_guarantorEmployer, QStringLiteral("所属单位")}})) {
+        m_tabs->setCurrentIndex(3);
+        return false;
+    }
     // The vehicles of a running rental carry its mark: it cannot be left without one.
     if (Modification::vehiclesOut(m_state) && m_vehicles->count() == 0) {
         Messages::error(Modification::noVehicleText());
@@ -484,7 +469,7 @@ bool Tfrmedit_lc::savemodification()
     in.contractNumber = m_loaded;
     in.loaded = m_read;
     in.mode = m_mode->currentText();
-    in.drivers = m_drivers->text();
+    in.drivers = m_drivers->edit()->text();
     in.start = m_start->value();
     in.end = m_end->value();
     in.deposit = amount(m_deposit);

@@ -4,11 +4,11 @@
 #include "settlement.h"
 
 #include <QDialog>
-#include <QPointer>
 #include <optional>
 
 class CustomerBox;
 class DateTimeField;
+class DriverField;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -16,7 +16,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
-class Tfrmchosemotorman;
 class VehicleListPanel;
 
 // Rental modification "租车信息修改": corrects a stored rental (terms, amounts, renter,
@@ -60,9 +59,6 @@ signals:
     // A modification was written, so that a list behind can reload.
     void modified(const QString &contractNumber);
 
-protected:
-    void moveEvent(QMoveEvent *event) override;
-
 private:
     void buildForm();
     QWidget *buildTermsTab();
@@ -85,8 +81,7 @@ private:
     QComboBox *m_mode;
     DateTimeField *m_start;
     DateTimeField *m_end;
-    QLineEdit *m_drivers;
-    QPushButton *m_driverButton;
+    DriverField *m_drivers;
     QLineEdit *m_deposit;
     QLineEdit *m_rentTotal;
     QLineEdit *m_received;
@@ -116,7 +111,6 @@ private:
     QPushButton *m_reset;
     QPushButton *m_save;
     QPushButton *m_cancel;
-    QPointer<Tfrmchosemotorman> m_driverPopup;
 
     QString m_loaded; // the contract number loaded, empty when none
     std::optional<RentalRecord> m_read; // the rental as loaded: a save over a change made since is refused

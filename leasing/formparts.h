@@ -5,6 +5,9 @@
 #include <QString>
 #include <QVariant>
 
+class QGroupBox;
+class QRadioButton;
+
 // Small pieces the leasing forms and printouts share.
 namespace LeasingText {
 // A rental time as the leasing forms show and print it: "yyyy-MM-dd hh:mm".
@@ -23,4 +26,6 @@ W *named(W *widget, const QString &name)
 }
 // A push button that Enter in a field never presses by accident.
 QPushButton *commandButton(const QString &caption, const QString &name, QWidget *parent);
+// Two exclusive choices side by side under a title, the first one chosen.
+QGroupBox *radioPair(const QString &title, QRadioButton *first, QRadioButton *second, QWidget *parent);
 } // namespace FormParts

@@ -1,13 +1,9 @@
 #include "leasecardlg.h"
 #include "settlement.h"
-#include "addcusdlg.h"
-#include "cardreader.h"
-#include "chosecardlg.h"
-#include "chosecusdlg.h"
-#include "chosemotormandlg.h"
 #include "contractreport.h"
 #include "datefield.h"
 #include "detailpanels.h"
+#include "formhelpers.h"
 #include "formparts.h"
 #include "formservice.h"
 #include "helpers.h"
@@ -19,7 +15,6 @@
 #include <QPointer>
 #include <QDateTimeEdit>
 #include <QAbstractItemView>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -32,7 +27,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -40,22 +34,11 @@ namespace {
 
 using FormParts::named;
 
+using FormParts::radioPair;
+
 QPushButton *button(const QString &caption, const QString &name, QWidget *parent)
 {
     return FormParts::commandButton(caption, name, parent);
-}
-
-QGroupBox *radioPair(const QString &title, QRadioButton *first, QRadioButton *second, QWidget *parent)
-{
-    auto *box = new QGroupBox(title, parent);
-    auto *layout = new QHBoxLayout(box);
-    layout->addWidget(first);
-    layout->addWidget(second);
-    auto *group = new QButtonGroup(box);
-    group->addButton(first);
-    group->addButton(second);
-    first->setChecked(true);
-    return box;
 }
 
 } // namespace
@@ -71,7 +54,7 @@ Tfrmleasecar::Tfrmleasecar(QWidget *parent) : QDialog(parent)
     m_start->clearValue();
     m_end->clearValue();
     m_print->setEnabled(false);
-    applyCustomerKind();
+    m_renter->setMember(isMember());
     m_guarantor->setChecked(false);
     updatePeriodLock();
 }
@@ -93,26 +76,21 @@ void Tfrmleasecar::buildForm()
     m_mode->setCurrentIndex(-1);
     m_start = named(new DateTimeField(this), QStringLiteral("startTime"));
     m_end = named(new DateTimeField(this), QStringLiteral("endTime"));
-    m_drivers = named(new QLineEdit(this), QStringLiteral("drivers"));
-    m_driverButton = button(QStringLiteral("..."), QStringLiteral("driverButton"), this);
+    m_drivers = new DriverField(this);
     m_deposit = named(new QLineEdit(QStringLiteral("0"), this), QStringLiteral("deposit"));
     m_handler = named(new QLineEdit(this), QStringLiteral("handler"));
     m_registerDate = named(new DateField(this), QStringLiteral("registerDate"));
     m_remark = named(new QLineEdit(this), QStringLiteral("remark"));
     m_operator = named(new QLabel(this), QStringLiteral("operatorName"));
-    m_numberCaption = named(new QLabel(QStringLiteral("客户编号"), this), QStringLiteral("numberCaption"));
-    m_customerNumber = named(new QLineEdit(this), QStringLiteral("customerNumber"));
-    m_chooseCustomer = button(QStringLiteral("选择"), QStringLiteral("chooseCustomerButton"), this);
-    m_addCustomer = button(QStringLiteral("添加"), QStringLiteral("addCustomerButton"), this);
-    m_readCard = button(QStringLiteral("读卡[F2]"), QStringLiteral("readCardButton"), this);
-    m_customerBox = new CustomerBox(this);
-    m_plate = named(new QLineEdit(this), QStringLiteral("plate"));
-    m_chooseCar = button(QStringLiteral("选择"), QStringLiteral("chooseCarButton"), this);
-    m_removeCar = button(QStringLiteral("删除"), QStringLiteral("removeCarButton"), this);
-    m_vehicles = new VehicleListPanel({QStringLiteral("车牌号"), QStringLiteral("类型"), QStringLiteral("名称"),
+    m_renter = new RenterEntry(this);
+    m_vehicleEntry = new VehicleEntry({QStringLiteral("车牌号"), QStringLiteral("类型"), QStringLiteral("名称"),
                                        QStringLiteral("当前里程"), QStringLiteral("日限里程")},
-                                      MileageColumn, this);
-    m_rent = named(new QLineEdit(QStringLiteral("0"), this), QStringLiteral("rent"));
+                                      MileageColumn,
+                                      [](const VehicleRow &v) {
+                                          return QStringList{v.plate.trimmed(), v.type, v.name, LeasingText::kilometres(v.mileage),
+                                                             LeasingText::kilometres(v.dailyLimit)};
+                                      },
+                                      this);
     m_guarantor = named(new QCheckBox(QStringLiteral("添加担保人"), this), QStringLiteral("guarantor"));
     m_guarantorName = named(new QLineEdit(this), QStringLiteral("guarantorName"));
     m_guarantorDocument = named(new QComboBox(this), QStringLiteral("guarantorDocument"));
@@ -128,12 +106,9 @@ void Tfrmleasecar::buildForm()
     m_reset = button(QStringLiteral("重置"), QStringLiteral("resetButton"), this);
     m_exit = button(QStringLiteral("退出"), QStringLiteral("exitButton"), this);
 
-    m_driverButton->setFixedWidth(32);
-    m_rent->setFixedWidth(140);
-    for (QLineEdit *amount : {m_deposit, m_rent}) {
-        NumberInput::restrict(amount);
-        AmountInput::keepZeroWhenEmpty(amount);
-    }
+    NumberInput::restrict(m_deposit);
+    AmountInput::keepZeroWhenEmpty(m_deposit);
+    m_vehicleEntry->setQuoteInputs(m_mode, m_start, m_end, m_auto, m_single, m_deposit);
 
     // Top: the modes and the booking to take over.
     auto *bookingBox = new QGroupBox(QStringLiteral("预租合同号"), this);
@@ -152,13 +127,10 @@ void Tfrmleasecar::buildForm()
     auto *periodLayout = new QFormLayout(periodBox);
     periodLayout->addRow(QStringLiteral("从"), m_start);
     periodLayout->addRow(QStringLiteral("到"), m_end);
-    auto *driverRow = new QHBoxLayout;
-    driverRow->addWidget(m_drivers, 1);
-    driverRow->addWidget(m_driverButton);
     auto *terms = new QFormLayout;
     terms->addRow(QStringLiteral("租赁模式"), m_mode);
     terms->addRow(periodBox);
-    terms->addRow(QStringLiteral("司    机"), driverRow);
+    terms->addRow(QStringLiteral("司    机"), m_drivers);
     terms->addRow(QStringLiteral("押    金"), m_deposit);
     terms->addRow(QStringLiteral("经 手 人"), m_handler);
     terms->addRow(QStringLiteral("登记日期"), m_registerDate);
@@ -168,32 +140,6 @@ void Tfrmleasecar::buildForm()
     termsBox->setLayout(terms);
 
     // Right: renter, vehicles, rent and guarantor.
-    auto *customerBox = new QGroupBox(QStringLiteral("客户信息"), this);
-    auto *customerLayout = new QVBoxLayout(customerBox);
-    auto *numberRow = new QHBoxLayout;
-    numberRow->addWidget(m_numberCaption);
-    numberRow->addWidget(m_customerNumber, 1);
-    numberRow->addWidget(m_chooseCustomer);
-    numberRow->addWidget(m_addCustomer);
-    numberRow->addWidget(m_readCard);
-    customerLayout->addLayout(numberRow);
-    customerLayout->addWidget(m_customerBox);
-
-    auto *vehicleBox = new QGroupBox(QStringLiteral("车辆信息"), this);
-    auto *vehicleLayout = new QVBoxLayout(vehicleBox);
-    auto *plateRow = new QHBoxLayout;
-    plateRow->addWidget(new QLabel(QStringLiteral("车 牌 号"), this));
-    plateRow->addWidget(m_plate, 1);
-    plateRow->addWidget(m_chooseCar);
-    plateRow->addWidget(m_removeCar);
-    vehicleLayout->addLayout(plateRow);
-    vehicleLayout->addWidget(m_vehicles, 1);
-    auto *rentRow = new QHBoxLayout;
-    rentRow->addStretch();
-    rentRow->addWidget(new QLabel(QStringLiteral("租金总计"), this));
-    rentRow->addWidget(m_rent);
-    vehicleLayout->addLayout(rentRow);
-
     auto *guarantorBox = new QGroupBox(this);
     auto *guarantorLayout = new QGridLayout(guarantorBox);
     guarantorLayout->addWidget(m_guarantor, 0, 0, 1, 4);
@@ -209,8 +155,8 @@ void Tfrmleasecar::buildForm()
     guarantorLayout->addWidget(m_guarantorEmployer, 3, 1, 1, 3);
 
     auto *right = new QVBoxLayout;
-    right->addWidget(customerBox);
-    right->addWidget(vehicleBox, 1);
+    right->addWidget(m_renter);
+    right->addWidget(m_vehicleEntry, 1);
     right->addWidget(guarantorBox);
     auto *middle = new QHBoxLayout;
     middle->addWidget(termsBox);
@@ -228,28 +174,26 @@ void Tfrmleasecar::buildForm()
     resize(1000, 680);
 
     // The counter's usual path: renter, rate mode, period, vehicles, amounts, handler, 确定.
-    const QList<QWidget *> path{m_customerNumber, m_mode, m_start, m_end, m_plate, m_drivers, m_deposit, m_rent,
-                                m_handler, m_registerDate, m_remark, m_ok};
+    QLineEdit *plate = m_vehicleEntry->plateField();
+    const QList<QWidget *> path{m_renter->numberField(), m_mode, m_start, m_end, plate, m_drivers->edit(), m_deposit,
+                                m_vehicleEntry->rentField(), m_handler, m_registerDate, m_remark, m_ok};
     for (int i = 1; i < path.size(); ++i)
         setTabOrder(path.at(i - 1), path.at(i));
-    m_customerNumber->setFocus();
+    m_renter->numberField()->setFocus();
 
     connect(m_auto, &QRadioButton::clicked, this, &Tfrmleasecar::recalcrental);
-    connect(m_manual, &QRadioButton::clicked, this, [this] { setAmounts(Money(), Money()); });
-    connect(m_memberKind, &QRadioButton::toggled, this, &Tfrmleasecar::applyCustomerKind);
-    connect(m_customerNumber, &QLineEdit::returnPressed, this, &Tfrmleasecar::lookupcustomer);
-    connect(m_chooseCustomer, &QPushButton::clicked, this, &Tfrmleasecar::choosecustomer);
-    connect(m_addCustomer, &QPushButton::clicked, this, &Tfrmleasecar::addcustomer);
-    connect(m_readCard, &QPushButton::clicked, this, &Tfrmleasecar::readmembercard);
-    auto *f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
-    connect(f2, &QShortcut::activated, this, &Tfrmleasecar::readmembercard);
-    connect(m_plate, &QLineEdit::returnPressed, this, [this] { addrentalcar(m_plate->text()); });
-    connect(m_chooseCar, &QPushButton::clicked, this, &Tfrmleasecar::choosecar);
-    connect(m_removeCar, &QPushButton::clicked, this, &Tfrmleasecar::removerentalcar);
-    connect(m_vehicles, &VehicleListPanel::rowDoubleClicked, this, &Tfrmleasecar::removerentalcar);
-    connect(m_vehicles, &VehicleListPanel::editorTextChanged, this, &Tfrmleasecar::setmileage);
-    connect(m_vehicles, &VehicleListPanel::countChanged, this, &Tfrmleasecar::updatePeriodLock);
-    connect(m_driverButton, &QPushButton::clicked, this, &Tfrmleasecar::choosedrivers);
+    connect(m_manual, &QRadioButton::clicked, this, [this] { m_vehicleEntry->setAmounts(Money(), Money()); });
+    connect(m_memberKind, &QRadioButton::toggled, m_renter, &RenterEntry::setMember);
+    connect(m_renter, &RenterEntry::found, this, [this, plate] {
+        (m_mode->isEnabled() && m_mode->currentIndex() < 0 ? static_cast<QWidget *>(m_mode) : plate)->setFocus();
+    });
+    connect(plate, &QLineEdit::returnPressed, this, [this, plate] { addrentalcar(plate->text()); });
+    connect(m_vehicleEntry->chooseButton(), &QPushButton::clicked, this, &Tfrmleasecar::choosecar);
+    connect(m_vehicleEntry->removeButton(), &QPushButton::clicked, this, &Tfrmleasecar::removerentalcar);
+    VehicleListPanel *vehicles = m_vehicleEntry->list();
+    connect(vehicles, &VehicleListPanel::rowDoubleClicked, this, &Tfrmleasecar::removerentalcar);
+    connect(vehicles, &VehicleListPanel::editorTextChanged, this, &Tfrmleasecar::setmileage);
+    connect(vehicles, &VehicleListPanel::countChanged, this, &Tfrmleasecar::updatePeriodLock);
     connect(m_loadBooking, &QPushButton::clicked, this, [this] { loadbooking(m_booking->currentText()); });
     connect(m_booking->lineEdit(), &QLineEdit::returnPressed, this, [this] { loadbooking(m_booking->currentText()); });
     connect(m_guarantor, &QCheckBox::toggled, this, [this](bool on) {
@@ -274,17 +218,6 @@ bool Tfrmleasecar::isAutomatic() const { return m_auto->isChecked(); }
 
 bool Tfrmleasecar::isMember() const { return m_memberKind->isChecked(); }
 
-void Tfrmleasecar::applyCustomerKind()
-{
-    const bool member = isMember();
-    const QString caption = member ? QStringLiteral("会员编号") : QStringLiteral("客户编号");
-    m_numberCaption->setText(caption);
-    m_customerBox->setNumberCaption(caption);
-    m_addCustomer->setEnabled(!member);
-    m_customerNumber->clear();
-    m_customerBox->clearBox();
-}
-
 void Tfrmleasecar::fillBookingNumbers()
 {
     m_booking->clear();
@@ -296,64 +229,22 @@ void Tfrmleasecar::fillBookingNumbers()
 void Tfrmleasecar::updatePeriodLock()
 {
     // The quoted amounts hold for one mode and period: they stay fixed while vehicles are listed.
-    const bool free = m_vehicles->count() == 0;
+    const bool free = m_vehicleEntry->list()->count() == 0;
     for (QWidget *input : std::initializer_list<QWidget *>{m_mode, m_start, m_end, m_single, m_multi})
         input->setEnabled(free);
 }
 
-void Tfrmleasecar::showRenterNumber(const QString &number)
-{
-    m_customerBox->clearBox();
-    m_customerNumber->setText(number);
-    m_customerNumber->selectAll();
-    const CustomerLookup found = findcustomer(number, true, isMember());
-    if (found.row)
-        m_customerBox->showRenter(*found.row);
-}
+VehicleListPanel *Tfrmleasecar::vehicleList() const { return m_vehicleEntry->list(); }
 
-void Tfrmleasecar::lookupcustomer()
-{
-    const QString number = m_customerNumber->text().trimmed();
-    const CustomerLookup found = findcustomer(number, false, isMember());
-    if (found.row) {
-        m_customerBox->showRenter(*found.row);
-        (m_mode->isEnabled() && m_mode->currentIndex() < 0 ? static_cast<QWidget *>(m_mode) : m_plate)->setFocus();
-        return;
-    }
-    if (found.settled || number.isEmpty())
-        return;
-    Tfrmchosecus picker(isMember(), number, this);
-    if (FormService::exec(&picker) == QDialog::Accepted)
-        showRenterNumber(picker.chosen());
-}
+CustomerBox *Tfrmleasecar::customerBox() const { return m_renter->box(); }
 
-void Tfrmleasecar::choosecustomer()
-{
-    Tfrmchosecus picker(isMember(), QString(), this);
-    if (FormService::exec(&picker) == QDialog::Accepted)
-        showRenterNumber(picker.chosen());
-}
+void Tfrmleasecar::lookupcustomer() { m_renter->lookup(); }
 
-void Tfrmleasecar::addcustomer()
-{
-    if (isMember())
-        return;
-    Tfrmaddcus entry(this);
-    if (FormService::exec(&entry) == QDialog::Accepted && !entry.storedNumber().isEmpty())
-        showRenterNumber(entry.storedNumber());
-}
+void Tfrmleasecar::choosecustomer() { m_renter->choose(); }
 
-bool Tfrmleasecar::readmembercard()
-{
-    QString text;
-    if (CardReader::readText(&text) != 0) {
-        Messages::error(QStringLiteral("初始化失败！"));
-        return false;
-    }
-    m_customerNumber->setText(text);
-    m_customerNumber->setFocus();
-    return true;
-}
+void Tfrmleasecar::addcustomer() { m_renter->add(); }
+
+bool Tfrmleasecar::readmembercard() { return m_renter->readCard(); }
 
 bool Tfrmleasecar::checkPeriodForAdding()
 {
@@ -362,115 +253,31 @@ bool Tfrmleasecar::checkPeriodForAdding()
         m_mode->setFocus();
         return false;
     }
-    if (m_start->isEmpty() || m_end->isEmpty()) {
-        Messages::error(QStringLiteral("请您输入租赁起始日期和时间！"));
-        (m_start->isEmpty() ? m_start : m_end)->setFocus();
-        return false;
-    }
-    if (m_end->value().date() < m_start->value().date()) {
-        Messages::error(QStringLiteral("您输入的起始日期有误，请您重新输入！"));
-        m_start->setFocus();
-        return false;
-    }
-    // A return the same day must still come after the start, or the rent turns negative.
-    if (m_end->value() <= m_start->value()) {
-        Messages::error(RentalStore::periodText());
-        m_end->setFocus();
-        return false;
-    }
-    return true;
-}
-
-void Tfrmleasecar::prepareForAdding()
-{
-    if (!m_single->isChecked())
-        return;
-    m_vehicles->clearRows();
-    setAmounts(Money(), Money());
-}
-
-Money Tfrmleasecar::vehicleRent(const QString &plate) const
-{
-    return wholeYuan(quoterent(plate, m_mode->currentText(), m_start->value(), m_end->value()));
-}
-
-Money Tfrmleasecar::vehicleDeposit(const QString &plate) const { return wholeYuan(cardeposit(plate)); }
-
-void Tfrmleasecar::setAmounts(Money deposit, Money rent)
-{
-    m_deposit->setText(deposit.toString(0));
-    m_rent->setText(rent.toString(0));
-}
-
-void Tfrmleasecar::appendVehicle(const VehicleRow &vehicle, bool addAmounts)
-{
-    m_vehicles->appendRow({vehicle.plate.trimmed(), vehicle.type, vehicle.name, LeasingText::kilometres(vehicle.mileage),
-                           LeasingText::kilometres(vehicle.dailyLimit)},
-                          vehicle.photoPath, vehicle.mileage);
-    if (addAmounts && isAutomatic())
-        setAmounts(AmountInput::value(m_deposit) + vehicleDeposit(vehicle.plate),
-                   AmountInput::value(m_rent) + vehicleRent(vehicle.plate));
+    return periodAccepted(m_start, m_end);
 }
 
 void Tfrmleasecar::addrentalcar(const QString &plateText)
 {
-    if (!checkPeriodForAdding())
-        return;
-    if (plateText.trimmed().isEmpty())
-        return;
-    prepareForAdding();
-    const CarLookup found = addcarbyplate(m_vehicles->plates(), plateText, true);
-    if (!found.settled) {
-        Tfrmchosecar picker(plateText.trimmed(), this);
-        if (FormService::exec(&picker) == QDialog::Accepted)
-            addChosenCar(picker.chosen());
-        return;
-    }
-    for (const VehicleRow &vehicle : found.added)
-        appendVehicle(vehicle);
-    m_plate->selectAll();
-}
-
-void Tfrmleasecar::addChosenCar(const QString &plate)
-{
-    prepareForAdding();
-    const CarLookup found = addcarbyplate(m_vehicles->plates(), plate, false);
-    for (const VehicleRow &vehicle : found.added)
-        appendVehicle(vehicle);
+    if (checkPeriodForAdding())
+        m_vehicleEntry->addTyped(plateText);
 }
 
 void Tfrmleasecar::choosecar()
 {
-    if (!checkPeriodForAdding())
-        return;
-    Tfrmchosecar picker(QString(), this);
-    if (FormService::exec(&picker) == QDialog::Accepted)
-        addChosenCar(picker.chosen());
+    if (checkPeriodForAdding())
+        m_vehicleEntry->choose();
 }
 
-void Tfrmleasecar::removerentalcar()
-{
-    if (m_vehicles->count() == 0) {
-        Messages::error(QStringLiteral("没有可以删除的对象！"));
-        return;
-    }
-    int row = m_vehicles->focusedRow();
-    if (row < 0)
-        row = m_vehicles->count() - 1;
-    const QString plate = m_vehicles->cell(row, PlateColumn);
-    if (isAutomatic())
-        setAmounts(AmountInput::value(m_deposit) - vehicleDeposit(plate), AmountInput::value(m_rent) - vehicleRent(plate));
-    m_vehicles->removeRow(row);
-}
+void Tfrmleasecar::removerentalcar() { m_vehicleEntry->removeVehicle(); }
 
 void Tfrmleasecar::setmileage(int row, const QString &text)
 {
-    if (row < 0 || row >= m_vehicles->count())
+    if (row < 0 || row >= vehicleList()->count())
         return;
-    const QVariant registered = m_vehicles->rowData(row);
+    const QVariant registered = vehicleList()->rowData(row);
     static const QRegularExpression whole(QStringLiteral("^\\d+$"));
     if (text.isEmpty()) {
-        m_vehicles->setCell(row, MileageColumn, LeasingText::kilometres(registered));
+        vehicleList()->setCell(row, MileageColumn, LeasingText::kilometres(registered));
         return;
     }
     if (!whole.match(text).hasMatch())
@@ -478,19 +285,10 @@ void Tfrmleasecar::setmileage(int row, const QString &text)
     // The odometer only moves forward from what the register says; a smaller number keeps it.
     const double typed = text.toDouble();
     const bool forward = registered.isNull() || typed > registered.toDouble();
-    m_vehicles->setCell(row, MileageColumn, forward ? text : LeasingText::kilometres(registered));
+    vehicleList()->setCell(row, MileageColumn, forward ? text : LeasingText::kilometres(registered));
 }
 
-void Tfrmleasecar::recalcrental()
-{
-    Money deposit;
-    Money rent;
-    for (const QString &plate : m_vehicles->plates()) {
-        deposit += vehicleDeposit(plate);
-        rent += vehicleRent(plate);
-    }
-    setAmounts(deposit, rent);
-}
+void Tfrmleasecar::recalcrental() { m_vehicleEntry->recalc(); }
 
 bool Tfrmleasecar::loadbooking(const QString &number)
 {
@@ -508,22 +306,22 @@ bool Tfrmleasecar::loadbooking(const QString &number)
     m_mode->setCurrentIndex(rateModes().indexOf(booking->mode));
     m_start->setValue(booking->start);
     m_end->setValue(booking->end);
-    m_drivers->setText(booking->drivers);
+    m_drivers->edit()->setText(booking->drivers);
 
-    m_customerBox->clearBox();
+    customerBox()->clearBox();
     if (const std::optional<RenterRow> renter = readRenter(member, booking->customerNumber))
-        m_customerBox->showRenter(*renter);
+        customerBox()->showRenter(*renter);
 
-    m_vehicles->clearRows();
+    vehicleList()->clearRows();
     Money rent;
     for (const QString &plate : booking->plates) {
         const std::optional<VehicleRow> vehicle = readVehicle(plate);
         if (!vehicle)
             continue;
-        appendVehicle(*vehicle, false);
-        rent += vehicleRent(vehicle->plate);
+        m_vehicleEntry->appendVehicle(*vehicle, false);
+        rent += m_vehicleEntry->rentOf(vehicle->plate);
     }
-    setAmounts(booking->deposit, rent);
+    m_vehicleEntry->setAmounts(booking->deposit, rent);
     if (booking->deposit.isZero() && rent.isZero())
         m_manual->setChecked(true);
     m_handler->setFocus();
@@ -540,18 +338,14 @@ bool Tfrmleasecar::rentcars()
         focus->setFocus();
         return false;
     };
-    if (m_customerBox->isEmpty())
-        return stop(QStringLiteral("请您填写客户信息！"), m_customerNumber);
-    if (m_vehicles->count() == 0)
-        return stop(QStringLiteral("请您选择车辆！"), m_plate);
+    if (customerBox()->isEmpty())
+        return stop(QStringLiteral("请您填写客户信息！"), m_renter->numberField());
+    if (vehicleList()->count() == 0)
+        return stop(QStringLiteral("请您选择车辆！"), m_vehicleEntry->plateField());
     if (m_mode->currentIndex() < 0)
         return stop(QStringLiteral("请您选择租赁模式！"), m_mode);
-    if (m_start->isEmpty() || m_end->isEmpty())
-        return stop(QStringLiteral("请您输入租赁起始日期和时间！"), m_start->isEmpty() ? m_start : m_end);
-    if (m_end->value().date() < m_start->value().date())
-        return stop(QStringLiteral("您输入的起始日期有误，请您重新输入！"), m_start);
-    if (m_end->value() <= m_start->value())
-        return stop(RentalStore::periodText(), m_end);
+    if (!periodAccepted(m_start, m_end))
+        return false;
     if (m_registerDate->isEmpty())
         return stop(QStringLiteral("请您输入登记日期！"), m_registerDate);
     if (m_guarantor->isChecked()) {
@@ -565,19 +359,41 @@ bool Tfrmleasecar::rentcars()
             if (field.second.trimmed().isEmpty())
                 return stop(QStringLiteral("担保人信息填写不全!"), field.first, true);
     }
+    // An amount that is no number would be stored as 0: it goes back to the operator instead.
+    // (A vehicle taken off a booking taken over may leave a computed amount below 0.)
+    const auto isAmount = [](const QLineEdit *field) {
+        bool ok = false;
+        Money::fromText(field->text(), &ok);
+        return ok;
+    };
+    if (!isAmount(m_deposit)) {
+        m_deposit->selectAll();
+        return stop(QStringLiteral("押金金额输入有误，请您输入正确的金额！"), m_deposit, true);
+    }
+    if (!isAmount(m_vehicleEntry->rentField())) {
+        m_vehicleEntry->rentField()->selectAll();
+        return stop(QStringLiteral("租金金额输入有误，请您输入正确的金额！"), m_vehicleEntry->rentField(), true);
+    }
+    if (!lengthsAccepted(QStringLiteral("车辆出租"), {{m_handler, QStringLiteral("经手人")},
+                                                   {m_guarantorName, QStringLiteral("担保人")},
+                                                   {m_guarantorDocument, QStringLiteral("证件")},
+                                                   {m_guarantorDocumentNumber, QStringLiteral("证件号码")},
+                                                   {m_guarantorPhone, QStringLiteral("联系电话")},
+                                                   {m_guarantorEmployer, QStringLiteral("所属单位")}}))
+        return false;
     if (AmountInput::value(m_deposit).isZero()
         && !Messages::confirm(QStringLiteral("您尚未输入租车押金,是否要放弃输入押金的操作?"))) {
         m_deposit->setFocus();
         return false;
     }
-    if (AmountInput::value(m_rent).isZero()) {
+    if (AmountInput::value(m_vehicleEntry->rentField()).isZero()) {
         if (isAutomatic())
-            return stop(QStringLiteral("请您输入租车租金！"), m_rent, true);
+            return stop(QStringLiteral("请您输入租车租金！"), m_vehicleEntry->rentField(), true);
         if (!Messages::confirm(QStringLiteral("您尚未输入租车租金,是否要放弃输入租金的操作?"))) {
-            m_rent->setFocus();
+            m_vehicleEntry->rentField()->setFocus();
             return false;
         }
-        m_rent->setText(QStringLiteral("0"));
+        m_vehicleEntry->rentField()->setText(QStringLiteral("0"));
     }
     if (!m_bookingNumber.isEmpty() && !Messages::confirm(QStringLiteral("确定要将预租车辆租出吗？"))) {
         resetrental();
@@ -585,22 +401,22 @@ bool Tfrmleasecar::rentcars()
     }
 
     RentalInput input;
-    input.customerNumber = m_customerBox->number();
+    input.customerNumber = customerBox()->number();
     input.member = isMember();
     input.multiple = m_multi->isChecked();
     input.mode = m_mode->currentText();
     input.start = m_start->value();
     input.end = m_end->value();
-    input.drivers = m_drivers->text();
+    input.drivers = m_drivers->edit()->text();
     input.deposit = AmountInput::value(m_deposit);
-    input.rent = AmountInput::value(m_rent);
+    input.rent = AmountInput::value(m_vehicleEntry->rentField());
     input.handler = m_handler->text();
     input.registerDate = m_registerDate->value();
     input.remark = m_remark->text();
     input.operatorName = Session::operatorName();
-    for (int row = 0; row < m_vehicles->count(); ++row) {
-        const QString mileage = m_vehicles->cell(row, MileageColumn).trimmed();
-        input.vehicles << RentalVehicle{m_vehicles->cell(row, PlateColumn),
+    for (int row = 0; row < vehicleList()->count(); ++row) {
+        const QString mileage = vehicleList()->cell(row, MileageColumn).trimmed();
+        input.vehicles << RentalVehicle{vehicleList()->cell(row, PlateColumn),
                                         mileage.isEmpty() ? QVariant() : QVariant(mileage.toDouble())};
     }
     input.guarantor = m_guarantor->isChecked();
@@ -664,17 +480,17 @@ void Tfrmleasecar::resetrental()
     m_single->setChecked(true);
     m_customerKind->setChecked(true);
     m_auto->setChecked(true);
-    m_vehicles->clearRows();
+    vehicleList()->clearRows();
     m_mode->setCurrentIndex(-1);
     m_start->clearValue();
     m_end->clearValue();
-    m_customerNumber->clear();
-    m_plate->clear();
-    m_drivers->clear();
+    m_renter->numberField()->clear();
+    m_vehicleEntry->plateField()->clear();
+    m_drivers->edit()->clear();
     m_handler->clear();
     m_booking->setEditText(QString());
-    m_customerBox->clearBox();
-    setAmounts(Money(), Money());
+    customerBox()->clearBox();
+    m_vehicleEntry->setAmounts(Money(), Money());
     m_registerDate->setValue(QDate::currentDate());
     m_ok->setEnabled(true);
     if (continuing) {
@@ -708,17 +524,7 @@ void Tfrmleasecar::printcontract()
     previewContract(sheet, this);
 }
 
-void Tfrmleasecar::choosedrivers()
-{
-    if (m_driverPopup)
-        return;
-    m_driverPopup = new Tfrmchosemotorman(this);
-    connect(m_driverPopup, &Tfrmchosemotorman::driversChosen, m_drivers, &QLineEdit::setText);
-    connect(m_driverPopup, &QObject::destroyed, m_driverButton, [this] { m_driverButton->setEnabled(true); });
-    m_driverButton->setEnabled(false);
-    m_driverPopup->placeBeside(m_driverButton);
-    m_driverPopup->show();
-}
+void Tfrmleasecar::choosedrivers() { m_drivers->choose(); }
 
 void Tfrmleasecar::keyPressEvent(QKeyEvent *event)
 {
@@ -729,11 +535,4 @@ void Tfrmleasecar::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-void Tfrmleasecar::moveEvent(QMoveEvent *event)
-{
-    QDialog::moveEvent(event);
-    if (m_driverPopup)
-        m_driverPopup->placeBeside(m_driverButton);
 }

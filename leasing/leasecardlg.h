@@ -9,13 +9,15 @@
 class CustomerBox;
 class DateField;
 class DateTimeField;
+class DriverField;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class Tfrmchosemotorman;
+class RenterEntry;
+class VehicleEntry;
 class VehicleListPanel;
 
 // Rental entry "车辆出租": puts one or more vehicles out to one renter under a new contract,
@@ -64,8 +66,8 @@ public:
     bool isSaved() const { return m_saved; }
     QString contractNumber() const { return m_contractNumber; }
     QString bookingNumber() const { return m_bookingNumber; }
-    VehicleListPanel *vehicleList() const { return m_vehicles; }
-    CustomerBox *customerBox() const { return m_customerBox; }
+    VehicleListPanel *vehicleList() const;
+    CustomerBox *customerBox() const;
 
 signals:
     // A rental was stored, so that a list behind can reload.
@@ -73,24 +75,12 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
 
 private:
     void buildForm();
-    void applyCustomerKind();
     void fillBookingNumbers();
     // Steps shared by the plate field and "选择": mode chosen, period filled and in order.
     bool checkPeriodForAdding();
-    // Single mode keeps one vehicle: empties the list and the amounts before adding.
-    void prepareForAdding();
-    // Lists the vehicle; with addAmounts its deposit and rent are added in automatic mode.
-    void appendVehicle(const VehicleRow &vehicle, bool addAmounts = true);
-    // The picker's choice: appended by exact plate, as its status checks were made.
-    void addChosenCar(const QString &plate);
-    void showRenterNumber(const QString &number);
-    Money vehicleRent(const QString &plate) const;
-    Money vehicleDeposit(const QString &plate) const;
-    void setAmounts(Money deposit, Money rent);
     void updatePeriodLock();
     bool isAutomatic() const;
     bool isMember() const;
@@ -106,24 +96,14 @@ private:
     QComboBox *m_mode;
     DateTimeField *m_start;
     DateTimeField *m_end;
-    QLineEdit *m_drivers;
-    QPushButton *m_driverButton;
+    DriverField *m_drivers;
     QLineEdit *m_deposit;
     QLineEdit *m_handler;
     DateField *m_registerDate;
     QLineEdit *m_remark;
     QLabel *m_operator;
-    QLabel *m_numberCaption;
-    QLineEdit *m_customerNumber;
-    QPushButton *m_chooseCustomer;
-    QPushButton *m_addCustomer;
-    QPushButton *m_readCard;
-    CustomerBox *m_customerBox;
-    QLineEdit *m_plate;
-    QPushButton *m_chooseCar;
-    QPushButton *m_removeCar;
-    VehicleListPanel *m_vehicles;
-    QLineEdit *m_rent;
+    RenterEntry *m_renter;
+    VehicleEntry *m_vehicleEntry;
     QCheckBox *m_guarantor;
     QLineEdit *m_guarantorName;
     QComboBox *m_guarantorDocument;
@@ -134,7 +114,6 @@ private:
     QPushButton *m_print;
     QPushButton *m_reset;
     QPushButton *m_exit;
-    QPointer<Tfrmchosemotorman> m_driverPopup;
 
     QString m_bookingNumber;
     bool m_saved = false;

@@ -61,25 +61,20 @@ Tfrmpayment::Tfrmpayment(QWidget *parent) : QDialog(parent)
 
 void Tfrmpayment::buildForm()
 {
-    m_number = named(new QComboBox(this), QStringLiteral("contractNumber"));
-    m_number->setEditable(true);
-    m_number->setInsertPolicy(QComboBox::NoInsert);
+    m_number = RentalSummary::createNumberField(this);
     m_load = button(QStringLiteral("调入"), QStringLiteral("loadButton"), this);
     m_actualReturn = named(new QCheckBox(QStringLiteral("实际还车时间"), this), QStringLiteral("actualReturn"));
     m_returnTime = named(new DateTimeField(this), QStringLiteral("returnTime"));
-    m_name = DisplayField::create(this, QStringLiteral("name"));
-    m_sex = DisplayField::create(this, QStringLiteral("sex"));
-    m_kind = DisplayField::create(this, QStringLiteral("kind"));
-    m_document = DisplayField::create(this, QStringLiteral("document"));
-    m_documentNumber = DisplayField::create(this, QStringLiteral("documentNumber"));
-    m_vehicles = new VehicleListPanel({QStringLiteral("车牌号"), QStringLiteral("初始里程"), QStringLiteral("日限里程"),
-                                       QStringLiteral("当前里程"), QStringLiteral("罚金")},
-                                      MileageColumn, this);
-    m_period = named(new QLabel(this), QStringLiteral("period"));
-    m_leaseType = DisplayField::create(this, QStringLiteral("leaseType"));
-    m_mode = DisplayField::create(this, QStringLiteral("rentMode"));
-    m_drivers = DisplayField::create(this, QStringLiteral("drivers"));
-    m_paidDeposit = DisplayField::create(this, QStringLiteral("paidDeposit"));
+    m_summary = new RentalSummary(
+        this,
+        {QStringLiteral("车牌号"), QStringLiteral("初始里程"), QStringLiteral("日限里程"), QStringLiteral("当前里程"),
+         QStringLiteral("罚金")},
+        MileageColumn, [](const QString &plate, const std::optional<VehicleRow> &vehicle) {
+            return QStringList{plate, vehicle ? LeasingText::kilometres(vehicle->mileage) : QString(),
+                               vehicle ? LeasingText::kilometres(vehicle->dailyLimit) : QString(), QStringLiteral("0"),
+                               QStringLiteral("0")};
+        });
+    m_vehicles = m_summary->vehicles();
     m_penaltyTotal = DisplayField::create(this, QStringLiteral("penaltyTotal"));
     m_due = DisplayField::create(this, QStringLiteral("amountDue"));
     m_writeOff = DisplayField::create(this, QStringLiteral("writeOff"));
@@ -102,26 +97,7 @@ void Tfrmpayment::buildForm()
     top->addWidget(m_actualReturn);
     top->addWidget(m_returnTime);
 
-    auto *customerBox = new QGroupBox(QStringLiteral("客户信息"), this);
-    auto *customer = new QFormLayout(customerBox);
-    customer->addRow(QStringLiteral("姓    名"), m_name);
-    customer->addRow(QStringLiteral("性    别"), m_sex);
-    customer->addRow(QStringLiteral("类    型"), m_kind);
-    customer->addRow(QStringLiteral("证    件"), m_document);
-    customer->addRow(QStringLiteral("证件号码"), m_documentNumber);
-
-    auto *vehicleBox = new QGroupBox(QStringLiteral("车辆信息"), this);
-    auto *vehicleLayout = new QVBoxLayout(vehicleBox);
-    vehicleLayout->addWidget(m_vehicles);
-
-    auto *termsBox = new QGroupBox(QStringLiteral("租赁信息"), this);
-    auto *terms = new QFormLayout(termsBox);
-    terms->addRow(QStringLiteral("租赁时间"), m_period);
-    terms->addRow(QStringLiteral("租赁类型"), m_leaseType);
-    terms->addRow(QStringLiteral("租赁模式"), m_mode);
-    terms->addRow(QStringLiteral("配备司机"), m_drivers);
-    terms->addRow(QStringLiteral("已付押金"), m_paidDeposit);
-    terms->addRow(QStringLiteral("罚金总计"), m_penaltyTotal);
+    m_summary->terms()->addRow(QStringLiteral("罚金总计"), m_penaltyTotal);
 
     auto *moneyBox = new QGroupBox(this);
     auto *money = new QGridLayout(moneyBox);
@@ -136,10 +112,9 @@ void Tfrmpayment::buildForm()
     money->addWidget(new QLabel(QStringLiteral("备注"), this), 2, 0);
     money->addWidget(m_remark, 2, 1, 1, 3);
 
-    customerBox->setMinimumWidth(300);
     auto *upper = new QHBoxLayout;
-    upper->addWidget(customerBox);
-    upper->addWidget(termsBox, 1);
+    upper->addWidget(m_summary->customerBox());
+    upper->addWidget(m_summary->termsBox(), 1);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -149,7 +124,7 @@ void Tfrmpayment::buildForm()
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(upper);
-    layout->addWidget(vehicleBox, 1);
+    layout->addWidget(m_summary->vehicleBox(), 1);
     layout->addWidget(moneyBox);
     layout->addLayout(buttons);
     resize(900, 640);
@@ -178,14 +153,7 @@ void Tfrmpayment::buildForm()
     connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void Tfrmpayment::fillContractNumbers()
-{
-    const QString typed = m_number->currentText();
-    m_number->clear();
-    m_number->addItems(openContractNumbers());
-    m_number->setCurrentIndex(-1);
-    m_number->setEditText(typed);
-}
+void Tfrmpayment::fillContractNumbers() { RentalSummary::offerNumbers(m_number, openContractNumbers()); }
 
 void Tfrmpayment::setCommandsEnabled(bool loaded)
 {
@@ -199,11 +167,9 @@ void Tfrmpayment::clearLoaded()
     m_contract.clear();
     m_rental.reset();
     m_amountDue = Money();
-    for (QLineEdit *field : {m_name, m_sex, m_kind, m_document, m_documentNumber, m_leaseType, m_mode, m_drivers,
-                             m_paidDeposit, m_penaltyTotal, m_due, m_received, m_writeOff, m_remark})
+    m_summary->clear();
+    for (QLineEdit *field : {m_penaltyTotal, m_due, m_received, m_writeOff, m_remark})
         field->clear();
-    m_period->clear();
-    m_vehicles->clearRows();
     recomputeDeposit();
     setCommandsEnabled(false);
     m_print->setEnabled(false);
@@ -239,26 +205,7 @@ bool Tfrmpayment::loadsettlement(const QString &number)
     m_contract = rental->number;
     m_rental = rental;
 
-    const std::optional<RenterRow> renter = readRenter(RenterTable::isMemberKind(rental->customerKind), rental->customerNumber);
-    m_name->setText(renter ? renter->name : QString());
-    m_sex->setText(renter ? renter->sex : QString());
-    m_kind->setText(rental->customerKind);
-    m_document->setText(renter ? renter->document : QString());
-    m_documentNumber->setText(renter ? renter->documentNumber : QString());
-
-    m_vehicles->clearRows();
-    for (const QString &plate : rental->plates) {
-        const std::optional<VehicleRow> vehicle = readVehicle(plate);
-        m_vehicles->appendRow({plate, vehicle ? LeasingText::kilometres(vehicle->mileage) : QString(),
-                               vehicle ? LeasingText::kilometres(vehicle->dailyLimit) : QString(), QStringLiteral("0"), QStringLiteral("0")},
-                              vehicle ? vehicle->photoPath : QString());
-    }
-
-    m_period->setText(LeasingText::minute(rental->start) + QStringLiteral(" 至 ") + LeasingText::minute(rental->end));
-    m_leaseType->setText(rental->leaseType);
-    m_mode->setText(rental->mode);
-    m_drivers->setText(rental->drivers);
-    m_paidDeposit->setText(rental->deposit.toString(0));
+    m_summary->show(*rental);
     m_penaltyTotal->setText(QStringLiteral("0"));
     m_remark->setText(getrentalremark(rental->number));
 
@@ -354,6 +301,13 @@ bool Tfrmpayment::returnTimeAccepted()
 {
     if (!m_rental)
         return false;
+    // What was received is stored as a number: a text that is none goes back to the operator.
+    if (!NumberInput::isNumberOrEmpty(m_received->text())) {
+        Messages::warning(QStringLiteral("实收金额必须是数字，请您重新输入！"));
+        m_received->setFocus();
+        m_received->selectAll();
+        return false;
+    }
     const QString refusal = Settlement::returnTimeRefusal(m_rental->start, returnTime(), QDateTime::currentDateTime());
     if (refusal.isEmpty())
         return true;

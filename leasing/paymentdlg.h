@@ -12,6 +12,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class RentalSummary;
 class VehicleListPanel;
 
 // Return and settlement "还车结算": loads an open rental, takes each vehicle's odometer reading
@@ -68,17 +69,8 @@ private:
     QPushButton *m_load;
     QCheckBox *m_actualReturn;
     DateTimeField *m_returnTime;
-    QLineEdit *m_name;
-    QLineEdit *m_sex;
-    QLineEdit *m_kind;
-    QLineEdit *m_document;
-    QLineEdit *m_documentNumber;
+    RentalSummary *m_summary;
     VehicleListPanel *m_vehicles;
-    QLabel *m_period;
-    QLineEdit *m_leaseType;
-    QLineEdit *m_mode;
-    QLineEdit *m_drivers;
-    QLineEdit *m_paidDeposit;
     QLineEdit *m_penaltyTotal;
     QLineEdit *m_due;
     QLineEdit *m_writeOff;

@@ -128,6 +128,8 @@ bool Tfrmothermoney::saveothermoney()
     }
     if (m_date->isEmpty())
         m_date->setValue(QDate::currentDate());
+    if (!lengthsAccepted(QStringLiteral("额外收支"), {{m_vehicle, QStringLiteral("涉及车辆")}, {m_handler, QStringLiteral("经手人")}}))
+        return false;
     if (m_remark->currentText().trimmed().isEmpty()) {
         Messages::warning(QStringLiteral("请您填写备注信息！"));
         m_remark->setFocus();
