@@ -131,8 +131,8 @@ bool Tfrmgj::payoffaccount()
     // An amount that is no number is told before anything is written, at its field.
     OnAccount::Field invalid = OnAccount::invalidField(payoff);
     // Nor may an amount carry a sign: what the inputs let the operator type is all they take.
-    const QList<QPair<OnAccount::Field, QString>> typed{{OnAccount::Field::Continued, payoff.continued},
-                                                        {OnAccount::Field::WriteOff, payoff.writeOff},
+    // 续付金额 is left out: its proposal, rent less deposit, is below 0 when the deposit is larger.
+    const QList<QPair<OnAccount::Field, QString>> typed{{OnAccount::Field::WriteOff, payoff.writeOff},
                                                         {OnAccount::Field::Received, payoff.received}};
     for (const auto &[field, text] : typed)
         if (invalid == OnAccount::Field::None && !NumberInput::isNumberOrEmpty(text))

@@ -25,6 +25,8 @@ private slots:
     void installmentsKeepTheirHistory();
     void returnedOnAccountThenPaidOff_data() { EngineDb::addRows(); }
     void returnedOnAccountThenPaidOff();
+    void depositAboveRentPaysOffAsProposed_data() { EngineDb::addRows(); }
+    void depositAboveRentPaysOffAsProposed();
 };
 
 namespace {
@@ -197,6 +199,23 @@ void TestOnAccount::returnedOnAccountThenPaidOff()
     QCOMPARE(getrentalremark(contract), QStringLiteral("付清"));
     QVERIFY(OnAccount::accountContractNumbers().isEmpty());
     QCOMPARE(vehicleStatus(db, QStringLiteral("京A1")), QStringLiteral("待租"));
+}
+
+void TestOnAccount::depositAboveRentPaysOffAsProposed()
+{
+    ENGINE_DB(db);
+    // The deposit exceeds the rent: the proposal of 续付金额 is below 0, and the form takes it
+    // as proposed, though the operator cannot type a sign himself.
+    addTwoVehicleRental(db, contract, 1000, 1300, QStringLiteral("挂帐"));
+    db.exec(QStringLiteral("update 车辆出租 set 实收金额 = 0, 续交金额 = 0, 抹零金额 = 0 where 合同号 = ?"), {contract});
+    ScriptedMessages messages;
+    Tfrmgj form;
+    enterNumber(&form, contract);
+    QCOMPARE(text(&form, "continued"), QStringLiteral("-300"));
+    QTest::mouseClick(child<QPushButton>(&form, "payoffButton"), Qt::LeftButton);
+    QCOMPARE(messages.lastText(), QStringLiteral("挂帐结算成功!"));
+    QCOMPARE(stateOf(db, contract), QStringLiteral("已结算"));
+    QCOMPARE(db.scalar(QStringLiteral("select 续交金额 from 车辆出租 where 合同号 = ?"), {contract}).toDouble(), -300.0);
 }
 
 QTEST_MAIN(TestOnAccount)

@@ -291,7 +291,7 @@ QList<Row> rows()
         {QStringLiteral("租车信息修改"), QStringLiteral("guarantorPhone"), {tooLong}, lengthText},
         {QStringLiteral("租车信息修改"), QStringLiteral("guarantorEmployer"), {tooLong}, lengthText},
         {QStringLiteral("车辆续租"), QStringLiteral("charge"), badAmounts, QStringLiteral("续租金必须是数字")},
-        {QStringLiteral("挂帐结算"), QStringLiteral("continued"), badAmounts + QStringList{required},
+        {QStringLiteral("挂帐结算"), QStringLiteral("continued"), notAmounts + QStringList{required},
          QStringLiteral("续付金额必须是数字")},
         {QStringLiteral("挂帐结算"), QStringLiteral("writeOff"), badAmounts + QStringList{required},
          QStringLiteral("抹零金额必须是数字")},
