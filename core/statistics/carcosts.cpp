@@ -38,7 +38,9 @@ const QList<Source> &sources()
     return all;
 }
 
-Money moneyOf(const QVariant &value)
+} // namespace
+
+Money summedMoney(const QVariant &value)
 {
     if (value.typeId() == QMetaType::QString) {
         bool ok = false;
@@ -48,8 +50,6 @@ Money moneyOf(const QVariant &value)
     }
     return Money::fromVariant(value);
 }
-
-} // namespace
 
 SqlStatement sumcarcosts(const Period &period, const QString &plate)
 {
@@ -92,8 +92,8 @@ Result<QList<Row>> rows(const SqlStatement &statement)
         return Outcome::refused(failedText(), query.lastError().text());
     QList<Row> result;
     while (query.next())
-        result << Row{query.value(0).toString(), moneyOf(query.value(1)), moneyOf(query.value(2)), moneyOf(query.value(3)),
-                      moneyOf(query.value(4)), moneyOf(query.value(5))};
+        result << Row{query.value(0).toString(), summedMoney(query.value(1)), summedMoney(query.value(2)), summedMoney(query.value(3)),
+                      summedMoney(query.value(4)), summedMoney(query.value(5))};
     if (query.lastError().isValid())
         return Outcome::refused(failedText(), query.lastError().text());
     return result;

@@ -12,6 +12,10 @@
 // premiums and extra expenses booked against it.
 namespace CarCosts {
 
+// A sum as the database answers it: the embedded file may give the exact decimal text, which is
+// read as such; anything else as a number.
+Money summedMoney(const QVariant &value);
+
 struct Row
 {
     QString plate;

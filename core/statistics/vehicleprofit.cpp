@@ -1,4 +1,5 @@
 #include "vehicleprofit.h"
+#include "carcosts.h"
 #include "session.h"
 
 #include <QHash>
@@ -35,17 +36,6 @@ const QList<Term> &terms()
         {QStringLiteral("ac"), {QStringLiteral("coalesce(损失总额, 0) - coalesce(保险赔偿, 0)")}, QStringLiteral("事故登记"),
             QStringLiteral("车牌号"), QStringLiteral("事发日期")}};
     return all;
-}
-
-Money moneyOf(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::QString) {
-        bool ok = false;
-        const Money m = Money::fromText(value.toString(), &ok);
-        if (ok)
-            return m;
-    }
-    return Money::fromVariant(value);
 }
 
 // a × b ÷ c in units, rounded half away from zero.
@@ -141,13 +131,13 @@ Result<QList<Row>> rows(const Period &period)
     while (query.next()) {
         Row r;
         r.plate = query.value(0).toString().trimmed();
-        r.rent = moneyOf(query.value(1));
+        r.rent = CarCosts::summedMoney(query.value(1));
         r.hours = query.value(2).toDouble();
-        r.fuel = moneyOf(query.value(3));
-        r.servicing = moneyOf(query.value(4));
-        r.repair = moneyOf(query.value(5));
-        r.fines = moneyOf(query.value(6));
-        r.accidents = moneyOf(query.value(7));
+        r.fuel = CarCosts::summedMoney(query.value(3));
+        r.servicing = CarCosts::summedMoney(query.value(4));
+        r.repair = CarCosts::summedMoney(query.value(5));
+        r.fines = CarCosts::summedMoney(query.value(6));
+        r.accidents = CarCosts::summedMoney(query.value(7));
         index.insert(r.plate, int(result.size()));
         result << r;
     }
@@ -162,7 +152,7 @@ Result<QList<Row>> rows(const Period &period)
         if (row == index.cend())
             continue;
         result[*row].insurance
-            += premiumShare(moneyOf(cover.value(1)), SqlRead::date(cover.value(2)), SqlRead::date(cover.value(3)), period);
+            += premiumShare(CarCosts::summedMoney(cover.value(1)), SqlRead::date(cover.value(2)), SqlRead::date(cover.value(3)), period);
     }
     if (cover.lastError().isValid())
         return Outcome::refused(failedText(), cover.lastError().text());
