@@ -1,6 +1,7 @@
 #include "dealpfdlg.h"
 #include "addreasonsdlg.h"
 #include "displayfield.h"
+#include "formhelpers.h"
 #include "formparts.h"
 #include "formservice.h"
 #include "installments.h"
@@ -215,6 +216,8 @@ bool Tfrm_dealPF::processdeposit()
             m_amount->selectAll();
             return false;
         }
+        if (!lengthsAccepted(QStringLiteral("违章押金"), {{m_reason, QStringLiteral("扣除原因")}}))
+            return false;
         if (!Messages::confirm(QStringLiteral("当前所要扣除的押金金额为") + typed + QStringLiteral("!如果无误请点[Yes]继续?"))) {
             m_amount->setFocus();
             return false;

@@ -111,10 +111,15 @@ void TestOnAccount::refusesTextAmounts_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
     for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()})
-        for (const char *field : {"continued", "writeOff", "received"})
-            for (const QString &typed : {QStringLiteral("1.2.3"), QStringLiteral("abc"), QStringLiteral("."), QString()})
+        for (const char *field : {"continued", "writeOff", "received"}) {
+            QStringList bad{QStringLiteral("1.2.3"), QStringLiteral("abc"), QStringLiteral("."), QString()};
+            // Nothing is written off or received below 0; 续付金额 is below 0 when the deposit exceeds the rent.
+            if (qstrcmp(field, "continued") != 0)
+                bad << QStringLiteral("-5");
+            for (const QString &typed : bad)
                 QTest::addRow("%s %s '%s'", qPrintable(engine), field, qPrintable(typed))
                     << engine << QString::fromLatin1(field) << typed;
+        }
 }
 
 void TestOnAccount::refusesTextAmounts()

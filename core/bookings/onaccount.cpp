@@ -49,9 +49,13 @@ Field invalidField(const AccountPayoff &payoff)
 {
     const QList<QPair<Field, QString>> amounts{
         {Field::Continued, payoff.continued}, {Field::WriteOff, payoff.writeOff}, {Field::Received, payoff.received}};
-    for (const auto &[field, text] : amounts)
-        if (!typedAmount(text, {}))
+    for (const auto &[field, text] : amounts) {
+        const Result<Money> amount = typedAmount(text, {});
+        // Nothing is written off or received below 0; what is still to pay is, when the deposit
+        // exceeds the rent.
+        if (!amount || (field != Field::Continued && amount.value() < Money()))
             return field;
+    }
     return Field::None;
 }
 

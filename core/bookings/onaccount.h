@@ -38,7 +38,8 @@ QStringList accountContractNumbers();
 Result<std::optional<RentalRecord>> findAccount(const QString &number);
 AccountProposal propose(const RentalRecord &rental);
 
-// The first amount that is not a number (empty counts as none), or Field::None.
+// The first amount that is not a number (empty counts as none) or, written off or received, is
+// below 0; Field::None when every one is good.
 Field invalidField(const AccountPayoff &payoff);
 // What the operator is told about that field.
 QString invalidText(Field field);

@@ -5,7 +5,12 @@
 
 #include "../../leasing/tests/leasingfixture.h"
 #include "carinstockadlg.h"
+#include "addcusdlg.h"
+#include "associatoradlg.h"
 #include "carreletdlg.h"
+#include "cusadlg.h"
+#include "dealpfdlg.h"
+#include "editstagesdlg.h"
 #include "datefield.h"
 #include "edit_lcdlg.h"
 #include "eventregisterform.h"
@@ -39,6 +44,7 @@ namespace {
 
 const QString running = QStringLiteral("2024050100001");
 const QString onAccount = QStringLiteral("2024050100002");
+const QString settled = QStringLiteral("2024050100003");
 
 // Two vehicles out on a running rental, one on a rental returned on account, one free; a
 // customer; a fuel.
@@ -55,6 +61,13 @@ void shop(const EngineDb &db)
               QStringLiteral("挂帐"));
     db.exec(QStringLiteral("update 车辆出租 set 实收金额 = 0, 续交金额 = 0, 抹零金额 = 0 where 合同号 = ?"), {onAccount});
     db.exec(QStringLiteral("insert into 车辆燃油 (燃油) values ('93号汽油')"));
+    // A settled rental whose violation deposit is open; a payment on the running one.
+    addRental(db, settled, QStringLiteral("00001"), QStringLiteral("京B3/"), began.addDays(-10), began.addDays(-8), 400,
+              200, QStringLiteral("已结算"));
+    db.exec(QStringLiteral("insert into 违章押金 (合同编号, 交纳日期, 交纳金额) values (?, ?, 800)"),
+            {settled, Session::bast().dateValue(began.date())});
+    db.exec(QStringLiteral("insert into 分期结算 (关联合同, 结算日期, 结算金额) values (?, ?, 100)"),
+            {running, Session::bast().dateValue(began.date())});
 }
 
 // Every row of every table, as text: what the forms could have written.
@@ -107,6 +120,30 @@ struct FormCase
 };
 
 void press(QWidget *form, const char *button) { find<QPushButton>(form, QLatin1String(button))->click(); }
+
+// The person entry forms' fields, valid; the number is the one proposed.
+void fillPerson(QWidget *f)
+{
+    const QList<QPair<QString, QString>> values{
+        {QStringLiteral("姓名"), QStringLiteral("钱七")},          {QStringLiteral("证件"), QStringLiteral("身份证")},
+        {QStringLiteral("证件号码"), QStringLiteral("110102")},    {QStringLiteral("联系电话"), QStringLiteral("13900000000")},
+        {QStringLiteral("联系地址"), QStringLiteral("某街二号")},  {QStringLiteral("电子信箱"), QStringLiteral("q@example.com")}};
+    for (const auto &[column, value] : values)
+        setText(find<QWidget>(f, column), value);
+    find<DateField>(f, QStringLiteral("生日"))->setValue(QDate(1990, 1, 1));
+}
+
+template <typename Form>
+FormCase personCase()
+{
+    return {[] {
+                auto form = std::make_unique<Form>();
+                form->setMode(QStringLiteral("append"));
+                fillPerson(form.get());
+                return std::unique_ptr<QWidget>(std::move(form));
+            },
+            [](QWidget *f) { press(f, "btnSaveExit"); }};
+}
 
 const QHash<QString, FormCase> &formCases()
 {
@@ -250,6 +287,38 @@ const QHash<QString, FormCase> &formCases()
               return std::unique_ptr<QWidget>(std::move(form));
           },
           [](QWidget *f) { static_cast<Tfrmoil *>(f)->action(RegisterForm::Save)->trigger(); }}},
+        {QStringLiteral("违章押金处理"),
+         {[] {
+              auto form = std::make_unique<Tfrm_dealPF>(nullptr, settled);
+              form->chooseRefund(false);
+              find<QLineEdit>(form.get(), QStringLiteral("amount"))->setText(QStringLiteral("300"));
+              find<QComboBox>(form.get(), QStringLiteral("reason"))->setEditText(QStringLiteral("违章罚款"));
+              return std::unique_ptr<QWidget>(std::move(form));
+          },
+          [](QWidget *f) { press(f, "okButton"); }}},
+        {QStringLiteral("分期结算修改"),
+         {[] {
+              QSqlQuery payment(Session::db());
+              payment.exec(QStringLiteral("select id from 分期结算"));
+              payment.next();
+              return std::unique_ptr<QWidget>(
+                  std::make_unique<Tfrmeditstages>(nullptr, payment.value(0), QDate::currentDate(), Money::fromUnits(100 * 10000)));
+          },
+          [](QWidget *f) { press(f, "saveButton"); }}},
+        {QStringLiteral("客户档案录入"), personCase<Tfrmcusa>()},
+        {QStringLiteral("会员档案录入"), personCase<Tfrmassociatora>()},
+        {QStringLiteral("快速添加客户"),
+         {[] {
+              auto form = std::make_unique<Tfrmaddcus>();
+              QWidget *f = form.get();
+              find<QLineEdit>(f, QStringLiteral("name"))->setText(QStringLiteral("新客户"));
+              find<QComboBox>(f, QStringLiteral("sex"))->setCurrentIndex(1);
+              find<QComboBox>(f, QStringLiteral("document"))->setEditText(QStringLiteral("身份证"));
+              find<QLineEdit>(f, QStringLiteral("documentNumber"))->setText(QStringLiteral("110"));
+              find<QLineEdit>(f, QStringLiteral("phone"))->setText(QStringLiteral("137"));
+              return std::unique_ptr<QWidget>(std::move(form));
+          },
+          [](QWidget *f) { press(f, "btnSaveExit"); }}},
     };
     return cases;
 }
@@ -318,6 +387,22 @@ QList<Row> rows()
         {QStringLiteral("司机档案录入"), QStringLiteral("证件号码"), {tooLong}, lengthText},
         {QStringLiteral("加油登记"), QStringLiteral("油料单价"), badAmounts, QStringLiteral("油料单价不是有效的数值")},
         {QStringLiteral("加油登记"), QStringLiteral("加油量"), badAmounts, QStringLiteral("加油量不是有效的数值")},
+        {QStringLiteral("违章押金处理"), QStringLiteral("amount"), notAmounts, QStringLiteral("扣除金额必须是数字")},
+        {QStringLiteral("违章押金处理"), QStringLiteral("amount"), {required, QStringLiteral("-5"), QStringLiteral("0")},
+         QStringLiteral("金额不能为0")},
+        {QStringLiteral("违章押金处理"), QStringLiteral("amount"), {QStringLiteral("900")}, QStringLiteral("不能大于")},
+        {QStringLiteral("违章押金处理"), QStringLiteral("reason"), {tooLong}, lengthText},
+        {QStringLiteral("分期结算修改"), QStringLiteral("amount"), notAmounts, QStringLiteral("结算金额必须是数字")},
+        {QStringLiteral("分期结算修改"), QStringLiteral("amount"), {required, QStringLiteral("-5"), QStringLiteral("0")},
+         QStringLiteral("结算金额不能为空或小于等于零")},
+        {QStringLiteral("客户档案录入"), QStringLiteral("姓名"), {tooLong}, lengthText},
+        {QStringLiteral("客户档案录入"), QStringLiteral("证件号码"), {tooLong}, lengthText},
+        {QStringLiteral("客户档案录入"), QStringLiteral("联系地址"), {tooLong}, lengthText},
+        {QStringLiteral("会员档案录入"), QStringLiteral("姓名"), {tooLong}, lengthText},
+        {QStringLiteral("会员档案录入"), QStringLiteral("电子信箱"), {tooLong}, lengthText},
+        {QStringLiteral("快速添加客户"), QStringLiteral("name"), {tooLong}, lengthText},
+        {QStringLiteral("快速添加客户"), QStringLiteral("address"), {tooLong}, lengthText},
+        {QStringLiteral("快速添加客户"), QStringLiteral("number"), {tooLong}, lengthText},
     };
 }
 
