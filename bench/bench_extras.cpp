@@ -6,6 +6,7 @@
 //
 //   bench_extras board|profit [--file db | --server h:p --catalog c] [--day yyyy-MM-dd]
 #include "availability.h"
+#include "benchsupport.h"
 #include "connection.h"
 #include "profitdlg.h"
 #include "scheduledlg.h"
@@ -23,7 +24,10 @@
 
 namespace {
 
-void result(const QString &name, double ms) { std::printf("RESULT\t%s\t%.2f\n", qPrintable(name), ms); }
+using Bench::connectTo;
+using Bench::floorOf;
+using Bench::result;
+
 
 // The statement with its values written in, for the database's own client.
 QString inlined(const SqlStatement &statement)
@@ -54,9 +58,7 @@ void floorOf(const QString &name, const QList<SqlStatement> &statements)
     QStringList texts;
     for (const SqlStatement &s : statements)
         texts << inlined(s);
-    QString joined = texts.join(QChar(0x1f));
-    joined.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    std::printf("FLOOR\t%s\t%s\n", qPrintable(name), joined.toUtf8().constData());
+    Bench::floorOf(name, texts);
 }
 
 // The best of n runs, in milliseconds.
@@ -74,32 +76,6 @@ double best(int n, const std::function<void()> &run)
     return fastest;
 }
 
-bool connectTo(const QCommandLineParser &parser)
-{
-    ConnectionSettings settings;
-    QString catalog;
-    if (parser.isSet(QStringLiteral("file"))) {
-        settings.kind = pAccess;
-        settings.databaseFile = parser.value(QStringLiteral("file"));
-    } else {
-        settings.kind = pMSSQL;
-        settings.server = parser.value(QStringLiteral("server"));
-        settings.user = parser.value(QStringLiteral("user"));
-        catalog = parser.value(QStringLiteral("catalog"));
-    }
-    const QString error = Connection::open(Session::connectionName(), settings, catalog);
-    if (!error.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return false;
-    }
-    Session::bast().setDBObject(settings.kind);
-    Session::bast().setAdoConnection(Session::db());
-    g_sqlTokens = Session::bast().tokens();
-    CurrentOperator &op = Session::currentOperator();
-    op.name = op.typedName = QStringLiteral("系统管理员");
-    op.maymodify = true;
-    return true;
-}
 
 SqlStatement plain(const QString &sql) { return SqlStatement{sql, {}}; }
 

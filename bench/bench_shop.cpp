@@ -10,6 +10,7 @@
 #include "cancellation.h"
 #include "carcosts.h"
 #include "commands.h"
+#include "benchsupport.h"
 #include "connection.h"
 #include "datagrid.h"
 #include "excelio.h"
@@ -46,6 +47,10 @@
 
 namespace {
 
+using Bench::connectTo;
+using Bench::floorOf;
+using Bench::result;
+
 // The list forms, by the caption of their command (a form that opens without a list is noted).
 const QStringList listCommands{
     QStringLiteral("车辆入库"), QStringLiteral("车辆保险"), QStringLiteral("车辆保养"), QStringLiteral("车辆加油"),
@@ -54,14 +59,7 @@ const QStringList listCommands{
     QStringLiteral("预租管理"), QStringLiteral("预租撤消查询"), QStringLiteral("分期管理"), QStringLiteral("违章押金"),
     QStringLiteral("租出明细查询"), QStringLiteral("额外收支查询"), QStringLiteral("额外收支")};
 
-void result(const QString &name, double ms) { std::printf("RESULT\t%s\t%.2f\n", qPrintable(name), ms); }
 
-void floorOf(const QString &name, const QStringList &statements)
-{
-    QString joined = statements.join(QChar(0x1f));
-    joined.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    std::printf("FLOOR\t%s\t%s\n", qPrintable(name), joined.toUtf8().constData());
-}
 
 double median(QList<double> values)
 {
@@ -69,32 +67,6 @@ double median(QList<double> values)
     return values.isEmpty() ? 0 : values.at(values.size() / 2);
 }
 
-bool connectTo(const QCommandLineParser &parser)
-{
-    ConnectionSettings settings;
-    QString catalog;
-    if (parser.isSet(QStringLiteral("file"))) {
-        settings.kind = pAccess;
-        settings.databaseFile = parser.value(QStringLiteral("file"));
-    } else {
-        settings.kind = pMSSQL;
-        settings.server = parser.value(QStringLiteral("server"));
-        settings.user = parser.value(QStringLiteral("user"));
-        catalog = parser.value(QStringLiteral("catalog"));
-    }
-    const QString error = Connection::open(Session::connectionName(), settings, catalog);
-    if (!error.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return false;
-    }
-    Session::bast().setDBObject(settings.kind);
-    Session::bast().setAdoConnection(Session::db());
-    g_sqlTokens = Session::bast().tokens();
-    CurrentOperator &op = Session::currentOperator();
-    op.name = op.typedName = QStringLiteral("系统管理员");
-    op.maymodify = true;
-    return true;
-}
 
 QVariant scalar(const QString &sql)
 {

@@ -34,8 +34,8 @@ Tfrmgj::Tfrmgj(QWidget *parent) : QDialog(parent)
 
 void Tfrmgj::buildForm()
 {
-    m_number = RentalSummary::createNumberField(this);
-    m_load = FormParts::commandButton(QStringLiteral("调入"), QStringLiteral("loadButton"), this);
+    const RentalSummary::NumberRow top = RentalSummary::createNumberRow(this, [this](const QString &n) { showaccount(n); });
+    m_number = top.number;
     m_summary = RentalSummary::withRegisterDetails(this);
     m_rentTotal = DisplayField::create(this, QStringLiteral("rentTotal"));
     m_continued = named(new QLineEdit(this), QStringLiteral("continued"));
@@ -47,11 +47,6 @@ void Tfrmgj::buildForm()
     m_payoff = FormParts::commandButton(QStringLiteral("挂帐结算"), QStringLiteral("payoffButton"), this);
     m_print = FormParts::commandButton(QStringLiteral("打印单据"), QStringLiteral("printButton"), this);
     m_exit = FormParts::commandButton(QStringLiteral("退出"), QStringLiteral("exitButton"), this);
-
-    auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("合 同 号"), this));
-    top->addWidget(m_number, 1);
-    top->addWidget(m_load);
 
     auto *moneyBox = new QGroupBox(this);
     auto *money = new QGridLayout(moneyBox);
@@ -66,23 +61,9 @@ void Tfrmgj::buildForm()
     money->addWidget(new QLabel(QStringLiteral("备注"), this), 2, 0);
     money->addWidget(m_remark, 2, 1, 1, 3);
 
-    auto *upper = new QHBoxLayout;
-    upper->addWidget(m_summary->customerBox());
-    upper->addWidget(m_summary->termsBox(), 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton *b : {m_payoff, m_print, m_exit})
-        buttons->addWidget(b);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(upper);
-    layout->addWidget(m_summary->vehicleBox(), 1);
-    layout->addWidget(moneyBox);
-    layout->addLayout(buttons);
+    m_summary->layOut(this, top.layout, moneyBox, {m_payoff, m_print, m_exit});
     resize(860, 620);
 
-    connect(m_load, &QPushButton::clicked, this, [this] { showaccount(m_number->currentText()); });
-    connect(m_number->lineEdit(), &QLineEdit::returnPressed, this, [this] { showaccount(m_number->currentText()); });
     connect(m_payoff, &QPushButton::clicked, this, &Tfrmgj::payoffaccount);
     connect(m_print, &QPushButton::clicked, this, &Tfrmgj::printaccountreceipt);
     connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);

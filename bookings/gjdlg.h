@@ -34,7 +34,6 @@ private:
     void fillContractNumbers();
 
     QComboBox *m_number;
-    QPushButton *m_load;
     RentalSummary *m_summary;
     QLineEdit *m_rentTotal;
     QLineEdit *m_continued;

@@ -34,8 +34,9 @@ Tfrmpaybystages::Tfrmpaybystages(QWidget *parent) : QDialog(parent)
 
 void Tfrmpaybystages::buildForm()
 {
-    m_number = RentalSummary::createNumberField(this);
-    m_load = FormParts::commandButton(QStringLiteral("调入"), QStringLiteral("loadButton"), this);
+    const RentalSummary::NumberRow top
+        = RentalSummary::createNumberRow(this, [this](const QString &n) { showinstallmentcontract(n); });
+    m_number = top.number;
     m_summary = RentalSummary::withRegisterDetails(this);
     m_rentTotal = DisplayField::create(this, QStringLiteral("rentTotal"));
     m_count = DisplayField::create(this, QStringLiteral("paymentCount"));
@@ -47,11 +48,6 @@ void Tfrmpaybystages::buildForm()
     m_pay = FormParts::commandButton(QStringLiteral("结算"), QStringLiteral("payButton"), this);
     m_print = FormParts::commandButton(QStringLiteral("打印单据"), QStringLiteral("printButton"), this);
     m_exit = FormParts::commandButton(QStringLiteral("退出"), QStringLiteral("exitButton"), this);
-
-    auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("合 同 号"), this));
-    top->addWidget(m_number, 1);
-    top->addWidget(m_load);
 
     auto *moneyBox = new QGroupBox(QStringLiteral("结算信息"), this);
     auto *money = new QGridLayout(moneyBox);
@@ -68,23 +64,9 @@ void Tfrmpaybystages::buildForm()
     money->addWidget(new QLabel(QStringLiteral("结算日期"), this), 2, 2);
     money->addWidget(m_date, 2, 3);
 
-    auto *upper = new QHBoxLayout;
-    upper->addWidget(m_summary->customerBox());
-    upper->addWidget(m_summary->termsBox(), 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton *b : {m_pay, m_print, m_exit})
-        buttons->addWidget(b);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(upper);
-    layout->addWidget(m_summary->vehicleBox(), 1);
-    layout->addWidget(moneyBox);
-    layout->addLayout(buttons);
+    m_summary->layOut(this, top.layout, moneyBox, {m_pay, m_print, m_exit});
     resize(860, 620);
 
-    connect(m_load, &QPushButton::clicked, this, [this] { showinstallmentcontract(m_number->currentText()); });
-    connect(m_number->lineEdit(), &QLineEdit::returnPressed, this, [this] { showinstallmentcontract(m_number->currentText()); });
     connect(m_pay, &QPushButton::clicked, this, &Tfrmpaybystages::payinstallment);
     connect(m_print, &QPushButton::clicked, this, &Tfrmpaybystages::printinstallmentreceipt);
     connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);

@@ -37,7 +37,6 @@ private:
     void clearShown();
 
     QComboBox *m_number;
-    QPushButton *m_load;
     RentalSummary *m_summary;
     QLineEdit *m_rentTotal;
     QLineEdit *m_count;

@@ -595,12 +595,36 @@ RentalSummary *RentalSummary::withRegisterDetails(QWidget *form)
                              });
 }
 
-QComboBox *RentalSummary::createNumberField(QWidget *form)
+RentalSummary::NumberRow RentalSummary::createNumberRow(QWidget *form, const std::function<void(const QString &)> &load)
 {
     auto *field = FormParts::named(new QComboBox(form), QStringLiteral("contractNumber"));
     field->setEditable(true);
     field->setInsertPolicy(QComboBox::NoInsert);
-    return field;
+    QPushButton *button = FormParts::commandButton(QStringLiteral("调入"), QStringLiteral("loadButton"), form);
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("合 同 号"), form));
+    row->addWidget(field, 1);
+    row->addWidget(button);
+    QObject::connect(button, &QPushButton::clicked, form, [field, load] { load(field->currentText()); });
+    QObject::connect(field->lineEdit(), &QLineEdit::returnPressed, form, [field, load] { load(field->currentText()); });
+    return {field, button, row};
+}
+
+void RentalSummary::layOut(QWidget *form, QLayout *numberRow, QWidget *money, const QList<QPushButton *> &buttons)
+{
+    auto *upper = new QHBoxLayout;
+    upper->addWidget(m_customerBox);
+    upper->addWidget(m_termsBox, 1);
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->addStretch();
+    for (QPushButton *b : buttons)
+        buttonRow->addWidget(b);
+    auto *layout = new QVBoxLayout(form);
+    layout->addLayout(numberRow);
+    layout->addLayout(upper);
+    layout->addWidget(m_vehicleBox, 1);
+    layout->addWidget(money);
+    layout->addLayout(buttonRow);
 }
 
 void RentalSummary::offerNumbers(QComboBox *field, const QStringList &numbers)

@@ -15,6 +15,8 @@ class DateTimeField;
 class QAbstractButton;
 class QComboBox;
 class QFormLayout;
+class QHBoxLayout;
+class QLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -246,8 +248,18 @@ public:
     // The vehicles listed with their 类型, 名称, 颜色 and 状态 from the register.
     static RentalSummary *withRegisterDetails(QWidget *form);
 
-    // The editable contract number of these forms, offering the numbers it can take.
-    static QComboBox *createNumberField(QWidget *form);
+    // The contract number row of these forms: "合 同 号", the editable number (offering the
+    // numbers it can take) and 调入, which, as Enter in the number, loads what is typed.
+    struct NumberRow
+    {
+        QComboBox *number;
+        QPushButton *load;
+        QHBoxLayout *layout;
+    };
+    static NumberRow createNumberRow(QWidget *form, const std::function<void(const QString &)> &load);
+    // Stacks the form: the number row, renter beside terms, the vehicles, the money and the
+    // buttons at the right.
+    void layOut(QWidget *form, QLayout *numberRow, QWidget *money, const QList<QPushButton *> &buttons);
     // Offers the numbers again, keeping what is typed.
     static void offerNumbers(QComboBox *field, const QStringList &numbers);
 

@@ -61,8 +61,8 @@ Tfrmpayment::Tfrmpayment(QWidget *parent) : QDialog(parent)
 
 void Tfrmpayment::buildForm()
 {
-    m_number = RentalSummary::createNumberField(this);
-    m_load = button(QStringLiteral("调入"), QStringLiteral("loadButton"), this);
+    const RentalSummary::NumberRow top = RentalSummary::createNumberRow(this, [this](const QString &n) { loadsettlement(n); });
+    m_number = top.number;
     m_actualReturn = named(new QCheckBox(QStringLiteral("实际还车时间"), this), QStringLiteral("actualReturn"));
     m_returnTime = named(new DateTimeField(this), QStringLiteral("returnTime"));
     m_summary = new RentalSummary(
@@ -89,13 +89,9 @@ void Tfrmpayment::buildForm()
     m_print = button(QStringLiteral("打印单据"), QStringLiteral("printButton"), this);
     m_exit = button(QStringLiteral("退出"), QStringLiteral("exitButton"), this);
 
-    auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("合 同 号"), this));
-    top->addWidget(m_number, 1);
-    top->addWidget(m_load);
-    top->addSpacing(20);
-    top->addWidget(m_actualReturn);
-    top->addWidget(m_returnTime);
+    top.layout->addSpacing(20);
+    top.layout->addWidget(m_actualReturn);
+    top.layout->addWidget(m_returnTime);
 
     m_summary->terms()->addRow(QStringLiteral("罚金总计"), m_penaltyTotal);
 
@@ -112,25 +108,9 @@ void Tfrmpayment::buildForm()
     money->addWidget(new QLabel(QStringLiteral("备注"), this), 2, 0);
     money->addWidget(m_remark, 2, 1, 1, 3);
 
-    auto *upper = new QHBoxLayout;
-    upper->addWidget(m_summary->customerBox());
-    upper->addWidget(m_summary->termsBox(), 1);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton *b : {m_settle, m_account, m_print, m_exit})
-        buttons->addWidget(b);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(upper);
-    layout->addWidget(m_summary->vehicleBox(), 1);
-    layout->addWidget(moneyBox);
-    layout->addLayout(buttons);
+    m_summary->layOut(this, top.layout, moneyBox, {m_settle, m_account, m_print, m_exit});
     resize(900, 640);
 
-    connect(m_load, &QPushButton::clicked, this, [this] { loadsettlement(m_number->currentText()); });
-    connect(m_number->lineEdit(), &QLineEdit::returnPressed, this, [this] { loadsettlement(m_number->currentText()); });
     connect(m_actualReturn, &QCheckBox::toggled, this, [this](bool on) {
         m_returnTime->setEnabled(on);
         if (on)

@@ -66,7 +66,6 @@ private:
     void afterStore(PrintMode mode);
 
     QComboBox *m_number;
-    QPushButton *m_load;
     QCheckBox *m_actualReturn;
     DateTimeField *m_returnTime;
     RentalSummary *m_summary;

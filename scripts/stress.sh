@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Nothing lost: kills a workstation at random moments and runs several at once, on the embedded
 # file and on a throw-away PostgreSQL server, checking the shop's invariants after each kill and
-# after each concurrent run. Figures can be lowered for a short run:
-#   KILLS_FILE=1000 KILLS_SERVER=300 STATIONS_SERVER=8 STATIONS_FILE=4 OPERATIONS=500 scripts/stress.sh
+# after each concurrent run; then fuzzes the parsers and runs the bad-input and bad-file tests.
+# Figures can be lowered for a short run (FUZZ_SECONDS=0 leaves the fuzzers out):
+#   KILLS_FILE=1000 KILLS_SERVER=300 STATIONS_SERVER=8 STATIONS_FILE=4 OPERATIONS=500 FUZZ_SECONDS=60 scripts/stress.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 KILLS_FILE=${KILLS_FILE:-1000}
@@ -10,6 +11,7 @@ KILLS_SERVER=${KILLS_SERVER:-300}
 STATIONS_SERVER=${STATIONS_SERVER:-8}
 STATIONS_FILE=${STATIONS_FILE:-4}
 OPERATIONS=${OPERATIONS:-500}
+FUZZ_SECONDS=${FUZZ_SECONDS:-60}
 scripts/install-deps.sh
 scripts/build.sh
 . scripts/throwaway-pg.sh
@@ -64,4 +66,11 @@ crash "embedded file" "$KILLS_FILE" --file "$work/crash.db"
 crash "server" "$KILLS_SERVER" --server "$DOVUVEZI_TEST_PG" --catalog crash
 together "server" "$STATIONS_SERVER" --server "$DOVUVEZI_TEST_PG" --catalog together
 together "embedded file" "$STATIONS_FILE" --file "$work/together.db"
+
+# Hostile input: every entry form's bad amounts, numbers and over-long texts, and garbage
+# database, configuration, backup and card files, on both engines.
+(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -R '^tst_(badinput|connect|netset|operators)$')
+if [ "$FUZZ_SECONDS" -gt 0 ]; then
+  FUZZ_SECONDS=$FUZZ_SECONDS scripts/fuzz.sh
+fi
 echo "stress: all passed"

@@ -121,29 +121,30 @@ struct FormCase
 
 void press(QWidget *form, const char *button) { find<QPushButton>(form, QLatin1String(button))->click(); }
 
-// The person entry forms' fields, valid; the number is the one proposed.
-void fillPerson(QWidget *f)
-{
-    const QList<QPair<QString, QString>> values{
-        {QStringLiteral("姓名"), QStringLiteral("钱七")},          {QStringLiteral("证件"), QStringLiteral("身份证")},
-        {QStringLiteral("证件号码"), QStringLiteral("110102")},    {QStringLiteral("联系电话"), QStringLiteral("13900000000")},
-        {QStringLiteral("联系地址"), QStringLiteral("某街二号")},  {QStringLiteral("电子信箱"), QStringLiteral("q@example.com")}};
-    for (const auto &[column, value] : values)
-        setText(find<QWidget>(f, column), value);
-    find<DateField>(f, QStringLiteral("生日"))->setValue(QDate(1990, 1, 1));
-}
+using Values = QList<QPair<QString, QString>>;
+using Dates = QList<QPair<QString, QDate>>;
 
+// A record entry form opened to add a row, its inputs (named by their columns) filled.
 template <typename Form>
-FormCase personCase()
+FormCase entryCase(const Values &values, const Dates &dates)
 {
-    return {[] {
+    return {[values, dates] {
                 auto form = std::make_unique<Form>();
                 form->setMode(QStringLiteral("append"));
-                fillPerson(form.get());
+                for (const auto &[column, value] : values)
+                    setText(find<QWidget>(form.get(), column), value);
+                for (const auto &[column, day] : dates)
+                    find<DateField>(form.get(), column)->setValue(day);
                 return std::unique_ptr<QWidget>(std::move(form));
             },
             [](QWidget *f) { press(f, "btnSaveExit"); }};
 }
+
+// The person entry forms' fields, valid; the number is the one proposed.
+const Values person{{QStringLiteral("姓名"), QStringLiteral("钱七")},         {QStringLiteral("证件"), QStringLiteral("身份证")},
+                    {QStringLiteral("证件号码"), QStringLiteral("110102")},   {QStringLiteral("联系电话"), QStringLiteral("13900000000")},
+                    {QStringLiteral("联系地址"), QStringLiteral("某街二号")}, {QStringLiteral("电子信箱"), QStringLiteral("q@example.com")}};
+const Dates birthday{{QStringLiteral("生日"), QDate(1990, 1, 1)}};
 
 const QHash<QString, FormCase> &formCases()
 {
@@ -226,53 +227,30 @@ const QHash<QString, FormCase> &formCases()
           },
           [](QWidget *f) { press(f, "saveButton"); }}},
         {QStringLiteral("车辆档案录入"),
-         {[] {
-              auto form = std::make_unique<Tfrmcarinstocka>();
-              form->setMode(QStringLiteral("append"));
-              QWidget *f = form.get();
-              const QList<QPair<QString, QString>> values{
-                  {QStringLiteral("车牌号"), QStringLiteral("京D9")}, {QStringLiteral("行驶证号"), QStringLiteral("X9")},
-                  {QStringLiteral("车型"), QStringLiteral("轿车")},   {QStringLiteral("车名"), QStringLiteral("桑塔纳")},
-                  {QStringLiteral("颜色"), QStringLiteral("白色")},   {QStringLiteral("里程"), QStringLiteral("1000")},
-                  {QStringLiteral("租车押金"), QStringLiteral("2000")}, {QStringLiteral("时租价格"), QStringLiteral("30")},
-                  {QStringLiteral("日租价格"), QStringLiteral("200")}, {QStringLiteral("月租价格"), QStringLiteral("150")},
-                  {QStringLiteral("年租价格"), QStringLiteral("100")}};
-              for (const auto &[column, value] : values)
-                  setText(find<QWidget>(f, column), value);
-              find<DateField>(f, QStringLiteral("下次验车"))->setValue(QDate::currentDate().addYears(1));
-              return std::unique_ptr<QWidget>(std::move(form));
-          },
-          [](QWidget *f) { press(f, "btnSaveExit"); }}},
+         entryCase<Tfrmcarinstocka>(
+             {{QStringLiteral("车牌号"), QStringLiteral("京D9")}, {QStringLiteral("行驶证号"), QStringLiteral("X9")},
+              {QStringLiteral("车型"), QStringLiteral("轿车")},   {QStringLiteral("车名"), QStringLiteral("桑塔纳")},
+              {QStringLiteral("颜色"), QStringLiteral("白色")},   {QStringLiteral("里程"), QStringLiteral("1000")},
+              {QStringLiteral("租车押金"), QStringLiteral("2000")}, {QStringLiteral("时租价格"), QStringLiteral("30")},
+              {QStringLiteral("日租价格"), QStringLiteral("200")}, {QStringLiteral("月租价格"), QStringLiteral("150")},
+              {QStringLiteral("年租价格"), QStringLiteral("100")}},
+             {{QStringLiteral("下次验车"), QDate::currentDate().addYears(1)}})},
         {QStringLiteral("车辆保险录入"),
-         {[] {
-              auto form = std::make_unique<Tfrminsurancea>();
-              form->setMode(QStringLiteral("append"));
-              QWidget *f = form.get();
-              find<QComboBox>(f, QStringLiteral("上保车辆"))->setEditText(QStringLiteral("京B3"));
-              find<QLineEdit>(f, QStringLiteral("保单号"))->setText(QStringLiteral("BD001"));
-              find<QLineEdit>(f, QStringLiteral("保险类型"))->setText(QStringLiteral("全险"));
-              find<QLineEdit>(f, QStringLiteral("投保金额"))->setText(QStringLiteral("5000"));
-              find<QLineEdit>(f, QStringLiteral("交纳保金"))->setText(QStringLiteral("800"));
-              return std::unique_ptr<QWidget>(std::move(form));
-          },
-          [](QWidget *f) { press(f, "btnSaveExit"); }}},
+         entryCase<Tfrminsurancea>({{QStringLiteral("上保车辆"), QStringLiteral("京B3")},
+                                    {QStringLiteral("保单号"), QStringLiteral("BD001")},
+                                    {QStringLiteral("保险类型"), QStringLiteral("全险")},
+                                    {QStringLiteral("投保金额"), QStringLiteral("5000")},
+                                    {QStringLiteral("交纳保金"), QStringLiteral("800")}},
+                                   {})},
         {QStringLiteral("司机档案录入"),
-         {[] {
-              auto form = std::make_unique<Tfrmmotormana>();
-              form->setMode(QStringLiteral("append"));
-              QWidget *f = form.get();
-              const QList<QPair<QString, QString>> values{
-                  {QStringLiteral("姓名"), QStringLiteral("张三")},         {QStringLiteral("驾驶证号"), QStringLiteral("J001")},
-                  {QStringLiteral("证件号码"), QStringLiteral("110101")},   {QStringLiteral("联系电话"), QStringLiteral("13800000000")},
-                  {QStringLiteral("准驾车型"), QStringLiteral("C1")},       {QStringLiteral("证件"), QStringLiteral("身份证")},
-                  {QStringLiteral("住址"), QStringLiteral("某街一号")}};
-              for (const auto &[column, value] : values)
-                  setText(find<QWidget>(f, column), value);
-              for (const char *column : {"出生年月", "领照日期", "聘用日期"})
-                  find<DateField>(f, QString::fromUtf8(column))->setValue(QDate(2000, 1, 1));
-              return std::unique_ptr<QWidget>(std::move(form));
-          },
-          [](QWidget *f) { press(f, "btnSaveExit"); }}},
+         entryCase<Tfrmmotormana>(
+             {{QStringLiteral("姓名"), QStringLiteral("张三")},       {QStringLiteral("驾驶证号"), QStringLiteral("J001")},
+              {QStringLiteral("证件号码"), QStringLiteral("110101")}, {QStringLiteral("联系电话"), QStringLiteral("13800000000")},
+              {QStringLiteral("准驾车型"), QStringLiteral("C1")},     {QStringLiteral("证件"), QStringLiteral("身份证")},
+              {QStringLiteral("住址"), QStringLiteral("某街一号")}},
+             {{QStringLiteral("出生年月"), QDate(2000, 1, 1)},
+              {QStringLiteral("领照日期"), QDate(2000, 1, 1)},
+              {QStringLiteral("聘用日期"), QDate(2000, 1, 1)}})},
         {QStringLiteral("加油登记"),
          {[] {
               auto form = std::make_unique<Tfrmoil>();
@@ -305,8 +283,8 @@ const QHash<QString, FormCase> &formCases()
                   std::make_unique<Tfrmeditstages>(nullptr, payment.value(0), QDate::currentDate(), Money::fromUnits(100 * 10000)));
           },
           [](QWidget *f) { press(f, "saveButton"); }}},
-        {QStringLiteral("客户档案录入"), personCase<Tfrmcusa>()},
-        {QStringLiteral("会员档案录入"), personCase<Tfrmassociatora>()},
+        {QStringLiteral("客户档案录入"), entryCase<Tfrmcusa>(person, birthday)},
+        {QStringLiteral("会员档案录入"), entryCase<Tfrmassociatora>(person, birthday)},
         {QStringLiteral("快速添加客户"),
          {[] {
               auto form = std::make_unique<Tfrmaddcus>();

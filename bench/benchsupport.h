@@ -1,0 +1,54 @@
+#pragma once
+// What every benchmark prints and how it reaches the filled shop:
+//   RESULT <tab> name <tab> milliseconds
+//   FLOOR  <tab> name <tab> statements separated by the unit separator (0x1f)
+// scripts/bench.sh runs each floor's statements through sqlite3 or psql beside the result.
+
+#include "connection.h"
+#include "session.h"
+
+#include <QCommandLineParser>
+#include <QStringList>
+#include <cstdio>
+
+namespace Bench {
+
+inline void result(const QString &name, double ms) { std::printf("RESULT\t%s\t%.2f\n", qPrintable(name), ms); }
+
+inline void floorOf(const QString &name, const QStringList &statements)
+{
+    QString joined = statements.join(QChar(0x1f));
+    joined.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    std::printf("FLOOR\t%s\t%s\n", qPrintable(name), joined.toUtf8().constData());
+}
+
+// Opens the shop named by --file, or by --server/--user/--catalog, as the program's session,
+// with a manager signed in; false (said on stderr) when it cannot be opened.
+inline bool connectTo(const QCommandLineParser &parser)
+{
+    ConnectionSettings settings;
+    QString catalog;
+    if (parser.isSet(QStringLiteral("file"))) {
+        settings.kind = pAccess;
+        settings.databaseFile = parser.value(QStringLiteral("file"));
+    } else {
+        settings.kind = pMSSQL;
+        settings.server = parser.value(QStringLiteral("server"));
+        settings.user = parser.value(QStringLiteral("user"));
+        catalog = parser.value(QStringLiteral("catalog"));
+    }
+    const QString error = Connection::open(Session::connectionName(), settings, catalog);
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return false;
+    }
+    Session::bast().setDBObject(settings.kind);
+    Session::bast().setAdoConnection(Session::db());
+    g_sqlTokens = Session::bast().tokens();
+    CurrentOperator &op = Session::currentOperator();
+    op.name = op.typedName = QStringLiteral("系统管理员");
+    op.maymodify = true;
+    return true;
+}
+
+} // namespace Bench
