@@ -7,6 +7,7 @@
 //   bench_extras board|profit [--file db | --server h:p --catalog c] [--day yyyy-MM-dd]
 #include "availability.h"
 #include "benchsupport.h"
+#include "localzone.h"
 #include "connection.h"
 #include "profitdlg.h"
 #include "scheduledlg.h"
@@ -163,6 +164,7 @@ void profit(const QDate &today)
 
 int main(int argc, char *argv[])
 {
+    LocalZone::pin();
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("what"), QStringLiteral("board or profit"));

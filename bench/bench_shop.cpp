@@ -11,6 +11,7 @@
 #include "carcosts.h"
 #include "commands.h"
 #include "benchsupport.h"
+#include "localzone.h"
 #include "connection.h"
 #include "datagrid.h"
 #include "excelio.h"
@@ -462,6 +463,7 @@ void exportRows(int rows)
 
 int main(int argc, char *argv[])
 {
+    LocalZone::pin();
     QElapsedTimer sinceStart;
     sinceStart.start();
     if (argc < 2) {

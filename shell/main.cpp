@@ -2,6 +2,7 @@
 #include "setup.h"
 #include "shellcommands.h"
 #include "inifile.h"
+#include "localzone.h"
 #include "session.h"
 #include "uisetup.h"
 
@@ -11,6 +12,7 @@
 
 int main(int argc, char *argv[])
 {
+    LocalZone::pin();
     // The set-up step paints the default picture but needs no display.
     for (int i = 1; i < argc; ++i)
         if (qstrcmp(argv[i], "--setup") == 0 && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
