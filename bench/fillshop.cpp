@@ -311,10 +311,12 @@ void fill(const Shop &s, const Dialect &d, TDBObject kind)
                          + d.plate(QStringLiteral("n % %1").arg(V))));
     progress.step("额外收支");
     exec(QStringLiteral("commit"));
-    // The server keeps its statistics by itself (autovacuum); the file is never analyzed by the
-    // program, so it is left without statistics, as a shop's file would be.
+    // A shop's server has been through autovacuum many times: its statistics are kept and its
+    // tables are marked all-visible, which lets a key index answer without visiting the rows.
+    // The file is never analyzed by the program, so it is left without statistics, as a
+    // shop's file would be.
     if (kind == pMSSQL)
-        exec(QStringLiteral("analyze"));
+        exec(QStringLiteral("vacuum analyze"));
     progress.step("完成");
     std::fprintf(stderr, "\n");
 }
