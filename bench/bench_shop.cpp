@@ -130,10 +130,15 @@ QStringList firstScreenStatements(const DataGrid *grid)
                                     {QStringLiteral("page before last"), qMax(0, rows - 1 - PagedSqlModel::pageSize)},
                                     {QStringLiteral("middle page"), rows / 2}};
             for (const Move &move : moves) {
+                // The page read, beside its floor; then the list scrolled there and painted,
+                // which reads the neighbouring page as well when the rows shown straddle two.
+                timer.restart();
+                model->record(move.row);
+                result(name + QLatin1Char(' ') + move.what, timer.nsecsElapsed() / 1e6);
                 timer.restart();
                 grid->view()->scrollTo(model->index(move.row, 0), QAbstractItemView::PositionAtCenter);
                 app.processEvents();
-                result(name + QLatin1Char(' ') + move.what, timer.nsecsElapsed() / 1e6);
+                result(name + QLatin1Char(' ') + move.what + QStringLiteral(", scrolled and painted"), timer.nsecsElapsed() / 1e6);
                 // The keyset floor: the page read from its first key, known beforehand.
                 const QString orderKey = key.isEmpty() ? QStringLiteral("1") : key;
                 const QVariant from = model->record(move.row - move.row % PagedSqlModel::pageSize).value(orderKey);

@@ -72,14 +72,14 @@ bool PagedSqlModel::setStatement(const SqlStatement &statement, qint64 knownRows
     QSqlQuery query = first.run(Session::db(), &ok);
     m_columns = ok ? query.record() : QSqlRecord();
     if (ok) {
-        auto *rows = new QVector<QSqlRecord>;
-        while (query.next())
-            rows->append(query.record());
+        auto *rows = new Rows;
+        append(query, *rows);
         m_pages.insert(0, rows);
     }
     // Paged by the order column when the list ends in "order by <column> [asc|desc]", that
     // column identifies rows, and the result carries it.
     m_key.clear();
+    m_keyIndex = -1;
     m_descending = false;
     static const QRegularExpression singleOrder(
         QStringLiteral("\\s+order\\s+by\\s+(?:[\\w]+\\.)?([\\w]+)(?:\\s+(asc|desc))?\\s*$"),
@@ -87,19 +87,21 @@ bool PagedSqlModel::setStatement(const SqlStatement &statement, qint64 knownRows
     const QRegularExpressionMatch order = singleOrder.match(statement.sql);
     if (ok && order.hasMatch() && identifiesRows(order.captured(1))) {
         for (int i = 0; i < m_columns.count(); ++i)
-            if (m_columns.fieldName(i).compare(order.captured(1), Qt::CaseInsensitive) == 0)
+            if (m_columns.fieldName(i).compare(order.captured(1), Qt::CaseInsensitive) == 0) {
                 m_key = order.captured(1);
+                m_keyIndex = i;
+            }
         m_descending = order.captured(2).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
     }
-    const QVector<QSqlRecord> *firstPage = m_pages.object(0);
-    m_firstKey = m_key.isEmpty() || !firstPage || firstPage->isEmpty() ? QVariant() : firstPage->first().value(m_key);
+    const Rows *firstPage = m_pages.object(0);
+    m_firstKey = m_key.isEmpty() || !firstPage || firstPage->isEmpty() ? QVariant() : firstPage->first().value(m_keyIndex);
     m_lastKey = QVariant();
     m_lastKeyRead = false;
     endResetModel();
     return ok;
 }
 
-bool PagedSqlModel::read(const SqlStatement &statement, QVector<QSqlRecord> &rows) const
+bool PagedSqlModel::read(const SqlStatement &statement, Rows &rows)
 {
     // Forward-only from the start: switched on after exec() it leaves the records read
     // afterwards without their values.
@@ -107,9 +109,19 @@ bool PagedSqlModel::read(const SqlStatement &statement, QVector<QSqlRecord> &row
     query.setForwardOnly(true);
     if (!statement.prepare(query) || !query.exec())
         return false;
-    while (query.next())
-        rows.append(query.record());
+    append(query, rows);
     return true;
+}
+
+void PagedSqlModel::append(QSqlQuery &query, Rows &rows)
+{
+    const int columns = query.record().count();
+    while (query.next()) {
+        Row row(columns);
+        for (int i = 0; i < columns; ++i)
+            row[i] = query.value(i);
+        rows.append(std::move(row));
+    }
 }
 
 QString PagedSqlModel::literal(const QVariant &value) const
@@ -141,7 +153,7 @@ QVariant PagedSqlModel::keyAt(qint64 row) const
         m_lastKeyRead = true;
         SqlStatement last = keyed(QStringLiteral("order by ") + key + against + QStringLiteral(" limit 1"));
         last.sql.replace(0, 8, QStringLiteral("select ") + key);
-        QVector<QSqlRecord> rows;
+        Rows rows;
         if (read(last, rows) && rows.size() == 1)
             m_lastKey = rows.first().value(0);
     }
@@ -163,7 +175,7 @@ QVariant PagedSqlModel::steppedKeyAt(qint64 row) const
     SqlStatement position = keyed(QStringLiteral("order by ") + key + (ascending ? QStringLiteral(" asc") : QStringLiteral(" desc"))
                                   + QStringLiteral(" limit 1 offset %1").arg(fromEnd ? m_rows - 1 - row : row));
     position.sql.replace(0, 8, QStringLiteral("select ") + key);
-    QVector<QSqlRecord> rows;
+    Rows rows;
     if (!read(position, rows) || rows.size() != 1)
         return QVariant();
     return rows.first().value(0);
@@ -180,7 +192,7 @@ bool PagedSqlModel::isWholeNumber(const QVariant &value)
     }
 }
 
-std::optional<QVector<QSqlRecord>> PagedSqlModel::readByKey(int pageIndex, int expected) const
+std::optional<PagedSqlModel::Rows> PagedSqlModel::readByKey(int pageIndex, int expected) const
 {
     if (m_key.isEmpty() || expected <= 0)
         return std::nullopt;
@@ -191,11 +203,11 @@ std::optional<QVector<QSqlRecord>> PagedSqlModel::readByKey(int pageIndex, int e
     const QString after = m_descending ? QStringLiteral(" < ") : QStringLiteral(" > ");
     const QString before = m_descending ? QStringLiteral(" > ") : QStringLiteral(" < ");
     const QString from = m_descending ? QStringLiteral(" <= ") : QStringLiteral(" >= ");
-    const QVector<QSqlRecord> *above = m_pages.object(pageIndex - 1);
-    const QVector<QSqlRecord> *below = m_pages.object(pageIndex + 1);
+    const Rows *above = m_pages.object(pageIndex - 1);
+    const Rows *below = m_pages.object(pageIndex + 1);
     const qint64 firstRow = qint64(pageIndex) * pageSize;
     const qint64 rowsAfter = m_rows - firstRow - expected;
-    QVector<QSqlRecord> rows;
+    Rows rows;
     // A boundary value shared by rows (a null, or rows changed since the count) would lose
     // or repeat rows: a page that does not come out whole is read by OFFSET instead.
     const auto readAlong = [&](const QString &tail, bool reversed) {
@@ -207,10 +219,10 @@ std::optional<QVector<QSqlRecord>> PagedSqlModel::readByKey(int pageIndex, int e
         return true;
     };
     QString boundary;
-    if (above && above->size() == pageSize && !(boundary = literal(above->last().value(m_key))).isEmpty()) {
+    if (above && above->size() == pageSize && !(boundary = literal(above->last().value(m_keyIndex))).isEmpty()) {
         if (readAlong(QStringLiteral("where ") + key + after + boundary + QStringLiteral(" order by ") + key + along, false))
             return rows;
-    } else if (below && !below->isEmpty() && !(boundary = literal(below->first().value(m_key))).isEmpty()) {
+    } else if (below && !below->isEmpty() && !(boundary = literal(below->first().value(m_keyIndex))).isEmpty()) {
         if (readAlong(QStringLiteral("where ") + key + before + boundary + QStringLiteral(" order by ") + key + against, true))
             return rows;
     } else if (firstRow == 0) {
@@ -224,7 +236,7 @@ std::optional<QVector<QSqlRecord>> PagedSqlModel::readByKey(int pageIndex, int e
         const QVariant computed = keyAt(firstRow);
         if (!(boundary = literal(computed)).isEmpty()
             && readAlong(QStringLiteral("where ") + key + from + boundary + QStringLiteral(" order by ") + key + along, false)
-            && rows.first().value(m_key).toLongLong() == computed.toLongLong())
+            && rows.first().value(m_keyIndex).toLongLong() == computed.toLongLong())
             return rows;
         if (!(boundary = literal(steppedKeyAt(firstRow))).isEmpty()
             && readAlong(QStringLiteral("where ") + key + from + boundary + QStringLiteral(" order by ") + key + along, false))
@@ -233,13 +245,13 @@ std::optional<QVector<QSqlRecord>> PagedSqlModel::readByKey(int pageIndex, int e
     return std::nullopt;
 }
 
-const QVector<QSqlRecord> *PagedSqlModel::page(int pageIndex) const
+const PagedSqlModel::Rows *PagedSqlModel::page(int pageIndex) const
 {
-    if (const QVector<QSqlRecord> *cached = m_pages.object(pageIndex))
+    if (const Rows *cached = m_pages.object(pageIndex))
         return cached;
     const int expected = int(qBound(qint64(0), m_rows - qint64(pageIndex) * pageSize, qint64(pageSize)));
-    auto *rows = new QVector<QSqlRecord>;
-    if (std::optional<QVector<QSqlRecord>> keyed = readByKey(pageIndex, expected)) {
+    auto *rows = new Rows;
+    if (std::optional<Rows> keyed = readByKey(pageIndex, expected)) {
         *rows = std::move(*keyed);
     } else {
         SqlStatement paged = m_statement;
@@ -254,9 +266,15 @@ QSqlRecord PagedSqlModel::record(int row) const
 {
     if (row < 0 || row >= m_rows)
         return QSqlRecord();
-    const QVector<QSqlRecord> *rows = page(row / pageSize);
+    const Rows *rows = page(row / pageSize);
     const int at = row % pageSize;
-    return at < rows->size() ? rows->at(at) : QSqlRecord();
+    if (at >= rows->size())
+        return QSqlRecord();
+    QSqlRecord record = m_columns;
+    const Row &values = rows->at(at);
+    for (int i = 0; i < values.size() && i < record.count(); ++i)
+        record.setValue(i, values.at(i));
+    return record;
 }
 
 int PagedSqlModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_rows; }
@@ -267,7 +285,12 @@ QVariant PagedSqlModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return QVariant();
-    return record(index.row()).value(index.column());
+    const int row = index.row();
+    if (row < 0 || row >= m_rows)
+        return QVariant();
+    const Rows *rows = page(row / pageSize);
+    const int at = row % pageSize;
+    return at < rows->size() ? rows->at(at).value(index.column()) : QVariant();
 }
 
 QVariant PagedSqlModel::headerData(int section, Qt::Orientation orientation, int role) const

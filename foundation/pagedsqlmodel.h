@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QCache>
 #include <QSqlRecord>
+#include <QVariant>
 #include <QVector>
 #include <optional>
 
@@ -17,6 +18,8 @@
 // database step over the rows before them. A jump into the middle finds the key of the page's
 // first row (by arithmetic when the keys are consecutive whole numbers, else by stepping over
 // the keys alone from the nearer end) and reads the page from it. Other lists use OFFSET.
+class QSqlQuery;
+
 class PagedSqlModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -50,11 +53,17 @@ public:
     QString keyColumn() const { return m_key; }
 
 private:
-    const QVector<QSqlRecord> *page(int pageIndex) const;
+    // A row's values in the result's column order: the names and types are kept once, in
+    // m_columns, instead of in a record for every row.
+    using Row = QVector<QVariant>;
+    using Rows = QVector<Row>;
+
+    const Rows *page(int pageIndex) const;
     // Reads rows; false when the database refuses the statement.
-    bool read(const SqlStatement &statement, QVector<QSqlRecord> &rows) const;
+    static bool read(const SqlStatement &statement, Rows &rows);
+    static void append(QSqlQuery &query, Rows &rows);
     // The page read after its neighbour's boundary value; nothing when that cannot be done.
-    std::optional<QVector<QSqlRecord>> readByKey(int pageIndex, int expected) const;
+    std::optional<Rows> readByKey(int pageIndex, int expected) const;
     // The statement as a derived table "keyset_rows" followed by `tail`.
     SqlStatement keyed(const QString &tail) const;
     // The key of a row when the keys are consecutive whole numbers; invalid otherwise.
@@ -70,9 +79,10 @@ private:
     int m_rows = 0;
     QString m_error;
     QString m_key;           // result column the statement is ordered by, when it is unique
+    int m_keyIndex = -1;     // and its place in a row
     bool m_descending = false;
     QVariant m_firstKey;             // key of the first row, and of the last once asked for
     mutable QVariant m_lastKey;
     mutable bool m_lastKeyRead = false;
-    mutable QCache<int, QVector<QSqlRecord>> m_pages;
+    mutable QCache<int, Rows> m_pages;
 };

@@ -71,15 +71,24 @@ for engine in "${engines[@]}"; do
 done
 
 # --- the floors ----------------------------------------------------------------------------
-# Milliseconds the client reports for the statements of a FLOOR line (best of three).
+# Milliseconds the client reports for the statements of a FLOOR line (best of three). sqlite3
+# reports whole milliseconds: statements that take less than 20 run ten times in one client and
+# the sum is divided, so that a floor of a millisecond or two is not rounded by half.
 client_ms() { # engine size statements
   local engine=$1 size=$2 sql=$3 best="" t
   local file; file=$(mktemp)
   if [ "$engine" = sqlite ]; then
-    { echo ".timer on"; echo ".output /dev/null"; tr '\037' '\n' <<<"$sql" | sed 's/$/;/'; } >"$file"
-    for _ in 1 2 3; do
-      t=$(sqlite3 "$data/$size.db" <"$file" | awk '/^Run Time: real/ {s += $4} END {printf "%.2f", s * 1000}')
-      best=$(awk -v a="$best" -v b="$t" 'BEGIN {print (a == "" || b < a) ? b : a}')
+    local times=1
+    for pass in once repeated; do
+      { echo ".timer on"; echo ".output /dev/null"
+        for ((i = 0; i < times; i++)); do tr '\037' '\n' <<<"$sql" | sed 's/$/;/'; done; } >"$file"
+      best=""
+      for _ in 1 2 3; do
+        t=$(sqlite3 "$data/$size.db" <"$file" | awk -v n=$times '/^Run Time: real/ {s += $4} END {printf "%.2f", s * 1000 / n}')
+        best=$(awk -v a="$best" -v b="$t" 'BEGIN {print (a == "" || b < a) ? b : a}')
+      done
+      if [ "$pass" = repeated ] || awk -v b="$best" 'BEGIN {exit !(b >= 20)}'; then break; fi
+      times=10
     done
   else
     local cat; cat=$([ $size = large ] && echo car || echo car_small)
