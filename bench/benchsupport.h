@@ -5,9 +5,11 @@
 // scripts/bench.sh runs each floor's statements through sqlite3 or psql beside the result.
 
 #include "connection.h"
+#include "schema.h"
 #include "session.h"
 
 #include <QCommandLineParser>
+#include <QElapsedTimer>
 #include <QStringList>
 #include <cstdio>
 
@@ -45,6 +47,11 @@ inline bool connectTo(const QCommandLineParser &parser)
     Session::bast().setDBObject(settings.kind);
     Session::bast().setAdoConnection(Session::db());
     g_sqlTokens = Session::bast().tokens();
+    // As the program opens a database for work: a shop filled before a later table gets it here.
+    QElapsedTimer additions;
+    additions.start();
+    Schema::addLaterAdditions(Session::db());
+    std::fprintf(stderr, "later additions on opening: %.2f ms\n", additions.nsecsElapsed() / 1e6);
     CurrentOperator &op = Session::currentOperator();
     op.name = op.typedName = QStringLiteral("系统管理员");
     op.maymodify = true;

@@ -255,14 +255,18 @@ void fill(const Shop &s, const Dialect &d, TDBObject kind)
     const qint64 bookingDays = 365;
     const qint64 bookingsPerDay = (s.bookings + bookingDays - 1) / bookingDays;
     const QString bookingDay = QStringLiteral("(%1 + n / %2)").arg(days - bookingDays).arg(bookingsPerDay);
+    const QString bookingNumber = d.compactDay(bookingDay) + QStringLiteral(" || ") + d.pad(QStringLiteral("n % %1 + 1").arg(bookingsPerDay), 5);
+    const QString bookedPlate = d.plate(QStringLiteral("%1 + n % 400").arg(open));
     exec(d.perNumber(QStringLiteral("insert into 车辆预租 (合同号, 客户编号, 车牌号, 客户类型, 租赁类型, 租赁模式, 租车时间, 还车时间, 押金, 经手人, 登记日期, 操作员)"),
                      s.bookings,
-                     d.compactDay(bookingDay) + QStringLiteral(" || ") + d.pad(QStringLiteral("n % %1 + 1").arg(bookingsPerDay), 5)
+                     bookingNumber
                          + QStringLiteral(", ") + d.pad(QStringLiteral("1 + ") + d.hash(QStringLiteral("n"), 4, s.customers), 5) + QStringLiteral(", ")
-                         + d.plate(QStringLiteral("%1 + n % 400").arg(open)) + QStringLiteral(" || '/', '普通', '单车', '日租', ")
+                         + bookedPlate + QStringLiteral(" || '/', '普通', '单车', '日租', ")
                          + d.stamp(bookingDay + QStringLiteral(" + 30"), QStringLiteral("9")) + QStringLiteral(", ")
                          + d.stamp(bookingDay + QStringLiteral(" + 33"), QStringLiteral("9")) + QStringLiteral(", 3000, '经手人' || (n % 8), ")
                          + d.day(bookingDay) + QStringLiteral(", '系统管理员'")));
+    // Each booking's one vehicle, as storing a booking records it.
+    exec(d.perNumber(QStringLiteral("insert into 预租车辆 (合同号, 车牌号)"), s.bookings, bookingNumber + QStringLiteral(", ") + bookedPlate));
     progress.step("车辆预租");
     const qint64 cancelledPerDay = (s.cancelled + days - 1) / days;
     const QString cancelledDay = QStringLiteral("(n / %1)").arg(cancelledPerDay);

@@ -92,10 +92,26 @@ QStringList violations()
             returnedVehicles += plates.size();
         }
     }
+    QSet<QString> bookedPairs;
     QSqlQuery bookings = run(QStringLiteral("select 合同号, 车牌号 from 车辆预租"));
     while (bookings.next())
-        for (const QString &plate : platesOf(bookings.value(1).toString()))
+        for (const QString &plate : platesOf(bookings.value(1).toString())) {
             bookedBy[plate] << bookings.value(0).toString();
+            bookedPairs.insert(bookings.value(0).toString() + QLatin1Char('/') + plate);
+        }
+    // The vehicles recorded per open booking are exactly those its plate list names.
+    QSet<QString> recordedPairs;
+    QSqlQuery recorded = run(QStringLiteral("select 合同号, 车牌号 from 预租车辆"));
+    while (recorded.next()) {
+        const QString pair = recorded.value(0).toString() + QLatin1Char('/') + recorded.value(1).toString();
+        if (recordedPairs.contains(pair))
+            found << QStringLiteral("booked vehicle %1 recorded twice").arg(pair);
+        recordedPairs.insert(pair);
+    }
+    for (const QString &pair : bookedPairs - recordedPairs)
+        found << QStringLiteral("booked vehicle %1 not recorded in 预租车辆").arg(pair);
+    for (const QString &pair : recordedPairs - bookedPairs)
+        found << QStringLiteral("预租车辆 records %1, which no open booking names").arg(pair);
 
     QSqlQuery vehicles = run(QStringLiteral("select 车牌号, 状态 from 车辆档案"));
     while (vehicles.next()) {

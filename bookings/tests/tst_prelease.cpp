@@ -8,11 +8,14 @@
 #include "messages.h"
 #include "prelease.h"
 #include "rentals.h"
+#include "schema.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 
 class TestPrelease : public QObject
@@ -34,6 +37,12 @@ private slots:
     void cancellationEffects();
     void cancellingAGoneBookingChangesNothing_data() { EngineDb::addRows(); }
     void cancellingAGoneBookingChangesNothing();
+    void sharedVehicleStaysBookedUntilItsLastBooking_data();
+    void sharedVehicleStaysBookedUntilItsLastBooking();
+    void existingBookingsRecordedWhenOpened_data() { EngineDb::addRows(); }
+    void existingBookingsRecordedWhenOpened();
+    void bookedVehicleLookupReadsTheIndex_data() { EngineDb::addRows(); }
+    void bookedVehicleLookupReadsTheIndex();
     void formRefusesDepositThatIsNoNumber_data();
     void formRefusesDepositThatIsNoNumber();
     void formRefusesTypedModeAndReversedTimes_data() { EngineDb::addRows(); }
@@ -98,6 +107,35 @@ void fillBookingForm(Tfrmblease &form, const QStringList &plates)
     }
 }
 
+// The rows of 预租车辆 as "number plate", in order.
+QStringList bookedVehicles(const EngineDb &db)
+{
+    QSqlQuery query(db.db());
+    QStringList rows;
+    if (!query.exec(QStringLiteral("select 合同号, 车牌号 from 预租车辆 order by 合同号, 车牌号")))
+        return {QStringLiteral("refused")};
+    while (query.next())
+        rows << query.value(0).toString() + QLatin1Char(' ') + query.value(1).toString();
+    return rows;
+}
+
+// A rental taking the booking over, renting only plate.
+RentalInput takeover(const Booking &booking, const QString &plate)
+{
+    RentalInput rental;
+    rental.customerNumber = booking.customerNumber;
+    rental.mode = booking.mode;
+    rental.start = booking.start;
+    rental.end = booking.end;
+    rental.deposit = booking.deposit;
+    rental.rent = Money::fromDouble(360);
+    rental.registerDate = QDate::currentDate();
+    rental.operatorName = QStringLiteral("测试员");
+    rental.vehicles = {RentalVehicle{plate, 10000.0}};
+    rental.bookingNumber = booking.number;
+    return rental;
+}
+
 } // namespace
 
 void TestPrelease::numbersOnlyGrow()
@@ -148,6 +186,7 @@ void TestPrelease::storesRowAndBooksVehicles()
     QCOMPARE(vehicleStatus(db, QStringLiteral("京A10001")), QStringLiteral("预租"));
     QCOMPARE(vehicleStatus(db, QStringLiteral("京A10002")), QStringLiteral("预租"));
     QCOMPARE(vehicleStatus(db, QStringLiteral("京B20001")), QStringLiteral("待租"));
+    QCOMPARE(bookedVehicles(db), (QStringList{number.value() + QStringLiteral(" 京A10001"), number.value() + QStringLiteral(" 京A10002")}));
 }
 
 void TestPrelease::refusesBadTerms_data()
@@ -191,6 +230,7 @@ void TestPrelease::refusesVehicleRentedMeanwhile()
     QVERIFY(!number.ok());
     QCOMPARE(number.message(), RentalStore::rentedText());
     QCOMPARE(rowCount(db, QStringLiteral("车辆预租")), 0);
+    QCOMPARE(rowCount(db, QStringLiteral("预租车辆")), 0);
     QCOMPARE(vehicleStatus(db, QStringLiteral("京A10001")), QStringLiteral("待租"));
     QCOMPARE(vehicleStatus(db, QStringLiteral("京A10002")), QStringLiteral("租出"));
 }
@@ -275,6 +315,109 @@ void TestPrelease::cancellingAGoneBookingChangesNothing()
     QCOMPARE(done.message(), CancelText::gone());
     QCOMPARE(rowCount(db, QStringLiteral("预租撤消")), 0);
     QCOMPARE(vehicleStatus(db, QStringLiteral("京A10001")), QStringLiteral("预租"));
+}
+
+void TestPrelease::sharedVehicleStaysBookedUntilItsLastBooking_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("takenOver"); // the first booking taken over by a rental, else cancelled
+    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()}) {
+        QTest::newRow(qPrintable(engine + QStringLiteral(" taken over"))) << engine << true;
+        QTest::newRow(qPrintable(engine + QStringLiteral(" cancelled"))) << engine << false;
+    }
+}
+
+void TestPrelease::sharedVehicleStaysBookedUntilItsLastBooking()
+{
+    ENGINE_DB(db);
+    QFETCH(bool, takenOver);
+    fleet(db);
+    // 京A10001 is named by both bookings, 京A10002 by the first only.
+    BookingStore store;
+    const Result<QString> first = store.bookvehicles(input({QStringLiteral("京A10001"), QStringLiteral("京A10002")}));
+    const Result<QString> second = store.bookvehicles(input({QStringLiteral("京A10001")}));
+    QVERIFY2(first.ok() && second.ok(), qPrintable(first.message() + second.message()));
+
+    if (takenOver) {
+        // The rental rents another vehicle than the booking's.
+        const std::optional<Booking> booking = readBooking(first.value());
+        QVERIFY(booking.has_value());
+        const Result<QString> rented = RentalStore().store(takeover(*booking, QStringLiteral("京B20001")));
+        QVERIFY2(rented.ok(), qPrintable(rented.message() + rented.cause()));
+        QCOMPARE(vehicleStatus(db, QStringLiteral("京B20001")), QStringLiteral("租出"));
+    } else {
+        QVERIFY(cancelbooking(first.value(), QStringLiteral("测试员")).ok());
+    }
+    QVERIFY(!readBooking(first.value()).has_value());
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京A10001")), QStringLiteral("预租"));
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京A10002")), QStringLiteral("待租"));
+    QCOMPARE(bookedVehicles(db), QStringList{second.value() + QStringLiteral(" 京A10001")});
+
+    QVERIFY(cancelbooking(second.value(), QStringLiteral("测试员")).ok());
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京A10001")), QStringLiteral("待租"));
+    QCOMPARE(bookedVehicles(db), QStringList());
+}
+
+void TestPrelease::existingBookingsRecordedWhenOpened()
+{
+    ENGINE_DB(db);
+    fleet(db);
+    const Result<QString> first = BookingStore().bookvehicles(input({QStringLiteral("京A10001"), QStringLiteral("京A10002")}));
+    QVERIFY(first.ok());
+    // A plate list as an older program may have stored it: blanks, a plate twice, an empty piece.
+    addBooking(db, QStringLiteral("2026010100008"), QStringLiteral("00001"), QStringLiteral(" 京A10001 //京B20001/京B20001/"),
+               QStringLiteral("日租"), start, start.addDays(1), 100);
+    addBooking(db, QStringLiteral("2026010100009"), QStringLiteral("00001"), QString(), QStringLiteral("日租"), start,
+               start.addDays(1), 100);
+    const QStringList expected{QStringLiteral("2026010100008 京A10001"), QStringLiteral("2026010100008 京B20001"),
+                               first.value() + QStringLiteral(" 京A10001"), first.value() + QStringLiteral(" 京A10002")};
+    QCOMPARE(bookedVehicles(db), expected);
+
+    // A database made before the table: opening it for work makes the table and fills it from
+    // the open bookings, once; so does one where it was left empty.
+    db.exec(QStringLiteral("drop table 预租车辆"));
+    Schema::addLaterAdditions(db.db());
+    QCOMPARE(bookedVehicles(db), expected);
+    Schema::addLaterAdditions(db.db());
+    QCOMPARE(bookedVehicles(db), expected);
+    db.exec(QStringLiteral("delete from 预租车辆"));
+    Schema::addLaterAdditions(db.db());
+    QCOMPARE(bookedVehicles(db), expected);
+
+    // The rows made answer for the other booking: cancelling one keeps the shared vehicle booked.
+    for (const QString plate : {QStringLiteral("京A10001"), QStringLiteral("京B20001")})
+        db.exec(QStringLiteral("update 车辆档案 set 状态 = '预租' where 车牌号 = ?"), {plate});
+    QVERIFY(cancelbooking(QStringLiteral("2026010100008"), QStringLiteral("测试员")).ok());
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京A10001")), QStringLiteral("预租"));
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京B20001")), QStringLiteral("待租"));
+
+    // Without bookings nothing is made.
+    db.exec(QStringLiteral("delete from 车辆预租"));
+    db.exec(QStringLiteral("delete from 预租车辆"));
+    Schema::addLaterAdditions(db.db());
+    QCOMPARE(bookedVehicles(db), QStringList());
+}
+
+void TestPrelease::bookedVehicleLookupReadsTheIndex()
+{
+    ENGINE_DB(db);
+    if (db.kind() == pMSSQL)
+        db.exec(QStringLiteral("set enable_seqscan = off"));
+    // Whether another booking names a vehicle, and forgetting a booking's vehicles.
+    const QList<std::pair<QString, QString>> statements{
+        {QStringLiteral("select 1 from 预租车辆 where 车牌号 = '京A1' and 合同号 <> '2026010100001' limit 1"),
+         QStringLiteral("ix_预租车辆_plate")},
+        {QStringLiteral("delete from 预租车辆 where 合同号 = '2026010100001'"), QStringLiteral("ix_预租车辆_number")}};
+    for (const auto &[statement, index] : statements) {
+        QSqlQuery plan(db.db());
+        QVERIFY(plan.exec(QStringLiteral("explain %1 %2").arg(db.kind() == pAccess ? QStringLiteral("query plan") : QString(), statement)));
+        QString text;
+        while (plan.next())
+            text += plan.value(plan.record().count() - 1).toString() + QLatin1Char('\n');
+        QVERIFY2(text.contains(index), qPrintable(text));
+    }
+    if (db.kind() == pMSSQL)
+        db.exec(QStringLiteral("reset enable_seqscan"));
 }
 
 void TestPrelease::formRefusesDepositThatIsNoNumber_data()

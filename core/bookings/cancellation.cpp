@@ -1,32 +1,12 @@
 #include "cancellation.h"
 #include "bast.h"
+#include "bookedvehicles.h"
 #include "helpers.h"
 #include "rentalterms.h"
 #include "session.h"
 #include "transaction.h"
 
 #include <QSqlQuery>
-
-namespace {
-
-// True when an open booking other than `number` lists the plate.
-bool bookedElsewhere(Transaction &t, const QString &number, const QString &plate)
-{
-    const TBast &bast = Session::bast();
-    // The plate lists that hold the text are few; the exact plate is told apart in C++,
-    // since "A1/" is also inside "XA1/".
-    QSqlQuery &query = t.prepare(QStringLiteral("select 车牌号 from 车辆预租 where 合同号 <> :n and ")
-                                 + bast.containsCondition(QStringLiteral("车牌号"), QStringLiteral(":p")));
-    query.bindValue(QStringLiteral(":n"), number);
-    query.bindValue(QStringLiteral(":p"), bast.containsValue(plate + QLatin1Char('/')));
-    t.exec(query);
-    while (query.next())
-        if (PlateList::split(query.value(0).toString()).contains(plate))
-            return true;
-    return false;
-}
-
-} // namespace
 
 Outcome cancelbooking(const QString &number, const QString &operatorName, const QDate &today)
 {
@@ -78,14 +58,6 @@ Outcome cancelbooking(const QSqlDatabase &db, const QString &number, const QStri
         copy.bindValue(QStringLiteral(":operator"), operatorName);
         t.exec(copy);
 
-        QSqlQuery &free = t.prepare(QStringLiteral("update 车辆档案 set 状态 = :free where 车牌号 = :plate and 状态 = :booked"));
-        for (const QString &plate : booking.plates) {
-            if (bookedElsewhere(t, wanted, plate))
-                continue;
-            free.bindValue(QStringLiteral(":free"), QStringLiteral("待租"));
-            free.bindValue(QStringLiteral(":plate"), plate);
-            free.bindValue(QStringLiteral(":booked"), QStringLiteral("预租"));
-            t.exec(free);
-        }
+        BookedVehicles::release(t, wanted, booking.plates);
     });
 }

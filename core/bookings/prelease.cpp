@@ -1,4 +1,5 @@
 #include "prelease.h"
+#include "bookedvehicles.h"
 #include "error.h"
 #include "helpers.h"
 #include "lookups.h"
@@ -58,6 +59,7 @@ void insertBooking(Transaction &t, const BookingInput &in, const QString &number
     query.bindValue(QStringLiteral(":registered"), bast.dateValue(in.registerDate));
     query.bindValue(QStringLiteral(":operator"), in.operatorName);
     t.exec(query);
+    BookedVehicles::add(t, number, plates);
 }
 
 // Marks the listed vehicles booked. One rented out by another workstation since it was listed

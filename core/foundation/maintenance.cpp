@@ -318,7 +318,9 @@ QStringList initialisedTables()
             // Old payments would otherwise be summed again and joined to reused contract numbers.
             QStringLiteral("分期结算"),
             // Numbers start again from the first once every booking is gone.
-            QStringLiteral("编号记录")};
+            QStringLiteral("编号记录"),
+            // The vehicles of the open bookings go with them.
+            QStringLiteral("预租车辆")};
 }
 
 Outcome initialisesystem()

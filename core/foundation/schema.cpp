@@ -1,9 +1,11 @@
 #include "schema.h"
+#include "helpers.h"
 #include "inifile.h"
 #include "transaction.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 #include <utility>
 
 namespace Schema {
@@ -261,14 +263,71 @@ QStringList laterAdditions()
     // ranking sums the rows by plate: with the summed columns in the index, both are answered
     // from it alone instead of visiting a million rows one by one.
     statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_租赁排名_plate_day ON 租赁排名 (车牌号, 记录日期, 出租次数, 时长, 租金)");
+    // One row per vehicle of an open booking, so that whether another booking still names a
+    // vehicle is an index lookup, not a scan of every plate list (BookedVehicles).
+    statements << QStringLiteral("CREATE TABLE IF NOT EXISTS 预租车辆 (合同号 VARCHAR(50), 车牌号 VARCHAR(50))");
+    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_预租车辆_plate ON 预租车辆 (车牌号, 合同号)");
+    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_预租车辆_number ON 预租车辆 (合同号)");
     return statements;
 }
+
+namespace {
+
+// True when the statement answers a row; false when it answers none or is refused.
+bool answersARow(QSqlQuery &query, const QString &sql) { return query.exec(sql) && query.next(); }
+
+// 预租车辆 made on a database that already holds bookings starts empty: it is filled from their
+// plate lists, once. Every later opening finds it filled, or finds no bookings, from the first
+// row of one table or two.
+void fillBookedVehicles(QSqlDatabase db)
+{
+    {
+        QSqlQuery probe(db);
+        if (!probe.exec(QStringLiteral("select 1 from 预租车辆 limit 1")) || probe.next())
+            return; // missing (not made for want of the right) or filled
+        if (!answersARow(probe, QStringLiteral("select 1 from 车辆预租 where 车牌号 is not null limit 1")))
+            return;
+    }
+    Transaction::run(QStringLiteral("无法建立预租车辆的记录"), db, [](Transaction &t) {
+        // A workstation opening the same database at the same moment waits here, then finds
+        // the rows made.
+        t.lockCounter();
+        if (t.exec(QStringLiteral("select 1 from 预租车辆 limit 1")).next())
+            return;
+        QList<std::pair<QString, QString>> rows;
+        QSqlQuery &bookings = t.exec(QStringLiteral("select 合同号, 车牌号 from 车辆预租"));
+        while (bookings.next()) {
+            const QString number = bookings.value(0).toString().trimmed();
+            QStringList plates = PlateList::split(bookings.value(1).toString());
+            plates.removeDuplicates();
+            for (const QString &plate : std::as_const(plates))
+                rows.append({number, plate});
+        }
+        bookings.finish();
+        // Many rows a statement: a shop of 50,000 bookings is filled in a fraction of a second
+        // on the server too, instead of one round trip per vehicle.
+        const qsizetype chunk = 200;
+        for (qsizetype first = 0; first < rows.size(); first += chunk) {
+            const qsizetype count = std::min(chunk, rows.size() - first);
+            QStringList values(count, QStringLiteral("(?, ?)"));
+            QSqlQuery &insert = t.prepare(QStringLiteral("insert into 预租车辆 (合同号, 车牌号) values ") + values.join(QLatin1Char(',')));
+            for (qsizetype i = first; i < first + count; ++i) {
+                insert.addBindValue(rows.at(i).first);
+                insert.addBindValue(rows.at(i).second);
+            }
+            t.exec(insert);
+        }
+    });
+}
+
+} // namespace
 
 void addLaterAdditions(QSqlDatabase db)
 {
     QSqlQuery query(db);
     for (const QString &statement : laterAdditions())
         query.exec(statement);
+    fillBookedVehicles(db);
 }
 
 void create(QSqlDatabase db, TDBObject kind)

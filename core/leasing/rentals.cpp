@@ -1,4 +1,5 @@
 #include "rentals.h"
+#include "bookedvehicles.h"
 #include "helpers.h"
 #include "inifile.h"
 #include "lookups.h"
@@ -112,16 +113,13 @@ void closeBooking(Transaction &t, const RentalInput &in)
     t.exec(read);
     const QStringList booked = read.next() ? PlateList::split(read.value(0).toString()) : QStringList();
     read.finish();
-    // Only a vehicle still booked is freed: one rented meanwhile by another contract stays rented.
-    QSqlQuery &free = t.prepare(QStringLiteral("update 车辆档案 set 状态 = :free where 车牌号 = :plate and 状态 = :booked"));
-    for (const QString &plate : booked) {
-        if (rented.contains(plate))
-            continue;
-        free.bindValue(QStringLiteral(":free"), QStringLiteral("待租"));
-        free.bindValue(QStringLiteral(":plate"), plate);
-        free.bindValue(QStringLiteral(":booked"), QStringLiteral("预租"));
-        t.exec(free);
-    }
+    // Only a vehicle still booked, and booked by no other open booking, is freed: one rented
+    // meanwhile by another contract stays rented.
+    QStringList unrented;
+    for (const QString &plate : booked)
+        if (!rented.contains(plate))
+            unrented << plate;
+    BookedVehicles::release(t, in.bookingNumber.trimmed(), unrented);
     QSqlQuery &remove = t.prepare(QStringLiteral("delete from 车辆预租 where 合同号 = :n"));
     remove.bindValue(QStringLiteral(":n"), in.bookingNumber.trimmed());
     t.exec(remove);

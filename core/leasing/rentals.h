@@ -58,7 +58,7 @@ struct RentalInput
 
 // Stores a rental in one transaction: the rental row under the day's next contract number, every
 // listed vehicle rented with its mileage, the vehicles of a taken-over booking that were not
-// rented freed again, and the booking deleted. A vehicle rented out by another workstation since
+// rented freed again unless another open booking names them, and the booking deleted. A vehicle rented out by another workstation since
 // it was listed refuses the whole rental. A period whose end is not after its start is refused.
 // The contract number is drawn inside the transaction under a lock, so workstations storing at
 // once get the day's numbers in turn; should a writer without the lock take a number first, the

@@ -4,6 +4,7 @@
 // and rentals, with only the columns a test cares about.
 
 #include "enginedb.h"
+#include "helpers.h"
 #include "session.h"
 
 #include <QDateTime>
@@ -87,6 +88,13 @@ inline void addBooking(const EngineDb &db, const QString &number, const QString 
             {number, customer, plates, kind, leaseType, mode, Session::bast().dateTimeValue(start),
              Session::bast().dateTimeValue(end), QStringLiteral("张三/"), deposit, QStringLiteral("李四"),
              Session::bast().dateValue(QDate::currentDate()), QStringLiteral("测试员")});
+    // Its vehicles, as storing a booking records them.
+    QStringList recorded;
+    for (const QString &plate : PlateList::split(plates))
+        if (!recorded.contains(plate)) {
+            recorded << plate;
+            db.exec(QStringLiteral("insert into 预租车辆 (合同号, 车牌号) values (?, ?)"), {number, plate});
+        }
 }
 
 // An open rental, as rental entry stores it.

@@ -342,6 +342,7 @@ void TestOperators::initialisationEmptiesExactlyItsTables()
     QVERIFY(Operators::add(QStringLiteral("收银员"), QStringLiteral("pw"), QStringLiteral("pw"), rights(false)).ok());
     db.exec(QStringLiteral("insert into 车辆档案 (车牌号, 状态) values (?, ?)"), {QStringLiteral("辽A00004"), QStringLiteral("待租")});
     db.exec(QStringLiteral("insert into 分期结算 (关联合同, 结算金额) values (?, ?)"), {QStringLiteral("2026121400001"), 100});
+    db.exec(QStringLiteral("insert into 预租车辆 (合同号, 车牌号) values (?, ?)"), {QStringLiteral("2026121400001"), QStringLiteral("辽A00004")});
     // Every table gets a row where it can take one with its defaults, to see which are emptied.
     QMap<QString, int> before;
     for (const Schema::Table &table : Schema::tables())
@@ -359,6 +360,8 @@ void TestOperators::initialisationEmptiesExactlyItsTables()
         else
             QCOMPARE(rows, before.value(table.name));
     }
+    // The vehicles of the bookings go with the bookings.
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from 预租车辆")).toInt(), 0);
     QCOMPARE(db.scalar(QStringLiteral("select 名称 from 管理员")).toString(), QStringLiteral("超级管理员"));
     QVERIFY(OperatorLogin::login(QStringLiteral("超级管理员"), QStringLiteral("初始口令")).ok);
     const LoginOutcome login = OperatorLogin::login(QStringLiteral("超级管理员"), QStringLiteral("初始口令"));
