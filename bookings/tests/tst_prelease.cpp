@@ -6,9 +6,11 @@
 #include "datefield.h"
 #include "detailpanels.h"
 #include "messages.h"
+#include "modification.h"
 #include "prelease.h"
 #include "rentals.h"
 #include "schema.h"
+#include "settlement.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -39,6 +41,8 @@ private slots:
     void cancellingAGoneBookingChangesNothing();
     void sharedVehicleStaysBookedUntilItsLastBooking_data();
     void sharedVehicleStaysBookedUntilItsLastBooking();
+    void returnedVehicleStaysBookedForItsBooking_data();
+    void returnedVehicleStaysBookedForItsBooking();
     void existingBookingsRecordedWhenOpened_data() { EngineDb::addRows(); }
     void existingBookingsRecordedWhenOpened();
     void bookedVehicleLookupReadsTheIndex_data() { EngineDb::addRows(); }
@@ -356,6 +360,59 @@ void TestPrelease::sharedVehicleStaysBookedUntilItsLastBooking()
     QVERIFY(cancelbooking(second.value(), QStringLiteral("测试员")).ok());
     QCOMPARE(vehicleStatus(db, QStringLiteral("京A10001")), QStringLiteral("待租"));
     QCOMPARE(bookedVehicles(db), QStringList());
+}
+
+void TestPrelease::returnedVehicleStaysBookedForItsBooking_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("how");
+    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()})
+        for (const char *how : {"settled", "on account", "swapped by a modification"})
+            QTest::newRow(qPrintable(engine + QLatin1Char(' ') + QLatin1String(how))) << engine << QString::fromLatin1(how);
+}
+
+// A booked vehicle rented out by a rental of its own comes back "预租" while the booking is
+// open, as the vehicle status check would set it; a vehicle nobody booked comes back "待租".
+void TestPrelease::returnedVehicleStaysBookedForItsBooking()
+{
+    ENGINE_DB(db);
+    QFETCH(QString, how);
+    fleet(db);
+    const Result<QString> booked = BookingStore().bookvehicles(input({QStringLiteral("京A10001")}));
+    QVERIFY(booked.ok());
+    RentalInput walkIn = takeover(Booking(), QStringLiteral("京A10001"));
+    walkIn.customerNumber = QStringLiteral("00001");
+    walkIn.mode = QStringLiteral("日租");
+    walkIn.start = QDateTime::currentDateTime().addDays(-1);
+    walkIn.end = walkIn.start.addDays(1);
+    walkIn.vehicles << RentalVehicle{QStringLiteral("京A10002"), 10000.0};
+    walkIn.bookingNumber.clear();
+    const Result<QString> rented = RentalStore().store(walkIn);
+    QVERIFY2(rented.ok(), qPrintable(rented.message() + rented.cause()));
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京A10001")), QStringLiteral("租出"));
+
+    Outcome done;
+    if (how == QStringLiteral("swapped by a modification")) {
+        ModificationInput swap;
+        swap.contractNumber = rented.value();
+        swap.vehicles = {RentalVehicle{QStringLiteral("京B20001"), QVariant()}};
+        done = Modification::savemodification(swap);
+    } else {
+        SettlementInput s;
+        s.contractNumber = rented.value();
+        s.returnTime = QDateTime::currentDateTime();
+        s.amountDue = Money::fromDouble(360);
+        s.received = how == QStringLiteral("settled") ? Money::fromDouble(360) : Money();
+        done = how == QStringLiteral("settled") ? Settlement::settlerental(s) : Settlement::returnonaccount(s);
+    }
+    QVERIFY2(done.ok(), qPrintable(done.message() + done.cause()));
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京A10001")), QStringLiteral("预租"));
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京A10002")), QStringLiteral("待租"));
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京B20001")),
+             how == QStringLiteral("swapped by a modification") ? QStringLiteral("租出") : QStringLiteral("待租"));
+    // Cancelled, the booking lets it go.
+    QVERIFY(cancelbooking(booked.value(), QStringLiteral("测试员")).ok());
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京A10001")), QStringLiteral("待租"));
 }
 
 void TestPrelease::existingBookingsRecordedWhenOpened()

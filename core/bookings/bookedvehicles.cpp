@@ -19,6 +19,21 @@ void add(Transaction &t, const QString &number, const QStringList &plates)
     }
 }
 
+void putBack(Transaction &t, const QStringList &plates)
+{
+    QSqlQuery &booked = t.prepare(QStringLiteral("select 1 from 预租车辆 where 车牌号 = :p limit 1"));
+    QSqlQuery &state = t.prepare(QStringLiteral("update 车辆档案 set 状态 = :state where 车牌号 = :plate"));
+    for (const QString &plate : plates) {
+        booked.bindValue(QStringLiteral(":p"), plate);
+        t.exec(booked);
+        const bool stillBooked = booked.next();
+        booked.finish();
+        state.bindValue(QStringLiteral(":state"), stillBooked ? QStringLiteral("预租") : QStringLiteral("待租"));
+        state.bindValue(QStringLiteral(":plate"), plate);
+        t.exec(state);
+    }
+}
+
 void release(Transaction &t, const QString &number, const QStringList &plates)
 {
     // The one lookup of whether another open booking names a vehicle; the index on plate

@@ -19,4 +19,8 @@ void add(Transaction &t, const QString &number, const QStringList &plates);
 // it. A vehicle rented out meanwhile, or booked again, keeps its state.
 void release(Transaction &t, const QString &number, const QStringList &plates);
 
+// Vehicles coming back from a rental (settled, returned on account, or swapped by a
+// modification): each becomes "预租" while an open booking names it, else "待租".
+void putBack(Transaction &t, const QStringList &plates);
+
 } // namespace BookedVehicles

@@ -1,4 +1,5 @@
 #include "modification.h"
+#include "bookedvehicles.h"
 #include "helpers.h"
 #include "lookups.h"
 #include "session.h"
@@ -135,14 +136,8 @@ Outcome savemodification(const ModificationInput &input)
         if (out && input.vehicles.isEmpty())
             t.refuse(noVehicleText());
 
-        if (out) {
-            QSqlQuery &free = t.prepare(QStringLiteral("update 车辆档案 set 状态 = :free where 车牌号 = :plate"));
-            for (const QString &plate : stored) {
-                free.bindValue(QStringLiteral(":free"), QStringLiteral("待租"));
-                free.bindValue(QStringLiteral(":plate"), plate);
-                t.exec(free);
-            }
-        }
+        if (out)
+            BookedVehicles::putBack(t, stored);
 
         const Assignments a = assignmentsOf(input);
         if (!a.columns.isEmpty()) {

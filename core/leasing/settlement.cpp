@@ -1,4 +1,5 @@
 #include "settlement.h"
+#include "bookedvehicles.h"
 #include "helpers.h"
 #include "inifile.h"
 #include "lookups.h"
@@ -147,12 +148,7 @@ namespace {
 // longer in the register is passed over.
 void freeVehicles(Transaction &t, const QStringList &plates, const QList<ReturnedVehicle> &vehicles)
 {
-    QSqlQuery &status = t.prepare(QStringLiteral("update 车辆档案 set 状态 = :free where 车牌号 = :plate"));
-    for (const QString &plate : plates) {
-        status.bindValue(QStringLiteral(":free"), QStringLiteral("待租"));
-        status.bindValue(QStringLiteral(":plate"), plate);
-        t.exec(status);
-    }
+    BookedVehicles::putBack(t, plates);
     QSqlQuery &mileage = t.prepare(QStringLiteral("update 车辆档案 set 里程 = :mileage where 车牌号 = :plate"));
     for (const ReturnedVehicle &v : vehicles) {
         if (v.mileage.isNull())
