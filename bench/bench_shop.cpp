@@ -114,8 +114,13 @@ QStringList firstScreenStatements(const DataGrid *grid)
                 return 0;
             }
             const QString name = QStringLiteral("list %1 (%2 rows)").arg(caption).arg(grid->totalRows());
-            result(name + QStringLiteral(" first screen"), first);
+            // The first screen's reading (count, footers, first page) beside its floor; then
+            // the whole opening, the form built and painted, apart.
+            timer.restart();
+            grid->reload();
+            result(name + QStringLiteral(" first screen"), timer.nsecsElapsed() / 1e6);
             floorOf(name + QStringLiteral(" first screen"), firstScreenStatements(grid));
+            result(name + QStringLiteral(" first screen, form built and painted"), first);
             const PagedSqlModel *model = grid->model();
             const QString unordered = PagedSqlModel::unordered(grid->statement()).sql;
             const QString key = model->keyColumn();

@@ -8,6 +8,7 @@
 # The shops are filled once (build/bench-data, kept) and reused; a throw-away PostgreSQL server
 # runs on BENCH_PG_PORT (default 55466) while the script runs.
 # Usage: scripts/bench.sh [sqlite|postgres]...   (both engines when none is named)
+#   BENCH_PARTS="lists statistics carstate counter export startup board" measures only those.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -102,6 +103,9 @@ client_ms() { # engine size statements
   echo "$best"
 }
 
+parts=${BENCH_PARTS:-lists statistics carstate counter export startup board}
+want() { [[ " $parts " == *" $1 "* ]]; }
+
 rows=()
 row() { rows+=("$(printf '%s\t%s\t%s\t%s' "$1" "$2" "$3" "$4")"); }
 ratio() { awk -v p="$1" -v f="$2" 'BEGIN { if (f > 0) printf "%.2f", p / f; else print "-" }'; }
@@ -133,10 +137,11 @@ median_ms() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
 
 for engine in "${engines[@]}"; do
   echo "measuring $engine…" >&2
-  measure "$engine" lists
-  measure "$engine" statistics
-  measure "$engine" carstate
+  for what in lists statistics carstate; do
+    if want $what; then measure "$engine" $what; fi
+  done
   # The counter operations at 1,000,000 rentals against the same at 1,000.
+  if want counter; then
   # shellcheck disable=SC2046
   small=$("$bench" counter $(target $engine small) 2>/dev/null)
   # shellcheck disable=SC2046
@@ -146,7 +151,9 @@ for engine in "${engines[@]}"; do
     s=$(awk -F'\t' -v n="$name" '$1 == "RESULT" && $2 == n {print $3}' <<<"$small")
     row "$engine: $name at 1,000,000 (floor: at 1,000)" "$ms" "$s" "$(ratio "$ms" "$s")"
   done <<<"$large"
+  fi
   # The export at 100,000 rows, its peak memory there and at 1,000,000 rows.
+  if want export; then
   for n in 100000 1000000; do
     # shellcheck disable=SC2046
     out=$("$bench" export $(target $engine large) --rows $n 2>/dev/null)
@@ -173,6 +180,8 @@ for engine in "${engines[@]}"; do
   done
   row "$engine: export peak memory MB, 1,000,000 rows (floor: 100,000 rows)" "$mem_1000000" "$mem_100000" \
       "$(awk -v a="$mem_1000000" -v b="$mem_100000" 'BEGIN {printf "%+d MB", a - b}')"
+  fi
+  want startup || continue
   # Start-up to the login window, against a bare Qt window; a program folder on the large shop.
   home=$data/home-$engine
   if [ ! -f "$home/database/sysini.ini" ]; then
@@ -203,6 +212,7 @@ for r in "${rows[@]}"; do
 done
 
 # --- the availability board and the profit per vehicle (bench_extras) ------------------------
+want board || exit 0
 cmake --build build -j"$(nproc)" --target bench_extras >/dev/null
 bench=$root/build/bench/bench_extras
 rows=()
