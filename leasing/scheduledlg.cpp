@@ -1,4 +1,5 @@
 #include "scheduledlg.h"
+#include "formparts.h"
 #include "excelio.h"
 #include "formservice.h"
 #include "leasecarfinddlg.h"
@@ -228,12 +229,7 @@ Tfrmschedule::Tfrmschedule(QWidget *parent) : QDialog(parent)
     m_span->setCurrentIndex(Month);
     m_range = new QLabel(this);
     m_range->setObjectName(QStringLiteral("rangeLabel"));
-    auto button = [this](const QString &caption, const QString &name) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
-    };
+    auto button = [this](const QString &caption, const QString &name) { return FormParts::commandButton(caption, name, this); };
     QPushButton *weekBack = button(QStringLiteral("<< 前一周"), QStringLiteral("weekBack"));
     QPushButton *dayBack = button(QStringLiteral("< 前一天"), QStringLiteral("dayBack"));
     QPushButton *today = button(QStringLiteral("今天"), QStringLiteral("todayButton"));
