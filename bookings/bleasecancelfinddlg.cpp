@@ -18,6 +18,7 @@ Tfrmbleasecancelfind::Tfrmbleasecancelfind(QWidget *parent) : ListForm(parent)
     d.table = QStringLiteral("预租撤消");
     d.statement = BookingLists::cancelled();
     d.hiddenColumns = {QStringLiteral("客户编号"), QStringLiteral("客户类型"), QStringLiteral("车牌号"), QStringLiteral("ID")};
+    d.listColumns = {QStringLiteral("车牌号"), QStringLiteral("司机")};
     d.footers = {{QStringLiteral("合同号"), GridFooter::Count, QStringLiteral("总计: %1条")},
                  {QStringLiteral("押金"), GridFooter::Sum, QStringLiteral("总计: %1元"), 2}};
     d.decimals = {{QStringLiteral("押金"), 2}};

@@ -182,6 +182,9 @@ void Tfrmblease::buildForm()
     // The amounts quoted hold for the mode and period shown: both stay fixed while vehicles
     // are listed (the list tells each change, so no polling is needed).
     connect(m_vehicleEntry->list(), &VehicleListPanel::countChanged, this, &Tfrmblease::updatePeriodLock);
+    connect(m_mode, &QComboBox::currentTextChanged, this, &Tfrmblease::requote);
+    for (DateTimeField *field : {m_start, m_end})
+        connect(field, &QDateTimeEdit::dateTimeChanged, this, &Tfrmblease::requote);
     connect(m_ok, &QPushButton::clicked, this, &Tfrmblease::bookvehicles);
     connect(m_print, &QPushButton::clicked, this, &Tfrmblease::printbookingvoucher);
     connect(m_reset, &QPushButton::clicked, this, &Tfrmblease::resetbooking);
@@ -190,11 +193,31 @@ void Tfrmblease::buildForm()
 
 bool Tfrmblease::isMember() const { return m_memberKind->isChecked(); }
 
+bool Tfrmblease::quoteInputsComplete() const
+{
+    return rateModes().contains(m_mode->currentText().trimmed()) && !m_start->isEmpty() && !m_end->isEmpty()
+        && m_end->value() > m_start->value();
+}
+
 void Tfrmblease::updatePeriodLock()
 {
-    const bool free = vehicleList()->count() == 0 && !m_saved;
+    // Vehicles listed with a complete mode and period were quoted from them: those stay fixed
+    // until the list is empty again. Vehicles listed before (typed plates need no mode) leave
+    // them free; the amounts then follow each change (requote).
+    if (vehicleList()->count() == 0)
+        m_quoted = false;
+    else if (quoteInputsComplete())
+        m_quoted = true;
+    const bool free = !m_quoted && !m_saved;
     for (QWidget *input : std::initializer_list<QWidget *>{m_mode, m_start, m_end, m_single, m_multi})
         input->setEnabled(free);
+}
+
+void Tfrmblease::requote()
+{
+    if (m_quoted || m_saved || vehicleList()->count() == 0 || !m_auto->isChecked())
+        return;
+    m_vehicleEntry->recalc();
 }
 
 VehicleListPanel *Tfrmblease::vehicleList() const { return m_vehicleEntry->list(); }
@@ -229,7 +252,8 @@ bool Tfrmblease::checkPeriod()
 
 void Tfrmblease::addbookingcar(const QString &plateText)
 {
-    if (plateText.trimmed().isEmpty() || !checkPeriod())
+    // A typed plate asks for no mode or period first (only "选择" does); 确定 checks them.
+    if (plateText.trimmed().isEmpty())
         return;
     m_vehicleEntry->addTyped(plateText);
 }

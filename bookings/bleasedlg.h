@@ -57,7 +57,7 @@ public:
     void addcustomer();
     // "读卡[F2]": the card's text becomes the customer number; false when unreadable.
     bool readmembercard();
-    // Enter in the plate field (and a picker's choice).
+    // Enter in the plate field (and a picker's choice): no mode or period asked for first.
     void addbookingcar(const QString &plateText);
     // "选择" of the vehicle: checks mode and period, then the vehicle picker.
     void choosecar();
@@ -92,7 +92,11 @@ private:
     // The mode is one of the four and the period complete and in order, or the operator is
     // told what is wrong (the focus on it).
     bool checkPeriod();
+    bool quoteInputsComplete() const;
     void updatePeriodLock();
+    // In automatic mode, the amounts of vehicles listed before the mode and period were
+    // complete again from what is shown now.
+    void requote();
     bool isMember() const;
 
     QRadioButton *m_auto;
@@ -117,5 +121,6 @@ private:
     QPushButton *m_exit;
 
     bool m_saved = false;
+    bool m_quoted = false; // the listed vehicles were quoted from a complete mode and period
     QString m_number;
 };

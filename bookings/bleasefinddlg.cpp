@@ -2,6 +2,7 @@
 #include "bleasecanceldlg.h"
 #include "bleasedlg.h"
 #include "formservice.h"
+#include "helpers.h"
 #include "messages.h"
 #include "picture.h"
 #include "report/reportbuilder.h"
@@ -188,9 +189,9 @@ ReportDocument bookingBlocksReport(const QString &title, QSqlQueryModel *model, 
             {QStringLiteral("押   金"), cell(model, row, QStringLiteral("押金"), 2)},
             {QStringLiteral("还车时间"), cell(model, row, QStringLiteral("还车时间")), 1, ReportWidest::dateTime()},
             {QStringLiteral("证件号码"), r.documentNumber, 2, ReportWidest::idNumber()},
-            {QStringLiteral("预租车辆"), cell(model, row, QStringLiteral("车牌号")), 2},
+            {QStringLiteral("预租车辆"), PlateList::shown(cell(model, row, QStringLiteral("车牌号"))), 2},
             {QStringLiteral("电子邮箱"), r.email, 2},
-            {QStringLiteral("司   机"), cell(model, row, QStringLiteral("司机")), 2},
+            {QStringLiteral("司   机"), PlateList::shown(cell(model, row, QStringLiteral("司机"))), 2},
             {QStringLiteral("操作员"), cell(model, row, QStringLiteral("操作员")), 2},
         };
         ReportBlock head;
@@ -216,6 +217,7 @@ Tfrmbleasefind::Tfrmbleasefind(QWidget *parent, Variant variant) : ListForm(pare
     d.table = QStringLiteral("车辆预租");
     d.statement = BookingLists::bookings();
     d.hiddenColumns = {QStringLiteral("客户编号"), QStringLiteral("客户类型"), QStringLiteral("车牌号"), QStringLiteral("ID")};
+    d.listColumns = {QStringLiteral("车牌号"), QStringLiteral("司机")};
     d.footers = {{QStringLiteral("合同号"), GridFooter::Count, QStringLiteral("总计: %1条")},
                  {QStringLiteral("押金"), GridFooter::Sum, QStringLiteral("总计: %1元"), 2}};
     d.decimals = {{QStringLiteral("押金"), 2}};

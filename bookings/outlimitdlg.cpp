@@ -36,6 +36,7 @@ Tfrmoutlimit::Tfrmoutlimit(QWidget *parent) : ListForm(parent)
                        QStringLiteral("登记日期"), QStringLiteral("经手人"), QStringLiteral("操作员"), QStringLiteral("状态"),
                        QStringLiteral("ID")};
     d.decimals = {{QStringLiteral("押金"), 0}, {QStringLiteral("租金总计"), 0}};
+    d.listColumns = {QStringLiteral("车牌号"), QStringLiteral("司机")};
     d.printTitle = QStringLiteral("出租到期明细");
     setDescription(d);
     grid()->setColumnTitle(QStringLiteral("租赁类型"), QStringLiteral("类型"));

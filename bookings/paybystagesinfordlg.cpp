@@ -32,6 +32,7 @@ Tfrmpaybystagesinfor::Tfrmpaybystagesinfor(QWidget *parent) : ListForm(parent)
     d.hiddenColumns = {QStringLiteral("idkey")};
     d.footers = {{QStringLiteral("结算金额"), GridFooter::Sum, QStringLiteral(" %1"), 2}};
     d.decimals = {{QStringLiteral("结算金额"), 2}};
+    d.listColumns = {QStringLiteral("车牌号")};
     d.excelTitle = QStringLiteral("分期结算数据");
     d.excelHidden = {QStringLiteral("idkey")};
     d.printTitle = QStringLiteral("分期结算数据");
@@ -115,7 +116,7 @@ ReportDocument Tfrmpaybystagesinfor::report() const
     std::unique_ptr<QSqlQueryModel> rows = ReportBuilder::rowsOf(grid()->statement());
     return ReportBuilder::listReport(QStringLiteral("分期结算数据"), rows.get(),
         {{QStringLiteral("合同号")}, {QStringLiteral("登记日期"), QStringLiteral("合同日期")}, {QStringLiteral("客户类型")},
-            {QStringLiteral("客户编号")}, {QStringLiteral("车牌号"), QStringLiteral("车辆")}, {QStringLiteral("结算日期")},
+            {QStringLiteral("客户编号")}, {QStringLiteral("车牌号"), QStringLiteral("车辆"), -1, false, false, 0, true}, {QStringLiteral("结算日期")},
             {QStringLiteral("结算金额"), {}, 2}});
 }
 

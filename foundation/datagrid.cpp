@@ -1,5 +1,6 @@
 #include "datagrid.h"
 #include "bast.h"
+#include "helpers.h"
 #include "session.h"
 
 #include <QHeaderView>
@@ -14,14 +15,21 @@
 
 namespace {
 
-// Shows dates as yyyy-MM-dd, times to the minute, yes/no as 是/否 and money with the
-// column's decimals, whatever type the engine returned.
+// Shows dates as yyyy-MM-dd, times to the minute, yes/no as 是/否, money with the column's
+// decimals and plate lists without their trailing "/", whatever type the engine returned.
 class GridDelegate : public QStyledItemDelegate
 {
 public:
-    GridDelegate(const QHash<QString, int> *decimals, const PagedSqlModel *model, QObject *parent)
-        : QStyledItemDelegate(parent), m_decimals(decimals), m_model(model)
+    GridDelegate(const QHash<QString, int> *decimals, const QStringList *lists, const PagedSqlModel *model, QObject *parent)
+        : QStyledItemDelegate(parent), m_decimals(decimals), m_lists(lists), m_model(model)
     {
+    }
+
+    QString textOf(const QModelIndex &index) const
+    {
+        QStyleOptionViewItem option;
+        initStyleOption(&option, index);
+        return option.text;
     }
 
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
@@ -33,6 +41,8 @@ public:
         if (decimals != m_decimals->end() && !v.isNull()) {
             option->text = QString::number(v.toDouble(), 'f', *decimals);
             option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+        } else if (m_lists->contains(column)) {
+            option->text = PlateList::shown(v.toString());
         } else if (v.metaType().id() == QMetaType::QDate) {
             option->text = v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
         } else if (v.metaType().id() == QMetaType::QDateTime) {
@@ -51,6 +61,7 @@ public:
 
 private:
     const QHash<QString, int> *m_decimals;
+    const QStringList *m_lists;
     const PagedSqlModel *m_model;
 };
 
@@ -68,7 +79,8 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_view(new QTableView(thi
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_view->verticalHeader()->hide();
     m_view->horizontalHeader()->setResizeContentsPrecision(0);
-    m_view->setItemDelegate(new GridDelegate(&m_decimals, m_model, this));
+    m_delegate = new GridDelegate(&m_decimals, &m_lists, m_model, this);
+    m_view->setItemDelegate(m_delegate);
     m_footerBar = new QWidget(this);
     m_footerBar->setObjectName(QStringLiteral("footer"));
     m_footerBar->setFixedHeight(24);
@@ -165,6 +177,16 @@ void DataGrid::setFooters(const QList<GridFooter> &footers)
 }
 
 void DataGrid::setColumnDecimals(const QString &column, int decimals) { m_decimals.insert(column, decimals); }
+
+void DataGrid::setListColumns(const QStringList &columns) { m_lists = columns; }
+
+QString DataGrid::shownText(int row, const QString &column) const
+{
+    const int c = columnOf(column);
+    if (row < 0 || row >= m_model->rowCount() || c < 0)
+        return {};
+    return static_cast<const GridDelegate *>(m_delegate)->textOf(m_model->index(row, c));
+}
 
 void DataGrid::setColumnTitle(const QString &column, const QString &title)
 {

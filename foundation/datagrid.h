@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QWidget>
 
+class QStyledItemDelegate;
 class QTableView;
 class QLabel;
 
@@ -53,6 +54,8 @@ public:
     const QList<GridFooter> &footers() const { return m_footers; }
     // Display decimals of a money or number column ("0", "0.0", "0.00").
     void setColumnDecimals(const QString &column, int decimals);
+    // Plate-list columns (plates or names each followed by "/"), shown without the last "/".
+    void setListColumns(const QStringList &columns);
     // Custom heading text of a column.
     void setColumnTitle(const QString &column, const QString &title);
 
@@ -68,6 +71,8 @@ public:
     // row are looked at first (where a changed or new row usually stands); the whole list is
     // searched only when it is short enough to read quickly.
     bool selectRow(const QString &column, const QVariant &value, int hint = -1);
+    // The text a cell shows (dates, decimals and lists as the grid shows them).
+    QString shownText(int row, const QString &column) const;
     // The text a footer shows under a column (for tests and printing).
     QString footerText(const QString &column) const;
 
@@ -89,11 +94,13 @@ private:
 
     QTableView *m_view;
     PagedSqlModel *m_model;
+    QStyledItemDelegate *m_delegate;
     QWidget *m_footerBar;
     QHash<QString, QLabel *> m_footerLabels;
     QList<GridFooter> m_footers;
     QStringList m_hidden;
     QHash<QString, int> m_decimals;
+    QStringList m_lists;
     QHash<QString, QString> m_titles;
     SqlStatement m_statement;
     QString m_defaultOrder;

@@ -82,6 +82,7 @@ void ListForm::setDescription(const Description &description)
     m_grid->setHiddenColumns(description.hiddenColumns);
     for (auto it = description.decimals.begin(); it != description.decimals.end(); ++it)
         m_grid->setColumnDecimals(it.key(), it.value());
+    m_grid->setListColumns(description.listColumns);
     m_grid->setFooters(description.footers);
     m_grid->setDefaultOrder(!description.searchOrder.isEmpty() ? description.searchOrder
                             : description.searchFieldMode == 0 ? description.keyColumn
@@ -204,6 +205,7 @@ QList<ReportColumn> ListForm::printColumns() const
         ReportColumn column;
         column.field = name;
         column.decimals = m_description.decimals.value(name, -1);
+        column.list = m_description.listColumns.contains(name);
         for (const GridFooter &footer : m_description.footers)
             column.sum = column.sum || (footer.kind == GridFooter::Sum && footer.column == name);
         columns << column;

@@ -29,6 +29,7 @@ public:
         QStringList hiddenColumns;
         QList<GridFooter> footers;
         QHash<QString, int> decimals;  // money/number columns and their display decimals
+        QStringList listColumns;  // plate lists, shown and printed without their trailing "/"
         QString excelTitle;       // EXCEL title, e.g. "司机档案一览表"
         QStringList excelHidden;  // columns left out of the spreadsheet
         QString printTitle;       // title of the printed list

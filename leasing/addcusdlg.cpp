@@ -7,6 +7,7 @@
 #include "helpers.h"
 #include "inifile.h"
 #include "messages.h"
+#include "personrecords.h"
 #include "session.h"
 
 #include <QComboBox>
@@ -68,11 +69,8 @@ void Tfrmaddcus::prepareNew()
     m_document->setCurrentIndex(-1);
     m_document->setEditText(QString());
     m_registered->setValue(QDate::currentDate());
-    try {
-        m_number->setText(Session::bast().nextnumber(QStringLiteral("客户档案"), QStringLiteral("客户编号"), 5));
-    } catch (const FoundationError &) {
-        m_number->clear();
-    }
+    const Result<QString> number = PersonRecords(PersonKind::customer()).nextNumber();
+    m_number->setText(number ? number.value() : QString());
 }
 
 bool Tfrmaddcus::validate()

@@ -58,7 +58,7 @@ ReportDocument renewalVoucherReport(const RenewalVoucher &v)
     return composer.finish();
 }
 
-Tfrmcarrelet::Tfrmcarrelet(QWidget *parent) : QDialog(parent)
+Tfrmcarrelet::Tfrmcarrelet(QWidget *parent, const QString &contractNumber) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Tfrmcarrelet"));
     setWindowTitle(QStringLiteral("车辆续租"));
@@ -69,6 +69,11 @@ Tfrmcarrelet::Tfrmcarrelet(QWidget *parent) : QDialog(parent)
     m_renew->setEnabled(false);
     m_print->setEnabled(false);
     m_number->setFocus();
+    if (!contractNumber.trimmed().isEmpty()) {
+        m_number->setEditText(contractNumber.trimmed());
+        if (loadrenewal(contractNumber))
+            m_newEnd->setFocus();
+    }
 }
 
 void Tfrmcarrelet::buildForm()

@@ -42,7 +42,9 @@ class Tfrmcarrelet : public QDialog
 {
     Q_OBJECT
 public:
-    explicit Tfrmcarrelet(QWidget *parent = nullptr);
+    // With a contract number (the rented-vehicle query's current rental) the form opens on it,
+    // loaded as by "调出".
+    explicit Tfrmcarrelet(QWidget *parent = nullptr, const QString &contractNumber = {});
 
     enum VehicleColumn { PlateColumn, TypeColumn, NameColumn, ColorColumn, StatusColumn };
 

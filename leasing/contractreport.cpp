@@ -6,13 +6,13 @@
 QStringList contractClauses(const ContractSheet &sheet)
 {
     return {
-        QStringLiteral("1、出租方根据承租方的需求，同意将车牌号为：") + PlateList::join(sheet.plates)
+        QStringLiteral("1、出租方根据承租方的需求，同意将车牌号为：") + PlateList::shown(sheet.plates)
             + QStringLiteral("的车辆租赁给承租方使用。承租方按出租方提供的车辆交验单原件检查车辆，确认附件与原件记录一致，同意按"
                              "本合同条款租用车辆。"),
         QStringLiteral("2、双方预定租赁车辆的租赁期限自") + LeasingText::minute(sheet.start) + QStringLiteral("起，到") + LeasingText::minute(sheet.end)
             + QStringLiteral("止。承租方必须在双方约定租赁期限内交还所租车辆。"),
         QStringLiteral("3、应承租方需求，出租方为其提供司机：")
-            + (sheet.drivers.trimmed().isEmpty() ? QStringLiteral("无") : sheet.drivers.trimmed()),
+            + (PlateList::split(sheet.drivers).isEmpty() ? QStringLiteral("无") : PlateList::shown(sheet.drivers)),
         QStringLiteral("4、本合同租赁车辆的租金双方商议为") + sheet.rent + QStringLiteral("元，承租方首期交纳抵押金") + sheet.deposit
             + QStringLiteral("元。首期抵押金一次付清本合同。到期时，承租方完好将车辆交还出租方，且核定无拖欠租金、不需要按本合同加收租金及其他赔偿金的"
                              "情况下，出租方将押金退还承租方；如果承租方需要继续租用车辆，需在原租赁合同期满前三天，将车辆开到出"
@@ -41,7 +41,7 @@ ReportDocument contractReport(const ContractSheet &sheet)
     composer.addBlock(head);
     composer.addSpace(4);
 
-    composer.addPairs({{QStringLiteral("出租方："), sheet.footer.lessor}, {QStringLiteral("承租方："), QString()}}, 1, 20, body);
+    composer.addPairs({{QStringLiteral("出租方："), sheet.footer.lessor}, {QStringLiteral("承租方："), sheet.renter}}, 1, 20, body);
     composer.addSpace(3);
     composer.addText(QStringLiteral("为明确双方权益和义务，经出租方与承租方协商，同意签订租车合同，具体条款如下："), body);
     for (const QString &clause : contractClauses(sheet)) {
@@ -50,7 +50,7 @@ ReportDocument contractReport(const ContractSheet &sheet)
     }
     composer.addSpace(12);
 
-    // The lessor's column is filled in, the lessee's is left for handwriting.
+    // The lessor's column is filled in, the lessee's is left for handwriting (his signature).
     const QString signingDate = QStringLiteral("        年    月    日");
     const ContractFooter &f = sheet.footer;
     composer.addPairs({{QStringLiteral("出 租 方："), f.lessor}, {QStringLiteral("承 租 方："), QString()},

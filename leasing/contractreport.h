@@ -13,6 +13,7 @@ class QWidget;
 struct ContractSheet
 {
     QString contractNumber;
+    QString renter;  // the renter's name, printed after "承租方："
     QStringList plates;
     QDateTime start;
     QDateTime end;
@@ -26,7 +27,8 @@ struct ContractSheet
 QStringList contractClauses(const ContractSheet &sheet);
 
 // The contract as a report: title with the contract number as a Code 128 barcode, the parties,
-// the clauses and the signature footer of both sides, set in a Song typeface.
+// the clauses (plates and drivers without the list's trailing "/") and the signature footer of
+// both sides, set in a Song typeface.
 ReportDocument contractReport(const ContractSheet &sheet);
 
 // Shows the contract in the report preview, from which it is printed or saved as PDF.

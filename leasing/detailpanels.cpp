@@ -125,13 +125,14 @@ VehicleListPanel::VehicleListPanel(const QStringList &titles, int editableColumn
     m_photo->setAlignment(Qt::AlignCenter);
     m_photo->setMinimumSize(160, 120);
     m_photo->setScaledContents(false);
-    auto *photoBox = new QGroupBox(QStringLiteral("汽车照片"), this);
-    auto *photoLayout = new QVBoxLayout(photoBox);
+    m_photoBox = new QGroupBox(QStringLiteral("汽车照片"), this);
+    m_photoBox->setObjectName(QStringLiteral("vehiclePhotoBox"));
+    auto *photoLayout = new QVBoxLayout(m_photoBox);
     photoLayout->addWidget(m_photo);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_table, 1);
-    layout->addWidget(photoBox);
+    layout->addWidget(m_photoBox);
     if (m_editableColumn >= 0) {
         m_table->setItemDelegateForColumn(m_editableColumn, new NumberEditorDelegate(this));
         connect(m_table, &QTableWidget::cellClicked, this, [this](int row, int) { openEditor(row); });
@@ -171,7 +172,7 @@ void VehicleListPanel::removeRow(int row)
         return;
     m_table->removeRow(row);
     if (count() == 0)
-        m_photo->clear();
+        showPhoto(-1);
     emit countChanged(count());
 }
 
@@ -180,7 +181,7 @@ void VehicleListPanel::clearRows()
     if (count() == 0)
         return;
     m_table->setRowCount(0);
-    m_photo->clear();
+    showPhoto(-1);
     emit countChanged(0);
 }
 
@@ -216,10 +217,18 @@ void VehicleListPanel::openEditor(int row)
     m_table->editItem(m_table->item(row, m_editableColumn));
 }
 
+void VehicleListPanel::setPhotoBoxHiddenWhenEmpty(bool hidden)
+{
+    m_hideEmptyPhoto = hidden;
+    showPhoto(m_table->currentRow());
+}
+
 void VehicleListPanel::showPhoto(int row)
 {
     const QTableWidgetItem *item = row >= 0 ? m_table->item(row, 0) : nullptr;
-    Picture::show(m_photo, item ? item->data(Qt::UserRole).toString() : QString());
+    const bool shown = Picture::show(m_photo, item ? item->data(Qt::UserRole).toString() : QString());
+    if (m_hideEmptyPhoto)
+        m_photoBox->setVisible(shown);
 }
 
 namespace AmountInput {
@@ -572,7 +581,7 @@ void RentalSummary::show(const RentalRecord &rental)
     m_period->setText(LeasingText::minute(rental.start) + QStringLiteral(" 至 ") + LeasingText::minute(rental.end));
     m_leaseType->setText(rental.leaseType);
     m_mode->setText(rental.mode);
-    m_drivers->setText(rental.drivers);
+    m_drivers->setText(PlateList::shown(rental.drivers));
     m_paidDeposit->setText(rental.deposit.toString(0));
 }
 

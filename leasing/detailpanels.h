@@ -53,6 +53,10 @@ public:
 
     QTableWidget *table() const { return m_table; }
     QLabel *photo() const { return m_photo; }
+    // The box around the photo, captioned "汽车照片" unless told otherwise.
+    QGroupBox *photoBox() const { return m_photoBox; }
+    // The box is shown only while it holds a photo (the current vehicle has one that loads).
+    void setPhotoBoxHiddenWhenEmpty(bool hidden);
 
     int count() const { return m_table->rowCount(); }
     QStringList plates() const;
@@ -81,7 +85,9 @@ private:
 
     QTableWidget *m_table;
     QLabel *m_photo;
+    QGroupBox *m_photoBox;
     int m_editableColumn;
+    bool m_hideEmptyPhoto = false;
 };
 
 // The amount inputs of the leasing forms (number inputs): an amount field that is emptied

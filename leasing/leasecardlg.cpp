@@ -514,6 +514,8 @@ void Tfrmleasecar::printcontract()
     }
     ContractSheet sheet;
     sheet.contractNumber = rental->number;
+    if (const std::optional<RenterRow> renter = readRenter(RenterTable::isMemberKind(rental->customerKind), rental->customerNumber))
+        sheet.renter = renter->name;
     sheet.plates = rental->plates;
     sheet.start = rental->start;
     sheet.end = rental->end;

@@ -99,13 +99,14 @@ Tfrmleasecarfind::Tfrmleasecarfind(QWidget *parent, Variant variant) : ListForm(
     d.statement = listStatement();
     d.hiddenColumns = {QStringLiteral("ID"), QStringLiteral("客户编号"), QStringLiteral("客户类型"), QStringLiteral("车牌号"),
                        QStringLiteral("续交金额"), QStringLiteral("分期结算")};
+    d.listColumns = {QStringLiteral("车牌号"), QStringLiteral("司机")};
     d.footers = {{QStringLiteral("合同号"), GridFooter::Count, QStringLiteral("总计: %1条")}};
     for (const QString &column : moneyColumns()) {
         d.footers << GridFooter{column, GridFooter::Sum, QStringLiteral("总计: %1元"), 2};
         d.decimals.insert(column, 0);
     }
+    // The spreadsheet holds every column, those the grid hides included.
     d.excelTitle = QStringLiteral("租出车辆纪录明细");
-    d.excelHidden = d.hiddenColumns;
     d.emptyExportText = QStringLiteral("数据为空，没有可以导出的数据！");
     d.searchTables = QStringLiteral("车辆出租");
     d.searchFields = QStringLiteral("ID");
@@ -133,6 +134,8 @@ void Tfrmleasecarfind::buildDetails()
     m_vehicles = new VehicleListPanel({QStringLiteral("车牌号"), QStringLiteral("类型"), QStringLiteral("名称"),
                                        QStringLiteral("颜色"), QStringLiteral("状态")},
                                       -1, details);
+    m_vehicles->photoBox()->setTitle(QStringLiteral("车辆照片"));
+    m_vehicles->setPhotoBoxHiddenWhenEmpty(true);
     m_drivers = FormParts::named(new QListWidget(details), QStringLiteral("driverList"));
 
     auto *customerBox = new QGroupBox(QStringLiteral("顾客信息"), details);
@@ -206,9 +209,7 @@ void Tfrmleasecarfind::showrentaldetails()
         field->clear();
     m_vehicles->clearRows();
     m_drivers->clear();
-    const bool any = !grid()->isEmpty() && grid()->currentRow() >= 0;
-    m_vehicles->photo()->parentWidget()->setVisible(any);
-    if (!any)
+    if (grid()->isEmpty() || grid()->currentRow() < 0)
         return;
     const QString kind = grid()->currentValue(QStringLiteral("客户类型")).toString().trimmed();
     m_kind->setText(kind);
@@ -239,7 +240,7 @@ void Tfrmleasecarfind::openrental()
 
 void Tfrmleasecarfind::openrenewal()
 {
-    Tfrmcarrelet form(this);
+    Tfrmcarrelet form(this, currentContract());
     connect(&form, &Tfrmcarrelet::renewed, this, &Tfrmleasecarfind::listrentals);
     FormService::exec(&form);
 }
@@ -319,9 +320,9 @@ ReportDocument Tfrmleasecarfind::rentalListReport() const
             {QStringLiteral("还车时间"), text("还车时间"), 1, ReportWidest::dateTime()},
             {QStringLiteral("证件号码"), c.documentNumber, 1, ReportWidest::idNumber()},
             blank,
-            {QStringLiteral("预租车辆"), text("车牌号"), 2},
+            {QStringLiteral("预租车辆"), PlateList::shown(text("车牌号")), 2},
             {QStringLiteral("电子邮箱"), c.email, 2},
-            {QStringLiteral("司   机"), text("司机"), 2},
+            {QStringLiteral("司   机"), PlateList::shown(text("司机")), 2},
             {QStringLiteral("操作员"), text("操作员"), 2},
             {QStringLiteral("备   注"), text("备注"), 4},
         };

@@ -16,7 +16,7 @@ ReceiptHalf half(const ReceiptSheet &sheet, const QString &what, const QString &
     ReceiptHalf h;
     h.dateLine = sheet.date.toString(QStringLiteral("yyyy年MM月dd日"));
     h.number = sheet.contractNumber;
-    h.receivedOf = sheet.plates + what;
+    h.receivedOf = PlateList::shown(sheet.plates) + what;
     h.amount = amount;
     h.capitals = capitalamount(Money::fromText(amount).toDouble()) + QStringLiteral("整");
     h.receiver = sheet.operatorName;
@@ -158,7 +158,7 @@ VoucherSheet voucherSheet(const QString &contractNumber)
          {QStringLiteral("证件号码"), c.documentNumber}, blank},
         {{QStringLiteral("拖欠租金"), (r.rentTotal - r.deposit).toString(1)}, {QStringLiteral("经手人"), r.handler},
          {QStringLiteral("电子邮箱"), c.email}, blank},
-        {{QStringLiteral("预租车辆"), PlateList::join(r.plates)}, {QStringLiteral("操作员"), r.operatorName}, blank, blank},
+        {{QStringLiteral("预租车辆"), PlateList::shown(r.plates)}, {QStringLiteral("操作员"), r.operatorName}, blank, blank},
         {blank, blank, {QStringLiteral("客户签名"), QString()}, blank},
     };
     return sheet;

@@ -158,6 +158,17 @@ QStringList violations()
         while (twice.next())
             found << QStringLiteral("%1 %2 stored %3 times").arg(table, twice.value(0).toString()).arg(twice.value(1).toInt());
     }
+
+    // Every rental and booking names a renter who is kept.
+    for (const QString &table : {QStringLiteral("车辆出租"), QStringLiteral("车辆预租")}) {
+        QSqlQuery orphans = run(QStringLiteral("select 合同号, 客户类型, 客户编号 from %1 r where not exists (select 1 from 客户档案 c "
+                                               "where r.客户类型 = '普通' and c.客户编号 = r.客户编号) and not exists (select 1 "
+                                               "from 会员档案 m where r.客户类型 = '会员' and m.会员编号 = r.客户编号)")
+                                    .arg(table));
+        while (orphans.next())
+            found << QStringLiteral("%1 %2 names %3 %4, who is not kept")
+                         .arg(table, orphans.value(0).toString(), orphans.value(1).toString(), orphans.value(2).toString());
+    }
     return found;
 }
 

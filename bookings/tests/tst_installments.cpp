@@ -197,7 +197,7 @@ void TestInstallments::paymentFormTakesPaymentAndPrints()
     const QList<ReceiptHalf> halves = receiptHalves(form.receiptSheet());
     QCOMPARE(halves.size(), 1);
     QCOMPARE(halves.first().number, contract);
-    QCOMPARE(halves.first().receivedOf, QStringLiteral("京A1/京A2/租金"));
+    QCOMPARE(halves.first().receivedOf, QStringLiteral("京A1/京A2租金"));
     QCOMPARE(halves.first().amount, QStringLiteral("400"));
     QCOMPARE(halves.first().capitals.right(1), QStringLiteral("整"));
     QCOMPARE(halves.first().receiver, QStringLiteral("测试员"));

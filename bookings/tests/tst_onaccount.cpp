@@ -93,7 +93,7 @@ void TestOnAccount::proposesAndPaysOff()
 
     const QList<ReceiptHalf> halves = receiptHalves(form.receiptSheet());
     QCOMPARE(halves.size(), 1);
-    QCOMPARE(halves.first().receivedOf, QStringLiteral("京A1/京A2/租金"));
+    QCOMPARE(halves.first().receivedOf, QStringLiteral("京A1/京A2租金"));
     QCOMPARE(halves.first().amount, QStringLiteral("950"));
 
     // Paid off once only.

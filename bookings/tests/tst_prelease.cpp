@@ -5,6 +5,7 @@
 #include "report/barcode.h"
 #include "datefield.h"
 #include "detailpanels.h"
+#include "formservice.h"
 #include "messages.h"
 #include "modification.h"
 #include "prelease.h"
@@ -51,6 +52,8 @@ private slots:
     void formRefusesDepositThatIsNoNumber();
     void formRefusesTypedModeAndReversedTimes_data() { EngineDb::addRows(); }
     void formRefusesTypedModeAndReversedTimes();
+    void formListsTypedPlateBeforeModeAndPeriod_data() { EngineDb::addRows(); }
+    void formListsTypedPlateBeforeModeAndPeriod();
     void formBooksTwoVehiclesAndPrintsVoucher_data() { EngineDb::addRows(); }
     void formBooksTwoVehiclesAndPrintsVoucher();
     void cancelFormNeedsAShownBooking_data() { EngineDb::addRows(); }
@@ -517,18 +520,71 @@ void TestPrelease::formRefusesTypedModeAndReversedTimes()
     Tfrmblease form;
     form.show();
     fillBookingForm(form, {});
-    // A typed mode outside the four: refused when adding a vehicle.
+    // A typed mode outside the four: a typed plate is still listed (Enter asks for no mode),
+    // but "选择" and "确定" refuse it.
     child<QComboBox>(&form, "rentMode")->setEditText(QStringLiteral("周租"));
     form.addbookingcar(QStringLiteral("京A10001"));
-    QCOMPARE(form.vehicleList()->count(), 0);
-    QCOMPARE(messages.lastText(), QStringLiteral("租赁模式只能是时租、日租、月租或年租，请您重新选择！"));
+    QCOMPARE(form.vehicleList()->count(), 1);
+    QVERIFY(messages.shown.isEmpty());
+    // Not quoted from a mode of the four, so the mode can still be chosen.
+    QVERIFY(child<QComboBox>(&form, "rentMode")->isEnabled());
+    const QString typedModeText = QStringLiteral("租赁模式只能是时租、日租、月租或年租，请您重新选择！");
+    form.choosecar();
+    QCOMPARE(messages.lastText(), typedModeText);
+    QVERIFY(!form.bookvehicles());
+    QCOMPARE(messages.lastText(), typedModeText);
     // Same day, end before start: refused as rental entry refuses it.
     child<QComboBox>(&form, "rentMode")->setCurrentText(QStringLiteral("时租"));
     child<DateTimeField>(&form, "endTime")->setValue(start.addSecs(-3600));
-    form.addbookingcar(QStringLiteral("京A10001"));
-    QCOMPARE(form.vehicleList()->count(), 0);
+    QVERIFY(!form.bookvehicles());
     QCOMPARE(messages.lastText(), RentalStore::periodText());
     QCOMPARE(rowCount(db, QStringLiteral("车辆预租")), 0);
+}
+
+void TestPrelease::formListsTypedPlateBeforeModeAndPeriod()
+{
+    ENGINE_DB(db);
+    fleet(db);
+    ScriptedMessages messages;
+    int pickers = 0;
+    ScriptedForms forms([&](QDialog *) {
+        ++pickers;
+        return int(QDialog::Rejected);
+    });
+    Tfrmblease form;
+    form.show();
+    QLineEdit *number = child<QLineEdit>(&form, "customerNumber");
+    number->setText(QStringLiteral("00001"));
+    QTest::keyClick(number, Qt::Key_Return);
+    // Enter in the plate field asks for no mode or period first.
+    QLineEdit *plate = child<QLineEdit>(&form, "plate");
+    plate->setText(QStringLiteral("京A10001"));
+    QTest::keyClick(plate, Qt::Key_Return);
+    QVERIFY(messages.shown.isEmpty());
+    QCOMPARE(form.vehicleList()->plates(), QStringList{QStringLiteral("京A10001")});
+    QCOMPARE(text(&form, "deposit"), QStringLiteral("1000"));
+    QCOMPARE(text(&form, "rent"), QStringLiteral("0"));
+    // "选择" does ask, and opens no picker without them.
+    click(&form, "chooseCarButton");
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("请您选择租赁模式！")});
+    QCOMPARE(pickers, 0);
+    // The mode and period chosen afterwards quote the vehicle already listed.
+    QComboBox *mode = child<QComboBox>(&form, "rentMode");
+    QVERIFY(mode->isEnabled());
+    mode->setCurrentText(QStringLiteral("日租"));
+    child<DateTimeField>(&form, "startTime")->setValue(start);
+    child<DateTimeField>(&form, "endTime")->setValue(start.addDays(2));
+    QCOMPARE(text(&form, "rent"), QStringLiteral("200"));
+    // A vehicle listed with them complete fixes them, as always.
+    child<QRadioButton>(&form, "leaseMultiple")->setChecked(true);
+    plate->setText(QStringLiteral("京A10002"));
+    QTest::keyClick(plate, Qt::Key_Return);
+    QCOMPARE(text(&form, "deposit"), QStringLiteral("3000"));
+    QCOMPARE(text(&form, "rent"), QStringLiteral("560"));
+    QVERIFY(!mode->isEnabled());
+    QVERIFY(form.bookvehicles());
+    QCOMPARE(db.scalar(QStringLiteral("select 车牌号 from 车辆预租")).toString(), QStringLiteral("京A10001/京A10002/"));
+    QCOMPARE(db.scalar(QStringLiteral("select 租赁模式 from 车辆预租")).toString(), QStringLiteral("日租"));
 }
 
 void TestPrelease::formBooksTwoVehiclesAndPrintsVoucher()

@@ -2,6 +2,7 @@
 #include "bookedvehicles.h"
 #include "error.h"
 #include "helpers.h"
+#include "issuednumbers.h"
 #include "lookups.h"
 #include "rentals.h"
 #include "session.h"
@@ -18,22 +19,6 @@ namespace {
 qlonglong serialOf(const QString &number) { return number.mid(8).toLongLong(); }
 
 const QString bookingSeries = QStringLiteral("车辆预租");
-
-// Keeps the number just issued as the series' last, so that it is never issued again even
-// when its booking is taken over and leaves no row behind.
-void recordIssued(Transaction &t, const QString &number)
-{
-    QSqlQuery &update = t.prepare(QStringLiteral("update 编号记录 set 末号 = :number where 系列 = :series"));
-    update.bindValue(QStringLiteral(":number"), number);
-    update.bindValue(QStringLiteral(":series"), bookingSeries);
-    t.exec(update);
-    if (update.numRowsAffected() > 0)
-        return;
-    QSqlQuery &insert = t.prepare(QStringLiteral("insert into 编号记录 (系列, 末号) values (:series, :number)"));
-    insert.bindValue(QStringLiteral(":series"), bookingSeries);
-    insert.bindValue(QStringLiteral(":number"), number);
-    t.exec(insert);
-}
 
 void insertBooking(Transaction &t, const BookingInput &in, const QString &number)
 {
@@ -94,24 +79,17 @@ QString nextbookingnumber(const QSqlDatabase &db, const QDate &day)
     const QString cancelled = bast.nextdaynumber(db, QStringLiteral("预租撤消"), QStringLiteral("合同号"), 5, day);
     if (serialOf(cancelled) > serialOf(next))
         next = cancelled;
-    const QString prefix = day.toString(QStringLiteral("yyyyMMdd"));
-    QSqlQuery issued(db);
-    issued.prepare(QStringLiteral("select 末号 from 编号记录 where 系列 = :series"));
-    issued.bindValue(QStringLiteral(":series"), bookingSeries);
-    if (!issued.exec())
-        throw FoundationError(issued.lastError().text());
-    if (issued.next()) {
-        const QString last = issued.value(0).toString().trimmed();
-        if (last.startsWith(prefix) && serialOf(last) >= serialOf(next))
-            next = prefix + QString::number(serialOf(last) + 1).rightJustified(5, QLatin1Char('0'));
-    }
+    next = IssuedNumbers::pastDayNumber(next, IssuedNumbers::last(db, bookingSeries), day, 5);
     return next;
 }
 
 BookingStore::BookingStore() : m_db(Session::db()) {}
 
-Result<QString> BookingStore::bookvehicles(const BookingInput &input) const
+Result<QString> BookingStore::bookvehicles(const BookingInput &typed) const
 {
+    BookingInput input = typed;
+    input.start = wholeSecond(typed.start);
+    input.end = wholeSecond(typed.end);
     if (!rateModes().contains(input.mode.trimmed()))
         return Outcome::refused(modeText());
     if (!(input.end > input.start))
@@ -121,11 +99,14 @@ Result<QString> BookingStore::bookvehicles(const BookingInput &input) const
     QString number;
     const Outcome written = Transaction::run(storeFailedText(), m_db, [&](Transaction &t) {
         t.lockCounter();
+        checkrenter(t, input.customerNumber, input.member);
         number = nextbookingnumber(t.db(), QDate::currentDate());
         if (numberDrawn)
             numberDrawn(number);
         insertBooking(t, input, number);
-        recordIssued(t, number);
+        // Kept as the series' last, so that it is never issued again even when its booking is
+        // taken over and leaves no row behind.
+        IssuedNumbers::keep(t, bookingSeries, number);
         bookVehicles(t, input.plates);
     });
     if (!written)

@@ -29,8 +29,9 @@ struct BookingInput
 
 // Stores a booking in one transaction: the row under the day's next booking number and every
 // listed vehicle marked booked. A vehicle rented out since it was listed refuses the whole
-// booking, as does a rate mode other than the four or a period whose end is not after its
-// start. The number is drawn under a lock inside the transaction.
+// booking, as does a renter no longer kept (checkrenter), a rate mode other than the four or a
+// period whose end is not after its start (times taken to the whole second). The number is
+// drawn under a lock inside the transaction.
 class BookingStore
 {
 public:

@@ -1,4 +1,5 @@
 #include "bast.h"
+#include "helpers.h"
 #include "inifile.h"
 
 #include <QSqlError>
@@ -172,7 +173,7 @@ QVariant TBast::dateTimeValue(const QDateTime &dateTime) const
         return QVariant(m_kind == pAccess ? QMetaType::fromType<QString>() : QMetaType::fromType<QDateTime>());
     if (m_kind == pAccess)
         return dateTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    return dateTime;
+    return wholeSecond(dateTime);
 }
 
 namespace SqlRead {

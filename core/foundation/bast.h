@@ -79,6 +79,7 @@ public:
     QString dayOf(const QString &x) const;
 
     // Values to bind: the file keeps dates and times as sortable text, the server its own types.
+    // A time is bound to the whole second on both (wholeSecond()).
     QVariant dateValue(const QDate &date) const;
     QVariant dateTimeValue(const QDateTime &dateTime) const;
     QVariant boolValue(bool value) const { return QVariant(value); }

@@ -36,6 +36,10 @@ QString join(const QStringList &plates)
     return list;
 }
 
+QString shown(const QStringList &plates) { return plates.join(QLatin1Char('/')); }
+
+QString shown(const QString &list) { return shown(split(list)); }
+
 } // namespace PlateList
 
 namespace {
@@ -99,6 +103,11 @@ QString capitalamount(double amount)
         parts.prepend(digitWords.at(c.digitValue()) + word);
     }
     return sign + parts.join(QString());
+}
+
+QDateTime wholeSecond(const QDateTime &time)
+{
+    return time.isValid() ? time.addMSecs(-time.time().msec()) : time;
 }
 
 double hoursbetween(const QDateTime &start, const QDateTime &end)

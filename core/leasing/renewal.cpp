@@ -1,4 +1,5 @@
 #include "renewal.h"
+#include "helpers.h"
 #include "lookups.h"
 #include "session.h"
 #include "transaction.h"
@@ -28,9 +29,10 @@ Money quoterenewal(const QStringList &plates, const QString &mode, const QDateTi
     return charge;
 }
 
-Outcome renewrental(const QString &contractNumber, const QDateTime &newEnd, Money charge)
+Outcome renewrental(const QString &contractNumber, const QDateTime &newEndAsTyped, Money charge)
 {
     const QString number = contractNumber.trimmed();
+    const QDateTime newEnd = wholeSecond(newEndAsTyped);
     const TBast &bast = Session::bast();
     return Transaction::run(failedText(), [&](Transaction &t) {
         t.lockCounter();

@@ -2,6 +2,7 @@
 #include "bookedvehicles.h"
 #include "helpers.h"
 #include "inifile.h"
+#include "issuednumbers.h"
 #include "lookups.h"
 #include "session.h"
 #include "sqlstatement.h"
@@ -125,15 +126,38 @@ void closeBooking(Transaction &t, const RentalInput &in)
     t.exec(remove);
 }
 
+const QString contractSeries = QStringLiteral("车辆出租");
+
 } // namespace
+
+void checkrenter(Transaction &t, const QString &customerNumber, bool member)
+{
+    const RenterTable renters = RenterTable::of(member);
+    QSqlQuery &query = t.prepare(QStringLiteral("select count(*) from ") + renters.table + QStringLiteral(" where ")
+                                 + renters.numberColumn + QStringLiteral(" = :number"));
+    query.bindValue(QStringLiteral(":number"), customerNumber.trimmed());
+    t.exec(query);
+    const bool present = query.next() && query.value(0).toLongLong() > 0;
+    query.finish();
+    if (!present)
+        t.refuse(RentalStore::renterGoneText(member));
+}
+
+QString nextcontractnumber(const QSqlDatabase &db, const QDate &day)
+{
+    const QString next = Session::bast().nextdaynumber(db, contractSeries, QStringLiteral("合同号"), 5, day);
+    return IssuedNumbers::pastDayNumber(next, IssuedNumbers::last(db, contractSeries), day, 5);
+}
 
 RentalStore::RentalStore() : m_db(Session::db()) {}
 
-Result<QString> RentalStore::store(const RentalInput &input) const
+Result<QString> RentalStore::store(const RentalInput &typed) const
 {
+    RentalInput input = typed;
+    input.start = wholeSecond(typed.start);
+    input.end = wholeSecond(typed.end);
     if (!(input.end > input.start))
         return Outcome::refused(periodText());
-    const TBast &bast = Session::bast();
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         QString number;
         bool clash = false;
@@ -141,7 +165,10 @@ Result<QString> RentalStore::store(const RentalInput &input) const
         // workstations storing at once take the day's numbers one after the other.
         const Outcome written = Transaction::run(storeFailedText(), m_db, [&](Transaction &t) {
             t.lockCounter();
-            number = bast.nextdaynumber(t.db(), QStringLiteral("车辆出租"), QStringLiteral("合同号"), 5, QDate::currentDate());
+            // Another workstation may have deleted the renter, or made him a member, since
+            // the form found him; his number may be given to someone else later.
+            checkrenter(t, input.customerNumber, input.member);
+            number = nextcontractnumber(t.db(), QDate::currentDate());
             if (numberDrawn)
                 numberDrawn(number);
             try {
@@ -150,6 +177,7 @@ Result<QString> RentalStore::store(const RentalInput &input) const
                 clash = true;
                 t.refuse(storeFailedText(), refused.cause);
             }
+            IssuedNumbers::keep(t, contractSeries, number);
             rentVehicles(t, input);
             if (!input.bookingNumber.trimmed().isEmpty())
                 closeBooking(t, input);

@@ -56,10 +56,22 @@ struct RentalInput
     QString bookingNumber; // the booking taken over, empty for none
 };
 
+class Transaction;
+
+// Refuses the operation (renterGoneText) unless a renter of the kind holds the number now.
+void checkrenter(Transaction &t, const QString &customerNumber, bool member);
+
+// The day's next contract number, "yyyyMMdd" and five digits. The day's numbers only grow: one
+// stays spent once issued, even after its rental was deleted (the last issued is kept in
+// 编号记录). Run it inside the storing transaction, under the counter lock.
+QString nextcontractnumber(const QSqlDatabase &db, const QDate &day);
+
 // Stores a rental in one transaction: the rental row under the day's next contract number, every
 // listed vehicle rented with its mileage, the vehicles of a taken-over booking that were not
 // rented freed again unless another open booking names them, and the booking deleted. A vehicle rented out by another workstation since
-// it was listed refuses the whole rental. A period whose end is not after its start is refused.
+// it was listed refuses the whole rental, as does a renter no longer kept (deleted or made a
+// member by another workstation). A period whose end is not after its start is refused; the
+// times are taken to the whole second first.
 // The contract number is drawn inside the transaction under a lock, so workstations storing at
 // once get the day's numbers in turn; should a writer without the lock take a number first, the
 // unique key refuses the row and the store draws again.
@@ -80,6 +92,11 @@ public:
     static QString storeFailedText() { return QStringLiteral("数据库发生异常，导致存储失败！"); }
     static QString rentedText() { return QStringLiteral("该车已经租出，请您选择其他车辆！"); }
     static QString periodText() { return QStringLiteral("还车时间必须晚于租车时间，请您重新输入！"); }
+    static QString renterGoneText(bool member)
+    {
+        return member ? QStringLiteral("没有符合该编号的会员存在，请您核准会员编号是否填写正确！")
+                      : QStringLiteral("没有符合该编号的客户存在，请您核准客户编号是否填写正确！");
+    }
     static constexpr int attempts = 5;
 
 private:

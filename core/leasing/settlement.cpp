@@ -179,6 +179,8 @@ Outcome Settlement::finish(const SettlementInput &input, bool onAccount)
 {
     const TBast &bast = Session::bast();
     const QString number = input.contractNumber.trimmed();
+    // The ranking's day and hours come from the time as it is stored.
+    const QDateTime returnTime = wholeSecond(input.returnTime);
     return Transaction::run(failedText(), [&](Transaction &t) {
         t.lockCounter();
         const Result<std::optional<RentalRecord>> found = findRental(number);
@@ -205,7 +207,7 @@ Outcome Settlement::finish(const SettlementInput &input, bool onAccount)
         update.bindValue(QStringLiteral(":received"), received.toVariant());
         update.bindValue(QStringLiteral(":state"), onAccount ? QStringLiteral("挂帐") : QStringLiteral("已结算"));
         update.bindValue(QStringLiteral(":penalty"), input.penaltyTotal.toVariant());
-        update.bindValue(QStringLiteral(":returned"), bast.dateTimeValue(input.returnTime));
+        update.bindValue(QStringLiteral(":returned"), bast.dateTimeValue(returnTime));
         if (remark)
             update.bindValue(QStringLiteral(":remark"), input.remark.trimmed());
         update.bindValue(QStringLiteral(":number"), number);
@@ -227,12 +229,12 @@ Outcome Settlement::finish(const SettlementInput &input, bool onAccount)
         freeVehicles(t, rental->plates, input.vehicles);
 
         if (!input.vehicles.isEmpty()) {
-            const double hours = hoursbetween(rental->start, input.returnTime);
+            const double hours = hoursbetween(rental->start, returnTime);
             const Money total = onAccount ? input.amountDue : received;
             const Money share = Money::fromDouble(total.toDouble() / input.vehicles.size());
             RankingRecorder ranking(t);
             for (const ReturnedVehicle &v : input.vehicles)
-                ranking.recordranking(v.plate, input.returnTime.date(), hours, share);
+                ranking.recordranking(v.plate, returnTime.date(), hours, share);
         }
 
         if (!onAccount && input.takeDeposit) {

@@ -1,5 +1,6 @@
 #include "personrecords.h"
 #include "error.h"
+#include "issuednumbers.h"
 #include "session.h"
 #include "transaction.h"
 
@@ -44,10 +45,16 @@ Result<PersonRecords::DeletionBlock> PersonRecords::deletionBlock(const QString 
     }
 }
 
+QString nextpersonnumber(const PersonKind &kind)
+{
+    const QString next = Session::bast().nextnumber(kind.table, kind.numberColumn, 5);
+    return IssuedNumbers::pastNumber(next, IssuedNumbers::last(Session::db(), kind.table), 5);
+}
+
 Result<QString> PersonRecords::nextNumber() const
 {
     try {
-        return Session::bast().nextnumber(m_kind.table, m_kind.numberColumn, 5);
+        return nextpersonnumber(m_kind);
     } catch (const FoundationError &e) {
         return Outcome::refused(e.message());
     }
@@ -87,6 +94,8 @@ Result<PersonRecords::DeletionBlock> PersonRecords::remove(const QVariant &id) c
 {
     DeletionBlock block = DeletionBlock::None;
     const Outcome outcome = Transaction::run(deleteFailedText(), [&](Transaction &t) {
+        // In turn with the stores that check their renter.
+        t.lockCounter();
         const QString number = numberIn(t, m_kind, id);
         if (namedIn(t, QStringLiteral("车辆出租"), m_kind.renterType, number))
             block = DeletionBlock::Rentals;
@@ -97,6 +106,7 @@ Result<PersonRecords::DeletionBlock> PersonRecords::remove(const QVariant &id) c
         QSqlQuery &remove = t.prepare(QStringLiteral("delete from ") + m_kind.table + QStringLiteral(" where ID = :id"));
         remove.bindValue(QStringLiteral(":id"), id);
         t.exec(remove);
+        IssuedNumbers::keepHighest(t, m_kind.table, number);
     });
     if (!outcome)
         return outcome;
@@ -106,11 +116,13 @@ Result<PersonRecords::DeletionBlock> PersonRecords::remove(const QVariant &id) c
 Outcome PersonRecords::change(const QVariant &id, const std::function<void(QSqlDatabase)> &writeRow) const
 {
     return Transaction::run(QStringLiteral("数据库发生异常，存储失败！"), [&](Transaction &t) {
+        t.lockCounter(); // his rentals and bookings may follow a new number
         const QString before = numberIn(t, m_kind, id);
         writeRow(t.db());
         const QString after = numberIn(t, m_kind, id);
         if (after == before)
             return;
+        IssuedNumbers::keepHighest(t, m_kind.table, before);
         for (const QString &table : {QStringLiteral("车辆出租"), QStringLiteral("车辆预租")}) {
             QSqlQuery &move = t.prepare(QStringLiteral("update ") + table
                                         + QStringLiteral(" set 客户编号 = :after where 客户类型 = :type and 客户编号 = :before"));
@@ -185,7 +197,7 @@ Result<QString> customertomember(const QVariant &customerId)
         const QString lock = Session::bast().serialLock(member.table + QLatin1Char('.') + member.numberColumn);
         if (!lock.isEmpty())
             t.exec(lock);
-        memberNumber = Session::bast().nextnumber(member.table, member.numberColumn, 5);
+        memberNumber = nextpersonnumber(member);
 
         QSqlQuery &insert = t.prepare(QStringLiteral(
             "insert into 会员档案 (会员编号, 姓名, 性别, 生日, 证件, 证件号码, 驾驶证号, 联系电话, 联系手机, "
@@ -215,6 +227,7 @@ Result<QString> customertomember(const QVariant &customerId)
         t.exec(remove);
         if (remove.numRowsAffected() != 1 || insert.numRowsAffected() != 1)
             t.refuse(QStringLiteral("该客户已经不存在，转为会员失败！"));
+        IssuedNumbers::keepHighest(t, customer.table, customerNumber);
     });
     if (!outcome)
         return outcome;

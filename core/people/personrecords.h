@@ -20,17 +20,20 @@ public:
     // kind's renter type, so that a member with the same digits does not count for a customer.
     Result<DeletionBlock> deletionBlock(const QString &number) const;
 
-    // The proposal for a new number: the greatest number plus one, five digits.
+    // The proposal for a new number: the greatest number plus one, five digits, and past every
+    // number given up before (nextpersonnumber).
     Result<QString> nextNumber() const;
 
     // Deletes the person with this ID unless a rental or booking names him; the check and the
-    // delete are one transaction, so no rental can slip in between. Answers the block that
-    // stopped it (None when deleted).
+    // delete are one transaction under the counter lock, so no rental or booking can slip in
+    // between, and his number is never proposed again. Answers the block that stopped it (None
+    // when deleted).
     Result<DeletionBlock> remove(const QVariant &id) const;
 
     // Stores a change of the person with this ID: writeRow writes the row on the given
     // connection; when it gave him a new number, his rentals and bookings follow it in the
-    // same transaction (they name their renter by number).
+    // same transaction (they name their renter by number), under the counter lock, and the old
+    // number is never proposed again.
     Outcome change(const QVariant &id, const std::function<void(QSqlDatabase)> &writeRow) const;
 
     // Puts the person on the blacklist, or takes him off it.
@@ -51,6 +54,12 @@ private:
     const PersonKind &m_kind;
 };
 
+// The next number of the kind: the greatest plus one, five digits, and past the greatest number
+// a deleted, renumbered or converted person gave up (kept in 编号记录 under the table's name),
+// so that a number is never issued again. Throws FoundationError when a read fails or the
+// greatest number is not decimal.
+QString nextpersonnumber(const PersonKind &kind);
+
 // Whether a customer (客户档案.客户编号) or member (会员档案.会员编号) holds the number.
 Result<bool> numbertaken(const QString &number, NumberKind kind);
 
@@ -58,6 +67,6 @@ Result<bool> numbertaken(const QString &number, NumberKind kind);
 // under the next member number with all the customer's data (a blacklisted customer stays
 // blacklisted as a member),
 // the customer's rentals and bookings (客户类型 "普通" with his number) moved to "会员" and
-// the new number, and the customer row deleted. Answers the new member number; when refused
-// nothing is changed.
+// the new number, and the customer row deleted; the customer number is never issued again.
+// Answers the new member number; when refused nothing is changed.
 Result<QString> customertomember(const QVariant &customerId);

@@ -1,5 +1,6 @@
 #include "reportbuilder.h"
 #include "bast.h"
+#include "helpers.h"
 #include "money.h"
 #include "reportpreview.h"
 #include "session.h"
@@ -90,7 +91,8 @@ ReportDocument ReportBuilder::listReport(const QString &title, QSqlQueryModel *m
         QStringList cells;
         for (int c = 0; c < columns.size(); ++c) {
             const QVariant value = indexes.at(c) < 0 ? QVariant() : model->index(row, indexes.at(c)).data(Qt::EditRole);
-            cells << text(value, columns.at(c).decimals, columns.at(c).yesNo);
+            cells << (columns.at(c).list ? PlateList::shown(value.toString())
+                                         : text(value, columns.at(c).decimals, columns.at(c).yesNo));
             if (row == 0 && (isNumber(value) || columns.at(c).decimals >= 0))
                 table.columns[c].alignment = Qt::AlignRight | Qt::AlignVCenter;
             if (columns.at(c).sum)

@@ -20,6 +20,7 @@ struct ReportColumn
     bool sum = false;    // summed in the row after the last
     bool yesNo = false;  // printed "是" / "否"
     double width = 0;    // millimetres; 0 shares the page by contents
+    bool list = false;   // a plate list, printed without its trailing "/"
 };
 
 struct ListReportOptions

@@ -346,6 +346,12 @@ void TestFoundation::builders()
     QCOMPARE(db.scalar(QStringLiteral("select ") + bast.nullcount(QStringLiteral("车牌号")) + QStringLiteral(" from 租赁排名 where 车牌号='B'")).toLongLong(), 0LL);
     db.exec(QStringLiteral("insert into 车辆出租 (合同号, 租车时间) values ('1', ?)"), {bast.dateTimeValue(QDateTime(QDate(2026, 2, 3), QTime(17, 45)))});
     db.exec(QStringLiteral("insert into 车辆出租 (合同号) values ('2')"));
+    // A time is bound to the whole second on both engines: the server's timestamp(0) would round
+    // it up, here into the next day.
+    db.exec(QStringLiteral("insert into 车辆出租 (合同号, 租车时间) values ('3', ?)"),
+            {bast.dateTimeValue(QDateTime(QDate(2026, 3, 3), QTime(23, 59, 59, 700)))});
+    QCOMPARE(SqlRead::dateTime(db.scalar(QStringLiteral("select 租车时间 from 车辆出租 where 合同号='3'"))),
+             QDateTime(QDate(2026, 3, 3), QTime(23, 59, 59)));
     const QString dayExpr = bast.dateonly(QStringLiteral("租车时间"));
     QCOMPARE(SqlRead::date(db.scalar(QStringLiteral("select ") + dayExpr + QStringLiteral(" from 车辆出租 where 合同号='1'"))), QDate(2026, 2, 3));
     QCOMPARE(SqlRead::date(db.scalar(QStringLiteral("select ") + dayExpr + QStringLiteral(" from 车辆出租 where 合同号='2'"))), QDate::currentDate());

@@ -90,12 +90,18 @@ void TestHelpers::plateLists_data()
     QTest::addColumn<QString>("list");
     QTest::addColumn<QStringList>("plates");
     QTest::addColumn<QString>("joined");
-    QTest::newRow("one") << QStringLiteral("京A12345/") << QStringList{QStringLiteral("京A12345")} << QStringLiteral("京A12345/");
-    QTest::newRow("two") << QStringLiteral("A/B/") << QStringList{QStringLiteral("A"), QStringLiteral("B")} << QStringLiteral("A/B/");
-    QTest::newRow("without slash") << QStringLiteral("京B1") << QStringList{QStringLiteral("京B1")} << QStringLiteral("京B1/");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("one") << QStringLiteral("京A12345/") << QStringList{QStringLiteral("京A12345")} << QStringLiteral("京A12345/")
+                         << QStringLiteral("京A12345");
+    QTest::newRow("two") << QStringLiteral("A/B/") << QStringList{QStringLiteral("A"), QStringLiteral("B")} << QStringLiteral("A/B/")
+                         << QStringLiteral("A/B");
+    QTest::newRow("without slash") << QStringLiteral("京B1") << QStringList{QStringLiteral("京B1")} << QStringLiteral("京B1/")
+                                   << QStringLiteral("京B1");
     QTest::newRow("blanks trimmed") << QStringLiteral(" A / B/") << QStringList{QStringLiteral("A"), QStringLiteral("B")}
-                                    << QStringLiteral("A/B/");
-    QTest::newRow("empty") << QString() << QStringList{} << QString();
+                                    << QStringLiteral("A/B/") << QStringLiteral("A/B");
+    QTest::newRow("names") << QStringLiteral("王师傅/") << QStringList{QStringLiteral("王师傅")} << QStringLiteral("王师傅/")
+                           << QStringLiteral("王师傅");
+    QTest::newRow("empty") << QString() << QStringList{} << QString() << QString();
 }
 
 void TestHelpers::plateLists()
@@ -103,8 +109,11 @@ void TestHelpers::plateLists()
     QFETCH(QString, list);
     QFETCH(QStringList, plates);
     QFETCH(QString, joined);
+    QFETCH(QString, shown);
     QCOMPARE(PlateList::split(list), plates);
     QCOMPARE(PlateList::join(plates), joined);
+    QCOMPARE(PlateList::shown(list), shown);
+    QCOMPARE(PlateList::shown(plates), shown);
     // Chinese characters and full-width punctuation count double.
     QCOMPARE(displayWidth(QStringLiteral("abc")), 3);
     QCOMPARE(displayWidth(QStringLiteral("京A12345")), 8);

@@ -49,6 +49,7 @@ ContractSheet sheetOf(const ContractFooter &footer)
 {
     ContractSheet sheet;
     sheet.contractNumber = QStringLiteral("2024050100012");
+    sheet.renter = QStringLiteral("王一");
     sheet.plates = {QStringLiteral("京A1"), QStringLiteral("京A2")};
     sheet.start = QDateTime(QDate(2024, 5, 1), QTime(8, 30));
     sheet.end = QDateTime(QDate(2024, 5, 3), QTime(20, 0));
@@ -131,10 +132,10 @@ void TestContract::contractReport()
     const QStringList texts = doc.texts();
     QCOMPARE(texts.first(), QStringLiteral("车辆租赁合同"));
     QCOMPARE(valuesAfter(doc, QStringLiteral("出租方：")), QStringList{QStringLiteral("岚拓公司")});
-    QCOMPARE(valuesAfter(doc, QStringLiteral("承租方：")), QStringList{QString()});
+    QCOMPARE(valuesAfter(doc, QStringLiteral("承租方：")), QStringList{QStringLiteral("王一")});
     const QStringList clauses = doc.pages.first().texts(QStringLiteral("clause"));
     QCOMPARE(clauses.size(), 6);
-    QVERIFY(clauses.at(0).contains(QStringLiteral("车牌号为：京A1/京A2/的车辆")));
+    QVERIFY(clauses.at(0).contains(QStringLiteral("车牌号为：京A1/京A2的车辆")));
     QVERIFY(clauses.at(1).contains(QStringLiteral("自2024-05-01 08:30起，到2024-05-03 20:00止。")));
     QVERIFY(clauses.at(2).endsWith(QStringLiteral("提供司机：无")));
     QVERIFY(clauses.at(3).contains(QStringLiteral("租金双方商议为700元，承租方首期交纳抵押金3000元。")));
@@ -148,7 +149,9 @@ void TestContract::contractReport()
 
     ContractSheet withDrivers = sheetOf(ContractFooter::read());
     withDrivers.drivers = QStringLiteral("张三/李四/");
-    QVERIFY(contractClauses(withDrivers).at(2).endsWith(QStringLiteral("提供司机：张三/李四/")));
+    QVERIFY(contractClauses(withDrivers).at(2).endsWith(QStringLiteral("提供司机：张三/李四")));
+    withDrivers.drivers = QStringLiteral("/");
+    QVERIFY(contractClauses(withDrivers).at(2).endsWith(QStringLiteral("提供司机：无")));
 }
 
 void TestContract::printedAfterStore()
@@ -186,6 +189,9 @@ void TestContract::printedAfterStore()
         QCOMPARE(doc.pages.first().ofKind(ReportItem::Barcode).first().text, form.contractNumber());
     QCOMPARE(valuesAfter(printed.at(0), QStringLiteral("出租方：")), QStringList{QString()});
     QCOMPARE(valuesAfter(printed.at(1), QStringLiteral("出租方：")), QStringList{QStringLiteral("新出租方")});
+    // The renter is named at the top; his column of the footer stays blank for his signature.
+    QCOMPARE(valuesAfter(printed.at(1), QStringLiteral("承租方：")), QStringList{QStringLiteral("王一")});
+    QCOMPARE(valuesAfter(printed.at(1), QStringLiteral("承 租 方：")), QStringList{QString()});
     QVERIFY(printed.at(1).pages.first().texts(QStringLiteral("clause")).at(3).contains(QStringLiteral("商议为200元")));
 }
 
@@ -214,13 +220,13 @@ void TestContract::receiptHalves()
     const QList<ReceiptHalf> halves = ::receiptHalves(sheet);
     QCOMPARE(halves.size(), depositTaken ? 2 : 1);
     QCOMPARE(halves.first().dateLine, QStringLiteral("2024年05月03日"));
-    QCOMPARE(halves.first().receivedOf, QStringLiteral("京A1/租金"));
+    QCOMPARE(halves.first().receivedOf, QStringLiteral("京A1租金"));
     QCOMPARE(halves.first().capitals, capitals);
     const ReportDocument doc = receiptReport(sheet);
     QCOMPARE(doc.fontFamily, ReportFonts::kai());
     // The separating line and the lower half only when the deposit was taken.
     QCOMPARE(doc.pages.first().texts(QStringLiteral("stamp")).size(), depositTaken ? 2 : 1);
-    QCOMPARE(doc.texts().contains(QStringLiteral("京A1/违章押金")), depositTaken);
+    QCOMPARE(doc.texts().contains(QStringLiteral("京A1违章押金")), depositTaken);
     ReportGeometry::checkTextsFit(doc);
     if (depositTaken) {
         QCOMPARE(halves.at(1).capitals, QStringLiteral("伍佰零拾零圆整"));
@@ -243,7 +249,7 @@ void TestContract::voucher()
     QCOMPARE(sheet.value(QStringLiteral("电子邮箱")), QStringLiteral("a@b.cn"));
     QCOMPARE(sheet.value(QStringLiteral("拖欠租金")), QStringLiteral("600.0"));
     QCOMPARE(sheet.value(QStringLiteral("租车时间")), QStringLiteral("2024-05-01 09:00"));
-    QCOMPARE(sheet.value(QStringLiteral("预租车辆")), QStringLiteral("京A1/京A2/"));
+    QCOMPARE(sheet.value(QStringLiteral("预租车辆")), QStringLiteral("京A1/京A2"));
     QCOMPARE(sheet.value(QStringLiteral("操作员")), QStringLiteral("测试员"));
     for (const auto &line : sheet.lines)
         QCOMPARE(line.size(), 4);

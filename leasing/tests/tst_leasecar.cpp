@@ -10,6 +10,7 @@
 #include "leasecardlg.h"
 #include "rentals.h"
 #include "leasingfixture.h"
+#include "personrecords.h"
 #include "messages.h"
 #include "pickerbase.h"
 
@@ -660,6 +661,10 @@ void TestLeasecar::quickCustomerEntry()
 {
     ENGINE_DB(db);
     fleet(db);
+    // A number given up before is not proposed again.
+    addRenter(db, false, QStringLiteral("00003"), QStringLiteral("已删"));
+    QCOMPARE(PersonRecords(PersonKind::customer()).remove(db.scalar(QStringLiteral("select ID from 客户档案 where 客户编号 = '00003'"))).value(),
+             PersonRecords::DeletionBlock::None);
     ScriptedMessages messages;
     Tfrmleasecar form;
     QStringList seen;
@@ -687,7 +692,7 @@ void TestLeasecar::quickCustomerEntry()
         });
         click(&form, "addCustomerButton");
     }
-    QCOMPARE(seen, (QStringList{QStringLiteral("00002"), QStringLiteral("当前填写的客户编号编号已存在,请更换其他编号！"),
+    QCOMPARE(seen, (QStringList{QStringLiteral("00004"), QStringLiteral("当前填写的客户编号编号已存在,请更换其他编号！"),
                                 QStringLiteral("请您填写客户姓名！"), QStringLiteral("请您填写客户性别！")}));
     QCOMPARE(form.customerBox()->number(), QStringLiteral("00002"));
     QCOMPARE(form.customerBox()->cellText(1), QStringLiteral("新客户"));

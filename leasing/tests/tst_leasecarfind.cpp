@@ -7,17 +7,24 @@
 #include "leasingfixture.h"
 #include "messages.h"
 #include "rentaldeletion.h"
+#include "excelio.h"
 #include "report/reportpreview.h"
 #include "settlement.h"
+#include "xlsxsheet.h"
 
 #include <QAction>
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QTest>
 
@@ -236,6 +243,12 @@ void TestLeasecarfind::listAndDetails()
 {
     ENGINE_DB(db);
     threeRentals(db);
+    QTemporaryDir pictures;
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    QVERIFY(picture.save(pictures.filePath(QStringLiteral("h2.png"))));
+    db.exec(QStringLiteral("update 车辆档案 set 图片路径 = ? where 车牌号 = ?"),
+            {pictures.filePath(QStringLiteral("h2.png")), QStringLiteral("京H2")});
     ScriptedMessages messages;
     Tfrmleasecarfind form;
     form.show();
@@ -254,9 +267,18 @@ void TestLeasecarfind::listAndDetails()
     QCOMPARE(form.vehicleList()->plates(), QStringList{QStringLiteral("京H1")});
     QCOMPARE(form.driverList()->count(), 2);
     QCOMPARE(form.driverList()->item(1)->text(), QStringLiteral("李四"));
+    // Drivers and plates show without the list's trailing "/".
+    QCOMPARE(form.grid()->shownText(0, QStringLiteral("司机")), QStringLiteral("张三/李四"));
+    QCOMPARE(form.grid()->shownText(0, QStringLiteral("车牌号")), QStringLiteral("京H1"));
+    // The photo box shows only a photo that loads: 京H1 has none, 京H2 has one.
+    QGroupBox *photoBox = form.vehicleList()->photoBox();
+    QCOMPARE(photoBox->title(), QStringLiteral("车辆照片"));
+    QVERIFY(photoBox->isHidden());
     selectContract(form, QStringLiteral("2024050100001"));
     QCOMPARE(form.vehicleList()->plates(), QStringList{QStringLiteral("京H2")});
     QCOMPARE(form.driverList()->count(), 0);
+    QVERIFY(!photoBox->isHidden());
+    QVERIFY(!form.vehicleList()->photo()->pixmap().isNull());
 
     const ReportDocument report = form.rentalListReport();
     const QStringList texts = report.texts();
@@ -264,6 +286,38 @@ void TestLeasecarfind::listAndDetails()
     QCOMPARE(texts.count(QStringLiteral("担保人信息")), 3);
     QVERIFY(texts.contains(QStringLiteral("2024050100002")));
     QVERIFY(texts.contains(QStringLiteral("王一")));
+    QVERIFY(texts.contains(QStringLiteral("张三/李四")));
+    QVERIFY(texts.contains(QStringLiteral("京H1")));
+    QVERIFY(!texts.contains(QStringLiteral("京H1/")));
+
+    // EXCEL holds every column of the rentals, those the grid hides too, in the table's order.
+    QTemporaryDir folder;
+    TExcelIo::setExportFolder(folder.path());
+    QStringList opened;
+    TExcelIo::setOpener([&opened](const QString &file) { opened << file; return true; });
+    form.action(ListForm::Excel)->trigger();
+    TExcelIo::setOpener({});
+    QCOMPARE(opened.size(), 1);
+    const Sheet sheet = readSheet(opened.first());
+    QCOMPARE(sheet.value(QStringLiteral("A1")), QStringLiteral("租出车辆纪录明细"));
+    const QSqlRecord record = form.grid()->model()->record();
+    const auto cell = [](int column, int row) {
+        const QString letters = column < 26 ? QString(QChar(u'A' + column))
+                                            : QString(QChar(u'A' + column / 26 - 1)) + QChar(u'A' + column % 26);
+        return letters + QString::number(row);
+    };
+    QStringList headings;
+    for (int c = 0; c < record.count(); ++c)
+        headings << sheet.value(cell(c, 3));
+    QStringList columns;
+    for (int c = 0; c < record.count(); ++c)
+        columns << record.fieldName(c);
+    QCOMPARE(headings, columns);
+    for (const QString &hidden : {QStringLiteral("车牌号"), QStringLiteral("客户编号"), QStringLiteral("客户类型"),
+                                  QStringLiteral("续交金额"), QStringLiteral("分期结算")})
+        QVERIFY2(headings.contains(hidden), qPrintable(hidden));
+    QVERIFY(headings.contains(QStringLiteral("ID"), Qt::CaseInsensitive));
+    QCOMPARE(sheet.value(cell(int(headings.indexOf(QStringLiteral("客户编号"))), 4)), QStringLiteral("00001"));
 }
 
 void TestLeasecarfind::deleteFromTheList()
@@ -318,7 +372,9 @@ void TestLeasecarfind::formsOpenedFromTheListReloadIt()
                 messages.answers = {false};
                 edit->savemodification();
             } else if (auto *renewal = qobject_cast<Tfrmcarrelet *>(dialog)) {
-                renewal->loadrenewal(QStringLiteral("2024050100003"));
+                // Opened on the selected rental, as the modification is.
+                if (renewal->contractNumber() != QStringLiteral("2024050100003"))
+                    return int(QDialog::Rejected);
                 child<DateTimeField>(renewal, "newEnd")->setValue(day.addDays(4));
                 renewal->renewrental();
             }
@@ -357,8 +413,8 @@ void TestLeasecarfind::reprints()
     form.reprintreceipt();
     QCOMPARE(previews.size(), 2);
     const QStringList texts = previews.last().texts();
-    QVERIFY(texts.contains(QStringLiteral("京H2/租金")));
-    QVERIFY(texts.contains(QStringLiteral("京H2/违章押金")));
+    QVERIFY(texts.contains(QStringLiteral("京H2租金")));
+    QVERIFY(texts.contains(QStringLiteral("京H2违章押金")));
     QVERIFY(texts.contains(QStringLiteral("￥200.00")));
     QVERIFY(texts.contains(QStringLiteral("测试员")) || texts.join(QString()).contains(QStringLiteral("测\n试\n员")));
 }

@@ -351,10 +351,10 @@ void TestPayment::settleAndPrintReceipt()
         });
         child<QPushButton>(&form, "printButton")->click();
     }
-    QVERIFY(printed.contains(QStringLiteral("京A1/京A2/租金")));
+    QVERIFY(printed.contains(QStringLiteral("京A1/京A2租金")));
     QVERIFY(printed.contains(QStringLiteral("￥900元")));
     QVERIFY(printed.contains(QStringLiteral("玖佰零拾零圆整")));
-    QVERIFY(printed.contains(QStringLiteral("京A1/京A2/违章押金")));
+    QVERIFY(printed.contains(QStringLiteral("京A1/京A2违章押金")));
     QVERIFY(printed.contains(QStringLiteral("伍佰零拾零圆整")));
     QVERIFY(printed.contains(QStringLiteral("测\n试\n员")));
 }

@@ -1,6 +1,9 @@
 #include "leasingfixture.h"
+#include "personrecords.h"
+#include "prelease.h"
 #include "rentals.h"
 
+#include <QSemaphore>
 #include <QTest>
 #include <QThread>
 #include <memory>
@@ -22,6 +25,10 @@ private slots:
     void periodMustEndAfterStart();
     void failureStoresNothing_data() { EngineDb::addRows(); }
     void failureStoresNothing();
+    void renterGoneSinceFound_data();
+    void renterGoneSinceFound();
+    void renterChangesWaitForAStore_data();
+    void renterChangesWaitForAStore();
 };
 
 namespace {
@@ -55,6 +62,7 @@ QString today() { return QDate::currentDate().toString(QStringLiteral("yyyyMMdd"
 void TestRentals::contractNumbersOfADay()
 {
     ENGINE_DB(db);
+    addRenter(db, false, QStringLiteral("00001"), QStringLiteral("王一"));
     addVehicle(db, TestVehicle(QStringLiteral("京A1")));
     addVehicle(db, TestVehicle(QStringLiteral("京A2")));
     addVehicle(db, TestVehicle(QStringLiteral("京A3")));
@@ -68,6 +76,12 @@ void TestRentals::contractNumbersOfADay()
     const Result<QString> second = RentalStore().store(rentalOf({QStringLiteral("京A3")}));
     QVERIFY(second.ok());
     QCOMPARE(second.value(), today() + QStringLiteral("00002"));
+    // The day's last rental deleted: its number is not issued again.
+    db.exec(QStringLiteral("delete from 车辆出租 where 合同号 = ?"), {second.value()});
+    db.exec(QStringLiteral("update 车辆档案 set 状态 = ? where 车牌号 = ?"), {QStringLiteral("待租"), QStringLiteral("京A3")});
+    const Result<QString> third = RentalStore().store(rentalOf({QStringLiteral("京A3")}));
+    QVERIFY(third.ok());
+    QCOMPARE(third.value(), today() + QStringLiteral("00003"));
 
     // The row as stored: trimmed texts, a plate list, the open state and the database defaults.
     QSqlQuery row(db.db());
@@ -95,6 +109,7 @@ void TestRentals::contractNumbersOfADay()
 void TestRentals::bookingTakeOver()
 {
     ENGINE_DB(db);
+    addRenter(db, false, QStringLiteral("00001"), QStringLiteral("王一"));
     addVehicle(db, TestVehicle(QStringLiteral("京B1")).withStatus(QStringLiteral("预租")));
     addVehicle(db, TestVehicle(QStringLiteral("京B2")).withStatus(QStringLiteral("预租")));
     addBooking(db, QStringLiteral("2024050100003"), QStringLiteral("00001"), QStringLiteral("京B1/京B2/"),
@@ -118,6 +133,7 @@ void TestRentals::bookingTakeOver()
 void TestRentals::vehicleRentedByAnotherWorkstation()
 {
     ENGINE_DB(db);
+    addRenter(db, false, QStringLiteral("00001"), QStringLiteral("王一"));
     addVehicle(db, TestVehicle(QStringLiteral("京C1")));
     addVehicle(db, TestVehicle(QStringLiteral("京C2")));
     addVehicle(db, TestVehicle(QStringLiteral("京C3")).withStatus(QStringLiteral("预租")));
@@ -149,6 +165,7 @@ void TestRentals::vehicleRentedByAnotherWorkstation()
 void TestRentals::workstationsStoringAtOnceBothSucceed()
 {
     ENGINE_DB(db);
+    addRenter(db, false, QStringLiteral("00001"), QStringLiteral("王一"));
     addVehicle(db, TestVehicle(QStringLiteral("京D1")));
     addVehicle(db, TestVehicle(QStringLiteral("京D2")));
     const QString otherName = QStringLiteral("second-workstation");
@@ -181,6 +198,124 @@ void TestRentals::workstationsStoringAtOnceBothSucceed()
     QCOMPARE(vehicleStatus(db, QStringLiteral("京D2")), QStringLiteral("租出"));
 }
 
+void TestRentals::renterGoneSinceFound_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("member");
+    QTest::addColumn<bool>("converted");
+    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()}) {
+        const QByteArray e = engine.toUtf8();
+        QTest::newRow(e + " customer deleted") << engine << false << false;
+        QTest::newRow(e + " customer made a member") << engine << false << true;
+        QTest::newRow(e + " member deleted") << engine << true << false;
+    }
+}
+
+// The form found the renter; another workstation then deleted him or made him a member. Neither
+// a rental nor a booking may be stored for him, and his number is never given to someone else.
+void TestRentals::renterGoneSinceFound()
+{
+    ENGINE_DB(db);
+    QFETCH(bool, member);
+    QFETCH(bool, converted);
+    const PersonKind &kind = member ? PersonKind::member() : PersonKind::customer();
+    addVehicle(db, TestVehicle(QStringLiteral("京K1")));
+    addRenter(db, member, QStringLiteral("00004"), QStringLiteral("王四"));
+    addRenter(db, member, QStringLiteral("00005"), QStringLiteral("王五"));
+    const QVariant id = db.scalar(QStringLiteral("select ID from ") + kind.table + QStringLiteral(" where ") + kind.numberColumn
+                                  + QStringLiteral(" = '00005'"));
+    RentalInput rental = rentalOf({QStringLiteral("京K1")});
+    rental.customerNumber = QStringLiteral("00005");
+    rental.member = member;
+    BookingInput booking;
+    booking.customerNumber = QStringLiteral("00005");
+    booking.member = member;
+    booking.mode = QStringLiteral("日租");
+    booking.start = start.addDays(3);
+    booking.end = start.addDays(4);
+    booking.registerDate = QDate::currentDate();
+    booking.plates = {QStringLiteral("京K1")};
+
+    if (converted)
+        QVERIFY(customertomember(id).ok());
+    else
+        QCOMPARE(PersonRecords(kind).remove(id).value(), PersonRecords::DeletionBlock::None);
+
+    const Result<QString> rented = RentalStore().store(rental);
+    QVERIFY(!rented.ok());
+    QCOMPARE(rented.message(), RentalStore::renterGoneText(member));
+    const Result<QString> booked = BookingStore().bookvehicles(booking);
+    QVERIFY(!booked.ok());
+    QCOMPARE(booked.message(), RentalStore::renterGoneText(member));
+    QCOMPARE(rowCount(db, QStringLiteral("车辆出租")), 0);
+    QCOMPARE(rowCount(db, QStringLiteral("车辆预租")), 0);
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京K1")), QStringLiteral("待租"));
+    // The next new person of the kind gets a number of his own.
+    QCOMPARE(nextpersonnumber(kind), QStringLiteral("00006"));
+}
+
+void TestRentals::renterChangesWaitForAStore_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("converted");
+    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()}) {
+        const QByteArray e = engine.toUtf8();
+        QTest::newRow(e + " deletion") << engine << false;
+        QTest::newRow(e + " made a member") << engine << true;
+    }
+}
+
+// A second workstation is storing a rental for the customer (its renter found, its number
+// drawn) when this one deletes him or makes him a member: that waits for the store and then
+// sees the rental, so the rental never names a renter who is gone.
+void TestRentals::renterChangesWaitForAStore()
+{
+    ENGINE_DB(db);
+    QFETCH(bool, converted);
+    addRenter(db, false, QStringLiteral("00001"), QStringLiteral("王一"));
+    addVehicle(db, TestVehicle(QStringLiteral("京L1")));
+    const QVariant id = db.scalar(QStringLiteral("select ID from 客户档案 where 客户编号 = '00001'"));
+    const QString otherName = QStringLiteral("second-workstation");
+    QSemaphore drawn;
+    Result<QString> other = Outcome::refused(QStringLiteral("not run"));
+    std::unique_ptr<QThread> second(QThread::create([&] {
+        {
+            QSqlDatabase connection = QSqlDatabase::cloneDatabase(Session::connectionName(), otherName);
+            if (connection.open()) {
+                RentalStore store(connection);
+                store.numberDrawn = [&](const QString &) {
+                    drawn.release();
+                    QThread::msleep(300);
+                };
+                other = store.store(rentalOf({QStringLiteral("京L1")}));
+            }
+        }
+        QSqlDatabase::removeDatabase(otherName);
+    }));
+    second->start();
+    if (!drawn.tryAcquire(1, 10000)) {
+        second->wait();
+        QFAIL(qPrintable(QStringLiteral("the other store did not start: ") + other.message()));
+    }
+    if (converted) {
+        const Result<QString> memberNumber = customertomember(id);
+        QVERIFY2(memberNumber.ok(), qPrintable(memberNumber.message()));
+        second->wait();
+        QVERIFY2(other.ok(), qPrintable(other.message()));
+        // The rental followed him.
+        QCOMPARE(db.scalar(QStringLiteral("select 客户类型 from 车辆出租")).toString(), QStringLiteral("会员"));
+        QCOMPARE(db.scalar(QStringLiteral("select 客户编号 from 车辆出租")).toString(), memberNumber.value());
+    } else {
+        const Result<PersonRecords::DeletionBlock> removed = PersonRecords(PersonKind::customer()).remove(id);
+        second->wait();
+        QVERIFY2(other.ok(), qPrintable(other.message()));
+        QVERIFY(removed.ok());
+        QCOMPARE(removed.value(), PersonRecords::DeletionBlock::Rentals);
+        QCOMPARE(rowCount(db, QStringLiteral("客户档案")), 1);
+    }
+    QCOMPARE(rowCount(db, QStringLiteral("车辆出租")), 1);
+}
+
 void TestRentals::periodMustEndAfterStart_data()
 {
     QTest::addColumn<QString>("engine");
@@ -194,6 +329,7 @@ void TestRentals::periodMustEndAfterStart_data()
 void TestRentals::periodMustEndAfterStart()
 {
     ENGINE_DB(db);
+    addRenter(db, false, QStringLiteral("00001"), QStringLiteral("王一"));
     QFETCH(int, minutes);
     addVehicle(db, TestVehicle(QStringLiteral("京F1")));
     RentalInput in = rentalOf({QStringLiteral("京F1")});
@@ -208,6 +344,7 @@ void TestRentals::periodMustEndAfterStart()
 void TestRentals::failureStoresNothing()
 {
     ENGINE_DB(db);
+    addRenter(db, false, QStringLiteral("00001"), QStringLiteral("王一"));
     addVehicle(db, TestVehicle(QStringLiteral("京E1")).withStatus(QStringLiteral("预租")));
     addBooking(db, QStringLiteral("2024050100002"), QStringLiteral("00001"), QStringLiteral("京E1/"),
                QStringLiteral("日租"), start, start.addDays(1), 300);

@@ -1,5 +1,6 @@
 #include "leasingfixture.h"
 #include "modification.h"
+#include "rentaldeletion.h"
 #include "settlement.h"
 
 #include <QTest>
@@ -31,6 +32,8 @@ private slots:
     void settledOnlyOnce();
     void changedSinceReadIsRefused_data();
     void changedSinceReadIsRefused();
+    void returnTimeTakenToTheSecond_data();
+    void returnTimeTakenToTheSecond();
 };
 
 namespace {
@@ -396,6 +399,43 @@ void TestSettlement::changedSinceReadIsRefused()
             in.vehicles << RentalVehicle{plate, QVariant()};
         in.loaded = fresh.value();
         QCOMPARE(Modification::savemodification(in).message(), QString());
+    }
+}
+
+void TestSettlement::returnTimeTakenToTheSecond_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QTime>("returned");
+    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()}) {
+        const QByteArray e = engine.toUtf8();
+        QTest::newRow(e + " just before midnight") << engine << QTime(23, 59, 59, 700);
+        QTest::newRow(e + " a fraction past noon") << engine << QTime(12, 30, 0, 999);
+    }
+}
+
+// The return is stored to the whole second, and the ranking's day and hours are computed from
+// what is stored: a deletion, which reads the stored time back, takes exactly that back.
+void TestSettlement::returnTimeTakenToTheSecond()
+{
+    ENGINE_DB(db);
+    QFETCH(QTime, returned);
+    twoVehicleRental(db);
+    SettlementInput in = settlementOf(1100);
+    in.returnTime = QDateTime(start.date().addDays(3), returned);
+    const QDateTime stored(in.returnTime.date(), QTime(returned.hour(), returned.minute(), returned.second()));
+    QCOMPARE(Settlement::settlerental(in).message(), QString());
+    QCOMPARE(SqlRead::dateTime(db.scalar(QStringLiteral("select 实际还车时间 from 车辆出租"))), stored);
+    const QString day = stored.date().toString(QStringLiteral("yyyy-MM-dd"));
+    QCOMPARE(rowCount(db, QStringLiteral("租赁排名")), 2);
+    const QVariantList row = rankingRow(db, QStringLiteral("京A1"), day);
+    QCOMPARE(row.value(0).toLongLong(), 1LL);
+    QVERIFY2(qAbs(row.value(1).toDouble() - hoursbetween(start, stored)) < 1e-9, qPrintable(row.value(1).toString()));
+
+    QCOMPARE(RentalDeletion::deleterental(contract).message(), QString());
+    for (const QString &plate : {QStringLiteral("京A1"), QStringLiteral("京A2")}) {
+        const QVariantList left = rankingRow(db, plate, day);
+        QCOMPARE(left.value(0).toLongLong(), 0LL);
+        QVERIFY2(qAbs(left.value(1).toDouble()) < 1e-9, qPrintable(left.value(1).toString()));
     }
 }
 

@@ -135,6 +135,8 @@ private slots:
     void deletionGuards();
     void renumberCarriesRentals_data() { addKindRows(); }
     void renumberCarriesRentals();
+    void givenUpNumbersNotProposedAgain_data();
+    void givenUpNumbersNotProposedAgain();
     void conversion_data() { EngineDb::addRows(); }
     void conversion();
     void conversionAllOrNothing_data() { EngineDb::addRows(); }
@@ -633,6 +635,63 @@ void TestPersons::renumberCarriesRentals()
     db.exec(QStringLiteral("delete from 车辆预租"));
     QCOMPARE(PersonRecords(kind).remove(id).value(), PersonRecords::DeletionBlock::None);
     QCOMPARE(count(db, kind.table), 1);
+}
+
+void TestPersons::givenUpNumbersNotProposedAgain_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("member");
+    QTest::addColumn<QString>("way");
+    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()})
+        for (bool member : {false, true})
+            for (const QString &way : {QStringLiteral("deleted"), QStringLiteral("renumbered"), QStringLiteral("made a member")}) {
+                if (member && way == QStringLiteral("made a member"))
+                    continue;
+                QTest::newRow(qPrintable(QStringLiteral("%1/%2/%3").arg(engine, member ? QStringLiteral("member")
+                                                                                      : QStringLiteral("customer"), way)))
+                    << engine << member << way;
+            }
+}
+
+// A number that was given once is never proposed again, whichever way its holder gave it up:
+// a rental stored meanwhile by another workstation for him must not pass to a newcomer.
+void TestPersons::givenUpNumbersNotProposedAgain()
+{
+    ENGINE_DB(db);
+    QFETCH(bool, member);
+    QFETCH(QString, way);
+    const PersonKind &kind = kindOf(member);
+    insertPerson(db, kind, QStringLiteral("00004"), QStringLiteral("甲"));
+    insertPerson(db, kind, QStringLiteral("00005"), QStringLiteral("乙"));
+    const QVariant id = valueOf(db, kind, QStringLiteral("00005"), QStringLiteral("ID"));
+    if (way == QStringLiteral("deleted")) {
+        QCOMPARE(PersonRecords(kind).remove(id).value(), PersonRecords::DeletionBlock::None);
+    } else if (way == QStringLiteral("renumbered")) {
+        QVERIFY(PersonRecords(kind)
+                    .change(id, [&](QSqlDatabase connection) {
+                        QSqlQuery update(connection);
+                        update.prepare(QStringLiteral("update ") + kind.table + QStringLiteral(" set ") + kind.numberColumn
+                                       + QStringLiteral(" = '00002' where ID = ?"));
+                        update.addBindValue(id);
+                        QVERIFY(update.exec());
+                    })
+                    .ok());
+    } else {
+        QVERIFY(customertomember(id).ok());
+    }
+    QCOMPARE(PersonRecords(kind).nextNumber().value(), QStringLiteral("00006"));
+    ScriptedMessages messages;
+    PersonEntryForm form(kind);
+    form.setMode(QStringLiteral("append"));
+    QCOMPARE(form.numberField()->text(), QStringLiteral("00006"));
+    // A lower number given up later keeps the proposal where it was.
+    const QVariant lower = valueOf(db, kind, QStringLiteral("00004"), QStringLiteral("ID"));
+    QCOMPARE(PersonRecords(kind).remove(lower).value(), PersonRecords::DeletionBlock::None);
+    QCOMPARE(PersonRecords(kind).nextNumber().value(), QStringLiteral("00006"));
+    // The other kind counts on its own.
+    QCOMPARE(PersonRecords(kindOf(!member)).nextNumber().value(),
+             way == QStringLiteral("made a member") ? QStringLiteral("00002") : QStringLiteral("00001"));
+    QVERIFY(messages.shown.isEmpty());
 }
 
 void TestPersons::conversion()
