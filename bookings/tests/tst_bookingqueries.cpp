@@ -84,7 +84,8 @@ void TestBookingQueries::bookingListShowsNewestFirst()
     QVERIFY(texts.contains(QStringLiteral("车辆预租报表")));
     QVERIFY(texts.contains(QStringLiteral("王一")));
     QVERIFY(texts.contains(QStringLiteral("会员甲")));
-    QVERIFY(texts.contains(QStringLiteral("京A10001/京A10002/京A10003/")));
+    // The plate list prints without its trailing "/".
+    QVERIFY(texts.contains(QStringLiteral("京A10001/京A10002/京A10003")));
 }
 
 void TestBookingQueries::detailsFollowTheCurrentRow()

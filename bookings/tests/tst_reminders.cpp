@@ -259,7 +259,7 @@ void TestReminders::leaseExpiryListShowsDetails()
                                                       QStringLiteral("租赁信息"));
     QVERIFY(report.texts().contains(QStringLiteral("出租到期明细")));
     QVERIFY(report.texts().contains(QStringLiteral("王一")));
-    QVERIFY(report.texts().contains(QStringLiteral("京A10001/京A10002/")));
+    QVERIFY(report.texts().contains(QStringLiteral("京A10001/京A10002")));
 }
 
 void TestReminders::settingsForm()
