@@ -115,7 +115,10 @@ void Tfrm_dealPF::fillNumbers()
 void Tfrm_dealPF::fillReasons()
 {
     m_reason->clear();
-    m_reason->addItems(ViolationDeposits::reasons());
+    if (const Result<QStringList> reasons = ViolationDeposits::reasons(); reasons)
+        m_reason->addItems(reasons.value());
+    else
+        Messages::error(reasons.message());
     m_reason->addItem(editReasonsEntry());
     m_reason->setCurrentIndex(-1);
     m_reason->setEditText(QString());

@@ -157,23 +157,14 @@ void ListForm::deleteRecord()
     const QVariant key = m_grid->currentValue(m_description.keyColumn);
     if (!deletionAllowed(key) || !Messages::confirm(m_description.deleteQuestion))
         return;
-    try {
-        deleteRow(key);
-    } catch (const FoundationError &) {
-        Messages::error(QStringLiteral("数据库发生异常，删除失败！"));
-        return;
-    }
+    if (const Outcome deleted = deleteRow(key); !deleted)
+        Messages::error(deleted.message());
     reload();
 }
 
-void ListForm::deleteRow(const QVariant &key)
-{
-    QSqlQuery query(Session::db());
-    query.prepare(QStringLiteral("delete from ") + m_description.table + QStringLiteral(" where ")
-                  + m_description.keyColumn + QStringLiteral(" = :key"));
-    query.bindValue(QStringLiteral(":key"), key);
-    execOrThrow(query);
-}
+RecordStore ListForm::recordStore() const { return RecordStore(m_description.table, m_description.keyColumn); }
+
+Outcome ListForm::deleteRow(const QVariant &key) { return recordStore().remove(key); }
 
 void ListForm::findRecords()
 {

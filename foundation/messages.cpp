@@ -58,6 +58,8 @@ bool ScriptedMessages::show(Messages::Kind kind, const QString &caption, const Q
     shown.append({kind, caption, text});
     if (kind != Messages::Confirmation)
         return true;
+    if (whileAsking)
+        whileAsking(text);
     return answers.isEmpty() ? true : answers.takeFirst();
 }
 

@@ -4,6 +4,7 @@
 #include "formservice.h"
 #include "messages.h"
 #include "mpfdlg.h"
+#include "otherworkstation.h"
 #include "settlement.h"
 #include "violationdeposits.h"
 
@@ -327,14 +328,33 @@ void TestDeposits::reasonsEdited()
     grid->setCurrentCell(0, 0);
     QTest::keyClick(grid, Qt::Key_Delete);
     QVERIFY(editor.finish());
-    QCOMPARE(ViolationDeposits::reasons(), (QStringList{QStringLiteral("违停"), QStringLiteral("闯红灯")}));
+    QCOMPARE(ViolationDeposits::reasons().value(), (QStringList{QStringLiteral("违停"), QStringLiteral("闯红灯")}));
 
     // 取消 drops what was changed.
     Tfrmaddreasons cancelled;
     cancelled.grid()->setCurrentCell(0, 0);
     QTest::keyClick(cancelled.grid(), Qt::Key_Delete);
     QTest::mouseClick(child<QPushButton>(&cancelled, "cancelButton"), Qt::LeftButton);
-    QCOMPARE(ViolationDeposits::reasons().size(), 2);
+    QCOMPARE(ViolationDeposits::reasons().value().size(), 2);
+
+    // Only what the editor changed is written: a reason another workstation added while it
+    // was open stays.
+    OtherWorkstation other;
+    Tfrmaddreasons meanwhile;
+    QVERIFY(other.exec(QStringLiteral("insert into 违章 (违章) values ('逆行')")));
+    meanwhile.grid()->item(0, 0)->setText(QStringLiteral("超载"));
+    QVERIFY(meanwhile.finish());
+    QCOMPARE(ViolationDeposits::reasons().value(),
+             (QStringList{QStringLiteral("超载"), QStringLiteral("逆行"), QStringLiteral("闯红灯")}));
+
+    // A list that could not be read is said so and never written back.
+    db.exec(QStringLiteral("alter table 违章 rename to 违章旧"));
+    messages.clear();
+    Tfrmaddreasons unread;
+    QCOMPARE(messages.lastText(), QStringLiteral("数据库发生异常，读取扣除原因失败！"));
+    db.exec(QStringLiteral("alter table 违章旧 rename to 违章"));
+    QVERIFY(!unread.finish());
+    QCOMPARE(ViolationDeposits::reasons().value().size(), 3);
 
     // Chosen from the processing form, the editor opens and the list is read again.
     twoDeposits(db);

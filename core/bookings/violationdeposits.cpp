@@ -1,6 +1,7 @@
 #include "violationdeposits.h"
 #include "lookups.h"
 #include "session.h"
+#include "recordstore.h"
 #include "transaction.h"
 
 #include <QSqlError>
@@ -108,28 +109,33 @@ Outcome deductdeposit(const QString &contractNumber, const QDate &day, Money amo
     return process(contractNumber, day, amount, reason);
 }
 
-QStringList reasons()
+Result<QStringList> reasons()
 {
     QStringList list;
     QSqlQuery query(Session::db());
-    if (query.exec(QStringLiteral("select 违章 from 违章 order by 违章")))
-        while (query.next())
-            list << query.value(0).toString().trimmed();
+    if (!query.exec(QStringLiteral("select 违章 from 违章 order by 违章")))
+        return Outcome::refused(QStringLiteral("数据库发生异常，读取扣除原因失败！"), query.lastError().text());
+    while (query.next())
+        list << query.value(0).toString().trimmed();
     return list;
 }
 
-Outcome savereasons(const QStringList &list)
+Outcome savereasons(const QStringList &loaded, const QStringList &edited)
 {
-    return Transaction::run(QStringLiteral("数据库发生异常，存储失败！"), [&](Transaction &t) {
-        t.exec(QStringLiteral("delete from 违章"));
-        QSqlQuery &insert = t.prepare(QStringLiteral("insert into 违章 (违章) values (:reason)"));
-        for (const QString &reason : list) {
-            if (reason.trimmed().isEmpty())
-                continue;
-            insert.bindValue(QStringLiteral(":reason"), reason.trimmed());
-            t.exec(insert);
-        }
-    });
+    return WordListChanges::between(loaded, edited)
+        .apply(QStringLiteral("违章"), QStringLiteral("违章"), QStringLiteral("数据库发生异常，存储失败！"));
+}
+
+Outcome removeDeposit(const QVariant &id, bool processed)
+{
+    return RecordStore(QStringLiteral("违章押金"), QStringLiteral("id"))
+        .deleteFailedText(QStringLiteral("数据库发生异常，删除失败！"))
+        .counterLocked()
+        .guardDeletion(QStringLiteral("已处理 = :processed"), {{QStringLiteral("processed"), processed}},
+                       [](Transaction &, const QVariant &) {
+                           return QStringLiteral("该违章押金记录已被其他工作站处理，请刷新后再操作！");
+                       })
+        .remove(id);
 }
 
 QString listStatement()

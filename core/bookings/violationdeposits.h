@@ -44,11 +44,16 @@ Outcome refunddeposit(const QString &contractNumber, const QDate &day);
 Outcome deductdeposit(const QString &contractNumber, const QDate &day, Money amount, const QString &reason);
 
 // The deduction reasons, in their order.
-QStringList reasons();
-// Replaces the reasons by the list given (blank entries left out), in one transaction.
-Outcome savereasons(const QStringList &reasons);
+Result<QStringList> reasons();
+// Stores what an editor changed in the reasons it loaded: the reasons it removed are deleted
+// and the new ones added (blank entries left out), in one transaction; reasons another
+// workstation added meanwhile stay.
+Outcome savereasons(const QStringList &loaded, const QStringList &edited);
 
 QString listStatement();
+// Deletes the deposit row with this id while it is still processed (or not) as the operator
+// saw it; refused with words when another workstation processed or deleted it meanwhile.
+Outcome removeDeposit(const QVariant &id, bool processed);
 
 QString notFoundText();
 QString processedText();

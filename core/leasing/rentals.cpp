@@ -173,9 +173,7 @@ Outcome setrentalcarstatus(const QString &contractNumber, const QString &status)
     if (!query.exec() || !query.next())
         return Outcome::refused(failed, query.lastError().text());
     // The plates change together in one statement, so a refusal leaves them all as they were.
-    if (!setlistcarstatus(PlateList::split(query.value(0).toString()), status))
-        return Outcome::refused(failed);
-    return Outcome();
+    return setlistcarstatus(PlateList::split(query.value(0).toString()), status);
 }
 
 QString getrentalremark(const QString &contractNumber)

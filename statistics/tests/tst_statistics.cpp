@@ -376,7 +376,7 @@ void TestStatistics::otherMoneyStore()
     QCOMPARE(db.scalar(QStringLiteral("select 经手人 from 额外收支")).toString(), QStringLiteral("张三"));
     QCOMPARE(Money::fromText(db.scalar(QStringLiteral("select 金额 from 额外收支")).toString()), yuan("12.35"));
 
-    QVERIFY(OtherMoney::replacePresetRemarks({QStringLiteral("过路费"), QStringLiteral(" "), QStringLiteral("洗车")}).ok());
+    QVERIFY(OtherMoney::savePresetRemarks({}, {QStringLiteral("过路费"), QStringLiteral(" "), QStringLiteral("洗车")}).ok());
     const Result<QStringList> remarks = OtherMoney::presetRemarks();
     QVERIFY(remarks.ok());
     QCOMPARE(remarks.value(), QStringList({QStringLiteral("过路费"), QStringLiteral("洗车")}));
