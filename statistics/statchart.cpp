@@ -65,13 +65,16 @@ void StatChart::setBars(const QList<QPair<QString, double>> &bars, Values values
         for (int j = 0; j < bars.size(); ++j)
             *set << (i == j ? bars.at(i).second : 0.0);
         set->setColor(QColor::fromHsv((i * 360 / int(bars.size()) + 200) % 360, 170, 220));
+        set->setLabelColor(Qt::black);
         series->append(set);
         low = qMin(low, bars.at(i).second);
         high = qMax(high, bars.at(i).second);
     }
     series->setBarWidth(0.7);
     series->setLabelsVisible(true);
-    series->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
+    // Values written beyond the end of their bars, in black: inside a small bar they would
+    // not fit, and the contrasting colour of a label inside a bar is lost on the background.
+    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     series->setLabelsFormat(QStringLiteral("@value"));
     c->addSeries(series);
     auto *x = new QBarCategoryAxis;
@@ -83,14 +86,15 @@ void StatChart::setBars(const QList<QPair<QString, double>> &bars, Values values
     series->attachAxis(x);
     auto *y = new QValueAxis;
     if (values == Counts) {
-        // Ticks on whole numbers only, from 0 (or below it) to a step above the highest.
+        // Ticks on whole numbers only, from 0 (or below it) to a step above the highest, where
+        // the highest bar's value is written.
         const double step = countStep(qMax(1.0, high - low));
-        y->setRange(std::floor(low / step) * step, std::max(step, std::ceil(high / step) * step));
+        y->setRange(std::floor(low / step) * step, (std::floor(high / step) + 1) * step);
         y->setTickType(QValueAxis::TicksDynamic);
         y->setTickAnchor(0);
         y->setTickInterval(step);
     } else {
-        y->setRange(low, high <= low ? low + 1 : high * 1.1);
+        y->setRange(low < 0 ? low * 1.15 : low, high <= low ? low + 1 : high * 1.15);
         y->applyNiceNumbers();
     }
     y->setLabelFormat(QStringLiteral("%.0f"));

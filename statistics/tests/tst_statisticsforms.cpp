@@ -14,7 +14,9 @@
 #include "statisticscommands.h"
 #include "xlsxsheet.h"
 
+#include <QAbstractBarSeries>
 #include <QBarCategoryAxis>
+#include <QBarSet>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -292,13 +294,13 @@ void TestStatisticsForms::weeklyVehicleRanking()
     QCOMPARE(bars.first(), (QPair<QString, double>(QStringLiteral("京A12"), 12.0)));
     QCOMPARE(bars.last().first, QStringLiteral("京A03"));
     QCOMPARE(categoriesOf(form.chart()).size(), 10);
-    // Counts on an axis of whole numbers: from 0 in whole steps to a step at or above the top.
+    // Counts on an axis of whole numbers: from 0 in whole steps to a step above the highest.
     QValueAxis *axis = valueAxisOf(form.chart());
     QVERIFY(axis);
     QCOMPARE(axis->tickType(), QValueAxis::TicksDynamic);
     QCOMPARE(axis->min(), 0.0);
     QCOMPARE(axis->tickInterval(), 2.0);
-    QCOMPARE(axis->max(), 12.0);
+    QCOMPARE(axis->max(), 14.0);
     QCOMPARE(count(db, QStringLiteral("租赁排名")), 14);
 
     const ReportDocument report = form.report();
@@ -330,7 +332,7 @@ void TestStatisticsForms::historyRankingChecks()
     QCOMPARE(form.grid()->value(0, QStringLiteral("租赁次数")).toLongLong(), 2);
     // Two and three rentals: the count axis steps by whole numbers.
     QCOMPARE(valueAxisOf(form.chart())->tickInterval(), 1.0);
-    QCOMPARE(valueAxisOf(form.chart())->max(), 2.0);
+    QCOMPARE(valueAxisOf(form.chart())->max(), 3.0);
     // Dates changed after the run: the printout keeps the range of the figures it prints.
     start->setValue(QDate(2024, 6, 1));
     end->clearValue();
@@ -438,6 +440,17 @@ void TestStatisticsForms::todaysAccounts()
     QCOMPARE(form.figureField(QStringLiteral("利润总计"))->text(), QStringLiteral("799.8"));
     QCOMPARE(form.chart()->bars().size(), 18);
     QCOMPARE(form.chart()->bars().at(14).first, QStringLiteral("利润总计"));
+    // Small bars beside large ones (100.3 beside 1900): every value is written beyond its bar's
+    // end in black, where it fits, with room above the highest.
+    const QList<QAbstractSeries *> series = form.chart()->chart()->series();
+    QCOMPARE(series.size(), 1);
+    auto *bars = qobject_cast<QAbstractBarSeries *>(series.first());
+    QVERIFY(bars && bars->isLabelsVisible());
+    QCOMPARE(bars->labelsPosition(), QAbstractBarSeries::LabelsOutsideEnd);
+    QCOMPARE(bars->count(), 18);
+    for (QBarSet *set : bars->barSets())
+        QCOMPARE(set->labelColor(), QColor(Qt::black));
+    QVERIFY(valueAxisOf(form.chart())->max() >= 1900 * 1.15);
 
     const QStringList texts = form.report().texts();
     QVERIFY(texts.contains(QStringLiteral("账目统计")));
