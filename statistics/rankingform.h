@@ -41,8 +41,12 @@ public:
     Period period() const;
     // rankcars / rankmembers / rankwalkins ("开始统计"); false when stopped by a check or a failure.
     bool rank();
-    // "统计范围：" of the printout.
+    // "统计范围：" of the printout: the range of the last ranking run (what the list and the
+    // chart show), or before any run that of the period chosen now.
     QString rangeText() const;
+    // The chart's labels of ranked rows: the plate, or the person's name, with the number when
+    // the name is empty or shared by another row of the chart, so that every row has its bar.
+    static QStringList barLabels(Rankings::Subject subject, const QList<Rankings::Row> &rows);
     // The printout of the current result.
     ReportDocument report() const;
     void printReport();
@@ -55,6 +59,7 @@ private:
     void chooseAll();
     void chooseSingle();
     SqlStatement statement() const;
+    QString rangeOf(const Period &period) const;
     Rankings::Order order() const;
 
     Description m_description;
@@ -77,6 +82,7 @@ private:
     QPushButton *m_close = nullptr;
     QStyledItemDelegate *m_currency = nullptr;
     bool m_ranked = false;
+    QString m_rankedRange; // the range of the last run
 };
 
 // 车辆租赁排名: "本周租赁排名", "本月租赁排名", or the history mode.

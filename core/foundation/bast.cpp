@@ -157,6 +157,13 @@ QString TBast::dayOf(const QString &x) const
                              : QStringLiteral("CAST(") + x + QStringLiteral(" AS date)");
 }
 
+QString TBast::hoursBetween(const QString &start, const QString &end) const
+{
+    if (m_kind == pAccess)
+        return QStringLiteral("abs(julianday(%2) - julianday(%1)) * 24").arg(start, end);
+    return QStringLiteral("abs(extract(epoch from (%2 - %1))) / 3600").arg(start, end);
+}
+
 QVariant TBast::dateValue(const QDate &date) const
 {
     if (!date.isValid())

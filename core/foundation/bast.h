@@ -77,6 +77,9 @@ public:
     QString concat(const QStringList &parts) const;
     // Cast of a date-time column to its day, comparable with dateValue().
     QString dayOf(const QString &x) const;
+    // The hours between two date-time expressions, fractions kept, never negative (as
+    // hoursbetween reckons them).
+    QString hoursBetween(const QString &start, const QString &end) const;
 
     // Values to bind: the file keeps dates and times as sortable text, the server its own types.
     QVariant dateValue(const QDate &date) const;

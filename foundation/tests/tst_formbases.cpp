@@ -22,6 +22,7 @@
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -381,6 +382,23 @@ void TestFormBases::columnsFitRowsInView()
     const int name = grid.columnOf(QStringLiteral("姓名"));
     QVERIFY(grid.view()->columnWidth(name) < metrics.horizontalAdvance(longName));
     QVERIFY(grid.view()->columnWidth(name) >= metrics.horizontalAdvance(QStringLiteral("driver10")));
+    // Footers wider than their columns' values: each column makes room for its footer, which
+    // stays within it instead of running into the next one.
+    grid.setFooters({{QStringLiteral("ID"), GridFooter::Count, QStringLiteral("总计: %1条记录")},
+                     {QStringLiteral("姓名"), GridFooter::Sum, QStringLiteral("总计: %1元"), 2, QStringLiteral("ID")},
+                     {QStringLiteral("证件号码"), GridFooter::Count, QStringLiteral("%1")}});
+    QCOMPARE(grid.footerText(QStringLiteral("ID")), QStringLiteral("总计: 600条记录"));
+    QVERIFY(grid.footerText(QStringLiteral("姓名")).endsWith(QStringLiteral(".00元")));
+    int previousRight = -1;
+    for (const char *column : {"ID", "姓名", "证件号码"}) {
+        const QLabel *footer = grid.findChild<QLabel *>(QStringLiteral("footer_") + QString::fromUtf8(column));
+        QVERIFY(footer && footer->isVisible());
+        const int c = grid.columnOf(QString::fromUtf8(column));
+        QVERIFY2(footer->width() >= footer->sizeHint().width(), column);
+        QCOMPARE(footer->width(), grid.view()->columnWidth(c));
+        QVERIFY2(footer->x() > previousRight, column);
+        previousRight = footer->geometry().right();
+    }
     // Once that row is selected and in view, the grid makes room for it.
     QVERIFY(grid.selectRow(QStringLiteral("姓名"), longName));
     QCOMPARE(grid.currentRow(), 499);
