@@ -41,6 +41,7 @@ QPushButton *button(const QString &caption, const QString &name, QWidget *parent
 ReportDocument bookingVoucherReport(const BookingVoucher &v)
 {
     ReportComposer composer(QStringLiteral("预租凭据"));
+    composer.setSubject(v.number);
     composer.setPage(QPageSize::A5, QPageLayout::Landscape);
     composer.setMargins(QMarginsF(12, 10, 12, 10));
     composer.setPageHeader(QStringLiteral("打印日期："), v.printDate);

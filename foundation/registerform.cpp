@@ -1,4 +1,5 @@
 #include "registerform.h"
+#include "commandicon.h"
 #include "transaction.h"
 #include "inifile.h"
 #include "messages.h"
@@ -148,7 +149,7 @@ RegisterForm::RegisterForm(QWidget *parent) : QDialog(parent)
     m_toolBar = new QToolBar(this);
     m_toolBar->setObjectName(QStringLiteral("toolBar"));
     m_toolBar->setOrientation(Qt::Vertical);
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    CommandIcon::styleBar(m_toolBar);
     const QList<QPair<Command, QPair<QString, QString>>> commands{
         {Add, {QStringLiteral("添加"), QStringLiteral("actAdd")}},
         {Edit, {QStringLiteral("修改"), QStringLiteral("actEdit")}},
@@ -160,6 +161,7 @@ RegisterForm::RegisterForm(QWidget *parent) : QDialog(parent)
     for (const auto &[command, names] : commands) {
         QAction *action = m_toolBar->addAction(names.first);
         action->setObjectName(names.second);
+        CommandIcon::decorate(action);
         m_actions.insert(command, action);
     }
     m_tabs = new QTabWidget(this);

@@ -27,6 +27,7 @@ using FormParts::named;
 ReportDocument renewalVoucherReport(const RenewalVoucher &v)
 {
     ReportComposer composer(QStringLiteral("续租凭据"));
+    composer.setSubject(v.contractNumber);
     composer.setFontFamily(ReportFonts::song());
     composer.setPageHeader(QString());
     composer.setPageFooter(false);

@@ -40,11 +40,17 @@ Tfrmpayment::Tfrmpayment(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("Tfrmpayment"));
     setWindowTitle(QStringLiteral("还车结算"));
     buildForm();
-    try {
-        m_pflag = Session::ini().readBool(QStringLiteral("SYS"), QStringLiteral("PFLAG"));
-        m_pfm = Session::ini().readFloat(QStringLiteral("SYS"), QStringLiteral("PFM"));
-    } catch (const FoundationError &) {
+    // Without the configuration no violation deposit is proposed, and the operator is told why.
+    const auto deposit = TIniIo::attempt([] {
+        return qMakePair(Session::ini().readBool(QStringLiteral("SYS"), QStringLiteral("PFLAG")),
+                         Session::ini().readFloat(QStringLiteral("SYS"), QStringLiteral("PFM")));
+    });
+    if (deposit.ok()) {
+        m_pflag = deposit->first;
+        m_pfm = deposit->second;
+    } else {
         m_pflag = false;
+        Messages::error(deposit.message());
     }
     m_depositCheck->setChecked(m_pflag);
     m_depositCheck->setEnabled(m_pflag);

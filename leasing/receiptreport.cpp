@@ -167,6 +167,7 @@ VoucherSheet voucherSheet(const QString &contractNumber)
 ReportDocument receiptReport(const ReceiptSheet &sheet)
 {
     ReportComposer composer(QStringLiteral("收据"));
+    composer.setSubject(sheet.contractNumber);
     composer.setFontFamily(ReportFonts::kai());
     composer.setPageHeader(QString());
     composer.setPageFooter(false);
@@ -185,6 +186,7 @@ ReportDocument receiptReport(const ReceiptSheet &sheet)
 ReportDocument voucherReport(const VoucherSheet &sheet)
 {
     ReportComposer composer(QStringLiteral("挂帐凭证"));
+    composer.setSubject(sheet.contractNumber);
     composer.setFontFamily(ReportFonts::song());
     // Narrow side margins: four columns hold a date and time, an identity number and a phone
     // number with extension at full size.

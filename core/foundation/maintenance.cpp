@@ -267,7 +267,8 @@ Result<Location> configuredLocation()
 
 QString dayStamp(const QDate &day)
 {
-    QString stamp = QLocale::system().toString(day, QLocale::ShortFormat);
+    // The program's locale, not the machine's: the program sets its own at start.
+    QString stamp = QLocale().toString(day, QLocale::ShortFormat);
     for (const QChar c : {QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char(':')})
         stamp.replace(c, QLatin1Char('-'));
     return stamp;

@@ -21,8 +21,8 @@ struct Location
 // The program's database as its configuration names it, with the server password unlocked.
 Result<Location> configuredLocation();
 
-// A day in the system's short date format, with path separators replaced so that it can
-// stand in a file name.
+// A day in the short date format of the program's locale (Chinese, whatever the machine's),
+// with path separators replaced so that it can stand in a file name.
 QString dayStamp(const QDate &day);
 // The name proposed for a backup made that day: the stamp followed by "备份文件".
 QString backupName(const QDate &day);

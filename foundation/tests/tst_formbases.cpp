@@ -16,6 +16,8 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
 #include <QPushButton>
 #include "rowwriter.h"
 
@@ -118,6 +120,7 @@ private slots:
     void columnsFitRowsInView();
     void registerPageStates_data() { EngineDb::addRows(); }
     void registerPageStates();
+    void commandsAreButtonsWithTiles();
     void findExportPrintWhatIsShown_data() { EngineDb::addRows(); }
     void findExportPrintWhatIsShown();
 };
@@ -450,6 +453,38 @@ void TestFormBases::registerPageStates()
     messages.answers = {true};
     form.action(RegisterForm::Delete)->trigger();
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from 车辆燃油")).toLongLong(), 1LL);
+}
+
+void TestFormBases::commandsAreButtonsWithTiles()
+{
+    ListForm list;
+    QAction *own = list.addCommand(QStringLiteral("校验状态"), QStringLiteral("actCheck"));
+    list.setCommandCaption(ListForm::Refresh, QStringLiteral("显示全部"));
+    RegisterForm form;
+    QList<QImage> tiles;
+    for (QToolBar *bar : {list.toolBar(), form.findChild<QToolBar *>(QStringLiteral("toolBar"))}) {
+        QVERIFY(bar);
+        QCOMPARE(bar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        QCOMPARE(bar->iconSize(), QSize(32, 32));
+        for (QAction *action : bar->actions()) {
+            if (action->isSeparator())
+                continue;
+            // Every command a tile above its caption, as on the main window's bars.
+            QVERIFY2(!action->icon().isNull(), qPrintable(action->text()));
+            auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action));
+            QVERIFY2(button, qPrintable(action->text()));
+            QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+            tiles << action->icon().pixmap(32, 32).toImage();
+        }
+    }
+    QVERIFY(list.toolBar()->actions().contains(own));
+    // 添加, 删除 and 退出 are told apart at a glance.
+    const QImage add = list.action(ListForm::Add)->icon().pixmap(32, 32).toImage();
+    QVERIFY(add != list.action(ListForm::Delete)->icon().pixmap(32, 32).toImage());
+    QVERIFY(add != list.action(ListForm::Exit)->icon().pixmap(32, 32).toImage());
+    QVERIFY(list.action(ListForm::Refresh)->icon().pixmap(32, 32).toImage()
+            != form.action(RegisterForm::Cancel)->icon().pixmap(32, 32).toImage());
+    QCOMPARE(tiles.size(), 9 + 6);
 }
 
 void TestFormBases::findExportPrintWhatIsShown()

@@ -130,6 +130,8 @@ void TestContract::contractReport()
     QCOMPARE(codes.first().barcode, BarcodeType::Code128);
     const QStringList texts = doc.texts();
     QCOMPARE(texts.first(), QStringLiteral("车辆租赁合同"));
+    // Saved as PDF under its own number, not a name the next contract would overwrite.
+    QCOMPARE(doc.subject, QStringLiteral("2024050100012"));
     QCOMPARE(valuesAfter(doc, QStringLiteral("出租方：")), QStringList{QStringLiteral("岚拓公司")});
     QCOMPARE(valuesAfter(doc, QStringLiteral("承租方：")), QStringList{QString()});
     const QStringList clauses = doc.pages.first().texts(QStringLiteral("clause"));

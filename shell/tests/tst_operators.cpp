@@ -1,5 +1,6 @@
 #include "connection.h"
 #include "enginedb.h"
+#include "formservice.h"
 #include "maindlg.h"
 #include "quitdlg.h"
 #include "shelltest.h"
@@ -85,8 +86,12 @@ private slots:
     void passwordChangeAgreesWithLogin();
     void unlockDialogRefusesToCloseWithoutPassword_data() { EngineDb::addRows(); }
     void unlockDialogRefusesToCloseWithoutPassword();
+    void lockDialogHandsOverToUnlock_data() { EngineDb::addRows(); }
+    void lockDialogHandsOverToUnlock();
     void administrationFormKeepsInputOnRefusal_data() { EngineDb::addRows(); }
     void administrationFormKeepsInputOnRefusal();
+    void administrationDeleteAndCancelWhileEditing_data() { EngineDb::addRows(); }
+    void administrationDeleteAndCancelWhileEditing();
 
     void backupAndExitEndsOnlyAfterABackup();
     void backupRestoreRoundTrip_data() { EngineDb::addRows(); }
@@ -225,6 +230,60 @@ void TestOperators::unlockDialogRefusesToCloseWithoutPassword()
     }
 }
 
+void TestOperators::lockDialogHandsOverToUnlock()
+{
+    ENGINE_DB(db);
+    becomeCurrent(QStringLiteral("超级管理员"), QStringLiteral("test-password"));
+    QWidget main;
+    TfrmPause pause(&main);
+    int handed = 0;
+    QWidget *unlockParent = nullptr;
+    bool lockStillShown = true;
+    QStringList saidBefore;
+    bool closeRefused = false;
+    ScriptedForms forms([&](QDialog *dialog) {
+        ++handed;
+        auto *wakeup = qobject_cast<Tfrmwakeup *>(dialog);
+        if (!wakeup)
+            return int(QDialog::Rejected);
+        unlockParent = wakeup->parentWidget();
+        lockStillShown = pause.isVisible();
+        saidBefore = m_messages.texts();
+        wakeup->show();
+        wakeup->close();
+        closeRefused = wakeup->isVisible();
+        wakeup->passwordField()->setText(QStringLiteral("test-password"));
+        wakeup->findChild<QPushButton *>(QStringLiteral("unlockButton"))->click();
+        return wakeup->result();
+    });
+    pause.show();
+    QVERIFY(pause.passwordField()->text().isEmpty());
+
+    // A wrong password (a trailing blank is one) keeps the lock dialog, its text selected.
+    pause.passwordField()->setText(QStringLiteral("test-password "));
+    pause.findChild<QPushButton *>(QStringLiteral("lockButton"))->click();
+    QCOMPARE(handed, 0);
+    QVERIFY(pause.isVisible());
+    QCOMPARE(m_messages.lastText(), QStringLiteral("您的口令不正确，请您重新输入！"));
+    QCOMPARE(m_messages.shown.last().caption, QStringLiteral("错误"));
+    QCOMPARE(m_messages.lastKind(), Messages::Error);
+    QCOMPARE(pause.passwordField()->selectedText(), QStringLiteral("test-password "));
+
+    // The right one hides the lock dialog, says so and hands over to the unlock dialog over
+    // the main window, which only the password closes.
+    m_messages.clear();
+    pause.passwordField()->setText(QStringLiteral("test-password"));
+    pause.findChild<QPushButton *>(QStringLiteral("lockButton"))->click();
+    QCOMPARE(handed, 1);
+    QCOMPARE(unlockParent, &main);
+    QVERIFY(!lockStillShown);
+    QCOMPARE(saidBefore, QStringList{QStringLiteral("系统已经成功挂起，您可以放心离开！")});
+    QVERIFY(closeRefused);
+    QCOMPARE(m_messages.lastText(), QStringLiteral("系统已经被成功唤醒！"));
+    QVERIFY(!pause.isVisible());
+    QCOMPARE(pause.result(), int(QDialog::Accepted));
+}
+
 void TestOperators::administrationFormKeepsInputOnRefusal()
 {
     ENGINE_DB(db);
@@ -249,6 +308,67 @@ void TestOperators::administrationFormKeepsInputOnRefusal()
     QCOMPARE(form.operatorList()->count(), 2);
     QCOMPARE(db.scalar(QStringLiteral("select 租车管理 from 管理员 where 名称 = ?"), {QStringLiteral("收银员")}).toBool(), true);
     QCOMPARE(db.scalar(QStringLiteral("select 系统管理 from 管理员 where 名称 = ?"), {QStringLiteral("收银员")}).toBool(), false);
+}
+
+void TestOperators::administrationDeleteAndCancelWhileEditing()
+{
+    ENGINE_DB(db);
+    QVERIFY(Operators::add(QStringLiteral("收银员"), QStringLiteral("pw"), QStringLiteral("pw"), rights(false)).ok());
+    Tfrmuser form;
+    form.show();
+    auto *name = form.findChild<QLineEdit *>(QStringLiteral("nameEdit"));
+    auto trigger = [&form](const char *action) { form.findChild<QAction *>(QLatin1String(action))->trigger(); };
+    auto ticked = [&form] {
+        int count = 0;
+        for (int i = 0; i < form.rightList()->count(); ++i)
+            count += form.rightList()->item(i)->checkState() == Qt::Checked;
+        return count;
+    };
+    QCOMPARE(form.operatorList()->count(), 2);
+    form.operatorList()->setCurrentRow(1);
+    QCOMPARE(name->text(), QStringLiteral("收银员"));
+
+    // 删除 while adding discards the new entry; the highlighted operator stays.
+    trigger("addAction");
+    name->setText(QStringLiteral("新来的"));
+    form.rightList()->item(1)->setCheckState(Qt::Checked);
+    trigger("deleteAction");
+    QCOMPARE(m_messages.lastText(), QStringLiteral("您确信要删除该数据！"));
+    QVERIFY(!form.editing());
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from 管理员")).toInt(), 2);
+    QVERIFY(name->text().isEmpty());
+    QCOMPARE(ticked(), 0);
+
+    // 取消 of a modification leaves the fields and ticks empty, not filled from a row.
+    form.operatorList()->setCurrentRow(0);
+    trigger("modifyAction");
+    QCOMPARE(name->text(), QStringLiteral("超级管理员"));
+    QCOMPARE(ticked(), 9);
+    trigger("cancelAction");
+    QVERIFY(!form.editing());
+    QVERIFY(name->text().isEmpty());
+    QCOMPARE(ticked(), 0);
+
+    // 保存 of a modification leaves them empty too.
+    form.operatorList()->setCurrentRow(1);
+    trigger("modifyAction");
+    QCOMPARE(ticked(), 8);
+    form.rightList()->item(2)->setCheckState(Qt::Unchecked);
+    trigger("saveAction");
+    QCOMPARE(m_messages.lastText(), QStringLiteral("数据修改成功！"));
+    QVERIFY(!form.editing());
+    QVERIFY(name->text().isEmpty());
+    QCOMPARE(ticked(), 0);
+    QCOMPARE(db.scalar(QStringLiteral("select 人员管理 from 管理员 where 名称 = ?"), {QStringLiteral("收银员")}).toBool(), false);
+    // A click on the highlighted operator shows it again.
+    QListWidget *list = form.operatorList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->currentItem()).center());
+    QCOMPARE(name->text(), list->currentItem()->text());
+
+    // 删除 outside adding still deletes the highlighted operator.
+    list->setCurrentRow(1);
+    trigger("deleteAction");
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from 管理员 where 名称 = ?"), {QStringLiteral("收银员")}).toInt(), 0);
 }
 
 void TestOperators::backupAndExitEndsOnlyAfterABackup()
