@@ -24,8 +24,10 @@ Tfrmaddreasons::Tfrmaddreasons(QWidget *parent) : QDialog(parent)
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->installEventFilter(this);
-    for (const QString &reason : ViolationDeposits::reasons())
-        appendRow(reason);
+    const Result<QStringList> stored = ViolationDeposits::reasons();
+    if (stored)
+        for (const QString &reason : stored.value())
+            appendRow(reason);
     auto *hint = new QLabel(QStringLiteral("备注:down键:添加  Del键:删除  鼠标单击:修改"), this);
     m_finish = named(new QPushButton(QStringLiteral("编辑完成"), this), QStringLiteral("finishButton"));
     m_finish->setDefault(true);
@@ -39,6 +41,11 @@ Tfrmaddreasons::Tfrmaddreasons(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
     resize(420, 360);
     connect(m_finish, &QPushButton::clicked, this, &Tfrmaddreasons::finish);
+    // Reasons that could not be read are not saved over with an empty list.
+    if (!stored) {
+        Messages::error(stored.message());
+        m_finish->setEnabled(false);
+    }
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -79,6 +86,8 @@ bool Tfrmaddreasons::eventFilter(QObject *watched, QEvent *event)
 
 bool Tfrmaddreasons::finish()
 {
+    if (!m_finish->isEnabled())
+        return false;
     // A cell still being edited counts as typed.
     if (QWidget *editor = m_grid->focusWidget(); editor && editor != m_grid)
         m_grid->setFocus();

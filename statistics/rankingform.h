@@ -43,8 +43,9 @@ public:
     bool rank();
     // "统计范围：" of the printout.
     QString rangeText() const;
-    // The printout of the current result.
-    ReportDocument report() const;
+    // The printout of the current result, read again; a failed read is refused (never an empty
+    // printout).
+    Result<ReportDocument> report() const;
     void printReport();
 
     DataGrid *grid() const { return m_grid; }

@@ -31,8 +31,8 @@ struct DepositRenter
 
 namespace ViolationDeposits {
 
-// Numbers of the deposits not yet processed, the latest contract first.
-QStringList openDepositNumbers();
+// Numbers of the deposits not yet processed, the latest contract first; a failed read is refused.
+Result<QStringList> openDepositNumbers();
 // The deposit of the contract; nothing when there is none.
 Result<std::optional<ViolationDeposit>> findDeposit(const QString &contractNumber);
 // The renter of the contract's rental; nothing when the rental or its renter is gone.
@@ -43,8 +43,9 @@ Outcome refunddeposit(const QString &contractNumber, const QDate &day);
 // Keeps amount (above 0, at most what was paid) for the reason given (may be empty).
 Outcome deductdeposit(const QString &contractNumber, const QDate &day, Money amount, const QString &reason);
 
-// The deduction reasons, in their order.
-QStringList reasons();
+// The deduction reasons, in their order; a failed read is refused (reasonsFailedText), never
+// an empty list that the reason editor would then save over the stored ones.
+Result<QStringList> reasons();
 // Replaces the reasons by the list given (blank entries left out), in one transaction.
 Outcome savereasons(const QStringList &reasons);
 
@@ -54,5 +55,7 @@ QString notFoundText();
 QString processedText();
 QString deductionTooHighText();
 QString failedText();
+QString numbersFailedText();
+QString reasonsFailedText();
 
 } // namespace ViolationDeposits

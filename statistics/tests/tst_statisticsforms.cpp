@@ -277,12 +277,25 @@ void TestStatisticsForms::weeklyVehicleRanking()
     QCOMPARE(bars.last().first, QStringLiteral("京A03"));
     QCOMPARE(count(db, QStringLiteral("租赁排名")), 14);
 
-    const ReportDocument report = form.report();
+    const ReportDocument report = form.report().value();
     const QStringList texts = report.texts();
     QVERIFY(texts.contains(QStringLiteral("车辆租赁排名")));
     QVERIFY(texts.contains(QStringLiteral("统计范围：") + form.rangeText()));
     QVERIFY(form.rangeText().contains(QStringLiteral("至")));
     QVERIFY(texts.contains(QStringLiteral("京A01")));
+
+    // A printout whose rows cannot be read again says so instead of printing an empty report.
+    db.exec(QStringLiteral("alter table 租赁排名 rename to 租赁排名_x"));
+    QCOMPARE(form.report().message(), Rankings::readFailedText());
+    messages.clear();
+    int previews = 0;
+    {
+        ScriptedForms forms([&previews](QDialog *) { ++previews; return 0; });
+        QTest::mouseClick(child<QPushButton>(&form, "printButton"), Qt::LeftButton);
+    }
+    QCOMPARE(previews, 0);
+    QCOMPARE(messages.texts(), QStringList{Rankings::readFailedText()});
+    QCOMPARE(messages.lastKind(), Messages::Error);
 }
 
 void TestStatisticsForms::historyRankingChecks()
@@ -339,7 +352,7 @@ void TestStatisticsForms::walkinRankingShowsNoAmount()
     QVERIFY(walkins.grid()->value(0, QStringLiteral("消费金额总计")).isNull());
     QCOMPARE(walkins.grid()->footerText(QStringLiteral("姓名")), QStringLiteral("1人"));
     QCOMPARE(walkins.grid()->footerText(QStringLiteral("客户编号")), QStringLiteral("合计:"));
-    QVERIFY(walkins.report().texts().contains(QStringLiteral("客户姓名")));
+    QVERIFY(walkins.report().value().texts().contains(QStringLiteral("客户姓名")));
 
     Tfrmviprentstat members(nullptr, QStringLiteral("历史会员租赁排名"));
     QCoreApplication::processEvents();
