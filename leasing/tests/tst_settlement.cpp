@@ -261,7 +261,7 @@ void TestSettlement::installmentRowWhenPaidInInstallments()
     // As the form works it out: the rent not paid yet with the penalty of 100.
     SettlementInput in = settlementOf(received);
     in.amountDue = Money::fromDouble(1000 - paid + 100);
-    in.writeOff = writeOff(in.amountDue, in.received);
+    in.writeOff = ::writeOff(in.amountDue, in.received);
     QCOMPARE(Settlement::settlerental(in).message(), refusal);
     if (!refusal.isEmpty()) {
         QCOMPARE(rentalState(db), QStringLiteral("部分结算"));
