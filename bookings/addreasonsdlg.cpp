@@ -88,6 +88,8 @@ bool Tfrmaddreasons::eventFilter(QObject *watched, QEvent *event)
 
 bool Tfrmaddreasons::finish()
 {
+    if (!m_finish->isEnabled())
+        return false;
     // A cell still being edited counts as typed.
     if (QWidget *editor = m_grid->focusWidget(); editor && editor != m_grid)
         m_grid->setFocus();

@@ -303,7 +303,8 @@ bool Tfrmblease::bookvehicles()
     }
     m_number = outcome.value();
     m_saved = true;
-    m_deposit->setText(deposit.toString(0));
+    // The voucher prints the deposit as stored.
+    m_deposit->setText(deposit.exactText());
     Messages::information(QStringLiteral("预租成功！"));
     emit stored(m_number);
     m_ok->setEnabled(false);

@@ -39,7 +39,7 @@ ReportDocument renewalVoucherReport(const RenewalVoucher &v)
         {QStringLiteral("租车时间："), LeasingText::minute(v.start), 1, ReportWidest::dateTime()},
         {QStringLiteral("还车时间："), LeasingText::minute(v.newEnd), 1, ReportWidest::dateTime()},
         {QStringLiteral("还车时间："), LeasingText::minute(v.oldEnd), 1, ReportWidest::dateTime()},
-        {QStringLiteral("续交租金："), v.charge.toString(0) + QStringLiteral("元"), 1, QString()},
+        {QStringLiteral("续交租金："), v.charge.exactText() + QStringLiteral("元"), 1, QString()},
         {QStringLiteral("客户编号："), v.customerNumber, 1, ReportWidest::personNumber()},
         {QStringLiteral("客户姓名："), v.customerName, 1, ReportWidest::personName()},
         {QStringLiteral("证    件："), v.document, 1, QString()},
@@ -193,9 +193,14 @@ bool Tfrmcarrelet::isAutomatic() const { return m_auto->isChecked(); }
 
 void Tfrmcarrelet::fillContractNumbers()
 {
+    const Result<QStringList> numbers = Renewal::renewableNumbers();
+    if (!numbers) {
+        Messages::error(numbers.message());
+        return;
+    }
     const QString typed = m_number->currentText();
     m_number->clear();
-    m_number->addItems(Renewal::renewableNumbers());
+    m_number->addItems(numbers.value());
     m_number->setCurrentIndex(-1);
     m_number->setEditText(typed);
 }
@@ -303,7 +308,7 @@ bool Tfrmcarrelet::renewrental()
         return false;
     }
     const QDateTime newEnd = m_newEnd->value();
-    const Outcome outcome = Renewal::renewrental(m_contract, newEnd, charge);
+    const Outcome outcome = Renewal::renewrental(m_contract, newEnd, charge, m_rental);
     if (!outcome) {
         Messages::error(outcome.message());
         if (outcome.message() == Renewal::earlyText()) {

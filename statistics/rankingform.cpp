@@ -282,7 +282,7 @@ QString RankingForm::rangeOf(const Period &period) const
 
 QString RankingForm::rangeText() const { return m_ranked ? m_rankedRange : rangeOf(period()); }
 
-ReportDocument RankingForm::report() const
+Result<ReportDocument> RankingForm::report() const
 {
     const bool vehicles = m_description.subject == Rankings::Subject::Vehicles;
     ReportTable table;
@@ -295,13 +295,13 @@ ReportDocument RankingForm::report() const
                          {QStringLiteral("消费金额总计"), 0, right}};
     if (m_ranked) {
         const Result<QList<Rankings::Row>> all = Rankings::rows(m_description.subject, m_grid->statement());
-        if (all) {
-            for (const Rankings::Row &r : all.value()) {
-                if (vehicles)
-                    table.rows << QStringList{r.key, QString::number(r.count), QString::number(r.hours, 'f', 2), amountText(r.amount)};
-                else
-                    table.rows << QStringList{r.key, r.name, QString::number(r.count), amountText(r.amount)};
-            }
+        if (!all)
+            return Outcome::refused(all.message(), all.cause());
+        for (const Rankings::Row &r : all.value()) {
+            if (vehicles)
+                table.rows << QStringList{r.key, QString::number(r.count), QString::number(r.hours, 'f', 2), amountText(r.amount)};
+            else
+                table.rows << QStringList{r.key, r.name, QString::number(r.count), amountText(r.amount)};
         }
     }
     ReportComposer composer(m_description.title);
@@ -312,7 +312,15 @@ ReportDocument RankingForm::report() const
     return composer.finish();
 }
 
-void RankingForm::printReport() { ReportPreview::preview(report(), this); }
+void RankingForm::printReport()
+{
+    const Result<ReportDocument> printout = report();
+    if (!printout) {
+        Messages::error(printout.message());
+        return;
+    }
+    ReportPreview::preview(printout.value(), this);
+}
 
 Tfrmshowgrade::Tfrmshowgrade(QWidget *parent, const QString &mode)
     : RankingForm(parent, {Rankings::Subject::Vehicles, QStringLiteral("车辆租赁排名"), QStringLiteral("车辆租赁排名")}, mode)

@@ -47,8 +47,9 @@ public:
     // The chart's labels of ranked rows: the plate, or the person's name, with the number when
     // the name is empty or shared by another row of the chart, so that every row has its bar.
     static QStringList barLabels(Rankings::Subject subject, const QList<Rankings::Row> &rows);
-    // The printout of the current result.
-    ReportDocument report() const;
+    // The printout of the current result, read again; a failed read is refused (never an empty
+    // printout).
+    Result<ReportDocument> report() const;
     void printReport();
 
     DataGrid *grid() const { return m_grid; }

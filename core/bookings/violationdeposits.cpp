@@ -55,15 +55,19 @@ QString processedText() { return QStringLiteral("当前违章押金记录已处�
 QString deductionTooHighText() { return QStringLiteral("扣除金额不能大于交纳的违章押金金额!"); }
 QString failedText() { return QStringLiteral("数据库发生异常导致操作失败！"); }
 
-QStringList openDepositNumbers()
+QString numbersFailedText() { return QStringLiteral("数据库发生异常，违章押金合同编号读取失败！"); }
+QString reasonsFailedText() { return QStringLiteral("数据库发生异常，扣除原因读取失败！"); }
+
+Result<QStringList> openDepositNumbers()
 {
     QStringList numbers;
     QSqlQuery query(Session::db());
     query.prepare(QStringLiteral("select 合同编号 from 违章押金 where 已处理 = :open order by 合同编号 desc"));
     query.bindValue(QStringLiteral(":open"), Session::bast().boolValue(false));
-    if (query.exec())
-        while (query.next())
-            numbers << query.value(0).toString().trimmed();
+    if (!query.exec())
+        return Outcome::refused(numbersFailedText(), query.lastError().text());
+    while (query.next())
+        numbers << query.value(0).toString().trimmed();
     return numbers;
 }
 
@@ -114,7 +118,7 @@ Result<QStringList> reasons()
     QStringList list;
     QSqlQuery query(Session::db());
     if (!query.exec(QStringLiteral("select 违章 from 违章 order by 违章")))
-        return Outcome::refused(QStringLiteral("数据库发生异常，读取扣除原因失败！"), query.lastError().text());
+        return Outcome::refused(reasonsFailedText(), query.lastError().text());
     while (query.next())
         list << query.value(0).toString().trimmed();
     return list;

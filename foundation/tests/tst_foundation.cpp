@@ -625,11 +625,14 @@ void TestFoundation::money_data()
     QTest::addColumn<double>("value");
     QTest::addColumn<int>("decimals");
     QTest::addColumn<QString>("text");
-    QTest::newRow("whole") << 12.5 << 0 << QStringLiteral("13");
-    QTest::newRow("negative half") << -12.5 << 0 << QStringLiteral("-13");
-    QTest::newRow("one decimal") << 0.05 << 1 << QStringLiteral("0.1");
-    QTest::newRow("two decimals") << 1234.005 << 2 << QStringLiteral("1234.01");
-    QTest::newRow("tiny negative") << -0.004 << 2 << QStringLiteral("0.00");
+    QTest::addColumn<QString>("exact");
+    QTest::newRow("whole") << 12.5 << 0 << QStringLiteral("13") << QStringLiteral("12.5");
+    QTest::newRow("negative half") << -12.5 << 0 << QStringLiteral("-13") << QStringLiteral("-12.5");
+    QTest::newRow("one decimal") << 0.05 << 1 << QStringLiteral("0.1") << QStringLiteral("0.05");
+    QTest::newRow("two decimals") << 1234.005 << 2 << QStringLiteral("1234.01") << QStringLiteral("1234.005");
+    QTest::newRow("tiny negative") << -0.004 << 2 << QStringLiteral("0.00") << QStringLiteral("-0.004");
+    QTest::newRow("whole yuan") << 600.0 << 0 << QStringLiteral("600") << QStringLiteral("600");
+    QTest::newRow("zero") << 0.0 << 2 << QStringLiteral("0.00") << QStringLiteral("0");
 }
 
 void TestFoundation::money()
@@ -637,7 +640,11 @@ void TestFoundation::money()
     QFETCH(double, value);
     QFETCH(int, decimals);
     QFETCH(QString, text);
+    QFETCH(QString, exact);
     QCOMPARE(Money::fromDouble(value).toString(decimals), text);
+    // The exact text reads back as the same amount.
+    QCOMPARE(Money::fromDouble(value).exactText(), exact);
+    QCOMPARE(Money::fromText(exact), Money::fromDouble(value));
     QCOMPARE((Money::fromDouble(0.1) + Money::fromDouble(0.2)), Money::fromDouble(0.3));
 }
 

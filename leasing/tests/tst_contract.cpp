@@ -238,7 +238,9 @@ void TestContract::voucher()
     addRental(db, QStringLiteral("2024050100004"), QStringLiteral("M0001"), QStringLiteral("京A1/京A2/"), start,
               start.addDays(2), 1100, 500, QStringLiteral("挂帐"));
     db.exec(QStringLiteral("update 车辆出租 set 客户类型 = ? where 合同号 = ?"), {QStringLiteral("会员"), QStringLiteral("2024050100004")});
-    const VoucherSheet sheet = voucherSheet(QStringLiteral("2024050100004"));
+    const Result<VoucherSheet> read = voucherSheet(QStringLiteral("2024050100004"));
+    QVERIFY(read.ok());
+    const VoucherSheet &sheet = read.value();
     QCOMPARE(sheet.value(QStringLiteral("合同号")), QStringLiteral("2024050100004"));
     QCOMPARE(sheet.value(QStringLiteral("客户类型")), QStringLiteral("会员"));
     QCOMPARE(sheet.value(QStringLiteral("姓   名")), QStringLiteral("会员甲"));
@@ -252,6 +254,20 @@ void TestContract::voucher()
     const ReportDocument doc = voucherReport(sheet);
     QVERIFY(doc.pages.first().texts(QStringLiteral("pageHeader")).first().startsWith(QStringLiteral("打印日期：")));
     QCOMPARE(doc.pages.first().ofKind(ReportItem::Barcode).first().text, QStringLiteral("2024050100004"));
+
+    // A deposit beyond the rent is paid back: printed as such, never as a debt below 0.
+    addRental(db, QStringLiteral("2024050100005"), QStringLiteral("M0001"), QStringLiteral("京A1/"), start, start.addDays(1), 400, 1100,
+              QStringLiteral("挂帐"));
+    const Result<VoucherSheet> refund = voucherSheet(QStringLiteral("2024050100005"));
+    QVERIFY(refund.ok());
+    QCOMPARE(refund.value().value(QStringLiteral("应退金额")), QStringLiteral("700.00"));
+    QVERIFY(refund.value().value(QStringLiteral("拖欠租金")).isEmpty());
+    QVERIFY(voucherReport(refund.value()).texts().contains(QStringLiteral("应退金额")));
+
+    // A rental that is gone or cannot be read prints no empty voucher: it says what failed.
+    QCOMPARE(voucherSheet(QStringLiteral("2099010100001")).message(), voucherMissingText());
+    db.exec(QStringLiteral("alter table 车辆出租 rename to 车辆出租_x"));
+    QCOMPARE(voucherSheet(QStringLiteral("2024050100004")).message(), voucherFailedText());
 }
 
 void TestContract::longValuesPrintWhole()
@@ -272,7 +288,7 @@ void TestContract::longValuesPrintWhole()
     const QDateTime start(QDate(2024, 5, 1), QTime(9, 0));
     addRental(db, number, QStringLiteral("00001"), plateList, start, start.addDays(30), 123456.5, 99999, QStringLiteral("挂帐"));
 
-    const ReportDocument voucher = voucherReport(voucherSheet(number));
+    const ReportDocument voucher = voucherReport(voucherSheet(number).value());
     ReportGeometry::checkTextsFit(voucher);
     for (const QString &whole : {number, id, phone, QStringLiteral("2024-05-31 09:00")}) {
         const QList<ReportItem> items = ReportGeometry::itemsWithText(voucher, whole);

@@ -303,12 +303,25 @@ void TestStatisticsForms::weeklyVehicleRanking()
     QCOMPARE(axis->max(), 14.0);
     QCOMPARE(count(db, QStringLiteral("租赁排名")), 14);
 
-    const ReportDocument report = form.report();
+    const ReportDocument report = form.report().value();
     const QStringList texts = report.texts();
     QVERIFY(texts.contains(QStringLiteral("车辆租赁排名")));
     QVERIFY(texts.contains(QStringLiteral("统计范围：") + form.rangeText()));
     QVERIFY(form.rangeText().contains(QStringLiteral("至")));
     QVERIFY(texts.contains(QStringLiteral("京A01")));
+
+    // A printout whose rows cannot be read again says so instead of printing an empty report.
+    db.exec(QStringLiteral("alter table 租赁排名 rename to 租赁排名_x"));
+    QCOMPARE(form.report().message(), Rankings::readFailedText());
+    messages.clear();
+    int previews = 0;
+    {
+        ScriptedForms forms([&previews](QDialog *) { ++previews; return 0; });
+        QTest::mouseClick(child<QPushButton>(&form, "printButton"), Qt::LeftButton);
+    }
+    QCOMPARE(previews, 0);
+    QCOMPARE(messages.texts(), QStringList{Rankings::readFailedText()});
+    QCOMPARE(messages.lastKind(), Messages::Error);
 }
 
 void TestStatisticsForms::historyRankingChecks()
@@ -337,7 +350,7 @@ void TestStatisticsForms::historyRankingChecks()
     start->setValue(QDate(2024, 6, 1));
     end->clearValue();
     QCOMPARE(form.rangeText(), QStringLiteral("2024-05-01 至 2024-05-31"));
-    QVERIFY(form.report().texts().contains(QStringLiteral("统计范围：2024-05-01 至 2024-05-31")));
+    QVERIFY(form.report().value().texts().contains(QStringLiteral("统计范围：2024-05-01 至 2024-05-31")));
     // Run again with one date only: all history, and so printed.
     QVERIFY(form.rank());
     QCOMPARE(form.grid()->value(0, QStringLiteral("租赁次数")).toLongLong(), 5);
@@ -379,7 +392,7 @@ void TestStatisticsForms::walkinRankingShowsNoAmount()
     QVERIFY(walkins.grid()->value(0, QStringLiteral("消费金额总计")).isNull());
     QCOMPARE(walkins.grid()->footerText(QStringLiteral("姓名")), QStringLiteral("1人"));
     QCOMPARE(walkins.grid()->footerText(QStringLiteral("客户编号")), QStringLiteral("合计:"));
-    QVERIFY(walkins.report().texts().contains(QStringLiteral("客户姓名")));
+    QVERIFY(walkins.report().value().texts().contains(QStringLiteral("客户姓名")));
 
     Tfrmviprentstat members(nullptr, QStringLiteral("历史会员租赁排名"));
     QCoreApplication::processEvents();
@@ -410,7 +423,7 @@ void TestStatisticsForms::walkinRankingShowsNoAmount()
     QVERIFY(members.rank());
     QCOMPARE(members.grid()->totalRows(), 3);
     QCOMPARE(members.rangeText(), QStringLiteral("所有历史记录"));
-    QVERIFY(members.report().texts().contains(QStringLiteral("统计范围：所有历史记录")));
+    QVERIFY(members.report().value().texts().contains(QStringLiteral("统计范围：所有历史记录")));
 }
 
 void TestStatisticsForms::todaysAccounts()
@@ -452,7 +465,7 @@ void TestStatisticsForms::todaysAccounts()
         QCOMPARE(set->labelColor(), QColor(Qt::black));
     QVERIFY(valueAxisOf(form.chart())->max() >= 1900 * 1.15);
 
-    const QStringList texts = form.report().texts();
+    const QStringList texts = form.report().value().texts();
     QVERIFY(texts.contains(QStringLiteral("账目统计")));
     QVERIFY(texts.contains(QStringLiteral("统计范围：") + StatPeriod::dayText(today) + QLatin1Char(' ') + StatPeriod::weekdayName(today)));
     QVERIFY(texts.contains(QStringLiteral("利润总计：")));
@@ -476,7 +489,7 @@ void TestStatisticsForms::todaysAccounts()
     end->clearValue();
     const QString run = StatPeriod::dayText(today.addDays(-1)) + QStringLiteral(" 至 ") + StatPeriod::dayText(today);
     QCOMPARE(history.rangeText(), run);
-    QVERIFY(history.report().texts().contains(QStringLiteral("统计范围：") + run));
+    QVERIFY(history.report().value().texts().contains(QStringLiteral("统计范围：") + run));
     // One date alone is all history.
     QVERIFY(history.accountstatistics());
     QCOMPARE(history.rangeText(), QStringLiteral("所有历史记录"));
@@ -553,7 +566,7 @@ void TestStatisticsForms::carCostsListPrintAndExport()
     QCOMPARE(list->topLevelItem(3)->text(Tfrmcarcost::ExtraColumn), QStringLiteral("420.25"));
     QVERIFY(list->topLevelItem(3)->text(Tfrmcarcost::FuelColumn).isEmpty());
 
-    const QStringList texts = form.report().texts();
+    const QStringList texts = form.report().value().texts();
     QVERIFY(texts.contains(QStringLiteral("车辆支出统计")));
     QVERIFY(texts.contains(QStringLiteral("总计支出:420.25")));
     QVERIFY(texts.contains(QStringLiteral("合计:")));
