@@ -94,7 +94,21 @@ QByteArray readAll(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw FoundationError(QStringLiteral("配置文件无法读取：") + path);
-    return file.readAll();
+    const QByteArray content = file.readAll();
+    // An editor that saved the file as Unicode marks it so; read as GBK, the mark would swallow
+    // the first section's bracket and every setting would look missing.
+    const struct
+    {
+        QByteArray mark;
+        const char *encoding;
+    } marks[] = {{QByteArray("\xEF\xBB\xBF"), "UTF-8"}, {QByteArray("\xFF\xFE"), "Unicode（UTF-16）"},
+                 {QByteArray("\xFE\xFF"), "Unicode（UTF-16）"}};
+    for (const auto &m : marks)
+        if (content.startsWith(m.mark))
+            throw FoundationError(QStringLiteral("配置文件是以%1编码保存的，不是GBK（ANSI）编码，无法读取：%2\n"
+                                                 "请您把它另存为ANSI（GBK）编码后再启动程序！")
+                                      .arg(QString::fromUtf8(m.encoding), path));
+    return content;
 }
 
 bool endsLine(const QByteArray &bytes) { return bytes.endsWith('\n'); }
