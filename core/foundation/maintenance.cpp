@@ -149,6 +149,21 @@ QString onMaintenanceDatabase(const Location &where, const QStringList &statemen
     return QString();
 }
 
+// Runs the statements on the server's maintenance catalog as one transaction; the driver's
+// text when refused (nothing of them done), empty when done.
+QString onMaintenanceDatabaseTogether(const Location &where, const QStringList &statements)
+{
+    Provision::ScopedConnection maintenance;
+    const QString error = Connection::open(maintenance.name(), where.settings, QStringLiteral("postgres"));
+    if (!error.isEmpty())
+        return error;
+    const Outcome done = Transaction::run(kInUse, maintenance.db(), [&](Transaction &t) {
+        for (const QString &statement : statements)
+            t.exec(statement);
+    });
+    return done ? QString() : (done.cause().isEmpty() ? done.message() : done.cause());
+}
+
 // The catalogs a restore of the catalog left behind, of one kind ("restoring" or "old").
 QStringList leftoverCatalogs(const Location &where, const QString &kind)
 {
@@ -792,10 +807,8 @@ Outcome restoreServer(const Location &where, const QString &source, RestoreRepor
     }
     // Both renames in one transaction: the catalog is the old one or the restored one. Another
     // workstation connected meanwhile keeps the old name from being given up.
-    error = onMaintenanceDatabase(where, {QStringLiteral("BEGIN"),
-                                          QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(where.catalog, old),
-                                          QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(fresh, where.catalog),
-                                          QStringLiteral("COMMIT")});
+    error = onMaintenanceDatabaseTogether(where, {QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(where.catalog, old),
+                                                  QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(fresh, where.catalog)});
     if (!error.isEmpty())
         return Outcome::refused(kInUse, error);
     discard.dismiss();
