@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -374,6 +375,20 @@ void TestContract::depositSetting()
     }
     QVERIFY(!ini.readBool(QStringLiteral("SYS"), QStringLiteral("PFLAG")));
     QCOMPARE(ini.readFloat(QStringLiteral("SYS"), QStringLiteral("PFM")), 150.0);
+
+    // A configuration that cannot be reached is said, and the form stays open with its input.
+    QVERIFY(QFile::remove(ini.IniFilePath()));
+    messages.clear();
+    TfrmSet_PF form;
+    form.show();
+    QCOMPARE(messages.texts(), QStringList{TIniIo::missingFileText()});
+    child<QCheckBox>(&form, "pflag")->setChecked(true);
+    child<QLineEdit>(&form, "pfm")->setText(QStringLiteral("200"));
+    child<QPushButton>(&form, "okButton")->click();
+    QCOMPARE(messages.lastText(), TIniIo::missingFileText());
+    QCOMPARE(messages.lastKind(), Messages::Error);
+    QVERIFY(form.isVisible());
+    QCOMPARE(child<QLineEdit>(&form, "pfm")->text(), QStringLiteral("200"));
 }
 
 void TestContract::commands()
@@ -382,7 +397,9 @@ void TestContract::commands()
     for (const QString &caption : {QStringLiteral("车辆出租"), QStringLiteral("还车结算"), QStringLiteral("合同设置"),
                                    QStringLiteral("违章押金设置")})
         QVERIFY2(Commands::has(caption), qPrintable(caption));
-    // The opener shows its form through the form service.
+    // The opener shows its form through the form service; without a configuration (none is
+    // set up here) the form says so and opens all the same.
+    ScriptedMessages messages;
     QString opened;
     ScriptedForms forms([&](QDialog *dialog) {
         opened = dialog->windowTitle();
@@ -390,6 +407,7 @@ void TestContract::commands()
     });
     Commands::find(QStringLiteral("违章押金设置"))(nullptr);
     QCOMPARE(opened, QStringLiteral("设置为违章押金"));
+    QCOMPARE(messages.texts(), QStringList{TIniIo::missingFileText()});
 }
 
 QTEST_MAIN(TestContract)
