@@ -264,7 +264,7 @@ QStringList RankingForm::barLabels(Rankings::Subject subject, const QList<Rankin
         if (name.isEmpty())
             labels << r.key;
         else if (names.value(name) > 1)
-            labels << name + QLatin1Char('(') + r.key + QLatin1Char(')');
+            labels << name + QStringLiteral("\n(") + r.key + QLatin1Char(')');
         else
             labels << name;
     }

@@ -44,8 +44,9 @@ public:
     // "统计范围：" of the printout: the range of the last ranking run (what the list and the
     // chart show), or before any run that of the period chosen now.
     QString rangeText() const;
-    // The chart's labels of ranked rows: the plate, or the person's name, with the number when
-    // the name is empty or shared by another row of the chart, so that every row has its bar.
+    // The chart's labels of ranked rows: the plate, or the person's name; the number instead of
+    // an empty name, and under a name shared by another row of the chart, so that every row has
+    // a bar of its own.
     static QStringList barLabels(Rankings::Subject subject, const QList<Rankings::Row> &rows);
     // The printout of the current result, read again; a failed read is refused (never an empty
     // printout).

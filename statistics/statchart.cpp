@@ -22,13 +22,15 @@ namespace {
 
 // Labels with repeats told apart by their place: QBarCategoryAxis keeps one category per text
 // and would drop the bar of a repeated one.
+// An empty label is the bar's place.
 QStringList distinctLabels(const QList<QPair<QString, double>> &bars)
 {
     QStringList labels;
-    for (const auto &bar : bars) {
-        QString label = bar.first;
-        for (int n = 2; label.isEmpty() || labels.contains(label); ++n)
-            label = bar.first + QStringLiteral(" (%1)").arg(n);
+    for (int i = 0; i < bars.size(); ++i) {
+        const QString base = bars.at(i).first.isEmpty() ? QString::number(i + 1) : bars.at(i).first;
+        QString label = base;
+        for (int n = 2; labels.contains(label); ++n)
+            label = base + QStringLiteral(" (%1)").arg(n);
         labels << label;
     }
     return labels;
@@ -78,7 +80,11 @@ void StatChart::setBars(const QList<QPair<QString, double>> &bars, Values values
     series->setLabelsFormat(QStringLiteral("@value"));
     c->addSeries(series);
     auto *x = new QBarCategoryAxis;
-    x->append(categories);
+    // A caption of two lines keeps both under a narrow bar (the axis takes rich text).
+    QStringList captions;
+    for (const QString &category : categories)
+        captions << category.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    x->append(captions);
     // Many captions side by side are slanted, so that each stays readable.
     if (bars.size() > 12)
         x->setLabelsAngle(-90);

@@ -17,7 +17,8 @@ public:
     enum Values { Amounts, Counts };
 
     // Replaces the bars. Each bar keeps a category of its own: a label that repeats is told
-    // apart by its place ("张三 (2)").
+    // apart by a number ("张三 (2)"), an empty one is the bar's place; a line break in a label
+    // writes it on two lines.
     void setBars(const QList<QPair<QString, double>> &bars, Values values = Amounts);
     void clearBars() { setBars({}); }
     // The bars shown, for tests.

@@ -37,6 +37,7 @@ class TestStatisticsForms : public QObject
 private slots:
     void initTestCase() { TExcelIo::setOpener([](const QString &) { return true; }); }
     void commandsRegistered();
+    void chartKeepsEveryBar();
     void amountMustBeANumber_data();
     void amountMustBeANumber();
     void entryStoresAndGoesOn_data() { EngineDb::addRows(); }
@@ -109,6 +110,16 @@ void TestStatisticsForms::commandsRegistered()
                             "历史车辆出租排名", "本周会员租赁排名", "本月会员租赁排名", "历史会员租赁排名", "本周散客租赁排名",
                             "本月散客租赁排名", "历史散客租赁排名", "额外收支", "额外收支录入", "额外收支查询"})
         QVERIFY2(Commands::has(QString::fromUtf8(key)), key);
+}
+
+void TestStatisticsForms::chartKeepsEveryBar()
+{
+    // Repeated and empty labels would share a category and lose their bars.
+    StatChart chart(QStringLiteral("图"));
+    chart.setBars({{QStringLiteral("甲"), 1}, {QStringLiteral("甲"), 2}, {QString(), 3}, {QStringLiteral("a<b"), 4}});
+    QCOMPARE(categoriesOf(&chart),
+             (QStringList{QStringLiteral("甲"), QStringLiteral("甲 (2)"), QStringLiteral("3"), QStringLiteral("a&lt;b")}));
+    QCOMPARE(chart.bars().size(), 4);
 }
 
 void TestStatisticsForms::amountMustBeANumber_data()
@@ -415,9 +426,12 @@ void TestStatisticsForms::walkinRankingShowsNoAmount()
     child<QRadioButton>(&members, "byCountRadio")->click();
     QCOMPARE(members.grid()->totalRows(), 3);
     QCOMPARE(members.chart()->bars().size(), 3);
-    const QStringList labels{QStringLiteral("00003"), QStringLiteral("会员甲(00001)"), QStringLiteral("会员甲(00002)")};
-    QCOMPARE(categoriesOf(members.chart()), labels);
     QCOMPARE(members.chart()->bars().first(), (QPair<QString, double>(QStringLiteral("00003"), 2.0)));
+    QCOMPARE(members.chart()->bars().at(1).first, QStringLiteral("会员甲\n(00001)"));
+    QCOMPARE(members.chart()->bars().at(2).first, QStringLiteral("会员甲\n(00002)"));
+    // Two lines under the bar, so that the number is not cut off.
+    QCOMPARE(categoriesOf(members.chart()),
+             (QStringList{QStringLiteral("00003"), QStringLiteral("会员甲<br>(00001)"), QStringLiteral("会员甲<br>(00002)")}));
     // Only the first date given: the figures are all history, and the printout says so.
     child<DateField>(&members, "startDate")->setValue(QDate(2024, 5, 1));
     QVERIFY(members.rank());
