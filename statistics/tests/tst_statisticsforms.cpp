@@ -479,7 +479,7 @@ void TestStatisticsForms::todaysAccounts()
         QCOMPARE(set->labelColor(), QColor(Qt::black));
     QVERIFY(valueAxisOf(form.chart())->max() >= 1900 * 1.15);
 
-    const QStringList texts = form.report().value().texts();
+    const QStringList texts = form.report().texts();
     QVERIFY(texts.contains(QStringLiteral("账目统计")));
     QVERIFY(texts.contains(QStringLiteral("统计范围：") + StatPeriod::dayText(today) + QLatin1Char(' ') + StatPeriod::weekdayName(today)));
     QVERIFY(texts.contains(QStringLiteral("利润总计：")));
@@ -503,7 +503,7 @@ void TestStatisticsForms::todaysAccounts()
     end->clearValue();
     const QString run = StatPeriod::dayText(today.addDays(-1)) + QStringLiteral(" 至 ") + StatPeriod::dayText(today);
     QCOMPARE(history.rangeText(), run);
-    QVERIFY(history.report().value().texts().contains(QStringLiteral("统计范围：") + run));
+    QVERIFY(history.report().texts().contains(QStringLiteral("统计范围：") + run));
     // One date alone is all history.
     QVERIFY(history.accountstatistics());
     QCOMPARE(history.rangeText(), QStringLiteral("所有历史记录"));
@@ -580,7 +580,7 @@ void TestStatisticsForms::carCostsListPrintAndExport()
     QCOMPARE(list->topLevelItem(3)->text(Tfrmcarcost::ExtraColumn), QStringLiteral("420.25"));
     QVERIFY(list->topLevelItem(3)->text(Tfrmcarcost::FuelColumn).isEmpty());
 
-    const QStringList texts = form.report().value().texts();
+    const QStringList texts = form.report().texts();
     QVERIFY(texts.contains(QStringLiteral("车辆支出统计")));
     QVERIFY(texts.contains(QStringLiteral("总计支出:420.25")));
     QVERIFY(texts.contains(QStringLiteral("合计:")));
