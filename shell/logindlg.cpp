@@ -135,7 +135,9 @@ void TfrmLogin::prepare()
     m_name->setCurrentIndex(-1);
     m_name->clearEditText();
     const Result<bool> openCard = TIniIo::attempt([] { return Session::ini().readBool(QStringLiteral("PORT"), QStringLiteral("OPENCARD")); });
-    if (!openCard.ok())
+    // A missing configuration was told by the start already; a file that is there and cannot
+    // be read is told here.
+    if (!openCard.ok() && Session::ini().filePresent())
         Messages::error(openCard.message());
     m_openCard->setChecked(openCard.ok() && openCard.value());
     m_name->setFocus();
