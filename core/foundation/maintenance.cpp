@@ -81,7 +81,7 @@ QString keptFile(const QString &live) { return QFileInfo(live).absoluteDir().fil
 // replaced data.
 QRegularExpression leftoverPattern(const QString &catalog, const QString &kind)
 {
-    return QRegularExpression(QStringLiteral("^%1_%2_[0-9]{14}$").arg(QRegularExpression::escape(catalog), kind));
+    return QRegularExpression(QStringLiteral("^%1_%2_[0-9]{14,17}$").arg(QRegularExpression::escape(catalog), kind));
 }
 
 struct ToolRun
@@ -784,7 +784,9 @@ Outcome restoreServer(const Location &where, const QString &source, RestoreRepor
     // A restore that was ended halfway left its catalog behind.
     report.removed << dropLeftovers(where, QStringLiteral("restoring"));
 
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
+    // To the millisecond: the copy of the data a restore replaced stays until the next backup,
+    // so a second restore within the same second must not reach for its name.
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
     const QString fresh = where.catalog + QStringLiteral("_restoring_") + stamp;
     const QString old = where.catalog + QStringLiteral("_old_") + stamp;
     QString error = onMaintenanceDatabase(where, {QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(fresh)});
