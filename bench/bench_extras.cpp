@@ -147,7 +147,8 @@ void profit(const QDate &today)
                 rows = r->size();
         });
         result(name, ms);
-        floorOf(name, {VehicleProfit::sumterms(period), VehicleProfit::policies(period)});
+        floorOf(name, {VehicleProfit::sumterms(period), VehicleProfit::returnedRentals(period), VehicleProfit::installments(period),
+            VehicleProfit::policies(period)});
         std::printf("NOTE\t%s: %lld vehicles\n", qPrintable(name), static_cast<long long>(rows));
     }
     const double form = best(3, [&] {

@@ -24,6 +24,7 @@
 #include "session.h"
 #include "settlement.h"
 #include "statperiod.h"
+#include "transaction.h"
 #include "vehicles.h"
 #ifdef BENCH_WITH_FORMS
 #include "logindlg.h"
@@ -171,12 +172,12 @@ void carstate()
     QList<double> times;
     int reset = 0;
     for (int i = 0; i < 5; ++i) {
-        Session::db().transaction();
+        // Each run is rolled back with the outer guard, which is never committed.
+        Transaction undone(QStringLiteral("checkcarstate"));
         QElapsedTimer timer;
         timer.start();
-        reset = CarStateCheck::run(list);
+        reset = CarStateCheck::run(list).value();
         times << timer.nsecsElapsed() / 1e6;
-        Session::db().rollback();
     }
     result(QStringLiteral("checkcarstate (%1 put back)").arg(reset), *std::min_element(times.begin(), times.end()));
     // The same result by set-based statements through the client: the program's own, and

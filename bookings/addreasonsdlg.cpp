@@ -24,8 +24,12 @@ Tfrmaddreasons::Tfrmaddreasons(QWidget *parent) : QDialog(parent)
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->installEventFilter(this);
-    for (const QString &reason : ViolationDeposits::reasons())
-        appendRow(reason);
+    const Result<QStringList> loaded = ViolationDeposits::reasons();
+    if (loaded) {
+        m_loaded = loaded.value();
+        for (const QString &reason : loaded.value())
+            appendRow(reason);
+    }
     auto *hint = new QLabel(QStringLiteral("备注:down键:添加  Del键:删除  鼠标单击:修改"), this);
     m_finish = named(new QPushButton(QStringLiteral("编辑完成"), this), QStringLiteral("finishButton"));
     m_finish->setDefault(true);
@@ -39,6 +43,11 @@ Tfrmaddreasons::Tfrmaddreasons(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
     resize(420, 360);
     connect(m_finish, &QPushButton::clicked, this, &Tfrmaddreasons::finish);
+    if (!loaded) {
+        // Nothing to edit: a list that could not be read is never written back.
+        Messages::error(loaded.message());
+        m_finish->setEnabled(false);
+    }
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -79,10 +88,14 @@ bool Tfrmaddreasons::eventFilter(QObject *watched, QEvent *event)
 
 bool Tfrmaddreasons::finish()
 {
+    if (!m_finish->isEnabled())
+        return false;
     // A cell still being edited counts as typed.
     if (QWidget *editor = m_grid->focusWidget(); editor && editor != m_grid)
         m_grid->setFocus();
-    const Outcome stored = ViolationDeposits::savereasons(reasons());
+    if (!m_loaded)
+        return false;
+    const Outcome stored = ViolationDeposits::savereasons(*m_loaded, reasons());
     if (!stored) {
         Messages::error(stored.message());
         return false;

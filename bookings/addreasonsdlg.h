@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 #include <QStringList>
 
 class QTableWidget;
@@ -26,6 +27,7 @@ private:
     void appendRow(const QString &text);
 
     QTableWidget *m_grid;
+    std::optional<QStringList> m_loaded; // the reasons as read; none when they could not be
     QPushButton *m_finish;
     QPushButton *m_cancel;
 };

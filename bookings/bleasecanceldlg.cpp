@@ -86,9 +86,14 @@ Tfrmbleasecancel::Tfrmbleasecancel(QWidget *parent) : QDialog(parent)
 
 void Tfrmbleasecancel::fillNumbers()
 {
+    const Result<QStringList> numbers = bookingNumbers();
+    if (!numbers) {
+        Messages::error(numbers.message());
+        return;
+    }
     const QString typed = m_number->currentText();
     m_number->clear();
-    m_number->addItems(bookingNumbers());
+    m_number->addItems(numbers.value());
     m_number->setEditText(typed);
 }
 
@@ -100,7 +105,14 @@ QString Tfrmbleasecancel::termText(const QString &caption) const
 
 bool Tfrmbleasecancel::showbooking(const QString &number)
 {
-    const std::optional<Booking> booking = readBooking(number);
+    const Result<std::optional<Booking>> found = findBooking(number);
+    if (!found) {
+        Messages::error(found.message());
+        m_number->setFocus();
+        m_number->lineEdit()->selectAll();
+        return false;
+    }
+    const std::optional<Booking> &booking = found.value();
     if (!booking) {
         Messages::error(QStringLiteral("没有查询到拥有该编号的预租合同，请您核对合同号是否输入正确！"));
         m_number->setFocus();

@@ -41,6 +41,7 @@ QPushButton *button(const QString &caption, const QString &name, QWidget *parent
 ReportDocument bookingVoucherReport(const BookingVoucher &v)
 {
     ReportComposer composer(QStringLiteral("预租凭据"));
+    composer.setSubject(v.number);
     composer.setPage(QPageSize::A5, QPageLayout::Landscape);
     composer.setMargins(QMarginsF(12, 10, 12, 10));
     composer.setPageHeader(QStringLiteral("打印日期："), v.printDate);
@@ -326,7 +327,8 @@ bool Tfrmblease::bookvehicles()
     }
     m_number = outcome.value();
     m_saved = true;
-    m_deposit->setText(deposit.toString(0));
+    // The voucher prints the deposit as stored.
+    m_deposit->setText(deposit.exactText());
     Messages::information(QStringLiteral("预租成功！"));
     emit stored(m_number);
     m_ok->setEnabled(false);

@@ -106,16 +106,25 @@ Tfrm_dealPF::Tfrm_dealPF(QWidget *parent, const QString &presetNumber) : QDialog
 
 void Tfrm_dealPF::fillNumbers()
 {
+    const Result<QStringList> numbers = ViolationDeposits::openDepositNumbers();
+    if (!numbers) {
+        Messages::error(numbers.message());
+        return;
+    }
     m_number->clear();
-    m_number->addItems(ViolationDeposits::openDepositNumbers());
+    m_number->addItems(numbers.value());
     m_number->setCurrentIndex(-1);
     m_number->setEditText(QString());
 }
 
 void Tfrm_dealPF::fillReasons()
 {
+    const Result<QStringList> reasons = ViolationDeposits::reasons();
+    if (!reasons)
+        Messages::error(reasons.message());
     m_reason->clear();
-    m_reason->addItems(ViolationDeposits::reasons());
+    if (reasons)
+        m_reason->addItems(reasons.value());
     m_reason->addItem(editReasonsEntry());
     m_reason->setCurrentIndex(-1);
     m_reason->setEditText(QString());
@@ -164,7 +173,8 @@ bool Tfrm_dealPF::showdeposit(const QString &number)
         const ViolationDeposit &deposit = *found.value();
         m_depositNumber->setText(deposit.contractNumber);
         m_paidOn->setText(deposit.paidOn.toString(QStringLiteral("yyyy-MM-dd")));
-        m_paidAmount->setText(deposit.paid.toString(0));
+        // As stored: a deduction of the whole deposit is proposed from it.
+        m_paidAmount->setText(deposit.paid.exactText());
         const std::optional<DepositRenter> renter = ViolationDeposits::depositRenter(deposit.contractNumber);
         if (!renter) {
             Messages::warning(QStringLiteral("客户信息调用失败,可能该客户信息已经被删除或者被修改!"));

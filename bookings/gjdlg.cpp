@@ -52,7 +52,8 @@ void Tfrmgj::buildForm()
     auto *money = new QGridLayout(moneyBox);
     money->addWidget(new QLabel(QStringLiteral("租金总计"), this), 0, 0);
     money->addWidget(m_rentTotal, 0, 1);
-    money->addWidget(new QLabel(QStringLiteral("续付金额"), this), 0, 2);
+    m_continuedLabel = named(new QLabel(continuedCaption(), this), QStringLiteral("continuedLabel"));
+    money->addWidget(m_continuedLabel, 0, 2);
     money->addWidget(m_continued, 0, 3);
     money->addWidget(new QLabel(QStringLiteral("抹零金额"), this), 1, 0);
     money->addWidget(m_writeOff, 1, 1);
@@ -74,8 +75,11 @@ void Tfrmgj::fillContractNumbers() { RentalSummary::offerNumbers(m_number, OnAcc
 bool Tfrmgj::showaccount(const QString &number)
 {
     const Result<std::optional<RentalRecord>> found = OnAccount::findAccount(number);
-    if (!found || !found.value()) {
-        Messages::error(!found ? found.message() : OnAccount::notFoundText());
+    // The pay-off writes the remark shown: one that could not be read is not shown empty.
+    const Result<QString> remark = found && found.value() ? OnAccount::accountRemark(found.value()->number)
+                                                          : Result<QString>(QString());
+    if (!found || !found.value() || !remark) {
+        Messages::error(!found ? found.message() : !found.value() ? OnAccount::notFoundText() : remark.message());
         m_number->lineEdit()->selectAll();
         m_number->setFocus();
         m_shown.clear();
@@ -88,12 +92,15 @@ bool Tfrmgj::showaccount(const QString &number)
     m_plates = PlateList::join(rental.plates);
     m_number->setEditText(rental.number);
     m_summary->show(rental);
-    m_rentTotal->setText(rental.rentTotal.toString(0));
+    m_rentTotal->setText(rental.rentTotal.exactText());
     const AccountProposal proposal = OnAccount::propose(rental);
+    // A deposit larger than what is owed is paid back: never shown as a debt below 0.
+    m_refund = proposal.refund;
+    m_continuedLabel->setText(m_refund ? OnAccount::refundCaption() : continuedCaption());
     m_continued->setText(proposal.continued);
     m_writeOff->setText(proposal.writeOff);
     m_received->setText(proposal.received);
-    m_remark->setText(getrentalremark(rental.number));
+    m_remark->setText(remark.value());
     m_payoff->setEnabled(true);
     m_print->setEnabled(false);
     m_writeOff->setFocus();
@@ -109,17 +116,20 @@ bool Tfrmgj::payoffaccount()
     payoff.writeOff = m_writeOff->text();
     payoff.received = m_received->text();
     payoff.remark = m_remark->text();
+    payoff.refund = m_refund;
     // An amount that is no number is told before anything is written, at its field.
     OnAccount::Field invalid = OnAccount::invalidField(payoff);
     // Nor may an amount carry a sign: what the inputs let the operator type is all they take.
-    // 续付金额 is left out: its proposal, rent less deposit, is below 0 when the deposit is larger.
-    const QList<QPair<OnAccount::Field, QString>> typed{{OnAccount::Field::WriteOff, payoff.writeOff},
+    const QList<QPair<OnAccount::Field, QString>> typed{{OnAccount::Field::Continued, payoff.continued},
+                                                        {OnAccount::Field::WriteOff, payoff.writeOff},
                                                         {OnAccount::Field::Received, payoff.received}};
     for (const auto &[field, text] : typed)
         if (invalid == OnAccount::Field::None && !NumberInput::isNumberOrEmpty(text))
             invalid = field;
     if (invalid != OnAccount::Field::None) {
-        Messages::warning(OnAccount::invalidText(invalid));
+        Messages::warning(invalid == OnAccount::Field::Continued && m_refund
+                              ? OnAccount::refundCaption() + QStringLiteral("必须是数字，请您重新输入！")
+                              : OnAccount::invalidText(invalid));
         QLineEdit *field = invalid == OnAccount::Field::Continued ? m_continued
             : invalid == OnAccount::Field::WriteOff               ? m_writeOff
                                                                   : m_received;

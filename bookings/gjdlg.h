@@ -28,6 +28,7 @@ public:
     void printaccountreceipt();
 
     QString shownNumber() const { return m_shown; }
+    static QString continuedCaption() { return QStringLiteral("续付金额"); }
 
 private:
     void buildForm();
@@ -36,6 +37,7 @@ private:
     QComboBox *m_number;
     RentalSummary *m_summary;
     QLineEdit *m_rentTotal;
+    QLabel *m_continuedLabel;
     QLineEdit *m_continued;
     QLineEdit *m_writeOff;
     QLineEdit *m_received;
@@ -47,4 +49,5 @@ private:
     QString m_shown; // the number of the rental shown, empty when none
     QString m_plates; // its plate list, for the receipt
     QString m_paidText; // the amount received as typed at the pay-off
+    bool m_refund = false; // 续付金额 shows an amount to pay back (应退金额)
 };

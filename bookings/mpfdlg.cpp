@@ -147,17 +147,14 @@ void Tfrm_MPF::deleteRecord()
         Messages::error(QStringLiteral("数据为空，没有可以删除的对象！"));
         return;
     }
-    if (!SqlRead::yes(grid()->currentValue(QStringLiteral("已处理")))
-        && !Messages::confirm(QStringLiteral("当前违章押金记录尚未进行退还处理,是否确定要删除!")))
+    const bool processed = SqlRead::yes(grid()->currentValue(QStringLiteral("已处理")));
+    if (!processed && !Messages::confirm(QStringLiteral("当前违章押金记录尚未进行退还处理,是否确定要删除!")))
         return;
     if (!Messages::confirm(m_description.deleteQuestion))
         return;
-    try {
-        deleteRow(grid()->currentValue(QStringLiteral("id")));
-    } catch (const FoundationError &) {
-        Messages::error(QStringLiteral("数据库发生异常，删除失败！"));
-        return;
-    }
+    // Deleted only in the state the operator confirmed.
+    if (const Outcome deleted = ViolationDeposits::removeDeposit(grid()->currentValue(QStringLiteral("id")), processed); !deleted)
+        Messages::error(deleted.message());
     reload();
 }
 

@@ -48,8 +48,12 @@ Tfrmoutlimit::Tfrmoutlimit(QWidget *parent) : ListForm(parent)
 
 void Tfrmoutlimit::reload()
 {
-    const WarnSettings settings = WarnSettings::read(Session::ini());
-    if (!grid()->setStatement(dueRentalsListSql(), dueRentalsValues(settings.rentalDays)))
+    const Result<WarnSettings> settings = WarnSettings::read(Session::ini());
+    if (!settings.ok()) {
+        Messages::error(settings.message());
+        return;
+    }
+    if (!grid()->setStatement(dueRentalsListSql(), dueRentalsValues(settings->rentalDays)))
         Messages::error(QStringLiteral("数据读取失败：") + grid()->lastError());
 }
 
@@ -63,7 +67,12 @@ void Tfrmoutlimit::printRecords()
 
 bool leaseDueCheck()
 {
-    const Result<qlonglong> due = leaseduecheck(WarnSettings::read(Session::ini()).rentalDays);
+    const Result<WarnSettings> settings = WarnSettings::read(Session::ini());
+    if (!settings.ok()) {
+        Messages::error(settings.message());
+        return false;
+    }
+    const Result<qlonglong> due = leaseduecheck(settings->rentalDays);
     if (!due.ok()) {
         Messages::error(due.message());
         return false;
@@ -77,12 +86,16 @@ bool leaseDueCheck()
 
 void startupreminders(QWidget *parent)
 {
-    const WarnSettings settings = WarnSettings::read(Session::ini());
-    if (settings.rentalAtStart && leaseDueCheck()) {
+    const Result<WarnSettings> settings = WarnSettings::read(Session::ini());
+    if (!settings.ok()) {
+        Messages::error(settings.message());
+        return;
+    }
+    if (settings->rentalAtStart && leaseDueCheck()) {
         Tfrmoutlimit list(parent);
         FormService::exec(&list);
     }
-    if (settings.inspectionAtStart && inspectionDueCheck()) {
+    if (settings->inspectionAtStart && inspectionDueCheck()) {
         Tfrmwarnyc form(parent);
         FormService::exec(&form);
     }

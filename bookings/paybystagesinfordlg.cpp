@@ -80,8 +80,8 @@ void Tfrmpaybystagesinfor::editRecord()
         Messages::error(state.message());
         return;
     }
-    if (state.value() == QStringLiteral("已结算")) {
-        Messages::warning(Installments::editSettledText());
+    if (const QString refusal = Installments::closedRefusal(state.value(), false); !refusal.isEmpty()) {
+        Messages::warning(refusal);
         return;
     }
     const int row = grid()->currentRow();
@@ -101,9 +101,20 @@ void Tfrmpaybystagesinfor::deleteRecord()
         Messages::error(m_description.emptyDeleteText);
         return;
     }
+    const QVariant id = grid()->currentValue(QStringLiteral("idkey"));
+    // A settled contract's payments or one's on account stay as they were worked from.
+    const Result<QString> state = Installments::contractStateOf(id);
+    if (!state) {
+        Messages::error(state.message());
+        return;
+    }
+    if (const QString refusal = Installments::closedRefusal(state.value(), true); !refusal.isEmpty()) {
+        Messages::warning(refusal);
+        return;
+    }
     if (!Messages::confirm(m_description.deleteQuestion))
         return;
-    const Outcome deleted = Installments::deleteinstallment(grid()->currentValue(QStringLiteral("idkey")));
+    const Outcome deleted = Installments::deleteinstallment(id);
     if (!deleted)
         Messages::error(deleted.message());
     reload();

@@ -57,7 +57,13 @@ Tfrmwarnset::Tfrmwarnset(QWidget *parent) : QDialog(parent)
     connect(save, &QPushButton::clicked, this, &Tfrmwarnset::savewarnsettings);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    const WarnSettings s = WarnSettings::read(Session::ini());
+    // A configuration that cannot be read leaves the fields empty: nothing is made up.
+    const Result<WarnSettings> read = WarnSettings::read(Session::ini());
+    if (!read.ok()) {
+        Messages::error(read.message());
+        return;
+    }
+    const WarnSettings &s = read.value();
     m_rentalDays->setText(QString::number(s.rentalDays));
     m_inspectionDays->setText(QString::number(s.inspectionDays));
     m_rentalAtStart->setChecked(s.rentalAtStart);
@@ -79,7 +85,11 @@ bool Tfrmwarnset::savewarnsettings()
     }
     s.rentalAtStart = m_rentalAtStart->isChecked();
     s.inspectionAtStart = m_inspectionAtStart->isChecked();
-    s.write(Session::ini());
+    if (const Outcome written = s.write(Session::ini()); !written.ok()) {
+        // The form stays open with what was typed.
+        Messages::error(written.message());
+        return false;
+    }
     Messages::information(QStringLiteral("设置成功！"));
     accept();
     return true;

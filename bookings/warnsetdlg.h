@@ -13,7 +13,8 @@ class Tfrmwarnset : public QDialog
 public:
     explicit Tfrmwarnset(QWidget *parent = nullptr);
 
-    // "保存退出": writes the four values and closes; false when a day field is no whole number.
+    // "保存退出": writes the four values and closes; false, the form open, when a day field is
+    // no whole number or the configuration cannot be written.
     bool savewarnsettings();
 
 private:

@@ -7,6 +7,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -41,7 +42,15 @@ Tfrmwarnyc::Tfrmwarnyc(QWidget *parent) : QDialog(parent)
     auto *ok = FormParts::commandButton(QStringLiteral("确定验车"), QStringLiteral("okButton"), this);
     auto *print = FormParts::commandButton(QStringLiteral("打印"), QStringLiteral("printButton"), this);
     auto *exit = FormParts::commandButton(QStringLiteral("退出"), QStringLiteral("exitButton"), this);
+    // Recording an inspection writes the vehicle register: without that right the form only
+    // shows the vehicles due.
+    m_mayRecord = mayRecordInspections();
+    ok->setEnabled(m_mayRecord);
+    auto *readOnly = new QLabel(ReminderText::noRight(), this);
+    readOnly->setObjectName(QStringLiteral("readOnlyNote"));
+    readOnly->setVisible(!m_mayRecord);
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(readOnly);
     buttons->addStretch();
     for (QPushButton *b : {ok, print, exit})
         buttons->addWidget(b);
@@ -69,7 +78,12 @@ Tfrmwarnyc::Tfrmwarnyc(QWidget *parent) : QDialog(parent)
 
 void Tfrmwarnyc::load()
 {
-    const Result<QList<InspectionRow>> rows = dueInspections(WarnSettings::read(Session::ini()).inspectionDays);
+    const Result<WarnSettings> settings = WarnSettings::read(Session::ini());
+    if (!settings.ok()) {
+        Messages::error(settings.message());
+        return;
+    }
+    const Result<QList<InspectionRow>> rows = dueInspections(settings->inspectionDays);
     if (!rows.ok()) {
         Messages::error(rows.message());
         return;
@@ -84,8 +98,10 @@ void Tfrmwarnyc::load()
         for (int column = 0; column < cells.size(); ++column)
             m_table->setItem(row, column, new QTableWidgetItem(cells.at(column)));
         auto *tick = new QTableWidgetItem;
-        tick->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
-        tick->setCheckState(Qt::Unchecked);
+        tick->setFlags(m_mayRecord ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable
+                                   : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        if (m_mayRecord)
+            tick->setCheckState(Qt::Unchecked);
         m_table->setItem(row, TickColumn, tick);
     }
 }
@@ -98,7 +114,7 @@ bool Tfrmwarnyc::isTicked(int row) const
 
 void Tfrmwarnyc::setTicked(int row, bool ticked)
 {
-    if (row < 0 || row >= m_table->rowCount())
+    if (!m_mayRecord || row < 0 || row >= m_table->rowCount())
         return;
     {
         const QSignalBlocker quiet(m_table);
@@ -151,6 +167,10 @@ QDate Tfrmwarnyc::nextDate(int row) const
 
 bool Tfrmwarnyc::confirminspections()
 {
+    if (!m_mayRecord) {
+        Messages::warning(ReminderText::noRight());
+        return false;
+    }
     if (m_rows.isEmpty()) {
         Messages::warning(QStringLiteral("当前没有可供验车处理的车辆！"));
         return false;
@@ -208,7 +228,12 @@ void Tfrmwarnyc::printinspections()
 
 bool inspectionDueCheck()
 {
-    const Result<qlonglong> due = inspectionduecheck(WarnSettings::read(Session::ini()).inspectionDays);
+    const Result<WarnSettings> settings = WarnSettings::read(Session::ini());
+    if (!settings.ok()) {
+        Messages::error(settings.message());
+        return false;
+    }
+    const Result<qlonglong> due = inspectionduecheck(settings->inspectionDays);
     if (!due.ok()) {
         Messages::error(due.message());
         return false;

@@ -10,7 +10,8 @@ class DateField;
 class QTableWidget;
 
 // The inspection form "验车处理": the vehicles due for inspection; the operator ticks those
-// inspected, sets each one's next inspection date in place and confirms.
+// inspected, sets each one's next inspection date in place and confirms. An operator without
+// the right to the vehicle register sees the list read-only: no ticks, no "确定验车".
 class Tfrmwarnyc : public QDialog
 {
     Q_OBJECT
@@ -42,6 +43,7 @@ private:
     DateField *m_editor;
     QList<InspectionRow> m_rows;
     int m_editedRow = -1;
+    bool m_mayRecord = false;
 };
 
 // The inspection reminder: counts the vehicles due by WARN STD; none tells the operator so

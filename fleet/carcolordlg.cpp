@@ -37,9 +37,13 @@ bool BaseListPage::validate()
 {
     // While a word is changed the grid stands on its row, which may keep its own word.
     const QVariant own = mode() == QLatin1String("edit") ? grid()->currentValue(QStringLiteral("ID")) : QVariant();
-    const QString refusal = m_list.wordRefusal(m_word->text(), own);
-    if (!refusal.isEmpty()) {
-        Messages::warning(refusal);
+    const Result<QString> refusal = m_list.wordRefusal(m_word->text(), own);
+    if (!refusal) {
+        Messages::error(refusal.message());
+        return false;
+    }
+    if (!refusal.value().isEmpty()) {
+        Messages::warning(refusal.value());
         m_word->setFocus();
         m_word->selectAll();
         return false;

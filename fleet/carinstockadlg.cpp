@@ -1,4 +1,5 @@
 #include "carinstockadlg.h"
+#include "formhelpers.h"
 #include "baselists.h"
 #include "datefield.h"
 #include "fieldgrid.h"
@@ -29,12 +30,12 @@ Tfrmcarinstocka::Tfrmcarinstocka(QWidget *parent)
     plate->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^/]*")), plate));
     grid.addLine(QStringLiteral("行驶证号"), QStringLiteral("行驶证号"));
     grid.addLine(QStringLiteral("发动机号"), QStringLiteral("发动机号"));
-    grid.addPick(QStringLiteral("车    型"), QStringLiteral("车型"), BaseList::of(BaseList::Types).words());
-    grid.addPick(QStringLiteral("车    名"), QStringLiteral("车名"), BaseList::of(BaseList::Names).words());
-    grid.addPick(QStringLiteral("颜    色"), QStringLiteral("颜色"), BaseList::of(BaseList::Colours).words());
+    grid.addPick(QStringLiteral("车    型"), QStringLiteral("车型"), valueOrSaid(BaseList::of(BaseList::Types).words()));
+    grid.addPick(QStringLiteral("车    名"), QStringLiteral("车名"), valueOrSaid(BaseList::of(BaseList::Names).words()));
+    grid.addPick(QStringLiteral("颜    色"), QStringLiteral("颜色"), valueOrSaid(BaseList::of(BaseList::Colours).words()));
     grid.addDate(QStringLiteral("出厂日期"), QStringLiteral("出厂日期"));
     addNumber(grid, QStringLiteral("里    程"), QStringLiteral("里程"));
-    grid.addPick(QStringLiteral("燃油类型"), QStringLiteral("燃油类型"), BaseList::of(BaseList::Fuels).words());
+    grid.addPick(QStringLiteral("燃油类型"), QStringLiteral("燃油类型"), valueOrSaid(BaseList::of(BaseList::Fuels).words()));
     grid.addDate(QStringLiteral("登记日期"), QStringLiteral("登记日期"));
     grid.addDate(QStringLiteral("下次验车"), QStringLiteral("下次验车"));
     grid.addLine(QStringLiteral("保 单 号"), QStringLiteral("保单号"));
@@ -140,7 +141,12 @@ bool Tfrmcarinstocka::validate()
         }
     }
     auto *plate = static_cast<QLineEdit *>(field(QStringLiteral("车牌号")));
-    if (VehicleRegister::plateTaken(plate->text(), isEditing() ? key() : QVariant())) {
+    const Result<bool> taken = VehicleRegister::plateTaken(plate->text(), isEditing() ? key() : QVariant());
+    if (!taken) {
+        Messages::error(taken.message());
+        return false;
+    }
+    if (taken.value()) {
         Messages::warning(VehicleRegister::plateTakenText(plate->text()));
         plate->setFocus();
         plate->selectAll();
@@ -149,27 +155,29 @@ bool Tfrmcarinstocka::validate()
     return true;
 }
 
-void Tfrmcarinstocka::storeRefused(const FoundationError &refusal)
+void Tfrmcarinstocka::storeRefused(const Outcome &refusal)
 {
     // Another workstation may have stored the plate since the check.
-    if (!dynamic_cast<const PlateTaken *>(&refusal)) {
+    auto *plate = static_cast<QLineEdit *>(field(QStringLiteral("车牌号")));
+    if (refusal.message() != VehicleRegister::plateTakenText(plate->text())) {
         EntryForm::storeRefused(refusal);
         return;
     }
     Messages::warning(refusal.message());
-    field(QStringLiteral("车牌号"))->setFocus();
+    plate->setFocus();
 }
 
-QVariant Tfrmcarinstocka::store()
+Result<QVariant> Tfrmcarinstocka::store()
 {
     QVariantMap values;
     for (const QString &column : std::as_const(m_columns))
         values.insert(column, binder().value(column));
-    if (isEditing()) {
-        VehicleRegister::change(key(), values);
-        return key();
-    }
-    return VehicleRegister::add(values);
+    if (!isEditing())
+        return VehicleRegister::add(values);
+    const Outcome changed = VehicleRegister::change(key(), values);
+    if (!changed)
+        return changed;
+    return key();
 }
 
 void Tfrmcarinstocka::afterLoad() { setWindowTitle(QStringLiteral("车辆档案修改")); }

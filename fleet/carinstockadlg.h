@@ -28,8 +28,8 @@ public:
 
 protected:
     bool validate() override;
-    QVariant store() override;
-    void storeRefused(const FoundationError &refusal) override;
+    Result<QVariant> store() override;
+    void storeRefused(const Outcome &refusal) override;
     void prepareNew() override;
     void afterLoad() override;
 

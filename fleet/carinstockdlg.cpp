@@ -1,4 +1,5 @@
 #include "carinstockdlg.h"
+#include "formhelpers.h"
 #include "baselists.h"
 #include "carinstockadlg.h"
 #include "fleetinputs.h"
@@ -119,7 +120,7 @@ void Tfrmcarinstock::resizeEvent(QResizeEvent *event)
 
 QString Tfrmcarinstock::currentStatus() const
 {
-    const QString stored = VehicleRegister::statusOf(grid()->currentValue(VehicleRegister::keyColumn()));
+    const QString stored = valueOrSaid(VehicleRegister::statusOf(grid()->currentValue(VehicleRegister::keyColumn())));
     return stored.isEmpty() ? grid()->currentValue(QStringLiteral("状态")).toString() : stored;
 }
 
@@ -145,6 +146,8 @@ bool Tfrmcarinstock::deletionAllowed(const QVariant &)
     return true;
 }
 
+Outcome Tfrmcarinstock::deleteRow(const QVariant &key) { return VehicleRegister::remove(key); }
+
 QDialog *Tfrmcarinstock::createEntryForm(const QVariant &key)
 {
     auto *form = new Tfrmcarinstocka(this);
@@ -164,11 +167,9 @@ void Tfrmcarinstock::checkcarstate()
     const int rows = int(qMin<qlonglong>(grid()->totalRows(), INT_MAX));
     ProgressWindow progress(QStringLiteral("正在校验中，请稍候......"), this);
     progress.setRange(0, rows);
-    try {
-        CarStateCheck::run(grid()->statement());
-    } catch (const FoundationError &) {
+    if (const Result<int> reset = CarStateCheck::run(grid()->statement()); !reset) {
         progress.close();
-        Messages::error(QStringLiteral("数据库发生异常，校验失败！"));
+        Messages::error(reset.message());
         return;
     }
     progress.step(rows);

@@ -30,6 +30,7 @@ public:
 protected:
     void editRecord() override;
     bool deletionAllowed(const QVariant &key) override;
+    Outcome deleteRow(const QVariant &key) override;
     void printRecords() override;
     QDialog *createEntryForm(const QVariant &key) override;
     void resizeEvent(QResizeEvent *event) override;

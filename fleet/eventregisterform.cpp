@@ -12,6 +12,7 @@
 #include "report/reportbuilder.h"
 #include "report/reportpreview.h"
 #include "session.h"
+#include "transaction.h"
 #include "vehiclebox.h"
 #include "vehicles.h"
 
@@ -177,7 +178,7 @@ QWidget *EventRegisterPage::createInput(const EventField &f)
         auto *pick = new QComboBox(this);
         pick->setEditable(true);
         pick->setInsertPolicy(QComboBox::NoInsert);
-        pick->addItems(BaseList::of(BaseList::Fuels).words());
+        pick->addItems(valueOrSaid(BaseList::of(BaseList::Fuels).words()));
         pick->setEditText(QString());
         binder().bind(f.column, pick);
         input = pick;
@@ -199,7 +200,7 @@ QWidget *EventRegisterPage::createInput(const EventField &f)
 
 void EventRegisterPage::showeventcar(const QString &plate)
 {
-    const QSqlRecord vehicle = plate.trimmed().isEmpty() ? QSqlRecord() : VehicleRegister::findByPlate(plate);
+    const QSqlRecord vehicle = plate.trimmed().isEmpty() ? QSqlRecord() : valueOrSaid(VehicleRegister::findByPlate(plate));
     if (vehicle.isEmpty())
         m_vehicleBox->clearVehicle();
     else
@@ -254,11 +255,11 @@ bool EventRegisterPage::validate()
     return true;
 }
 
-void EventRegisterPage::storeExtra(QSqlDatabase db, const QVariant &, bool isNew)
+void EventRegisterPage::storeExtra(Transaction &t, const QVariant &, bool isNew)
 {
     // A record counts once: a change counts only when it names another vehicle or driver.
     if (!m_event.vehicleCounter.isEmpty())
-        EventCounters::recount(db, m_event.vehicleCounter, m_event.driverCounter, isNew ? std::nullopt : m_counted,
+        EventCounters::recount(t.db(), m_event.vehicleCounter, m_event.driverCounter, isNew ? std::nullopt : m_counted,
                                {m_plate->currentText().trimmed(), binder().value(m_event.responsibleColumn).toString()});
 }
 

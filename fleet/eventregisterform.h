@@ -33,7 +33,7 @@ public:
 
 protected:
     bool validate() override;
-    void storeExtra(QSqlDatabase db, const QVariant &key, bool isNew) override;
+    void storeExtra(Transaction &t, const QVariant &key, bool isNew) override;
     void prepareNew() override;
     void rowShown() override;
     void stateEntered(bool editing) override;

@@ -14,7 +14,12 @@ namespace FleetInputs {
 bool requireRegisteredPlate(QComboBox *plateField)
 {
     const QString plate = plateField->currentText().trimmed();
-    if (VehicleRegister::plateExists(plate))
+    const Result<bool> exists = VehicleRegister::plateExists(plate);
+    if (!exists) {
+        Messages::error(exists.message());
+        return false;
+    }
+    if (exists.value())
         return true;
     Messages::error(VehicleRegister::unknownPlateText(plate));
     plateField->setFocus();

@@ -1,4 +1,5 @@
 #include "insurancedlg.h"
+#include "formhelpers.h"
 #include "fleetinputs.h"
 #include "insurance.h"
 #include "insuranceadlg.h"
@@ -66,7 +67,7 @@ void Tfrminsurance::showCurrentVehicle()
     if (grid()->isEmpty())
         m_vehicleBox->clearVehicle();
     else
-        m_vehicleBox->showVehicle(Policies::vehicleOf(grid()->currentValue(QStringLiteral("ID"))));
+        m_vehicleBox->showVehicle(valueOrSaid(Policies::vehicleOf(grid()->currentValue(QStringLiteral("ID")))));
 }
 
 QDialog *Tfrminsurance::createEntryForm(const QVariant &key)

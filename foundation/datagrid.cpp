@@ -144,8 +144,17 @@ void DataGrid::fitColumns()
             continue;
         m_view->resizeColumnToContents(column);
         // A little air after the longest value, so that it does not touch the next column.
-        m_view->setColumnWidth(column, qMin(m_view->columnWidth(column) + 6, widest));
+        m_view->setColumnWidth(column, qMax(qMin(m_view->columnWidth(column) + 6, widest), footerWidth(column)));
     }
+}
+
+int DataGrid::footerWidth(int column) const
+{
+    // Found as layoutFooter places them: the server gives unquoted column names in lower case.
+    for (auto it = m_footerLabels.cbegin(); it != m_footerLabels.cend(); ++it)
+        if (columnOf(it.key()) == column && !it.value()->text().isEmpty())
+            return it.value()->sizeHint().width() + 6;
+    return 0;
 }
 
 void DataGrid::showEvent(QShowEvent *event)
@@ -172,8 +181,10 @@ void DataGrid::setFooters(const QList<GridFooter> &footers)
         m_footerLabels.insert(f.column, label);
     }
     m_footerBar->setVisible(!m_footers.isEmpty());
-    if (!m_statement.isEmpty())
-        computeFigures();
+    if (!m_statement.isEmpty() && computeFigures()) {
+        fitColumns();
+        layoutFooter();
+    }
 }
 
 void DataGrid::setColumnDecimals(const QString &column, int decimals) { m_decimals.insert(column, decimals); }
@@ -244,7 +255,9 @@ void DataGrid::layoutFooter()
         }
         const int x = header->sectionViewportPosition(column) + offset;
         const int width = header->sectionSize(column);
-        it.value()->setGeometry(x, 0, qMax(width, it.value()->sizeHint().width()), m_footerBar->height());
+        // Within its column only: a wider footer would run into the next one (fitColumns makes
+        // room for it).
+        it.value()->setGeometry(x, 0, width, m_footerBar->height());
         it.value()->show();
     }
 }

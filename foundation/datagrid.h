@@ -91,6 +91,8 @@ private:
     // Counts the rows and fills the footers; false when the statement is refused.
     bool computeFigures();
     void layoutFooter();
+    // The width a column needs for its footer's text (0 without one).
+    int footerWidth(int column) const;
 
     QTableView *m_view;
     PagedSqlModel *m_model;

@@ -46,16 +46,17 @@ void EntryForm::addRequired(QWidget *field, const QString &message) { m_required
 
 bool EntryForm::checkRequired() { return m_required.check(); }
 
-QVariant EntryForm::store()
+Result<QVariant> EntryForm::store()
 {
-    if (isEditing()) {
-        m_binder.update(m_key);
-        return m_key;
-    }
-    return m_binder.insert();
+    if (!isEditing())
+        return recordStore().add(m_binder.rowValues());
+    const Outcome changed = recordStore().change(m_key, m_binder.rowValues());
+    if (!changed)
+        return changed;
+    return m_key;
 }
 
-void EntryForm::storeRefused(const FoundationError &) { Messages::error(m_storeFailedText); }
+void EntryForm::storeRefused(const Outcome &refusal) { Messages::error(refusal.message()); }
 
 void EntryForm::prepareNew() { m_binder.clear(); }
 
@@ -64,13 +65,12 @@ bool EntryForm::save(bool continuing)
     m_continuing = continuing;
     if (!validate() || !m_binder.checkLengths())
         return false;
-    QVariant storedKey;
-    try {
-        storedKey = store();
-    } catch (const FoundationError &refusal) {
-        storeRefused(refusal);
+    const Result<QVariant> result = store();
+    if (!result) {
+        storeRefused(result);
         return false;
     }
+    const QVariant storedKey = result.value();
     if (continuing && !isEditing()) {
         emit stored(storedKey);
         prepareNew();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "error.h"
+#include "outcome.h"
 #include "recordbinder.h"
 
 #include <QDialog>
@@ -27,6 +27,7 @@ public:
     bool isEditing() const { return m_mode == QLatin1String("edit"); }
 
     RecordBinder &binder() { return m_binder; }
+    const RecordBinder &binder() const { return m_binder; }
     QPushButton *saveContinueButton() const { return m_saveContinue; }
     QPushButton *saveExitButton() const { return m_saveExit; }
     QPushButton *cancelButton() const { return m_cancel; }
@@ -50,10 +51,12 @@ signals:
 protected:
     // Checks beyond the required fields (uniqueness, ranges); message and focus on failure.
     virtual bool validate() { return checkRequired(); }
-    // Stores the row; throws FoundationError when the database refuses.
-    virtual QVariant store();
-    // Tells the operator that store() was refused; the store-failed text unless a form knows better.
-    virtual void storeRefused(const FoundationError &refusal);
+    // Stores the row through its register; answers its key, or the refusal.
+    virtual Result<QVariant> store();
+    // Tells the operator that store() was refused (the refusal's words) and focuses what to mend.
+    virtual void storeRefused(const Outcome &refusal);
+    // The register of the form's table, refusing with the form's store-failed text.
+    RecordStore recordStore() const { return m_binder.store().storeFailedText(m_storeFailedText); }
     // Empties the inputs for a new row and sets the defaults.
     virtual void prepareNew();
     // After a row of the table has been loaded for editing.

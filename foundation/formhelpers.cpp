@@ -11,7 +11,7 @@
 void fillplates(QComboBox *pickList)
 {
     pickList->clear();
-    pickList->addItems(allplates());
+    pickList->addItems(valueOrSaid(allplates()));
 }
 
 bool numberfree(const QString &number, NumberKind kind)

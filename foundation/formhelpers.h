@@ -1,5 +1,7 @@
 #pragma once
 
+#include "messages.h"
+#include "outcome.h"
 #include "personkind.h"
 
 #include <QList>
@@ -10,6 +12,17 @@ class QComboBox;
 class QWidget;
 
 // Form-side companions of core reads: they fill inputs and speak to the operator.
+
+// The value a read answered, or after telling the operator what failed, the fallback: for the
+// pick lists and panels a form fills, which stay usable without what could not be read.
+template <typename T>
+T valueOrSaid(const Result<T> &read, const T &fallback = T())
+{
+    if (read)
+        return read.value();
+    Messages::error(read.message());
+    return fallback;
+}
 
 // Refills a pick list with every plate of 车辆档案 in plate order.
 void fillplates(QComboBox *pickList);

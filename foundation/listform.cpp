@@ -1,4 +1,5 @@
 #include "listform.h"
+#include "commandicon.h"
 #include "entryform.h"
 #include "formservice.h"
 #include "inifile.h"
@@ -23,7 +24,7 @@ ListForm::ListForm(QWidget *parent) : QDialog(parent)
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
     m_toolBar = new QToolBar(this);
     m_toolBar->setObjectName(QStringLiteral("toolBar"));
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    CommandIcon::styleBar(m_toolBar);
     const QList<QPair<Command, QPair<QString, QString>>> commands{
         {Add, {QStringLiteral("添加"), QStringLiteral("actAdd")}},
         {Edit, {QStringLiteral("修改"), QStringLiteral("actEdit")}},
@@ -37,6 +38,7 @@ ListForm::ListForm(QWidget *parent) : QDialog(parent)
     for (const auto &[command, names] : commands) {
         QAction *action = m_toolBar->addAction(names.first);
         action->setObjectName(names.second);
+        CommandIcon::decorate(action);
         m_actions.insert(command, action);
     }
     connect(m_actions[Add], &QAction::triggered, this, &ListForm::addRecord);
@@ -102,12 +104,17 @@ void ListForm::applyRights()
 
 void ListForm::setCommandVisible(Command command, bool visible) { m_actions[command]->setVisible(visible); }
 
-void ListForm::setCommandCaption(Command command, const QString &caption) { m_actions[command]->setText(caption); }
+void ListForm::setCommandCaption(Command command, const QString &caption)
+{
+    m_actions[command]->setText(caption);
+    CommandIcon::decorate(m_actions[command]);
+}
 
 QAction *ListForm::addCommand(const QString &caption, const QString &objectName)
 {
     auto *action = new QAction(caption, this);
     action->setObjectName(objectName);
+    CommandIcon::decorate(action);
     m_toolBar->insertAction(m_actions[Exit], action);
     return action;
 }
@@ -158,23 +165,14 @@ void ListForm::deleteRecord()
     const QVariant key = m_grid->currentValue(m_description.keyColumn);
     if (!deletionAllowed(key) || !Messages::confirm(m_description.deleteQuestion))
         return;
-    try {
-        deleteRow(key);
-    } catch (const FoundationError &) {
-        Messages::error(QStringLiteral("数据库发生异常，删除失败！"));
-        return;
-    }
+    if (const Outcome deleted = deleteRow(key); !deleted)
+        Messages::error(deleted.message());
     reload();
 }
 
-void ListForm::deleteRow(const QVariant &key)
-{
-    QSqlQuery query(Session::db());
-    query.prepare(QStringLiteral("delete from ") + m_description.table + QStringLiteral(" where ")
-                  + m_description.keyColumn + QStringLiteral(" = :key"));
-    query.bindValue(QStringLiteral(":key"), key);
-    execOrThrow(query);
-}
+RecordStore ListForm::recordStore() const { return RecordStore(m_description.table, m_description.keyColumn); }
+
+Outcome ListForm::deleteRow(const QVariant &key) { return recordStore().remove(key); }
 
 void ListForm::findRecords()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datagrid.h"
+#include "recordstore.h"
 #include "report/reportbuilder.h"
 
 #include <QDialog>
@@ -74,9 +75,11 @@ protected:
     // Checks that must pass before 删除 asks (rows still referred to); shows its own message
     // and answers false to stop.
     virtual bool deletionAllowed(const QVariant &key) { Q_UNUSED(key); return true; }
-    // Deletes one row; throws FoundationError when refused. Forms whose rows own other rows
-    // override this to delete them in the same transaction.
-    virtual void deleteRow(const QVariant &key);
+    // Deletes one row through the list's register (recordStore()); answers the refusal. Forms
+    // whose rows own other rows, or may be deleted only in some states, override this or the
+    // register so that the check and the delete are one transaction.
+    virtual Outcome deleteRow(const QVariant &key);
+    virtual RecordStore recordStore() const;
     virtual void findRecords();
     virtual void exportRecords();
     virtual void printRecords();

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -47,6 +48,9 @@ public:
 
     QList<Shown> shown;
     QList<bool> answers;
+    // Runs when a question is asked, before it is answered (another workstation acting while
+    // the operator thinks).
+    std::function<void(const QString &question)> whileAsking;
 
     QString lastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
     Messages::Kind lastKind() const { return shown.isEmpty() ? Messages::Information : shown.last().kind; }

@@ -172,17 +172,10 @@ void RecordBinder::clear()
     }
 }
 
-QVariant RecordBinder::insert() const { return insert(Session::db()); }
-void RecordBinder::update(const QVariant &key) const { update(Session::db(), key); }
-
-RowWriter RecordBinder::writer() const
+RecordStore::Values RecordBinder::rowValues() const
 {
-    RowWriter writer(m_table, m_keyColumn);
+    RecordStore::Values values;
     for (const Binding &b : m_bindings)
-        writer.set(b.column, b.getter());
-    return writer;
+        values.append({b.column, b.getter()});
+    return values;
 }
-
-QVariant RecordBinder::insert(QSqlDatabase db) const { return writer().insert(db); }
-
-void RecordBinder::update(QSqlDatabase db, const QVariant &key) const { writer().update(db, key); }

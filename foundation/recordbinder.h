@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rowwriter.h"
+#include "recordstore.h"
 
 #include <QList>
 #include <QString>
@@ -8,7 +8,6 @@
 #include <functional>
 
 class QWidget;
-class QSqlDatabase;
 
 // Required inputs, checked in the order they were declared on their trimmed displayed text.
 class RequiredFields
@@ -54,13 +53,10 @@ public:
     // Empties every bound widget (dates become empty, check boxes unchecked).
     void clear();
 
-    // Inserts a new row and returns its key; throws FoundationError when refused.
-    QVariant insert() const;
-    // Updates the row with this key; throws FoundationError when refused.
-    void update(const QVariant &key) const;
-    // Runs insert or update on the given connection, as part of a caller's transaction.
-    QVariant insert(QSqlDatabase db) const;
-    void update(QSqlDatabase db, const QVariant &key) const;
+    // The bound columns' values as the inputs hold them, for the register's store.
+    RecordStore::Values rowValues() const;
+    // The register the bound table belongs to.
+    RecordStore store() const { return RecordStore(m_table, m_keyColumn); }
 
     // Warns about the first value too long for its column, focuses its widget and answers false.
     bool checkLengths() const;
@@ -83,7 +79,6 @@ private:
         Setter setter;
     };
     QVariant toColumnValue(const QString &column, const QVariant &raw) const;
-    RowWriter writer() const;
     QList<Binding> m_bindings;
     QString m_table;
     QString m_keyColumn;

@@ -1,4 +1,5 @@
 #include "registerform.h"
+#include "commandicon.h"
 #include "transaction.h"
 #include "inifile.h"
 #include "messages.h"
@@ -97,18 +98,13 @@ void RegisterPage::deleteCurrent()
         Messages::error(m_texts.emptyDelete);
         return;
     }
-    QSqlQuery query(Session::db());
-    query.prepare(QStringLiteral("delete from ") + m_binder.table() + QStringLiteral(" where ") + m_binder.keyColumn()
-                  + QStringLiteral(" = :key"));
-    query.bindValue(QStringLiteral(":key"), m_grid->currentValue(m_binder.keyColumn()));
-    if (!query.exec()) {
-        Messages::error(QStringLiteral("数据库发生异常，删除失败！"));
-        return;
-    }
+    const Outcome deleted = recordStore().remove(m_grid->currentValue(m_binder.keyColumn()));
+    if (!deleted)
+        Messages::error(deleted.message());
     reload();
 }
 
-void RegisterPage::storeExtra(QSqlDatabase, const QVariant &, bool) {}
+void RegisterPage::storeExtra(Transaction &, const QVariant &, bool) {}
 
 bool RegisterPage::save()
 {
@@ -118,13 +114,16 @@ bool RegisterPage::save()
     const int editedRow = m_grid->currentRow();
     QVariant key = m_editingKey;
     // The row and the writes that depend on it land together or not at all.
-    const Outcome stored = Transaction::run(m_texts.storeFailed, [&](Transaction &t) {
-        if (isNew)
-            key = m_binder.insert(t.db());
-        else
-            m_binder.update(t.db(), key);
-        storeExtra(t.db(), key, isNew);
-    });
+    const RecordStore::Also extra = [&](Transaction &t, const QVariant &stored) { storeExtra(t, stored, isNew); };
+    Outcome stored;
+    if (isNew) {
+        const Result<QVariant> added = recordStore().add(m_binder.rowValues(), extra);
+        stored = added;
+        if (added)
+            key = added.value();
+    } else {
+        stored = recordStore().change(key, m_binder.rowValues(), extra);
+    }
     if (!stored) {
         Messages::error(stored.message());
         return false;
@@ -150,7 +149,7 @@ RegisterForm::RegisterForm(QWidget *parent) : QDialog(parent)
     m_toolBar = new QToolBar(this);
     m_toolBar->setObjectName(QStringLiteral("toolBar"));
     m_toolBar->setOrientation(Qt::Vertical);
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    CommandIcon::styleBar(m_toolBar);
     const QList<QPair<Command, QPair<QString, QString>>> commands{
         {Add, {QStringLiteral("添加"), QStringLiteral("actAdd")}},
         {Edit, {QStringLiteral("修改"), QStringLiteral("actEdit")}},
@@ -162,6 +161,7 @@ RegisterForm::RegisterForm(QWidget *parent) : QDialog(parent)
     for (const auto &[command, names] : commands) {
         QAction *action = m_toolBar->addAction(names.first);
         action->setObjectName(names.second);
+        CommandIcon::decorate(action);
         m_actions.insert(command, action);
     }
     m_tabs = new QTabWidget(this);

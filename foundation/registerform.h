@@ -8,7 +8,7 @@
 #include <QPair>
 
 class QAction;
-class QSqlDatabase;
+class Transaction;
 class QTabWidget;
 class QToolBar;
 
@@ -35,6 +35,7 @@ public:
 
     DataGrid *grid() const { return m_grid; }
     RecordBinder &binder() { return m_binder; }
+    const RecordBinder &binder() const { return m_binder; }
     Texts &texts() { return m_texts; }
     QString table() const { return m_binder.table(); }
 
@@ -64,8 +65,10 @@ signals:
 protected:
     // Checks beyond the required fields; message and focus on failure.
     virtual bool validate() { return checkRequired(); }
-    // Writes that belong to the store (counters of other tables); throws FoundationError.
-    virtual void storeExtra(QSqlDatabase db, const QVariant &key, bool isNew);
+    // Writes that belong to the store (counters of other tables), in its transaction.
+    virtual void storeExtra(Transaction &t, const QVariant &key, bool isNew);
+    // The register the page stores into and deletes from (with its guards).
+    virtual RecordStore recordStore() const { return m_binder.store().storeFailedText(m_texts.storeFailed); }
     // Fills the fields for a new row (defaults such as today's date).
     virtual void prepareNew() { m_binder.clear(); }
     // After the fields were loaded from the current row, or emptied for an empty list.

@@ -26,7 +26,16 @@ void apply(QApplication &app)
         families << font.family();
     font.setFamilies(families);
     QApplication::setFont(font);
+    QLocale::setDefault(programLocale());
     installQtTranslations(app);
+}
+
+QLocale programLocale()
+{
+    // Numbers stay as the program writes them, without group separators.
+    QLocale chinese(QLocale::Chinese, QLocale::China);
+    chinese.setNumberOptions(QLocale::OmitGroupSeparator);
+    return chinese;
 }
 
 bool installQtTranslations(QApplication &app)

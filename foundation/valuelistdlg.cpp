@@ -81,14 +81,14 @@ void Tfrmvaluelist::reload()
     const QString value = Session::bast().nullsafe(m_expression, QStringLiteral("str"));
     SqlStatement statement;
     statement.sql = QStringLiteral("select distinct ") + value + QStringLiteral(" from ") + m_tables
-        + QStringLiteral(" where ") + (m_join.isEmpty() ? QString() : m_join + QStringLiteral(" and ")) + value;
+        + QStringLiteral(" where ") + (m_join.isEmpty() ? QString() : m_join + QStringLiteral(" and "));
     const QString filter = m_filter->text();
     if (filter.isEmpty()) {
-        statement.sql += QStringLiteral(" <> :v");
+        statement.sql += value + QStringLiteral(" <> :v");
         statement.bind(QStringLiteral(":v"), QString(""));
     } else {
-        statement.sql += QLatin1Char(' ') + Session::bast().likeOp() + QStringLiteral(" :v");
-        statement.bind(QStringLiteral(":v"), QLatin1Char('%') + filter + QLatin1Char('%'));
+        statement.sql += Session::bast().containsCondition(value, QStringLiteral(":v"));
+        statement.bind(QStringLiteral(":v"), Session::bast().containsValue(filter));
     }
     if (m_sorted)
         statement.sql += m_order == Qt::AscendingOrder ? QStringLiteral(" order by 1") : QStringLiteral(" order by 1 desc");

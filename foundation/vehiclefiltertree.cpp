@@ -1,4 +1,5 @@
 #include "vehiclefiltertree.h"
+#include "formhelpers.h"
 #include "baselists.h"
 
 #include <QList>
@@ -32,7 +33,7 @@ void VehicleFilterTree::rebuild()
         const BaseList &list = BaseList::of(kind);
         auto *group = new QTreeWidgetItem({list.label});
         group->setData(0, Qt::UserRole, column);
-        for (const QString &word : list.words())
+        for (const QString &word : valueOrSaid(list.words()))
             group->addChild(new QTreeWidgetItem({word}));
         addTopLevelItem(group);
     }

@@ -89,9 +89,10 @@ bool Tfrmaddcus::validate()
     return checkRequired();
 }
 
-QVariant Tfrmaddcus::store()
+Result<QVariant> Tfrmaddcus::store()
 {
-    const QVariant key = EntryForm::store();
-    m_storedNumber = m_number->text().trimmed();
-    return key;
+    const Result<QVariant> stored = EntryForm::store();
+    if (stored)
+        m_storedNumber = m_number->text().trimmed();
+    return stored;
 }

@@ -21,7 +21,7 @@ public:
 
 protected:
     bool validate() override;
-    QVariant store() override;
+    Result<QVariant> store() override;
     void prepareNew() override;
 
 private:

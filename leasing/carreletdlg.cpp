@@ -27,6 +27,7 @@ using FormParts::named;
 ReportDocument renewalVoucherReport(const RenewalVoucher &v)
 {
     ReportComposer composer(QStringLiteral("续租凭据"));
+    composer.setSubject(v.contractNumber);
     composer.setFontFamily(ReportFonts::song());
     composer.setPageHeader(QString());
     composer.setPageFooter(false);
@@ -38,7 +39,7 @@ ReportDocument renewalVoucherReport(const RenewalVoucher &v)
         {QStringLiteral("租车时间："), LeasingText::minute(v.start), 1, ReportWidest::dateTime()},
         {QStringLiteral("还车时间："), LeasingText::minute(v.newEnd), 1, ReportWidest::dateTime()},
         {QStringLiteral("还车时间："), LeasingText::minute(v.oldEnd), 1, ReportWidest::dateTime()},
-        {QStringLiteral("续交租金："), v.charge.toString(0) + QStringLiteral("元"), 1, QString()},
+        {QStringLiteral("续交租金："), v.charge.exactText() + QStringLiteral("元"), 1, QString()},
         {QStringLiteral("客户编号："), v.customerNumber, 1, ReportWidest::personNumber()},
         {QStringLiteral("客户姓名："), v.customerName, 1, ReportWidest::personName()},
         {QStringLiteral("证    件："), v.document, 1, QString()},
@@ -197,9 +198,14 @@ bool Tfrmcarrelet::isAutomatic() const { return m_auto->isChecked(); }
 
 void Tfrmcarrelet::fillContractNumbers()
 {
+    const Result<QStringList> numbers = Renewal::renewableNumbers();
+    if (!numbers) {
+        Messages::error(numbers.message());
+        return;
+    }
     const QString typed = m_number->currentText();
     m_number->clear();
-    m_number->addItems(Renewal::renewableNumbers());
+    m_number->addItems(numbers.value());
     m_number->setCurrentIndex(-1);
     m_number->setEditText(typed);
 }
@@ -307,7 +313,7 @@ bool Tfrmcarrelet::renewrental()
         return false;
     }
     const QDateTime newEnd = m_newEnd->value();
-    const Outcome outcome = Renewal::renewrental(m_contract, newEnd, charge);
+    const Outcome outcome = Renewal::renewrental(m_contract, newEnd, charge, m_rental);
     if (!outcome) {
         Messages::error(outcome.message());
         if (outcome.message() == Renewal::earlyText()) {

@@ -64,8 +64,8 @@ Tfrmchosecar::Tfrmchosecar(const QString &searchText, QWidget *parent)
     if (searchText.trimmed().isEmpty())
         loadRows(QString(), {});
     else
-        loadRows(QStringLiteral("车牌号 ") + Session::bast().likeOp() + QStringLiteral(" ?"),
-                 {QLatin1Char('%') + searchText.trimmed() + QLatin1Char('%')});
+        loadRows(Session::bast().containsCondition(QStringLiteral("车牌号"), QStringLiteral("?")),
+                 {Session::bast().containsValue(searchText.trimmed())});
 }
 
 QString Tfrmchosecar::statement(const QString &where) const
@@ -76,14 +76,13 @@ QString Tfrmchosecar::statement(const QString &where) const
 
 QList<FilterCondition> Tfrmchosecar::conditions() const
 {
-    const QString like = Session::bast().likeOp();
+    const TBast &bast = Session::bast();
     QList<FilterCondition> result;
     const QList<QPair<QString, QComboBox *>> fields{
         {QStringLiteral("车型"), m_type}, {QStringLiteral("车名"), m_name}, {QStringLiteral("颜色"), m_color}};
     for (const auto &field : fields) {
         const QString text = field.second->currentText().trimmed();
-        result << FilterCondition{field.first + QLatin1Char(' ') + like + QStringLiteral(" ?"),
-                                  QLatin1Char('%') + text + QLatin1Char('%'), !text.isEmpty()};
+        result << FilterCondition{bast.containsCondition(field.first, QStringLiteral("?")), bast.containsValue(text), !text.isEmpty()};
     }
     return result;
 }

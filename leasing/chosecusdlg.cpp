@@ -36,8 +36,8 @@ Tfrmchosecus::Tfrmchosecus(bool member, const QString &searchText, QWidget *pare
     if (searchText.trimmed().isEmpty())
         loadRows(QString(), {});
     else
-        loadRows(numberColumn + QLatin1Char(' ') + Session::bast().likeOp() + QStringLiteral(" ?"),
-                 {QLatin1Char('%') + searchText.trimmed() + QLatin1Char('%')});
+        loadRows(Session::bast().containsCondition(numberColumn, QStringLiteral("?")),
+                 {Session::bast().containsValue(searchText.trimmed())});
 }
 
 QString Tfrmchosecus::statement(const QString &where) const
@@ -49,13 +49,13 @@ QString Tfrmchosecus::statement(const QString &where) const
 
 QList<FilterCondition> Tfrmchosecus::conditions() const
 {
-    const QString like = Session::bast().likeOp();
+    const TBast &bast = Session::bast();
     const QString number = m_number->text().trimmed();
     const QString name = m_name->text().trimmed();
     const QString sex = m_sex->currentText().trimmed();
-    return {{RenterTable::of(m_member).numberColumn + QLatin1Char(' ') + like + QStringLiteral(" ?"),
-             QLatin1Char('%') + number + QLatin1Char('%'), !number.isEmpty()},
-            {QStringLiteral("姓名 ") + like + QStringLiteral(" ?"), QLatin1Char('%') + name + QLatin1Char('%'), !name.isEmpty()},
+    return {{bast.containsCondition(RenterTable::of(m_member).numberColumn, QStringLiteral("?")), bast.containsValue(number),
+             !number.isEmpty()},
+            {bast.containsCondition(QStringLiteral("姓名"), QStringLiteral("?")), bast.containsValue(name), !name.isEmpty()},
             {QStringLiteral("性别 = ?"), sex, !sex.isEmpty()}};
 }
 

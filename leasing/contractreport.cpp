@@ -26,6 +26,7 @@ QStringList contractClauses(const ContractSheet &sheet)
 ReportDocument contractReport(const ContractSheet &sheet)
 {
     ReportComposer composer(QStringLiteral("车辆租赁合同"));
+    composer.setSubject(sheet.contractNumber);
     composer.setFontFamily(ReportFonts::song());
     composer.setPageHeader(QString());
     const double width = composer.contentWidth();

@@ -636,11 +636,15 @@ void RentalSummary::layOut(QWidget *form, QLayout *numberRow, QWidget *money, co
     layout->addLayout(buttonRow);
 }
 
-void RentalSummary::offerNumbers(QComboBox *field, const QStringList &numbers)
+void RentalSummary::offerNumbers(QComboBox *field, const Result<QStringList> &numbers)
 {
+    if (!numbers) {
+        Messages::error(numbers.message());
+        return;
+    }
     const QString typed = field->currentText();
     field->clear();
-    field->addItems(numbers);
+    field->addItems(numbers.value());
     field->setCurrentIndex(-1);
     field->setEditText(typed);
 }

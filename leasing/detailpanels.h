@@ -266,8 +266,9 @@ public:
     // Stacks the form: the number row, renter beside terms, the vehicles, the money and the
     // buttons at the right.
     void layOut(QWidget *form, QLayout *numberRow, QWidget *money, const QList<QPushButton *> &buttons);
-    // Offers the numbers again, keeping what is typed.
-    static void offerNumbers(QComboBox *field, const QStringList &numbers);
+    // Offers the numbers again, keeping what is typed; a list that could not be read is told
+    // and the numbers offered before stay.
+    static void offerNumbers(QComboBox *field, const Result<QStringList> &numbers);
 
 private:
     Cells m_cells;

@@ -254,11 +254,14 @@ void Tfrmedit_lc::clearmodification()
 bool Tfrmedit_lc::loadmodification(const QString &number)
 {
     const QString trimmed = number.trimmed();
-    const auto refuse = [this](const QString &text) {
+    // keep: the rental loaded before stays on the form (a settled one refused for want of the
+    // right is not loaded, and nothing else changes).
+    const auto refuse = [this](const QString &text, bool keep = false) {
         Messages::warning(text);
         m_contractField->setFocus();
         m_contractField->selectAll();
-        clearmodification();
+        if (!keep)
+            clearmodification();
         return false;
     };
     if (trimmed.isEmpty())
@@ -272,7 +275,7 @@ bool Tfrmedit_lc::loadmodification(const QString &number)
         return refuse(Modification::notFoundText(trimmed));
     const ModifiableRental &r = *found.value();
     if (const QString refusal = Modification::loadRefusal(r.state, Session::maymodify()); !refusal.isEmpty())
-        return refuse(refusal);
+        return refuse(refusal, true);
 
     clearmodification();
     m_filling = true;
@@ -286,9 +289,10 @@ bool Tfrmedit_lc::loadmodification(const QString &number)
     m_start->setValue(r.start);
     m_end->setValue(r.end);
     m_drivers->edit()->setText(r.drivers);
-    m_deposit->setText(r.deposit.toString(0));
-    m_rentTotal->setText(r.rentTotal.toString(0));
-    m_received->setText(Money::fromVariant(r.received).toString(0));
+    // The amounts as stored: saving them unchanged writes nothing.
+    m_deposit->setText(r.deposit.exactText());
+    m_rentTotal->setText(r.rentTotal.exactText());
+    m_received->setText(Money::fromVariant(r.received).exactText());
     m_actualReturn->setValue(r.actualReturn);
     m_remark->setText(r.remark.trimmed());
     // What was received and when the vehicles came back are corrected only on a settled rental.
@@ -303,7 +307,14 @@ bool Tfrmedit_lc::loadmodification(const QString &number)
         m_customerBox->showRenter(*renter);
 
     (r.leaseType != QStringLiteral("单车租赁") ? m_multi : m_single)->setChecked(true);
-    appendVehicles(addcarbyplate({}, PlateList::join(r.plates), false).added);
+    // Every stored plate, also one no longer in the register (marked): saving writes the list
+    // shown, so none may be left out of it.
+    for (const QString &plate : r.plates) {
+        if (const std::optional<VehicleRow> vehicle = readVehicle(plate))
+            appendVehicles({*vehicle});
+        else
+            m_vehicles->appendRow({plate.trimmed(), QString(), unknownVehicleMark(), QString(), QString()});
+    }
 
     m_guarantorName->setText(r.guarantorName);
     m_guarantorDocument->setEditText(r.guarantorDocument);
@@ -454,6 +465,11 @@ bool Tfrmedit_lc::savemodification()
         m_tabs->setCurrentIndex(3);
         return false;
     }
+    // A period is checked as rental entry checks it; an emptied time keeps the stored one.
+    if (!m_start->isEmpty() && !m_end->isEmpty() && !periodAccepted(m_start, m_end)) {
+        m_tabs->setCurrentIndex(0);
+        return false;
+    }
     // The vehicles of a running rental carry its mark: it cannot be left without one.
     if (Modification::vehiclesOut(m_state) && m_vehicles->count() == 0) {
         Messages::error(Modification::noVehicleText());
@@ -462,8 +478,13 @@ bool Tfrmedit_lc::savemodification()
         return false;
     }
 
-    const auto amount = [](const QLineEdit *field) {
-        return field->text().trimmed().isEmpty() ? std::optional<Money>() : std::optional<Money>(Money::fromText(field->text()));
+    // An amount is written only when the operator changed it: one shown as loaded is left as
+    // stored.
+    const auto amount = [](const QLineEdit *field, Money loaded) {
+        if (field->text().trimmed().isEmpty())
+            return std::optional<Money>();
+        const Money typed = Money::fromText(field->text());
+        return typed == loaded ? std::optional<Money>() : std::optional<Money>(typed);
     };
     ModificationInput in;
     in.contractNumber = m_loaded;
@@ -472,10 +493,10 @@ bool Tfrmedit_lc::savemodification()
     in.drivers = m_drivers->edit()->text();
     in.start = m_start->value();
     in.end = m_end->value();
-    in.deposit = amount(m_deposit);
-    in.rentTotal = amount(m_rentTotal);
+    in.deposit = amount(m_deposit, m_read->deposit);
+    in.rentTotal = amount(m_rentTotal, m_read->rentTotal);
     if (m_received->isEnabled())
-        in.received = amount(m_received);
+        in.received = amount(m_received, Money::fromVariant(m_read->received));
     if (m_actualReturn->isEnabled())
         in.actualReturn = m_actualReturn->value();
     in.remark = m_remark->text();

@@ -51,6 +51,8 @@ public:
     void choosedrivers();
 
     QString loadedNumber() const { return m_loaded; }
+    // Shown beside a stored plate that is no longer in the vehicle register.
+    static QString unknownVehicleMark() { return QStringLiteral("车辆档案中已无此车"); }
     VehicleListPanel *vehicleList() const { return m_vehicles; }
     CustomerBox *customerBox() const { return m_customerBox; }
     QTabWidget *tabs() const { return m_tabs; }

@@ -220,8 +220,13 @@ bool Tfrmleasecar::isMember() const { return m_memberKind->isChecked(); }
 
 void Tfrmleasecar::fillBookingNumbers()
 {
+    const Result<QStringList> numbers = bookingNumbers();
+    if (!numbers) {
+        Messages::error(numbers.message());
+        return;
+    }
     m_booking->clear();
-    m_booking->addItems(bookingNumbers());
+    m_booking->addItems(numbers.value());
     m_booking->setCurrentIndex(-1);
     m_booking->setEditText(QString());
 }

@@ -363,7 +363,11 @@ void Tfrmleasecarfind::reprintreceipt()
     }
     const QString number = currentContract();
     if (state == QStringLiteral("挂帐")) {
-        previewVoucher(voucherSheet(number), this);
+        const Result<VoucherSheet> voucher = voucherSheet(number);
+        if (voucher)
+            previewVoucher(voucher.value(), this);
+        else
+            Messages::error(voucher.message());
         return;
     }
     ReceiptSheet sheet;

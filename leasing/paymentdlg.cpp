@@ -33,6 +33,10 @@ QPushButton *button(const QString &caption, const QString &name, QWidget *parent
     return FormParts::commandButton(caption, name, parent);
 }
 
+// What is proposed as received: the amount due, none when installments paid more than the
+// rent (nothing is received below 0).
+QString receivedProposal(Money due) { return (due < Money() ? Money() : due).toString(0); }
+
 } // namespace
 
 Tfrmpayment::Tfrmpayment(QWidget *parent) : QDialog(parent)
@@ -40,11 +44,17 @@ Tfrmpayment::Tfrmpayment(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("Tfrmpayment"));
     setWindowTitle(QStringLiteral("还车结算"));
     buildForm();
-    try {
-        m_pflag = Session::ini().readBool(QStringLiteral("SYS"), QStringLiteral("PFLAG"));
-        m_pfm = Session::ini().readFloat(QStringLiteral("SYS"), QStringLiteral("PFM"));
-    } catch (const FoundationError &) {
+    // Without the configuration no violation deposit is proposed, and the operator is told why.
+    const auto deposit = TIniIo::attempt([] {
+        return qMakePair(Session::ini().readBool(QStringLiteral("SYS"), QStringLiteral("PFLAG")),
+                         Session::ini().readFloat(QStringLiteral("SYS"), QStringLiteral("PFM")));
+    });
+    if (deposit.ok()) {
+        m_pflag = deposit->first;
+        m_pfm = deposit->second;
+    } else {
         m_pflag = false;
+        Messages::error(deposit.message());
     }
     m_depositCheck->setChecked(m_pflag);
     m_depositCheck->setEnabled(m_pflag);
@@ -192,7 +202,7 @@ bool Tfrmpayment::loadsettlement(const QString &number)
     recomputeDeposit();
     m_amountDue = unpaidRent(*rental);
     m_due->setText(m_amountDue.toString(0));
-    m_received->setText(m_amountDue.toString(0));
+    m_received->setText(receivedProposal(m_amountDue));
     recomputeWriteOff();
     setCommandsEnabled(true);
     m_print->setEnabled(false);
@@ -232,7 +242,7 @@ void Tfrmpayment::applyPenalties()
         return;
     m_amountDue = wholeYuan((unpaidRent(*m_rental) + total).toDouble());
     m_due->setText(m_amountDue.toString(0));
-    m_received->setText(m_amountDue.toString(0));
+    m_received->setText(receivedProposal(m_amountDue));
 }
 
 void Tfrmpayment::setreturnmileage(int row, const QString &text)
@@ -364,5 +374,10 @@ void Tfrmpayment::printsettlement()
         previewReceipt(sheet, this);
         return;
     }
-    previewVoucher(voucherSheet(m_contract), this);
+    const Result<VoucherSheet> voucher = voucherSheet(m_contract);
+    if (!voucher) {
+        Messages::error(voucher.message());
+        return;
+    }
+    previewVoucher(voucher.value(), this);
 }

@@ -3,6 +3,7 @@
 #include "helpers.h"
 #include "lookups.h"
 #include "money.h"
+#include "onaccount.h"
 #include "report/reportpreview.h"
 #include "settlement.h"
 
@@ -136,16 +137,23 @@ QString VoucherSheet::value(const QString &label) const
     return {};
 }
 
-VoucherSheet voucherSheet(const QString &contractNumber)
+Result<VoucherSheet> voucherSheet(const QString &contractNumber)
 {
+    const Result<std::optional<RentalRecord>> found = findRental(contractNumber);
+    if (!found)
+        return Outcome::refused(voucherFailedText(), found.cause());
+    if (!found.value())
+        return Outcome::refused(voucherMissingText());
     VoucherSheet sheet;
     sheet.contractNumber = contractNumber.trimmed();
     sheet.printDate = QDate::currentDate();
-    const std::optional<RentalRecord> rental = readRental(contractNumber);
-    const RentalRecord r = rental.value_or(RentalRecord());
-    const std::optional<RenterRow> renter = rental ? readRenter(RenterTable::isMemberKind(r.customerKind), r.customerNumber)
-                                                   : std::nullopt;
+    const RentalRecord &r = *found.value();
+    const std::optional<RenterRow> renter = readRenter(RenterTable::isMemberKind(r.customerKind), r.customerNumber);
     const RenterRow c = renter.value_or(RenterRow());
+    // What is owed beyond the deposit; a larger deposit is paid back, never a debt below 0.
+    const Money owed = OnAccount::outstanding(r);
+    const VoucherSheet::Pair debt = owed < Money() ? VoucherSheet::Pair{OnAccount::refundCaption(), OnAccount::refundText(-owed)}
+                                                   : VoucherSheet::Pair{QStringLiteral("拖欠租金"), owed.toString(1)};
     const VoucherSheet::Pair blank;
     sheet.lines = {
         {{QStringLiteral("合同号"), r.number}, {QStringLiteral("租赁模式"), r.mode},
@@ -156,7 +164,7 @@ VoucherSheet voucherSheet(const QString &contractNumber)
          {QStringLiteral("证   件"), c.document}, {QStringLiteral("联系电话"), c.phone}},
         {{QStringLiteral("已交押金"), r.deposit.toString(0)}, {QStringLiteral("还车时间"), LeasingText::minute(r.end)},
          {QStringLiteral("证件号码"), c.documentNumber}, blank},
-        {{QStringLiteral("拖欠租金"), (r.rentTotal - r.deposit).toString(1)}, {QStringLiteral("经手人"), r.handler},
+        {debt, {QStringLiteral("经手人"), r.handler},
          {QStringLiteral("电子邮箱"), c.email}, blank},
         {{QStringLiteral("预租车辆"), PlateList::shown(r.plates)}, {QStringLiteral("操作员"), r.operatorName}, blank, blank},
         {blank, blank, {QStringLiteral("客户签名"), QString()}, blank},
@@ -167,6 +175,7 @@ VoucherSheet voucherSheet(const QString &contractNumber)
 ReportDocument receiptReport(const ReceiptSheet &sheet)
 {
     ReportComposer composer(QStringLiteral("收据"));
+    composer.setSubject(sheet.contractNumber);
     composer.setFontFamily(ReportFonts::kai());
     composer.setPageHeader(QString());
     composer.setPageFooter(false);
@@ -185,6 +194,7 @@ ReportDocument receiptReport(const ReceiptSheet &sheet)
 ReportDocument voucherReport(const VoucherSheet &sheet)
 {
     ReportComposer composer(QStringLiteral("挂帐凭证"));
+    composer.setSubject(sheet.contractNumber);
     composer.setFontFamily(ReportFonts::song());
     // Narrow side margins: four columns hold a date and time, an identity number and a phone
     // number with extension at full size.

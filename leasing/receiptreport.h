@@ -5,6 +5,7 @@
 #include <QPair>
 #include <QString>
 
+#include "outcome.h"
 #include "report/report.h"
 
 class QWidget;
@@ -48,8 +49,12 @@ struct VoucherSheet
     QString value(const QString &label) const;
 };
 
-// The voucher of a rental on account, read from the rental row and its renter.
-VoucherSheet voucherSheet(const QString &contractNumber);
+// The voucher of a rental on account, read from the rental row and its renter; a rental that
+// cannot be read or is gone is refused with what failed, never an empty voucher. "拖欠租金" is
+// what is owed beyond the deposit; a larger deposit prints as "应退金额", the amount paid back.
+Result<VoucherSheet> voucherSheet(const QString &contractNumber);
+inline QString voucherFailedText() { return QStringLiteral("数据库发生异常，租赁信息读取失败，无法打印挂帐凭证！"); }
+inline QString voucherMissingText() { return QStringLiteral("该租赁合同已不存在，无法打印挂帐凭证！"); }
 
 // The receipt as a report in a regular script typeface: the rent half, and under a line the
 // deposit half when the deposit was taken.

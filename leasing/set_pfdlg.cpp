@@ -24,15 +24,15 @@ TfrmSet_PF::TfrmSet_PF(QWidget *parent)
     validator->setNotation(QDoubleValidator::StandardNotation);
     m_amount->setValidator(validator);
 
-    bool enabled = false;
-    double amount = -1.0;
-    try {
-        enabled = Session::ini().readBool(QStringLiteral("SYS"), QStringLiteral("PFLAG"));
-        amount = Session::ini().readFloat(QStringLiteral("SYS"), QStringLiteral("PFM"));
-    } catch (const FoundationError &) {
-    }
+    const auto stored = TIniIo::attempt([] {
+        return qMakePair(Session::ini().readBool(QStringLiteral("SYS"), QStringLiteral("PFLAG")),
+                         Session::ini().readFloat(QStringLiteral("SYS"), QStringLiteral("PFM")));
+    });
+    if (!stored.ok())
+        Messages::error(stored.message());
+    const bool enabled = stored.ok() && stored->first;
     m_enabled->setChecked(enabled);
-    m_amount->setText(QString::number(amount, 'g', 15));
+    m_amount->setText(stored.ok() ? QString::number(stored->second, 'g', 15) : QString());
     m_amount->setEnabled(enabled);
     connect(m_enabled, &QCheckBox::toggled, m_amount, &QLineEdit::setEnabled);
 
@@ -62,11 +62,13 @@ TfrmSet_PF::TfrmSet_PF(QWidget *parent)
 
 void TfrmSet_PF::savesetting()
 {
-    try {
-        Session::ini().writeBool(QStringLiteral("SYS"), QStringLiteral("PFLAG"), m_enabled->isChecked());
-        Session::ini().writeFloat(QStringLiteral("SYS"), QStringLiteral("PFM"), m_amount->text().trimmed().toDouble());
-    } catch (const FoundationError &e) {
-        Messages::error(e.message());
+    const Outcome written = TIniIo::attempt([this] {
+        Session::ini().writeStrings(QStringLiteral("SYS"),
+                                    {{QStringLiteral("PFLAG"), m_enabled->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
+                                     {QStringLiteral("PFM"), QString::number(m_amount->text().trimmed().toDouble(), 'g', 15)}});
+    });
+    if (!written.ok()) {
+        Messages::error(written.message());
         return;
     }
     Messages::information(QStringLiteral("设置成功!"));

@@ -168,14 +168,14 @@ bool PersonEntryForm::blacklistPasses()
     return false;
 }
 
-QVariant PersonEntryForm::store()
+Result<QVariant> PersonEntryForm::store()
 {
     if (!isEditing())
         return EntryForm::store();
     // A new number is carried into the person's rentals and bookings with the change.
-    const Outcome changed = PersonRecords(m_kind).change(key(), [this](QSqlDatabase db) { binder().update(db, key()); });
+    const Outcome changed = PersonRecords(m_kind).change(key(), binder().rowValues());
     if (!changed)
-        throw FoundationError(changed.message());
+        return changed;
     return key();
 }
 

@@ -31,7 +31,7 @@ public:
 
 protected:
     bool validate() override;
-    QVariant store() override;
+    Result<QVariant> store() override;
     void prepareNew() override;
     void afterLoad() override;
 

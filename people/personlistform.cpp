@@ -134,15 +134,18 @@ bool PersonListForm::deletionAllowed(const QVariant &)
     return true;
 }
 
-void PersonListForm::deleteRow(const QVariant &key)
+Outcome PersonListForm::deleteRow(const QVariant &key)
 {
     // The check is repeated with the delete, in one transaction, against rentals stored since.
     const Result<PersonRecords::DeletionBlock> removed = PersonRecords(m_kind).remove(key);
     if (!removed)
-        throw FoundationError(removed.cause());
-    if (removed.value() != PersonRecords::DeletionBlock::None)
-        throw FoundationError(removed.value() == PersonRecords::DeletionBlock::Rentals ? m_kind.rentalsBlockText
-                                                                                      : m_kind.bookingsBlockText);
+        return removed;
+    switch (removed.value()) {
+    case PersonRecords::DeletionBlock::Rentals: return Outcome::refused(m_kind.rentalsBlockText);
+    case PersonRecords::DeletionBlock::Bookings: return Outcome::refused(m_kind.bookingsBlockText);
+    case PersonRecords::DeletionBlock::None: break;
+    }
+    return Outcome();
 }
 
 void PersonListForm::convertToMember()

@@ -37,7 +37,7 @@ protected:
     virtual PersonEntryForm *newEntryForm();
     QDialog *createEntryForm(const QVariant &key) override;
     bool deletionAllowed(const QVariant &key) override;
-    void deleteRow(const QVariant &key) override;
+    Outcome deleteRow(const QVariant &key) override;
     void printRecords() override;
 
 private:

@@ -134,21 +134,20 @@ void TfrmLogin::prepare()
     m_name->addItems(OperatorLogin::operatorNames());
     m_name->setCurrentIndex(-1);
     m_name->clearEditText();
-    try {
-        m_openCard->setChecked(Session::ini().readBool(QStringLiteral("PORT"), QStringLiteral("OPENCARD")));
-    } catch (const FoundationError &) {
-        m_openCard->setChecked(false);
-    }
+    const Result<bool> openCard = TIniIo::attempt([] { return Session::ini().readBool(QStringLiteral("PORT"), QStringLiteral("OPENCARD")); });
+    // A missing configuration was told by the start already; a file that is there and cannot
+    // be read is told here.
+    if (!openCard.ok() && Session::ini().filePresent())
+        Messages::error(openCard.message());
+    m_openCard->setChecked(openCard.ok() && openCard.value());
     m_name->setFocus();
 }
 
 void TfrmLogin::openCardChanged(bool checked)
 {
-    try {
-        Session::ini().writeBool(QStringLiteral("PORT"), QStringLiteral("OPENCARD"), checked);
-    } catch (const FoundationError &e) {
-        Messages::error(e.message());
-    }
+    const Outcome written = TIniIo::attempt([checked] { Session::ini().writeBool(QStringLiteral("PORT"), QStringLiteral("OPENCARD"), checked); });
+    if (!written.ok())
+        Messages::error(written.message());
 }
 
 bool TfrmLogin::login()

@@ -29,8 +29,13 @@ int main(int argc, char *argv[])
     const QCommandLineOption password(QStringLiteral("password"), QStringLiteral("超级管理员的初始密码"), QStringLiteral("PW"));
     const QCommandLineOption server(QStringLiteral("server"), QStringLiteral("数据库服务器 HOST[:PORT]"), QStringLiteral("HOST"));
     const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("数据库服务器的用户名"), QStringLiteral("U"));
-    const QCommandLineOption dbPassword(QStringLiteral("db-password"), QStringLiteral("数据库服务器的密码"), QStringLiteral("PW"));
-    parser.addOptions({home, setup, password, server, user, dbPassword});
+    // The password on the command line is readable by every user of the machine; the file
+    // (or standard input) keeps it off.
+    const QCommandLineOption dbPassword(QStringLiteral("db-password"), QStringLiteral("数据库服务器的密码（其他用户可以看到命令行，请改用 --db-password-file）"),
+                                        QStringLiteral("PW"));
+    const QCommandLineOption dbPasswordFile(QStringLiteral("db-password-file"),
+                                            QStringLiteral("从文件的第一行读取数据库服务器的密码（“-”为标准输入）"), QStringLiteral("FILE"));
+    parser.addOptions({home, setup, password, server, user, dbPassword, dbPasswordFile});
     parser.process(app);
 
     if (parser.isSet(home))
@@ -46,6 +51,8 @@ int main(int argc, char *argv[])
         options.user = parser.value(user);
         options.dbPassword = parser.value(dbPassword);
         try {
+            if (parser.isSet(dbPasswordFile))
+                options.dbPassword = InstallationSetup::readPasswordFile(parser.value(dbPasswordFile));
             InstallationSetup::run(options, out);
         } catch (const FoundationError &e) {
             err << e.message() << Qt::endl;

@@ -5,6 +5,7 @@
 #include "inifile.h"
 #include "messages.h"
 #include "operatorlogin.h"
+#include "picture.h"
 #include "program.h"
 #include "session.h"
 #include "uisetup.h"
@@ -33,14 +34,9 @@ QString actionName(CommandPlace place, const QString &caption, const QString &gr
 }
 
 // One colour per group of the top bar, so that neighbouring groups are told apart.
-const QList<QColor> &topColours()
-{
-    static const QList<QColor> colours{QColor(0x2f, 0x6d, 0xb5), QColor(0x2e, 0x8b, 0x57), QColor(0x7b, 0x4f, 0xb0),
-                                       QColor(0xd0, 0x7a, 0x22)};
-    return colours;
-}
+const QList<QColor> &topColours() { return CommandIcon::groupColours(); }
 
-const QColor sideColour(0x1f, 0x8a, 0x9e);
+const QColor sideColour = CommandIcon::sideColour();
 
 QStringList dropDownGroups()
 {
@@ -210,15 +206,10 @@ void TfrmMain::runCommand(const QString &key)
 
 void TfrmMain::loadBackground()
 {
-    QString path;
-    try {
-        path = Session::ini().readString(QStringLiteral("PICPATH"), QStringLiteral("PATH"));
-    } catch (const FoundationError &) {
-        // Without a configuration the built-in picture is shown.
-    }
-    QPixmap picture;
-    if (!path.isEmpty())
-        picture.load(path);
+    // Without a configuration the built-in picture is shown.
+    const Result<QString> stored = TIniIo::attempt([] { return Session::ini().readString(QStringLiteral("PICPATH"), QStringLiteral("PATH")); });
+    const QString path = stored.ok() ? stored.value() : QString();
+    const QPixmap picture = QPixmap::fromImage(Picture::read(path));
     m_backdrop->setPicture(picture.isNull() ? Backdrop::builtIn() : picture);
 }
 
@@ -230,28 +221,26 @@ void TfrmMain::chooseBackground()
                                        QStringLiteral("图片文件 (*.jpg *.jpeg *.png *.bmp *.gif);;所有文件 (*)"));
     if (file.isEmpty())
         return;
-    const QPixmap picture(file);
+    const QPixmap picture = QPixmap::fromImage(Picture::read(file));
     if (picture.isNull()) {
         Messages::warning(QStringLiteral("该文件不是可以显示的图片，请您重新选择！"));
         return;
     }
     m_backdrop->setPicture(picture);
-    try {
-        Session::ini().writeString(QStringLiteral("PICPATH"), QStringLiteral("PATH"), QFileInfo(file).absoluteFilePath());
-    } catch (const FoundationError &e) {
-        Messages::error(e.message());
-    }
+    const QString kept = QFileInfo(file).absoluteFilePath();
+    if (const Outcome written = TIniIo::attempt([&kept] { Session::ini().writeString(QStringLiteral("PICPATH"), QStringLiteral("PATH"), kept); });
+        !written.ok())
+        Messages::error(written.message());
 }
 
 void TfrmMain::defaultBackground()
 {
-    try {
-        Session::ini().writeString(QStringLiteral("PICPATH"), QStringLiteral("PATH"), QString());
-    } catch (const FoundationError &e) {
-        Messages::error(e.message());
+    if (const Outcome written = TIniIo::attempt([] { Session::ini().writeString(QStringLiteral("PICPATH"), QStringLiteral("PATH"), QString()); });
+        !written.ok()) {
+        Messages::error(written.message());
         return;
     }
-    const QPixmap picture(Session::path(QStringLiteral("photo/main.jpg")));
+    const QPixmap picture = QPixmap::fromImage(Picture::read(Session::path(QStringLiteral("photo/main.jpg"))));
     if (picture.isNull())
         Messages::information(QStringLiteral("您的设置将在软件重新启动后生效！"));
     else

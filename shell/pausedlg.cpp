@@ -1,5 +1,6 @@
 #include "pausedlg.h"
 #include "backdrop.h"
+#include "formservice.h"
 #include "messages.h"
 #include "operators.h"
 
@@ -75,7 +76,7 @@ void TfrmPause::lock()
     Tfrmwakeup wakeup(parentWidget());
     hide();
     Messages::information(QStringLiteral("系统已经成功挂起，您可以放心离开！"), QStringLiteral("成功"));
-    wakeup.exec();
+    FormService::exec(&wakeup);
     accept();
 }
 

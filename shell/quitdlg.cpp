@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -69,8 +70,13 @@ void Tfrmquit::backupandexit()
         return;
     const QDate today = QDate::currentDate();
     const QString target = QDir(Session::path(QStringLiteral("backup"))).filePath(Maintenance::backupName(today));
+    // A backup made earlier today is replaced only when the operator says so.
+    if (QFileInfo::exists(target)
+        && !Messages::confirm(QStringLiteral("今天已经备份过，备份文件“%1”已经存在。\n要用现在的数据替换它吗？")
+                                  .arg(QDir::toNativeSeparators(target))))
+        return;
     QDir().mkpath(Session::path(QStringLiteral("backup")));
-    const Outcome backup = Maintenance::backupdata(*where, target, today);
+    const Outcome backup = Maintenance::backupdata(*where, target);
     if (!backup.ok()) {
         // Nothing is said to be saved that was not: the dialog stays and the program runs on.
         Messages::error(backup.message());
@@ -97,7 +103,7 @@ void backupdata(QWidget *parent)
     const auto where = location();
     if (!where)
         return;
-    const Outcome backup = Maintenance::backupdata(*where, target, today);
+    const Outcome backup = Maintenance::backupdata(*where, target);
     if (!backup.ok()) {
         Messages::error(backup.message());
         return;
@@ -113,7 +119,17 @@ void restoredata(QWidget *parent)
     const auto where = location();
     if (!where)
         return;
-    const Outcome restore = Maintenance::restoredata(*where, source, QDate::currentDate());
+    const QDate today = QDate::currentDate();
+    // A configuration of the other kind of database would switch the program over: only when
+    // the operator says so.
+    Maintenance::ConfigurationChoice choice = Maintenance::ConfigurationChoice::SameEngineOnly;
+    const Maintenance::ConfigurationCopy copy = Maintenance::configurationFor(*where, source, today);
+    if (copy.otherEngine
+        && Messages::confirm(QStringLiteral("备份中的配置文件“%1”使用的是%2，与现在的配置不同；还原它以后，程序将改用%2。\n"
+                                            "要一并还原这个配置文件吗？选择[否]只还原数据，配置文件保持原样。")
+                                 .arg(QDir::toNativeSeparators(copy.path), copy.engine)))
+        choice = Maintenance::ConfigurationChoice::Restore;
+    const Result<Maintenance::RestoreReport> restore = Maintenance::restoredata(*where, source, today, choice);
     if (!restore.ok()) {
         // A refused restore leaves the data as it was; the connection comes back for the next command.
         if (!Session::db().isOpen())
@@ -121,7 +137,11 @@ void restoredata(QWidget *parent)
         Messages::error(restore.message());
         return;
     }
-    Messages::information(QStringLiteral("数据还原成功，软件将自行关闭，请您重新启动软件！"));
+    // The data is replaced: the program ends, also when the configuration could not follow.
+    if (restore->configurationFault.isEmpty())
+        Messages::information(restore->text());
+    else
+        Messages::warning(restore->text());
     if (auto *main = qobject_cast<TfrmMain *>(parent))
         main->setExitAllowed(true);
     Program::end();

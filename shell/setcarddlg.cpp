@@ -50,21 +50,19 @@ int Tfrmsetcard::checkedPort() const
 void Tfrmsetcard::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    int port = 1;
-    try {
-        port = Session::ini().readInteger(QStringLiteral("PORT"), QStringLiteral("COMPOST"));
-    } catch (const FoundationError &) {
-    }
+    const Result<int> stored = TIniIo::attempt([] { return Session::ini().readInteger(QStringLiteral("PORT"), QStringLiteral("COMPOST")); });
+    if (!stored.ok())
+        Messages::error(stored.message());
+    const int port = stored.ok() ? stored.value() : 1;
     // A value outside COM1 to COM4 leaves COM1 checked.
     m_ports.at(port >= 1 && port <= 4 ? port - 1 : 0)->setChecked(true);
 }
 
 void Tfrmsetcard::save()
 {
-    try {
-        Session::ini().writeInteger(QStringLiteral("PORT"), QStringLiteral("COMPOST"), checkedPort());
-    } catch (const FoundationError &e) {
-        Messages::error(e.message());
+    const Outcome written = TIniIo::attempt([this] { Session::ini().writeInteger(QStringLiteral("PORT"), QStringLiteral("COMPOST"), checkedPort()); });
+    if (!written.ok()) {
+        Messages::error(written.message());
         return;
     }
     Messages::information(QStringLiteral("端口成功保存！"));

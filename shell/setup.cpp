@@ -2,6 +2,7 @@
 #include "backdrop.h"
 #include "connection.h"
 #include "inifile.h"
+#include "ownerfile.h"
 #include "provision.h"
 #include "secrets.h"
 #include "session.h"
@@ -28,6 +29,23 @@ QString InstallationSetup::presetPassword(const QString &given)
     if (!given.isEmpty())
         return given;
     return qEnvironmentVariable(qPrintable(passwordVariable()));
+}
+
+QString InstallationSetup::readPassword(QIODevice &in)
+{
+    QByteArray line = in.readLine();
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    return QString::fromUtf8(line);
+}
+
+QString InstallationSetup::readPasswordFile(const QString &file)
+{
+    QFile in(file);
+    const bool opened = file == QLatin1String("-") ? in.open(stdin, QIODevice::ReadOnly) : in.open(QIODevice::ReadOnly);
+    if (!opened)
+        throw FoundationError(QStringLiteral("无法读取密码文件：") + file);
+    return readPassword(in);
 }
 
 void InstallationSetup::run(const SetupOptions &options, QTextStream &out)
@@ -130,7 +148,10 @@ void InstallationSetup::writeConfiguration(const SetupOptions &options, const QS
         QStringLiteral("[PICPATH]"),
         QStringLiteral("PATH="),
     };
-    writeBytes(Connection::iniPath(), TIniIo::toGbk(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    // The initial password's hash and the protected server password: owner-only from the start.
+    const QString error = OwnerFile::write(Connection::iniPath(), TIniIo::toGbk(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    if (!error.isEmpty())
+        throw FoundationError(QStringLiteral("无法写入文件：") + Connection::iniPath());
 }
 
 void InstallationSetup::writeFiles()

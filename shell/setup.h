@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QIODevice;
 class QTextStream;
 
 // What the set-up step of a fresh installation is given.
@@ -15,8 +16,8 @@ struct SetupOptions
     QString catalog = QStringLiteral("car");
 };
 
-// Fills a program folder for a fresh installation: database/sysini.ini, the database with
-// every table and 超级管理员, backup/, photo/main.jpg and help.html. Refuses a folder that
+// Fills a program folder for a fresh installation: database/sysini.ini (readable by its owner
+// only), the database with every table and 超级管理员, backup/, photo/main.jpg and help.html. Refuses a folder that
 // already holds an installation. Throws FoundationError with the reason.
 class InstallationSetup
 {
@@ -25,6 +26,12 @@ public:
     static QString passwordVariable() { return QStringLiteral("DOVUVEZI_INITIAL_PASSWORD"); }
     // The password given, or the deployment's, or nothing.
     static QString presetPassword(const QString &given = QString());
+
+    // The server password as the first line of a file ("-": standard input), so that it never
+    // stands on the command line, which every user of the machine can read. Only the line
+    // ending is dropped. Throws FoundationError when the file cannot be read.
+    static QString readPasswordFile(const QString &file);
+    static QString readPassword(QIODevice &in);
 
     // Runs the step; a generated initial password is printed once to out.
     static void run(const SetupOptions &options, QTextStream &out);

@@ -1,4 +1,5 @@
 #include "userdlg.h"
+#include "commandicon.h"
 #include "messages.h"
 #include "session.h"
 
@@ -29,10 +30,11 @@ Tfrmuser::Tfrmuser(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("管理员设置"));
     auto *tools = new QToolBar(this);
     tools->setOrientation(Qt::Vertical);
-    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    CommandIcon::styleBar(tools);
     auto addAction = [&](const QString &caption, const QString &name, void (Tfrmuser::*slot)()) {
         QAction *action = tools->addAction(caption);
         action->setObjectName(name);
+        CommandIcon::decorate(action);
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
@@ -43,6 +45,7 @@ Tfrmuser::Tfrmuser(QWidget *parent) : QDialog(parent)
     m_cancel = addAction(QStringLiteral("取消"), QStringLiteral("cancelAction"), &Tfrmuser::cancel);
     QAction *quit = tools->addAction(QStringLiteral("退出"));
     quit->setObjectName(QStringLiteral("quitAction"));
+    CommandIcon::decorate(quit);
     connect(quit, &QAction::triggered, this, &QDialog::reject);
 
     m_fields = new QGroupBox(QStringLiteral("管理员设置"), this);
@@ -57,6 +60,8 @@ Tfrmuser::Tfrmuser(QWidget *parent) : QDialog(parent)
     m_operators = new QListWidget(this);
     m_operators->setObjectName(QStringLiteral("operatorList"));
     connect(m_operators, &QListWidget::currentRowChanged, this, &Tfrmuser::showCurrent);
+    // A click on the highlighted operator fills the fields again after 保存 or 取消 emptied them.
+    connect(m_operators, &QListWidget::itemClicked, this, &Tfrmuser::showCurrent);
 
     auto *rightsBox = new QGroupBox(QStringLiteral("权限类别"), this);
     m_rights = new QListWidget(rightsBox);
@@ -85,7 +90,7 @@ void Tfrmuser::showEvent(QShowEvent *event)
     setEditing(false);
 }
 
-void Tfrmuser::reload()
+void Tfrmuser::reload(bool showFirst)
 {
     const Result<QList<Operators::OperatorRow>> rows = Operators::list();
     if (!rows.ok()) {
@@ -99,7 +104,8 @@ void Tfrmuser::reload()
         m_operators->addItem(row.name);
     if (!m_rows.isEmpty())
         m_operators->setCurrentRow(0);
-    showCurrent();
+    if (showFirst)
+        showCurrent();
 }
 
 void Tfrmuser::showCurrent()
@@ -169,6 +175,13 @@ void Tfrmuser::modify()
 
 void Tfrmuser::remove()
 {
+    // While adding, the highlighted operator is not what the operator is working on: 删除
+    // discards the new entry and deletes nobody.
+    if (m_editing && m_mode == Mode::Add) {
+        if (Messages::confirm(QStringLiteral("您确信要删除该数据！")))
+            cancel();
+        return;
+    }
     const int row = m_operators->currentRow();
     if (m_rows.isEmpty() || row < 0) {
         Messages::warning(QStringLiteral("数据为空，没有可以删除的数据！"));
@@ -208,7 +221,7 @@ void Tfrmuser::saveoperator()
     const bool added = m_mode == Mode::Add;
     clearInputs();
     setEditing(false);
-    reload();
+    reload(false);
     Messages::information(added ? QStringLiteral("数据保存成功！") : QStringLiteral("数据修改成功！"));
 }
 
@@ -216,5 +229,4 @@ void Tfrmuser::cancel()
 {
     clearInputs();
     setEditing(false);
-    showCurrent();
 }

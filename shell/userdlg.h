@@ -27,7 +27,9 @@ protected:
 private:
     enum class Mode { Add, Modify };
 
-    void reload();
+    // Reloads the list with its first operator highlighted; showFirst also fills the fields
+    // and ticks from it (after 保存 they stay empty).
+    void reload(bool showFirst = true);
     void showCurrent();
     void setEditing(bool editing);
     void clearInputs();

@@ -118,16 +118,19 @@ Period Tfrmaccount::period() const
 
 bool Tfrmaccount::accountstatistics()
 {
-    const Result<AccountFigures> run = Accounts::accountstatistics(period());
+    const Period chosen = period();
+    const Result<AccountFigures> run = Accounts::accountstatistics(chosen);
     if (!run) {
         // None of this run's figures may be shown or printed: a missing sum would read as 0.
         clearFigures(QString());
         m_failed = true;
+        m_shownRange.reset();
         Messages::error(run.message());
         return false;
     }
     m_failed = false;
     showFigures(run.value());
+    m_shownRange = rangeOf(chosen);
     return true;
 }
 
@@ -148,14 +151,16 @@ void Tfrmaccount::clearFigures(const QString &text)
     m_chart->clearBars();
 }
 
-QString Tfrmaccount::rangeText() const
+QString Tfrmaccount::rangeOf(const Period &period) const
 {
     if (!m_periodParts.isEmpty())
         return m_periodParts.join(QString());
-    if (m_start->isEmpty() || m_end->isEmpty())
-        return QStringLiteral("全部历史记录");
-    return StatPeriod::dayText(m_start->value()) + QStringLiteral(" 至 ") + StatPeriod::dayText(m_end->value());
+    if (!period)
+        return QStringLiteral("所有历史记录");
+    return StatPeriod::dayText(period->first) + QStringLiteral(" 至 ") + StatPeriod::dayText(period->last);
 }
+
+QString Tfrmaccount::rangeText() const { return m_shownRange ? *m_shownRange : rangeOf(period()); }
 
 ReportDocument Tfrmaccount::report() const
 {

@@ -26,7 +26,8 @@ public:
     Period period() const;
     // "开始统计"; false when the sums failed (after the message).
     bool accountstatistics();
-    // "统计范围：" of the printout.
+    // "统计范围：" of the printout: the period of the figures shown (that of the last run, or
+    // before any run the one chosen now); "所有历史记录" unless both dates were filled.
     QString rangeText() const;
     // The one-page report from the figures on screen.
     ReportDocument report() const;
@@ -44,6 +45,7 @@ private:
     void buildForm();
     void showFigures(const AccountFigures &figures);
     void clearFigures(const QString &text);
+    QString rangeOf(const Period &period) const;
 
     QString m_command;
     DayRange m_fixed;
@@ -54,4 +56,5 @@ private:
     DateField *m_end = nullptr;
     StatChart *m_chart = nullptr;
     bool m_failed = false;
+    std::optional<QString> m_shownRange; // the range of the figures shown, once computed
 };

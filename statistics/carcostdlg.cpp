@@ -114,6 +114,11 @@ bool Tfrmcarcost::sumcarcosts()
         return false;
     }
     const Period period = StatPeriod::chosen(m_start->value(), m_end->value());
+    if (period && !period->isValid()) {
+        Messages::warning(QStringLiteral("开始日期不能晚于结束日期！"));
+        m_start->setFocus();
+        return false;
+    }
     const QString range = CarCosts::rangeText(period);
     const Result<QList<CarCosts::Row>> rows = CarCosts::rows(CarCosts::sumcarcosts(period, m_single->isChecked() ? plate : QString()));
     if (!rows) {

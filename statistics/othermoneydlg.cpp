@@ -176,6 +176,8 @@ Tfrmsoi::Tfrmsoi(QWidget *parent) : QDialog(parent)
     if (!remarks)
         Messages::error(remarks.message());
     else
+        m_loaded = remarks.value();
+    if (remarks)
         for (const QString &remark : remarks.value()) {
             m_table->insertRow(m_table->rowCount());
             m_table->setItem(m_table->rowCount() - 1, 0, new QTableWidgetItem(remark));
@@ -224,9 +226,12 @@ void Tfrmsoi::done(int result)
 {
     // Leaving the current cell takes a row still being typed as it stands.
     m_table->setCurrentItem(nullptr);
-    const Outcome stored = OtherMoney::replacePresetRemarks(remarks());
-    if (!stored)
-        Messages::error(stored.message());
+    // A list that could not be read is not written back.
+    if (m_loaded) {
+        const Outcome stored = OtherMoney::savePresetRemarks(*m_loaded, remarks());
+        if (!stored)
+            Messages::error(stored.message());
+    }
     QDialog::done(result);
 }
 

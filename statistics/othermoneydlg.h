@@ -3,6 +3,7 @@
 #include "listform.h"
 
 #include <QDialog>
+#include <optional>
 
 class DateField;
 class QComboBox;
@@ -51,6 +52,8 @@ protected:
 
 private:
     QTableWidget *m_table;
+    std::optional<QStringList> m_loaded; // the remarks as read; none when they could not be
+
 };
 
 // 额外收支记录: the entries, newest first. As 额外收支查询 it offers no 添加 and no 删除.

@@ -31,14 +31,15 @@ QStringList headings()
 {
     return {QStringLiteral("车牌号"), QStringLiteral("租金收入"), QStringLiteral("加油费用"), QStringLiteral("保养费用"),
         QStringLiteral("维修费用"), QStringLiteral("保险费用"), QStringLiteral("违章罚款"), QStringLiteral("事故自付"),
-        QStringLiteral("利润"), QStringLiteral("出租天数"), QStringLiteral("日均利润"), QStringLiteral("标记")};
+        QStringLiteral("额外支出"), QStringLiteral("利润"), QStringLiteral("出租天数"), QStringLiteral("日均利润"), QStringLiteral("标记")};
 }
 
 QStringList cells(const VehicleProfit::Row &r)
 {
     const std::optional<Money> perDay = r.profitPerDay();
     return {r.plate, amount(r.rent), amount(r.fuel), amount(r.servicing), amount(r.repair), amount(r.insurance), amount(r.fines),
-        amount(r.accidents), amount(r.profit()), QString::number(r.rentedDays(), 'f', 1), perDay ? amount(*perDay) : QString(),
+        amount(r.accidents), amount(r.extra), amount(r.profit()), QString::number(r.rentedDays(), 'f', 1),
+        perDay ? amount(*perDay) : QStringLiteral("—"),
         r.leastProfitable ? QStringLiteral("后十名") : QString()};
 }
 
@@ -101,8 +102,12 @@ Tfrmprofit::Tfrmprofit(QWidget *parent) : QDialog(parent)
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
 
+    auto *basis = named(new QLabel(VehicleProfit::rentBasisText(), this), QStringLiteral("basisText"));
+    basis->setWordWrap(true);
+
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(conditions);
+    layout->addWidget(basis);
     layout->addWidget(splitter, 1);
     resize(1180, 720);
     setRange(ThisMonth);
@@ -142,7 +147,7 @@ bool Tfrmprofit::sumprofits()
     }
     const DayRange period{m_start->value(), m_end->value()};
     if (!period.isValid()) {
-        Messages::warning(QStringLiteral("开始日期不能晚于结束日期!"));
+        Messages::warning(QStringLiteral("开始日期不能晚于结束日期！"));
         m_start->setFocus();
         return false;
     }
@@ -197,6 +202,7 @@ ReportDocument Tfrmprofit::report() const
     composer.addText(QStringLiteral("统计范围:") + StatPeriod::dayText(m_period.first) + QStringLiteral("至")
             + StatPeriod::dayText(m_period.last) + QStringLiteral("    标记“后十名”者为利润最低的车辆"),
         ReportTextStyle::of(9), QStringLiteral("range"));
+    composer.addText(VehicleProfit::rentBasisText(), ReportTextStyle::of(9), QStringLiteral("basis"));
     composer.addSpace(2);
     ReportTable table;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;

@@ -12,7 +12,8 @@ class StatChart;
 
 // 单车利润: each vehicle's rent less its costs over this month, this year or a chosen range,
 // most profitable first, the least profitable marked, with the totals, a chart of the best
-// and the worst, printed or exported to a spreadsheet.
+// and the worst, printed or exported to a spreadsheet. The form and the printout say on which
+// basis the rent is counted (that of the account statistics).
 class Tfrmprofit : public QDialog
 {
     Q_OBJECT
@@ -29,6 +30,7 @@ public:
         InsuranceColumn,
         FinesColumn,
         AccidentColumn,
+        ExtraColumn,
         ProfitColumn,
         DaysColumn,
         PerDayColumn,

@@ -227,37 +227,62 @@ bool RankingForm::rank()
     }
     const SqlStatement s = statement();
     const Result<QList<Rankings::Row>> top = Rankings::rows(m_description.subject, s, 10);
+    const Period ranked = period();
     if (!top || !m_grid->setStatement(s)) {
         m_grid->clearRows();
         m_chart->clearBars();
+        m_ranked = false;
         Messages::error(top ? Rankings::readFailedText() : top.message());
         return false;
     }
+    const QStringList labels = barLabels(m_description.subject, top.value());
+    const bool counts = m_description.subject == Rankings::Subject::Vehicles || order() == Rankings::Order::ByCount;
     QList<QPair<QString, double>> bars;
-    for (const Rankings::Row &r : top.value()) {
-        if (m_description.subject == Rankings::Subject::Vehicles)
-            bars.append({r.key, double(r.count)});
-        else if (order() == Rankings::Order::ByCount)
-            bars.append({r.name, double(r.count)});
-        else
-            bars.append({r.name, r.amount.toDouble()});
+    for (int i = 0; i < top->size(); ++i) {
+        const Rankings::Row &r = top->at(i);
+        bars.append({labels.at(i), counts ? double(r.count) : r.amount.toDouble()});
     }
-    m_chart->setBars(bars);
+    m_chart->setBars(bars, counts ? StatChart::Counts : StatChart::Amounts);
     m_ranked = true;
+    m_rankedRange = rangeOf(ranked);
     return true;
 }
 
-QString RankingForm::rangeText() const
+QStringList RankingForm::barLabels(Rankings::Subject subject, const QList<Rankings::Row> &rows)
+{
+    QStringList labels;
+    if (subject == Rankings::Subject::Vehicles) {
+        for (const Rankings::Row &r : rows)
+            labels << r.key;
+        return labels;
+    }
+    QHash<QString, int> names;
+    for (const Rankings::Row &r : rows)
+        ++names[r.name.trimmed()];
+    for (const Rankings::Row &r : rows) {
+        const QString name = r.name.trimmed();
+        if (name.isEmpty())
+            labels << r.key;
+        else if (names.value(name) > 1)
+            labels << name + QStringLiteral("\n(") + r.key + QLatin1Char(')');
+        else
+            labels << name;
+    }
+    return labels;
+}
+
+QString RankingForm::rangeOf(const Period &period) const
 {
     if (isWeek() || isMonth())
         return m_startLabel->text() + QStringLiteral("至") + m_endLabel->text();
-    const QString from = m_start->isEmpty() ? QString() : StatPeriod::dayText(m_start->value());
-    const QString to = m_end->isEmpty() ? QString() : StatPeriod::dayText(m_end->value());
-    const bool noRange = m_description.subject == Rankings::Subject::Vehicles ? from.isEmpty() && to.isEmpty() : from.isEmpty();
-    return noRange ? QStringLiteral("所有历史记录") : from + QStringLiteral(" 至 ") + to;
+    if (!period)
+        return QStringLiteral("所有历史记录");
+    return StatPeriod::dayText(period->first) + QStringLiteral(" 至 ") + StatPeriod::dayText(period->last);
 }
 
-ReportDocument RankingForm::report() const
+QString RankingForm::rangeText() const { return m_ranked ? m_rankedRange : rangeOf(period()); }
+
+Result<ReportDocument> RankingForm::report() const
 {
     const bool vehicles = m_description.subject == Rankings::Subject::Vehicles;
     ReportTable table;
@@ -270,13 +295,13 @@ ReportDocument RankingForm::report() const
                          {QStringLiteral("消费金额总计"), 0, right}};
     if (m_ranked) {
         const Result<QList<Rankings::Row>> all = Rankings::rows(m_description.subject, m_grid->statement());
-        if (all) {
-            for (const Rankings::Row &r : all.value()) {
-                if (vehicles)
-                    table.rows << QStringList{r.key, QString::number(r.count), QString::number(r.hours, 'f', 2), amountText(r.amount)};
-                else
-                    table.rows << QStringList{r.key, r.name, QString::number(r.count), amountText(r.amount)};
-            }
+        if (!all)
+            return Outcome::refused(all.message(), all.cause());
+        for (const Rankings::Row &r : all.value()) {
+            if (vehicles)
+                table.rows << QStringList{r.key, QString::number(r.count), QString::number(r.hours, 'f', 2), amountText(r.amount)};
+            else
+                table.rows << QStringList{r.key, r.name, QString::number(r.count), amountText(r.amount)};
         }
     }
     ReportComposer composer(m_description.title);
@@ -287,7 +312,15 @@ ReportDocument RankingForm::report() const
     return composer.finish();
 }
 
-void RankingForm::printReport() { ReportPreview::preview(report(), this); }
+void RankingForm::printReport()
+{
+    const Result<ReportDocument> printout = report();
+    if (!printout) {
+        Messages::error(printout.message());
+        return;
+    }
+    ReportPreview::preview(printout.value(), this);
+}
 
 Tfrmshowgrade::Tfrmshowgrade(QWidget *parent, const QString &mode)
     : RankingForm(parent, {Rankings::Subject::Vehicles, QStringLiteral("车辆租赁排名"), QStringLiteral("车辆租赁排名")}, mode)

@@ -41,10 +41,16 @@ public:
     Period period() const;
     // rankcars / rankmembers / rankwalkins ("开始统计"); false when stopped by a check or a failure.
     bool rank();
-    // "统计范围：" of the printout.
+    // "统计范围：" of the printout: the range of the last ranking run (what the list and the
+    // chart show), or before any run that of the period chosen now.
     QString rangeText() const;
-    // The printout of the current result.
-    ReportDocument report() const;
+    // The chart's labels of ranked rows: the plate, or the person's name; the number instead of
+    // an empty name, and under a name shared by another row of the chart, so that every row has
+    // a bar of its own.
+    static QStringList barLabels(Rankings::Subject subject, const QList<Rankings::Row> &rows);
+    // The printout of the current result, read again; a failed read is refused (never an empty
+    // printout).
+    Result<ReportDocument> report() const;
     void printReport();
 
     DataGrid *grid() const { return m_grid; }
@@ -55,6 +61,7 @@ private:
     void chooseAll();
     void chooseSingle();
     SqlStatement statement() const;
+    QString rangeOf(const Period &period) const;
     Rankings::Order order() const;
 
     Description m_description;
@@ -77,6 +84,7 @@ private:
     QPushButton *m_close = nullptr;
     QStyledItemDelegate *m_currency = nullptr;
     bool m_ranked = false;
+    QString m_rankedRange; // the range of the last run
 };
 
 // 车辆租赁排名: "本周租赁排名", "本月租赁排名", or the history mode.

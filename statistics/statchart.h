@@ -13,8 +13,13 @@ class StatChart : public QChartView
 public:
     StatChart(const QString &title, QWidget *parent = nullptr);
 
-    // Replaces the bars.
-    void setBars(const QList<QPair<QString, double>> &bars);
+    // What the bars measure: counts get an axis of whole numbers only.
+    enum Values { Amounts, Counts };
+
+    // Replaces the bars. Each bar keeps a category of its own: a label that repeats is told
+    // apart by a number ("张三 (2)"), an empty one is the bar's place; a line break in a label
+    // writes it on two lines.
+    void setBars(const QList<QPair<QString, double>> &bars, Values values = Amounts);
     void clearBars() { setBars({}); }
     // The bars shown, for tests.
     const QList<QPair<QString, double>> &bars() const { return m_bars; }

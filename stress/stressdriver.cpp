@@ -97,8 +97,10 @@ private:
 
     Outcome finish(bool onAccount)
     {
-        const QStringList open = openContractNumbers();
-        const QString *number = pick(open);
+        const Result<QStringList> open = openContractNumbers();
+        if (!open)
+            return open;
+        const QString *number = pick(open.value());
         if (!number)
             return Outcome::refused(QStringLiteral("(nothing to return)"));
         const Result<std::optional<RentalRecord>> found = findRental(*number);
@@ -134,8 +136,10 @@ private:
 
     Outcome payOff()
     {
-        const QStringList numbers = OnAccount::accountContractNumbers();
-        const QString *number = pick(numbers);
+        const Result<QStringList> numbers = OnAccount::accountContractNumbers();
+        if (!numbers)
+            return numbers;
+        const QString *number = pick(numbers.value());
         if (!number)
             return Outcome::refused(QStringLiteral("(nothing on account)"));
         const Result<std::optional<RentalRecord>> found = OnAccount::findAccount(*number);
@@ -168,8 +172,10 @@ private:
 
     Outcome cancel()
     {
-        const QStringList bookings = bookingNumbers();
-        const QString *number = pick(bookings);
+        const Result<QStringList> bookings = bookingNumbers();
+        if (!bookings)
+            return bookings;
+        const QString *number = pick(bookings.value());
         if (!number)
             return Outcome::refused(QStringLiteral("(no booking)"));
         return cancelbooking(*number, Session::operatorName());
@@ -177,8 +183,10 @@ private:
 
     Outcome takeOver()
     {
-        const QStringList bookings = bookingNumbers();
-        const QString *number = pick(bookings);
+        const Result<QStringList> bookings = bookingNumbers();
+        if (!bookings)
+            return bookings;
+        const QString *number = pick(bookings.value());
         if (!number)
             return Outcome::refused(QStringLiteral("(no booking)"));
         const std::optional<Booking> booking = readBooking(*number);
@@ -204,8 +212,10 @@ private:
 
     Outcome pay()
     {
-        const QStringList numbers = Installments::payableContractNumbers();
-        const QString *number = pick(numbers);
+        const Result<QStringList> numbers = Installments::payableContractNumbers();
+        if (!numbers)
+            return numbers;
+        const QString *number = pick(numbers.value());
         if (!number)
             return Outcome::refused(QStringLiteral("(nothing to pay)"));
         return Installments::payinstallment(*number, QDate::currentDate(), Money::fromUnits(qint64(1 + m_random.bounded(100)) * 10000));
@@ -238,8 +248,10 @@ private:
 
     Outcome renew()
     {
-        const QStringList numbers = Renewal::renewableNumbers();
-        const QString *number = pick(numbers);
+        const Result<QStringList> numbers = Renewal::renewableNumbers();
+        if (!numbers)
+            return numbers;
+        const QString *number = pick(numbers.value());
         if (!number)
             return Outcome::refused(QStringLiteral("(nothing to renew)"));
         const Result<std::optional<RentalRecord>> found = findRental(*number);
@@ -255,8 +267,10 @@ private:
     // Swaps one vehicle of a running rental for a free one.
     Outcome modify()
     {
-        const QStringList open = openContractNumbers();
-        const QString *number = pick(open);
+        const Result<QStringList> open = openContractNumbers();
+        if (!open)
+            return open;
+        const QString *number = pick(open.value());
         const QStringList free = column(QStringLiteral("select 车牌号 from 车辆档案 where 状态 = '待租'"));
         if (!number || free.isEmpty())
             return Outcome::refused(QStringLiteral("(nothing to modify)"));
@@ -278,8 +292,10 @@ private:
 
     Outcome deposit()
     {
-        const QStringList numbers = ViolationDeposits::openDepositNumbers();
-        const QString *number = pick(numbers);
+        const Result<QStringList> numbers = ViolationDeposits::openDepositNumbers();
+        if (!numbers)
+            return numbers;
+        const QString *number = pick(numbers.value());
         if (!number)
             return Outcome::refused(QStringLiteral("(no deposit)"));
         if (m_random.bounded(2) == 0)

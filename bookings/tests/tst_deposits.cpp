@@ -4,6 +4,7 @@
 #include "formservice.h"
 #include "messages.h"
 #include "mpfdlg.h"
+#include "otherworkstation.h"
 #include "settlement.h"
 #include "violationdeposits.h"
 
@@ -71,13 +72,13 @@ void TestDeposits::processedOnce()
 {
     ENGINE_DB(db);
     twoDeposits(db);
-    QCOMPARE(ViolationDeposits::openDepositNumbers(), (QStringList{second, first}));
+    QCOMPARE(ViolationDeposits::openDepositNumbers().value(), (QStringList{second, first}));
 
     QVERIFY(ViolationDeposits::refunddeposit(first, QDate(2024, 6, 1)).ok());
     QVERIFY(SqlRead::yes(depositValue(db, QStringLiteral("已处理"), first)));
     QCOMPARE(depositValue(db, QStringLiteral("扣除金额"), first).toDouble(), 0.0);
     QCOMPARE(SqlRead::date(depositValue(db, QStringLiteral("处理日期"), first)), QDate(2024, 6, 1));
-    QCOMPARE(ViolationDeposits::openDepositNumbers(), QStringList{second});
+    QCOMPARE(ViolationDeposits::openDepositNumbers().value(), QStringList{second});
 
     // A refunded deposit is not deducted or refunded again.
     QCOMPARE(ViolationDeposits::deductdeposit(first, QDate(2024, 6, 2), Money::fromDouble(100), QStringLiteral("超速")).message(),
@@ -126,6 +127,7 @@ void TestDeposits::processingForm()
 {
     ENGINE_DB(db);
     twoDeposits(db);
+    db.exec(QStringLiteral("update 违章押金 set 交纳金额 = ? where 合同编号 = ?"), {250.5, second});
     db.exec(QStringLiteral("insert into 违章 (违章) values ('超速')"));
     ScriptedMessages messages;
     Tfrm_dealPF form;
@@ -166,7 +168,10 @@ void TestDeposits::processingForm()
 
     // Deduct more than was paid: refused before asking.
     enterNumber(&form, second);
+    // The deposit as stored, and the whole of it proposed for a deduction.
+    QCOMPARE(text(&form, "paidAmount"), QStringLiteral("250.5"));
     form.chooseRefund(false);
+    QCOMPARE(text(&form, "amount"), QStringLiteral("250.5"));
     QVERIFY(child<QLineEdit>(&form, "amount")->isEnabled());
     QVERIFY(reason->isEnabled());
     reason->setEditText(QStringLiteral("超速"));
@@ -186,9 +191,12 @@ void TestDeposits::processingForm()
     QVERIFY(!form.processdeposit());
     QCOMPARE(messages.lastText(), QStringLiteral("当前所要扣除的押金金额为200!如果无误请点[Yes]继续?"));
     QVERIFY(!SqlRead::yes(depositValue(db, QStringLiteral("已处理"), second)));
+    // The whole deposit as proposed is not too high.
+    form.chooseRefund(false);
     messages.answers = {true, false};
     QVERIFY(form.processdeposit());
-    QCOMPARE(depositValue(db, QStringLiteral("扣除金额"), second).toDouble(), 200.0);
+    QCOMPARE(messages.texts().at(messages.texts().size() - 2), QStringLiteral("当前所要扣除的押金金额为250.5!如果无误请点[Yes]继续?"));
+    QCOMPARE(depositValue(db, QStringLiteral("扣除金额"), second).toDouble(), 250.5);
     QCOMPARE(depositValue(db, QStringLiteral("扣除原因"), second).toString(), QStringLiteral("超速"));
     QCOMPARE(form.result(), int(QDialog::Accepted));
 }
@@ -299,10 +307,10 @@ void TestDeposits::takenAtSettlementThenProcessed()
         input.operatorName = QStringLiteral("测试员");
         QVERIFY(Settlement::settlerental(input).ok());
     }
-    QCOMPARE(ViolationDeposits::openDepositNumbers(), (QStringList{second, first}));
+    QCOMPARE(ViolationDeposits::openDepositNumbers().value(), (QStringList{second, first}));
     QVERIFY(ViolationDeposits::refunddeposit(first, QDate::currentDate()).ok());
     QVERIFY(ViolationDeposits::deductdeposit(second, QDate::currentDate(), Money::fromDouble(150), QStringLiteral("超速")).ok());
-    QVERIFY(ViolationDeposits::openDepositNumbers().isEmpty());
+    QVERIFY(ViolationDeposits::openDepositNumbers().value().isEmpty());
     ScriptedMessages messages;
     Tfrm_MPF form;
     QCOMPARE(form.grid()->footerText(QStringLiteral("交纳金额")), QStringLiteral("押金总计: 600"));
@@ -327,14 +335,33 @@ void TestDeposits::reasonsEdited()
     grid->setCurrentCell(0, 0);
     QTest::keyClick(grid, Qt::Key_Delete);
     QVERIFY(editor.finish());
-    QCOMPARE(ViolationDeposits::reasons(), (QStringList{QStringLiteral("违停"), QStringLiteral("闯红灯")}));
+    QCOMPARE(ViolationDeposits::reasons().value(), (QStringList{QStringLiteral("违停"), QStringLiteral("闯红灯")}));
 
     // 取消 drops what was changed.
     Tfrmaddreasons cancelled;
     cancelled.grid()->setCurrentCell(0, 0);
     QTest::keyClick(cancelled.grid(), Qt::Key_Delete);
     QTest::mouseClick(child<QPushButton>(&cancelled, "cancelButton"), Qt::LeftButton);
-    QCOMPARE(ViolationDeposits::reasons().size(), 2);
+    QCOMPARE(ViolationDeposits::reasons().value().size(), 2);
+
+    // Only what the editor changed is written: a reason another workstation added while it
+    // was open stays.
+    OtherWorkstation other;
+    Tfrmaddreasons meanwhile;
+    QVERIFY(other.exec(QStringLiteral("insert into 违章 (违章) values ('逆行')")));
+    meanwhile.grid()->item(0, 0)->setText(QStringLiteral("超载"));
+    QVERIFY(meanwhile.finish());
+    QCOMPARE(ViolationDeposits::reasons().value(),
+             (QStringList{QStringLiteral("超载"), QStringLiteral("逆行"), QStringLiteral("闯红灯")}));
+
+    // A list that could not be read is said so and never written back.
+    db.exec(QStringLiteral("alter table 违章 rename to 违章旧"));
+    messages.clear();
+    Tfrmaddreasons unread;
+    QCOMPARE(messages.lastText(), ViolationDeposits::reasonsFailedText());
+    db.exec(QStringLiteral("alter table 违章旧 rename to 违章"));
+    QVERIFY(!unread.finish());
+    QCOMPARE(ViolationDeposits::reasons().value().size(), 3);
 
     // Chosen from the processing form, the editor opens and the list is read again.
     twoDeposits(db);

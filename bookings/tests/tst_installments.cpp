@@ -110,7 +110,7 @@ void TestInstallments::paymentStates()
         QCOMPARE(paymentCountOf(db, contract), 0);
     }
     // Only open and partly paid contracts are offered.
-    QCOMPARE(Installments::payableContractNumbers().contains(contract), refusal.isEmpty());
+    QCOMPARE(Installments::payableContractNumbers().value().contains(contract), refusal.isEmpty());
     QCOMPARE(Installments::payinstallment(QStringLiteral("2099010100001"), QDate::currentDate(), Money::fromDouble(1)).message(),
         Installments::notFoundText());
 }
@@ -138,16 +138,21 @@ void TestInstallments::editAndDeleteKeepReceivedTheSum()
     QCOMPARE(stateOf(db, contract), QStringLiteral("部分结算"));
     QVERIFY(installmentMarkOf(db, contract));
 
-    // A settled contract's payments cannot change, but can be deleted.
+    // A settled contract's payments, or those of one on account, can be neither changed nor
+    // deleted: its amounts and rankings were worked out from them.
     QVERIFY(Installments::payinstallment(contract, QDate(2024, 5, 5), Money::fromDouble(200)).ok());
-    db.exec(QStringLiteral("update 车辆出租 set 状态 = '已结算' where 合同号 = ?"), {contract});
     const QVariant last = paymentId(db, 200);
-    QCOMPARE(
-        Installments::editinstallment(last, QDate(2024, 5, 5), Money::fromDouble(50)).message(), Installments::editSettledText());
-    QCOMPARE(paymentsOf(db, contract), 200.0);
-    QVERIFY(Installments::deleteinstallment(last).ok());
-    QCOMPARE(paymentCountOf(db, contract), 0);
-    QCOMPARE(receivedOf(db, contract), 0.0);
+    for (const QString &state : {QStringLiteral("已结算"), QStringLiteral("挂帐")}) {
+        const bool settled = state == QStringLiteral("已结算");
+        db.exec(QStringLiteral("update 车辆出租 set 状态 = ? where 合同号 = ?"), {state, contract});
+        QCOMPARE(Installments::editinstallment(last, QDate(2024, 5, 5), Money::fromDouble(50)).message(),
+            settled ? Installments::editSettledText() : Installments::editOnAccountText());
+        QCOMPARE(Installments::deleteinstallment(last).message(),
+            settled ? Installments::deleteSettledText() : Installments::deleteOnAccountText());
+        QCOMPARE(paymentCountOf(db, contract), 1);
+        QCOMPARE(paymentsOf(db, contract), 200.0);
+        QCOMPARE(receivedOf(db, contract), 200.0);
+    }
 }
 
 void TestInstallments::paymentFormTakesPaymentAndPrints()
@@ -299,14 +304,20 @@ void TestInstallments::managementFormEditsAndDeletes()
     QCOMPARE(receivedOf(db, contract), 100.0);
     QCOMPARE(form.grid()->totalRows(), 1);
 
-    // A settled contract's payment is not changed.
+    // A settled contract's payment is neither changed nor deleted, and not asked about.
     db.exec(QStringLiteral("update 车辆出租 set 状态 = '已结算' where 合同号 = ?"), {contract});
     {
         ScriptedForms forms([](QDialog *) { return int(QDialog::Accepted); });
         form.action(ListForm::Edit)->trigger();
     }
     QCOMPARE(messages.lastText(), Installments::editSettledText());
+    messages.clear();
+    form.action(ListForm::Delete)->trigger();
+    QCOMPARE(messages.texts(), QStringList{Installments::deleteSettledText()});
+    QCOMPARE(messages.lastKind(), Messages::Warning);
+    QCOMPARE(paymentCountOf(db, contract), 1);
 
+    db.exec(QStringLiteral("update 车辆出租 set 状态 = '部分结算' where 合同号 = ?"), {contract});
     messages.answers = {true};
     form.action(ListForm::Delete)->trigger();
     QVERIFY(form.grid()->isEmpty());
@@ -387,6 +398,8 @@ void TestInstallments::paidInPartsThenSettled()
                  .toDouble(),
         650.0);
     QCOMPARE(receivedOf(db, contract), paymentsOf(db, contract));
+    // The contract keeps its rent, not the rest that was due at return.
+    QCOMPARE(db.scalar(QStringLiteral("select 租金总计 from 车辆出租 where 合同号 = ?"), {contract}).toDouble(), 1000.0);
     // Closed to payments now.
     QCOMPARE(Installments::payinstallment(contract, QDate::currentDate(), Money::fromDouble(1)).message(),
         Installments::settledText());

@@ -309,7 +309,7 @@ void TestPrelease::cancellationEffects()
     QCOMPARE(db.scalar(QStringLiteral("select 租赁模式 from 预租撤消")).toString(), QStringLiteral("日租"));
     // Rental entry can no longer load it.
     QVERIFY(!readBooking(QStringLiteral("2026010100007")).has_value());
-    QVERIFY(!bookingNumbers().contains(QStringLiteral("2026010100007")));
+    QVERIFY(!bookingNumbers().value().contains(QStringLiteral("2026010100007")));
 }
 
 void TestPrelease::cancellingAGoneBookingChangesNothing()
@@ -599,11 +599,13 @@ void TestPrelease::formBooksTwoVehiclesAndPrintsVoucher()
     QCOMPARE(text(&form, "rent"), QStringLiteral("560"));
     // Listed vehicles lock the mode and period.
     QVERIFY(!child<QComboBox>(&form, "rentMode")->isEnabled());
+    // A deposit with a fraction is stored and printed as typed, not rounded.
+    child<QLineEdit>(&form, "deposit")->setText(QStringLiteral("3000.5"));
     QVERIFY(form.bookvehicles());
     QCOMPARE(messages.lastText(), QStringLiteral("预租成功！"));
     QCOMPARE(form.bookingNumber(), today() + QStringLiteral("00001"));
     QCOMPARE(db.scalar(QStringLiteral("select 车牌号 from 车辆预租")).toString(), QStringLiteral("京A10001/京A10002/"));
-    QCOMPARE(db.scalar(QStringLiteral("select 押金 from 车辆预租")).toDouble(), 3000.0);
+    QCOMPARE(db.scalar(QStringLiteral("select 押金 from 车辆预租")).toDouble(), 3000.5);
     QVERIFY(!child<QPushButton>(&form, "okButton")->isEnabled());
     QVERIFY(child<QPushButton>(&form, "printButton")->isEnabled());
     QCOMPARE(child<QPushButton>(&form, "resetButton")->text(), QStringLiteral("继续"));
@@ -613,7 +615,7 @@ void TestPrelease::formBooksTwoVehiclesAndPrintsVoucher()
     const QStringList texts = voucher.texts();
     QVERIFY(texts.contains(QStringLiteral("预租凭据")));
     QVERIFY(texts.contains(QStringLiteral("京A10001、京A10002")));
-    QVERIFY(texts.contains(QStringLiteral("3000元")));
+    QVERIFY(texts.contains(QStringLiteral("3000.5元")));
     QVERIFY(texts.contains(QStringLiteral("王一")));
     QVERIFY(texts.contains(QStringLiteral("无"))); // no driver chosen
     const QList<ReportItem> barcodes = voucher.pages.first().ofKind(ReportItem::Barcode);

@@ -15,7 +15,13 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
+#include <QSqlField>
+#include <QSqlRecord>
 #include <QTableWidget>
 #include <QSqlQueryModel>
 #include <QTest>
@@ -35,12 +41,16 @@ private slots:
     void inspectionFormChecks();
     void inspectionFormConfirms_data() { EngineDb::addRows(); }
     void inspectionFormConfirms();
+    void inspectionFormReadOnlyWithoutVehicleRight_data() { EngineDb::addRows(); }
+    void inspectionFormReadOnlyWithoutVehicleRight();
     void leaseExpiryListShowsDetails_data() { EngineDb::addRows(); }
     void leaseExpiryListShowsDetails();
     void settingsForm_data() { EngineDb::addRows(); }
     void settingsForm();
     void startupReminders_data();
     void startupReminders();
+    void unreachableConfigurationKeepsFormsOpen_data();
+    void unreachableConfigurationKeepsFormsOpen();
 };
 
 namespace {
@@ -52,6 +62,16 @@ void writeWarn(const QString &key, const QString &value)
     if (value.isNull())
         return;
     Session::ini().writeString(QStringLiteral("WARN"), key, value);
+}
+
+// Gives the current operator the right to the vehicle register, or takes it away.
+void grantVehicleRight(bool granted)
+{
+    QSqlField field(QStringLiteral("车辆管理"), QMetaType(QMetaType::Bool));
+    field.setValue(granted);
+    QSqlRecord row;
+    row.append(field);
+    Session::currentOperator().row = row;
 }
 
 void addInspected(const EngineDb &db, const QString &plate, const QVariant &last, const QVariant &next)
@@ -144,6 +164,7 @@ void TestReminders::inspectionDueBoundaries()
 void TestReminders::confirmWritesDueAndNextDates()
 {
     ENGINE_DB(db);
+    grantVehicleRight(true);
     const QDate due = today.addDays(-10);
     addInspected(db, QStringLiteral("京C30001"), QDate(2025, 1, 1), due);
     addInspected(db, QStringLiteral("京C30002"), QVariant(), due);
@@ -172,6 +193,7 @@ void TestReminders::confirmWritesDueAndNextDates()
 void TestReminders::inspectionFormChecks()
 {
     ENGINE_DB(db);
+    grantVehicleRight(true);
     writeWarn(QStringLiteral("STD"), QStringLiteral("0"));
     ScriptedMessages messages;
     {
@@ -210,6 +232,7 @@ void TestReminders::inspectionFormChecks()
 void TestReminders::inspectionFormConfirms()
 {
     ENGINE_DB(db);
+    grantVehicleRight(true);
     writeWarn(QStringLiteral("STD"), QStringLiteral("3"));
     const QDate due = today.addDays(2);
     addInspected(db, QStringLiteral("京C30001"), QDate(2025, 3, 1), due);
@@ -217,6 +240,8 @@ void TestReminders::inspectionFormConfirms()
     ScriptedMessages messages;
     Tfrmwarnyc form;
     form.show();
+    QVERIFY(child<QPushButton>(&form, "okButton")->isEnabled());
+    QVERIFY(!child<QLabel>(&form, "readOnlyNote")->isVisible());
     form.setTicked(0, true);
     form.editor()->setValue(QDate(2027, 6, 30));
     const ReportDocument report = form.inspectionReport();
@@ -228,6 +253,37 @@ void TestReminders::inspectionFormConfirms()
     QCOMPARE(SqlRead::date(db.scalar(QStringLiteral("select 上次验车 from 车辆档案 where 车牌号 = '京C30001'"))), due);
     QCOMPARE(SqlRead::date(db.scalar(QStringLiteral("select 下次验车 from 车辆档案 where 车牌号 = '京C30001'"))), QDate(2027, 6, 30));
     QCOMPARE(SqlRead::date(db.scalar(QStringLiteral("select 上次验车 from 车辆档案 where 车牌号 = '京C30002'"))), QDate(2025, 3, 1));
+}
+
+void TestReminders::inspectionFormReadOnlyWithoutVehicleRight()
+{
+    ENGINE_DB(db);
+    grantVehicleRight(false);
+    writeWarn(QStringLiteral("STD"), QStringLiteral("3"));
+    const QDate due = today.addDays(1);
+    addInspected(db, QStringLiteral("京C30001"), QDate(2025, 3, 1), due);
+    ScriptedMessages messages;
+    Tfrmwarnyc form;
+    form.show();
+    // The vehicles due are shown, but nothing offers to record an inspection.
+    QCOMPARE(form.table()->rowCount(), 1);
+    QCOMPARE(form.table()->item(0, Tfrmwarnyc::PlateColumn)->text(), QStringLiteral("京C30001"));
+    QVERIFY(!(form.table()->item(0, Tfrmwarnyc::TickColumn)->flags() & Qt::ItemIsUserCheckable));
+    QVERIFY(!child<QPushButton>(&form, "okButton")->isEnabled());
+    QVERIFY(child<QLabel>(&form, "readOnlyNote")->isVisible());
+    form.setTicked(0, true);
+    QVERIFY(!form.isTicked(0));
+    QVERIFY(!form.editor()->isVisible());
+    QVERIFY(!form.confirminspections());
+    QCOMPARE(messages.lastText(), ReminderText::noRight());
+    QVERIFY(form.isVisible());
+    // The operation refuses too, whoever calls it.
+    const Outcome refused = confirminspections({InspectionRow{QStringLiteral("京C30001"), QDate(2025, 3, 1), due, today.addYears(1)}});
+    QCOMPARE(refused.message(), ReminderText::noRight());
+    QCOMPARE(SqlRead::date(db.scalar(QStringLiteral("select 下次验车 from 车辆档案 where 车牌号 = '京C30001'"))), due);
+    QCOMPARE(SqlRead::date(db.scalar(QStringLiteral("select 上次验车 from 车辆档案 where 车牌号 = '京C30001'"))), QDate(2025, 3, 1));
+    // Printing the list stays open to him.
+    QVERIFY(form.inspectionReport().texts().contains(QStringLiteral("京C30001")));
 }
 
 void TestReminders::leaseExpiryListShowsDetails()
@@ -277,7 +333,9 @@ void TestReminders::settingsForm()
         QVERIFY(form.savewarnsettings());
         QCOMPARE(messages.lastText(), QStringLiteral("设置成功！"));
     }
-    const WarnSettings s = WarnSettings::read(Session::ini());
+    const Result<WarnSettings> read = WarnSettings::read(Session::ini());
+    QVERIFY(read.ok());
+    const WarnSettings &s = read.value();
     QCOMPARE(s.rentalDays, 3);
     QCOMPARE(s.inspectionDays, 15);
     QVERIFY(!s.rentalAtStart);
@@ -331,6 +389,85 @@ void TestReminders::startupReminders()
     reminders(&parent);
     QCOMPARE(forms, opened);
     QCOMPARE(messages.texts(), said);
+}
+
+void TestReminders::unreachableConfigurationKeepsFormsOpen_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("place"); // what stands where the configuration should be
+    QTest::addColumn<bool>("readable");
+    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()}) {
+        const QByteArray e = engine.toUtf8() + ' ';
+        QTest::newRow(e + "file gone") << engine << QStringLiteral("gone") << false;
+        QTest::newRow(e + "a folder in its place") << engine << QStringLiteral("folder") << false;
+        // Readable, but no file can be written beside it.
+        QTest::newRow(e + "read-only place") << engine << QStringLiteral("/proc/version") << true;
+    }
+}
+
+void TestReminders::unreachableConfigurationKeepsFormsOpen()
+{
+    ENGINE_DB(db);
+    QFETCH(QString, place);
+    QFETCH(bool, readable);
+    const QString path = Session::ini().IniFilePath();
+    if (place.startsWith(QLatin1Char('/'))) {
+        if (!QFileInfo(place).isFile())
+            QSKIP("this system has no read-only file to stand for the configuration");
+        Session::ini().setIniFilePath(place);
+    } else {
+        QVERIFY(QFile::remove(path));
+        if (place == QStringLiteral("folder"))
+            QVERIFY(QDir().mkpath(path));
+    }
+    const QDateTime end(today.addDays(-2), QTime(10, 0));
+    addRental(db, QStringLiteral("2026010100001"), QStringLiteral("00001"), QStringLiteral("京A10001/"), end.addDays(-3), end, 300);
+    addInspected(db, QStringLiteral("京C30001"), QVariant(), today);
+    grantVehicleRight(true);
+    ScriptedMessages messages;
+    const auto saidError = [&messages] {
+        const bool said = !messages.shown.isEmpty() && messages.lastKind() == Messages::Error;
+        messages.clear();
+        return said;
+    };
+
+    // The settings form says what is wrong, keeps what was typed and stays open.
+    Tfrmwarnset settings;
+    settings.show();
+    QCOMPARE(saidError(), !readable);
+    child<QLineEdit>(&settings, "rentalDays")->setText(QStringLiteral("3"));
+    child<QLineEdit>(&settings, "inspectionDays")->setText(QStringLiteral("15"));
+    child<QPushButton>(&settings, "saveButton")->click();
+    QVERIFY(saidError());
+    QVERIFY(settings.isVisible());
+    QCOMPARE(settings.result(), int(QDialog::Rejected));
+    QCOMPARE(text(&settings, "rentalDays"), QStringLiteral("3"));
+
+    if (readable)
+        return; // the reminders read it as an empty configuration
+    // The reminders and their forms say it too, and open nothing.
+    QVERIFY(!leaseDueCheck());
+    QVERIFY(saidError());
+    QVERIFY(!inspectionDueCheck());
+    QVERIFY(saidError());
+    Tfrmoutlimit list;
+    QVERIFY(saidError());
+    QCOMPARE(list.grid()->totalRows(), 0);
+    Tfrmwarnyc inspections;
+    QVERIFY(saidError());
+    QCOMPARE(inspections.table()->rowCount(), 0);
+    registerBookingsCommands();
+    QStringList opened;
+    ScriptedForms scripted([&](QDialog *dialog) {
+        opened << dialog->objectName();
+        return int(QDialog::Rejected);
+    });
+    QWidget parent;
+    Commands::find(QStringLiteral("__startup_reminders"))(&parent);
+    QVERIFY(saidError());
+    Commands::find(QStringLiteral("验车到期提醒"))(&parent);
+    QVERIFY(saidError());
+    QVERIFY(opened.isEmpty());
 }
 
 QTEST_MAIN(TestReminders)

@@ -1,4 +1,5 @@
 #include "installments.h"
+#include "settlement.h"
 #include "session.h"
 #include "transaction.h"
 
@@ -56,19 +57,20 @@ QString notFoundText() { return QStringLiteral("没有查询到拥有该编号�
 QString settledText() { return QStringLiteral("该合同记录已经全部结算！"); }
 QString editSettledText() { return QStringLiteral("该数据所属合同已经还车结算，不能修改！"); }
 QString failedText() { return QStringLiteral("数据库发生异常导致操作失败！"); }
+QString deleteSettledText() { return QStringLiteral("该数据所属合同已经还车结算，不能删除！"); }
+QString editOnAccountText() { return QStringLiteral("该数据所属合同已经还车挂帐，不能修改！"); }
+QString deleteOnAccountText() { return QStringLiteral("该数据所属合同已经还车挂帐，不能删除！"); }
 
-QStringList payableContractNumbers()
+QString closedRefusal(const QString &state, bool deleting)
 {
-    QStringList numbers;
-    QSqlQuery query(Session::db());
-    query.prepare(QStringLiteral("select 合同号 from 车辆出租 where 状态 = :open or 状态 = :part order by 合同号"));
-    query.bindValue(QStringLiteral(":open"), open);
-    query.bindValue(QStringLiteral(":part"), part);
-    if (query.exec())
-        while (query.next())
-            numbers << query.value(0).toString().trimmed();
-    return numbers;
+    if (state.trimmed() == settled)
+        return deleting ? deleteSettledText() : editSettledText();
+    if (state.trimmed() == onAccount)
+        return deleting ? deleteOnAccountText() : editOnAccountText();
+    return {};
 }
+
+Result<QStringList> payableContractNumbers() { return openContractNumbers(); }
 
 Result<InstallmentFigures> figures(const QString &contractNumber, Money rentTotal)
 {
@@ -148,8 +150,8 @@ Outcome editinstallment(const QVariant &id, const QDate &day, Money amount)
     return Transaction::run(failedText(), [&](Transaction &t) {
         t.lockCounter();
         const auto [number, state] = contractOfPayment(t, id);
-        if (state == settled)
-            t.refuse(editSettledText());
+        if (const QString refusal = closedRefusal(state, false); !refusal.isEmpty())
+            t.refuse(refusal);
         QSqlQuery &update = t.prepare(QStringLiteral("update 分期结算 set 结算日期 = :day, 结算金额 = :amount where id = :id"));
         update.bindValue(QStringLiteral(":day"), Session::bast().dateValue(day));
         update.bindValue(QStringLiteral(":amount"), amount.toVariant());
@@ -163,7 +165,9 @@ Outcome deleteinstallment(const QVariant &id)
 {
     return Transaction::run(QStringLiteral("数据库发生异常，删除失败！"), [&](Transaction &t) {
         t.lockCounter();
-        const QString number = contractOfPayment(t, id).first;
+        const auto [number, state] = contractOfPayment(t, id);
+        if (const QString refusal = closedRefusal(state, true); !refusal.isEmpty())
+            t.refuse(refusal);
         QSqlQuery &remove = t.prepare(QStringLiteral("delete from 分期结算 where id = :id"));
         remove.bindValue(QStringLiteral(":id"), id);
         t.exec(remove);

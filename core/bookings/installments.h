@@ -26,7 +26,8 @@ namespace Installments {
 
 // The contracts a payment can be taken on: "未结算" and "部分结算", in number order. A rental
 // on account was returned already and is paid off in on-account settlement instead.
-QStringList payableContractNumbers();
+// A failed read is refused.
+Result<QStringList> payableContractNumbers();
 
 // The figures of a contract whose rent total is rentTotal.
 Result<InstallmentFigures> figures(const QString &contractNumber, Money rentTotal);
@@ -36,12 +37,17 @@ Result<InstallmentFigures> figures(const QString &contractNumber, Money rentTota
 // contract or one on account is refused.
 Outcome payinstallment(const QString &contractNumber, const QDate &day, Money amount);
 
-// Changes one payment (not of a settled contract); the contract's 实收金额 becomes the sum
-// of its payments.
+// Why a payment of a contract in this state can be neither changed nor deleted: the contract
+// was settled or returned on account, and its amounts and rankings were worked out from what
+// was paid. Empty when it can.
+QString closedRefusal(const QString &state, bool deleting);
+
+// Changes one payment (not of a settled contract or one on account); the contract's 实收金额
+// becomes the sum of its payments.
 Outcome editinstallment(const QVariant &id, const QDate &day, Money amount);
 
-// Deletes one payment, whatever the contract's state; 实收金额 becomes the sum of the
-// payments left. The installment mark stays.
+// Deletes one payment (not of a settled contract or one on account); 实收金额 becomes the sum
+// of the payments left. The installment mark stays.
 Outcome deleteinstallment(const QVariant &id);
 
 // The state of the contract a payment belongs to; empty when there is none.
@@ -57,6 +63,9 @@ QString searchJoin();
 QString notFoundText();
 QString settledText();
 QString editSettledText();
+QString deleteSettledText();
+QString editOnAccountText();
+QString deleteOnAccountText();
 QString failedText();
 
 } // namespace Installments

@@ -17,16 +17,18 @@ namespace OnAccount {
 QString notFoundText() { return QStringLiteral("没有查询到拥有该编号的挂帐租车合同，请您核对合同号是否输入正确！"); }
 QString payoffFailedText() { return QStringLiteral("结算失败！重新输入合同号！"); }
 QString failedText() { return QStringLiteral("数据库发生异常导致操作失败！"); }
+QString remarkFailedText() { return QStringLiteral("数据库发生异常，备注读取失败！"); }
 
-QStringList accountContractNumbers()
+Result<QStringList> accountContractNumbers()
 {
     QStringList numbers;
     QSqlQuery query(Session::db());
     query.prepare(QStringLiteral("select 合同号 from 车辆出租 where 状态 = :state order by 合同号"));
     query.bindValue(QStringLiteral(":state"), onAccount);
-    if (query.exec())
-        while (query.next())
-            numbers << query.value(0).toString().trimmed();
+    if (!query.exec())
+        return Outcome::refused(numbersFailedText(), query.lastError().text());
+    while (query.next())
+        numbers << query.value(0).toString().trimmed();
     return numbers;
 }
 
@@ -40,9 +42,38 @@ Result<std::optional<RentalRecord>> findAccount(const QString &number)
     return found;
 }
 
+Money outstanding(const RentalRecord &rental)
+{
+    return rental.rentTotal - Money::fromVariant(rental.received) - rental.deposit;
+}
+
+QString refundText(Money amount)
+{
+    const QString twoDecimals = amount.toString(2);
+    return Money::fromText(twoDecimals) == amount ? twoDecimals : amount.exactText();
+}
+
 AccountProposal propose(const RentalRecord &rental)
 {
-    return {(rental.rentTotal - rental.deposit).toString(0), QStringLiteral("0"), rental.rentTotal.toString(0)};
+    AccountProposal p;
+    const Money owed = outstanding(rental);
+    p.refund = owed < Money();
+    p.continued = p.refund ? refundText(-owed) : owed.exactText();
+    p.writeOff = QStringLiteral("0");
+    // Installments already paid are never proposed away.
+    const Money paid = Money::fromVariant(rental.received);
+    p.received = (paid > rental.rentTotal ? paid : rental.rentTotal).exactText();
+    return p;
+}
+
+Result<QString> accountRemark(const QString &number)
+{
+    QSqlQuery query(Session::db());
+    query.prepare(QStringLiteral("select 备注 from 车辆出租 where 合同号 = :n"));
+    query.bindValue(QStringLiteral(":n"), number.trimmed());
+    if (!query.exec())
+        return Outcome::refused(remarkFailedText(), query.lastError().text());
+    return query.next() ? query.value(0).toString().trimmed() : QString();
 }
 
 Field invalidField(const AccountPayoff &payoff)
@@ -50,10 +81,9 @@ Field invalidField(const AccountPayoff &payoff)
     const QList<QPair<Field, QString>> amounts{
         {Field::Continued, payoff.continued}, {Field::WriteOff, payoff.writeOff}, {Field::Received, payoff.received}};
     for (const auto &[field, text] : amounts) {
+        // Nothing is owed, written off or received below 0: what is paid back is a refund.
         const Result<Money> amount = typedAmount(text, {});
-        // Nothing is written off or received below 0; what is still to pay is, when the deposit
-        // exceeds the rent.
-        if (!amount || (field != Field::Continued && amount.value() < Money()))
+        if (!amount || amount.value() < Money())
             return field;
     }
     return Field::None;
@@ -79,7 +109,8 @@ Outcome payoffaccount(const AccountPayoff &payoff)
     const Field invalid = invalidField(payoff);
     if (invalid != Field::None)
         return Outcome::refused(invalidText(invalid));
-    const Money continued = typedAmount(payoff.continued, {}).value();
+    const Money typedContinued = typedAmount(payoff.continued, {}).value();
+    const Money continued = payoff.refund ? -typedContinued : typedContinued;
     const Money writeOff = typedAmount(payoff.writeOff, {}).value();
     const Money received = typedAmount(payoff.received, {}).value();
     const QString number = payoff.contractNumber.trimmed();
@@ -119,12 +150,14 @@ Outcome payoffaccount(const AccountPayoff &payoff)
             const Money paidBefore = before.next() ? Money::fromVariant(before.value(0)) : Money();
             if (received < paidBefore)
                 t.refuse(QStringLiteral("实收金额不能少于已经分期付款的%1元，请您重新填写！").arg(paidBefore.toString(2)));
-            QSqlQuery &insert
-                = t.prepare(QStringLiteral("insert into 分期结算 (关联合同, 结算日期, 结算金额) values (:n, :day, :amount)"));
-            insert.bindValue(QStringLiteral(":n"), number);
-            insert.bindValue(QStringLiteral(":day"), bast.dateValue(QDate::currentDate()));
-            insert.bindValue(QStringLiteral(":amount"), (received - paidBefore).toVariant());
-            t.exec(insert);
+            if (received > paidBefore) {
+                QSqlQuery &insert
+                    = t.prepare(QStringLiteral("insert into 分期结算 (关联合同, 结算日期, 结算金额) values (:n, :day, :amount)"));
+                insert.bindValue(QStringLiteral(":n"), number);
+                insert.bindValue(QStringLiteral(":day"), bast.dateValue(QDate::currentDate()));
+                insert.bindValue(QStringLiteral(":amount"), (received - paidBefore).toVariant());
+                t.exec(insert);
+            }
         }
     });
 }

@@ -13,22 +13,27 @@ const QString section = QStringLiteral("WARN");
 
 } // namespace
 
-WarnSettings WarnSettings::read(const TIniIo &ini)
+Result<WarnSettings> WarnSettings::read(const TIniIo &ini)
 {
-    WarnSettings s;
-    s.rentalDays = ini.readInteger(section, QStringLiteral("SRD"));
-    s.inspectionDays = ini.readInteger(section, QStringLiteral("STD"));
-    s.rentalAtStart = ini.readBool(section, QStringLiteral("SRW"));
-    s.inspectionAtStart = ini.readBool(section, QStringLiteral("STW"));
-    return s;
+    return TIniIo::attempt([&ini] {
+        WarnSettings s;
+        s.rentalDays = ini.readInteger(section, QStringLiteral("SRD"));
+        s.inspectionDays = ini.readInteger(section, QStringLiteral("STD"));
+        s.rentalAtStart = ini.readBool(section, QStringLiteral("SRW"));
+        s.inspectionAtStart = ini.readBool(section, QStringLiteral("STW"));
+        return s;
+    });
 }
 
-void WarnSettings::write(TIniIo &ini) const
+Outcome WarnSettings::write(TIniIo &ini) const
 {
-    ini.writeBool(section, QStringLiteral("SRW"), rentalAtStart);
-    ini.writeBool(section, QStringLiteral("STW"), inspectionAtStart);
-    ini.writeInteger(section, QStringLiteral("SRD"), rentalDays);
-    ini.writeInteger(section, QStringLiteral("STD"), inspectionDays);
+    const auto yesNo = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+    return TIniIo::attempt([&] {
+        ini.writeStrings(section, {{QStringLiteral("SRW"), yesNo(rentalAtStart)},
+                                   {QStringLiteral("STW"), yesNo(inspectionAtStart)},
+                                   {QStringLiteral("SRD"), QString::number(rentalDays)},
+                                   {QStringLiteral("STD"), QString::number(inspectionDays)}});
+    });
 }
 
 QDateTime leaseDueLimit(int rentalDays, const QDate &today)
@@ -81,8 +86,12 @@ Result<qlonglong> inspectionduecheck(int inspectionDays, const QDate &today)
     return query.value(0).toLongLong();
 }
 
+bool mayRecordInspections() { return Session::granted(QStringLiteral("车辆管理")); }
+
 Outcome confirminspections(const QList<InspectionRow> &rows)
 {
+    if (!mayRecordInspections())
+        return Outcome::refused(ReminderText::noRight());
     for (const InspectionRow &row : rows)
         if (!row.next.isValid())
             return Outcome::refused(ReminderText::needNextDate());

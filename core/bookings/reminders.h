@@ -11,7 +11,8 @@
 class TIniIo;
 
 // The reminder settings of section WARN: thresholds in days (−1 when missing) and whether each
-// reminder shows itself when the program starts.
+// reminder shows itself when the program starts. A configuration that cannot be read or
+// written is refused with the file's message.
 struct WarnSettings
 {
     int rentalDays = -1;     // SRD
@@ -19,8 +20,9 @@ struct WarnSettings
     bool rentalAtStart = false;     // SRW
     bool inspectionAtStart = false; // STW
 
-    static WarnSettings read(const TIniIo &ini);
-    void write(TIniIo &ini) const;
+    static Result<WarnSettings> read(const TIniIo &ini);
+    // All four keys in one rewrite of the file.
+    Outcome write(TIniIo &ini) const;
 };
 
 // A rental is due once its agreed return lies at or before the start of the day `rentalDays`
@@ -45,8 +47,12 @@ struct InspectionRow
 Result<QList<InspectionRow>> dueInspections(int inspectionDays, const QDate &today = QDate::currentDate());
 Result<qlonglong> inspectionduecheck(int inspectionDays, const QDate &today = QDate::currentDate());
 
+// Whether the logged-in operator may record inspections: they write the vehicle register.
+bool mayRecordInspections();
+
 // Records the inspections of the given rows in one transaction: the due date becomes the last
-// inspection and the entered date the next one. A row without a next date refuses them all.
+// inspection and the entered date the next one. A row without a next date refuses them all,
+// and so does an operator without the right to the vehicle register.
 Outcome confirminspections(const QList<InspectionRow> &rows);
 
 namespace ReminderText {
@@ -56,4 +62,5 @@ inline QString neverInspected() { return QStringLiteral("暂无记录"); }
 inline QString needNextDate() { return QStringLiteral("请为选择验车处理的车辆设置下次验车时间！"); }
 inline QString readFailed() { return QStringLiteral("数据读取失败！"); }
 inline QString storeFailed() { return QStringLiteral("数据库发生异常，验车处理失败！"); }
+inline QString noRight() { return QStringLiteral("您没有车辆管理的权限，只能查看待验车辆，不能进行验车处理！"); }
 } // namespace ReminderText

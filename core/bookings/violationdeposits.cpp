@@ -1,6 +1,7 @@
 #include "violationdeposits.h"
 #include "lookups.h"
 #include "session.h"
+#include "recordstore.h"
 #include "transaction.h"
 
 #include <QSqlError>
@@ -54,15 +55,19 @@ QString processedText() { return QStringLiteral("当前违章押金记录已处�
 QString deductionTooHighText() { return QStringLiteral("扣除金额不能大于交纳的违章押金金额!"); }
 QString failedText() { return QStringLiteral("数据库发生异常导致操作失败！"); }
 
-QStringList openDepositNumbers()
+QString numbersFailedText() { return QStringLiteral("数据库发生异常，违章押金合同编号读取失败！"); }
+QString reasonsFailedText() { return QStringLiteral("数据库发生异常，扣除原因读取失败！"); }
+
+Result<QStringList> openDepositNumbers()
 {
     QStringList numbers;
     QSqlQuery query(Session::db());
     query.prepare(QStringLiteral("select 合同编号 from 违章押金 where 已处理 = :open order by 合同编号 desc"));
     query.bindValue(QStringLiteral(":open"), Session::bast().boolValue(false));
-    if (query.exec())
-        while (query.next())
-            numbers << query.value(0).toString().trimmed();
+    if (!query.exec())
+        return Outcome::refused(numbersFailedText(), query.lastError().text());
+    while (query.next())
+        numbers << query.value(0).toString().trimmed();
     return numbers;
 }
 
@@ -108,28 +113,33 @@ Outcome deductdeposit(const QString &contractNumber, const QDate &day, Money amo
     return process(contractNumber, day, amount, reason);
 }
 
-QStringList reasons()
+Result<QStringList> reasons()
 {
     QStringList list;
     QSqlQuery query(Session::db());
-    if (query.exec(QStringLiteral("select 违章 from 违章 order by 违章")))
-        while (query.next())
-            list << query.value(0).toString().trimmed();
+    if (!query.exec(QStringLiteral("select 违章 from 违章 order by 违章")))
+        return Outcome::refused(reasonsFailedText(), query.lastError().text());
+    while (query.next())
+        list << query.value(0).toString().trimmed();
     return list;
 }
 
-Outcome savereasons(const QStringList &list)
+Outcome savereasons(const QStringList &loaded, const QStringList &edited)
 {
-    return Transaction::run(QStringLiteral("数据库发生异常，存储失败！"), [&](Transaction &t) {
-        t.exec(QStringLiteral("delete from 违章"));
-        QSqlQuery &insert = t.prepare(QStringLiteral("insert into 违章 (违章) values (:reason)"));
-        for (const QString &reason : list) {
-            if (reason.trimmed().isEmpty())
-                continue;
-            insert.bindValue(QStringLiteral(":reason"), reason.trimmed());
-            t.exec(insert);
-        }
-    });
+    return WordListChanges::between(loaded, edited)
+        .apply(QStringLiteral("违章"), QStringLiteral("违章"), QStringLiteral("数据库发生异常，存储失败！"));
+}
+
+Outcome removeDeposit(const QVariant &id, bool processed)
+{
+    return RecordStore(QStringLiteral("违章押金"), QStringLiteral("id"))
+        .deleteFailedText(QStringLiteral("数据库发生异常，删除失败！"))
+        .counterLocked()
+        .guardDeletion(QStringLiteral("已处理 = :processed"), {{QStringLiteral("processed"), processed}},
+                       [](Transaction &, const QVariant &) {
+                           return QStringLiteral("该违章押金记录已被其他工作站处理，请刷新后再操作！");
+                       })
+        .remove(id);
 }
 
 QString listStatement()

@@ -31,8 +31,8 @@ struct DepositRenter
 
 namespace ViolationDeposits {
 
-// Numbers of the deposits not yet processed, the latest contract first.
-QStringList openDepositNumbers();
+// Numbers of the deposits not yet processed, the latest contract first; a failed read is refused.
+Result<QStringList> openDepositNumbers();
 // The deposit of the contract; nothing when there is none.
 Result<std::optional<ViolationDeposit>> findDeposit(const QString &contractNumber);
 // The renter of the contract's rental; nothing when the rental or its renter is gone.
@@ -43,16 +43,24 @@ Outcome refunddeposit(const QString &contractNumber, const QDate &day);
 // Keeps amount (above 0, at most what was paid) for the reason given (may be empty).
 Outcome deductdeposit(const QString &contractNumber, const QDate &day, Money amount, const QString &reason);
 
-// The deduction reasons, in their order.
-QStringList reasons();
-// Replaces the reasons by the list given (blank entries left out), in one transaction.
-Outcome savereasons(const QStringList &reasons);
+// The deduction reasons, in their order; a failed read is refused (reasonsFailedText), never
+// an empty list that the reason editor would then save over the stored ones.
+Result<QStringList> reasons();
+// Stores what an editor changed in the reasons it loaded: the reasons it removed are deleted
+// and the new ones added (blank entries left out), in one transaction; reasons another
+// workstation added meanwhile stay.
+Outcome savereasons(const QStringList &loaded, const QStringList &edited);
 
 QString listStatement();
+// Deletes the deposit row with this id while it is still processed (or not) as the operator
+// saw it; refused with words when another workstation processed or deleted it meanwhile.
+Outcome removeDeposit(const QVariant &id, bool processed);
 
 QString notFoundText();
 QString processedText();
 QString deductionTooHighText();
 QString failedText();
+QString numbersFailedText();
+QString reasonsFailedText();
 
 } // namespace ViolationDeposits

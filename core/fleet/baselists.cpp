@@ -1,6 +1,7 @@
 #include "baselists.h"
 #include "session.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 const QList<BaseList> &BaseList::all()
@@ -18,18 +19,19 @@ const BaseList &BaseList::of(Kind kind) { return all().at(kind); }
 
 QString BaseList::statement() const { return QStringLiteral("select * from ") + table + QStringLiteral(" order by ID"); }
 
-QStringList BaseList::words() const
+Result<QStringList> BaseList::words() const
 {
     QStringList words;
     QSqlQuery query(Session::db());
     query.setForwardOnly(true);
-    if (query.exec(statement()))
-        while (query.next())
-            words << query.value(column).toString();
+    if (!query.exec(statement()))
+        return Outcome::refused(readFailedText(), query.lastError().text());
+    while (query.next())
+        words << query.value(column).toString();
     return words;
 }
 
-QString BaseList::wordRefusal(const QString &word, const QVariant &exceptId) const
+Result<QString> BaseList::wordRefusal(const QString &word, const QVariant &exceptId) const
 {
     const QString wanted = word.trimmed();
     if (wanted.isEmpty())
@@ -40,8 +42,9 @@ QString BaseList::wordRefusal(const QString &word, const QVariant &exceptId) con
     query.bindValue(QStringLiteral(":word"), wanted);
     if (exceptId.isValid())
         query.bindValue(QStringLiteral(":id"), exceptId);
-    // A list that cannot be read is left to the store, which reports the failure.
-    if (query.exec() && query.next() && query.value(0).toLongLong() > 0)
+    if (!query.exec() || !query.next())
+        return Outcome::refused(readFailedText(), query.lastError().text());
+    if (query.value(0).toLongLong() > 0)
         return label + QStringLiteral("[") + wanted + QStringLiteral("]已经存在，请勿重复录入！");
     return QString();
 }

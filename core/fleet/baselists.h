@@ -1,5 +1,7 @@
 #pragma once
 
+#include "outcome.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -22,9 +24,10 @@ struct BaseList
 
     // "select * from <table> order by ID": the list in the order it was entered.
     QString statement() const;
-    // The words of the list in ID order; empty when the list cannot be read.
-    QStringList words() const;
+    // The words of the list in ID order.
+    Result<QStringList> words() const;
     // Why the word (trimmed) may not be stored: empty, or already in the list in a row other
     // than exceptId. Empty when it may.
-    QString wordRefusal(const QString &word, const QVariant &exceptId = QVariant()) const;
+    Result<QString> wordRefusal(const QString &word, const QVariant &exceptId = QVariant()) const;
+    QString readFailedText() const { return QStringLiteral("数据库发生异常，%1读取失败！").arg(label); }
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "outcome.h"
+
 #include <QSqlRecord>
 #include <QVariant>
 
@@ -10,5 +12,5 @@ public:
     static QString table() { return QStringLiteral("车辆保险"); }
     static QString listStatement() { return QStringLiteral("select * from 车辆保险 order by ID"); }
     // The registered vehicle the policy insures (its 上保车辆), or an empty record.
-    static QSqlRecord vehicleOf(const QVariant &policyId);
+    static Result<QSqlRecord> vehicleOf(const QVariant &policyId);
 };

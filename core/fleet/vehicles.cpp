@@ -1,6 +1,7 @@
 #include "vehicles.h"
 #include "inifile.h"
-#include "rowwriter.h"
+#include "recordstore.h"
+#include "transaction.h"
 #include "session.h"
 #include "sqlstatement.h"
 
@@ -9,28 +10,18 @@
 
 namespace {
 
-// A writer of the given values; the status and the key are never taken from them.
-RowWriter valueWriter(const QVariantMap &values)
-{
-    RowWriter writer(VehicleRegister::table(), VehicleRegister::keyColumn());
-    for (auto it = values.begin(); it != values.end(); ++it)
-        if (it.key() != QStringLiteral("状态") && it.key() != VehicleRegister::keyColumn())
-            writer.set(it.key(), it.value());
-    return writer;
-}
-
 QString containsText(const QString &haystack, const QString &needle) { return Session::bast().containsText(haystack, needle); }
 
 } // namespace
 
-QString VehicleRegister::statusOf(const QVariant &vehicleId)
+Result<QString> VehicleRegister::statusOf(const QVariant &vehicleId)
 {
     QSqlQuery query(Session::db());
     query.prepare(QStringLiteral("select 状态 from 车辆档案 where 车辆编号 = :id"));
     query.bindValue(QStringLiteral(":id"), vehicleId);
-    if (!query.exec() || !query.next())
-        return QString();
-    return query.value(0).toString();
+    if (!query.exec())
+        return Outcome::refused(readFailedText(), query.lastError().text());
+    return query.next() ? query.value(0).toString() : QString();
 }
 
 QString VehicleRegister::editRefusal(const QString &status)
@@ -55,37 +46,67 @@ namespace {
 
 // A refused store whose plate another vehicle holds was refused by the unique plate: say so
 // instead of the driver's words, whichever engine refused it.
-[[noreturn]] void rethrowRefusal(const FoundationError &refusal, const QVariantMap &values, const QVariant &exceptId)
+Outcome plateRefusal(const Outcome &refused, const QVariantMap &values, const QVariant &exceptId)
 {
     const QString plate = values.value(QStringLiteral("车牌号")).toString().trimmed();
-    if (!plate.isEmpty() && VehicleRegister::plateTaken(plate, exceptId))
-        throw PlateTaken(VehicleRegister::plateTakenText(plate));
-    throw refusal;
+    const Result<bool> taken = plate.isEmpty() ? Result<bool>(false) : VehicleRegister::plateTaken(plate, exceptId);
+    if (taken && taken.value())
+        return Outcome::refused(VehicleRegister::plateTakenText(plate), refused.cause());
+    return refused;
+}
+
+RecordStore::Values storedValues(const QVariantMap &values)
+{
+    RecordStore::Values stored;
+    for (auto it = values.begin(); it != values.end(); ++it)
+        if (it.key() != QStringLiteral("状态") && it.key() != VehicleRegister::keyColumn())
+            stored.append({it.key(), it.value()});
+    return stored;
+}
+
+RecordStore vehicleStore()
+{
+    return RecordStore(VehicleRegister::table(), VehicleRegister::keyColumn())
+        .storeFailedText(VehicleRegister::storeFailedText())
+        // Deleting a vehicle and renting it out change the same status: one after the other.
+        .counterLocked()
+        .guardDeletion(QStringLiteral("coalesce(状态, '') not in (:rented, :booked)"),
+                       {{QStringLiteral("rented"), VehicleStatus::rented()}, {QStringLiteral("booked"), VehicleStatus::booked()}},
+                       [](Transaction &t, const QVariant &id) {
+                           const Result<QString> status = VehicleRegister::statusOf(t, id);
+                           return status ? VehicleRegister::deleteRefusal(status.value()) : QString();
+                       });
 }
 
 } // namespace
 
-QVariant VehicleRegister::add(const QVariantMap &values)
+Result<QVariant> VehicleRegister::add(const QVariantMap &values)
 {
-    RowWriter writer = valueWriter(values);
-    writer.set(QStringLiteral("状态"), VehicleStatus::free());
-    try {
-        return writer.insert(Session::db());
-    } catch (const FoundationError &refusal) {
-        rethrowRefusal(refusal, values, QVariant());
-    }
+    RecordStore::Values stored = storedValues(values);
+    stored.append({QStringLiteral("状态"), VehicleStatus::free()});
+    const Result<QVariant> added = vehicleStore().add(stored);
+    if (!added)
+        return plateRefusal(added, values, QVariant());
+    return added;
 }
 
-void VehicleRegister::change(const QVariant &vehicleId, const QVariantMap &values)
+Outcome VehicleRegister::change(const QVariant &vehicleId, const QVariantMap &values)
 {
-    try {
-        valueWriter(values).update(Session::db(), vehicleId);
-    } catch (const FoundationError &refusal) {
-        rethrowRefusal(refusal, values, vehicleId);
-    }
+    const Outcome changed = vehicleStore().change(vehicleId, storedValues(values));
+    return changed ? changed : plateRefusal(changed, values, vehicleId);
 }
 
-bool VehicleRegister::plateTaken(const QString &plate, const QVariant &exceptId)
+Outcome VehicleRegister::remove(const QVariant &vehicleId) { return vehicleStore().remove(vehicleId); }
+
+Result<QString> VehicleRegister::statusOf(Transaction &t, const QVariant &vehicleId)
+{
+    QSqlQuery &query = t.prepare(QStringLiteral("select 状态 from 车辆档案 where 车辆编号 = :id"));
+    query.bindValue(QStringLiteral(":id"), vehicleId);
+    t.exec(query);
+    return query.next() ? query.value(0).toString() : QString();
+}
+
+Result<bool> VehicleRegister::plateTaken(const QString &plate, const QVariant &exceptId)
 {
     QSqlQuery query(Session::db());
     query.prepare(QStringLiteral("select count(*) from 车辆档案 where 车牌号 = :plate")
@@ -93,7 +114,9 @@ bool VehicleRegister::plateTaken(const QString &plate, const QVariant &exceptId)
     query.bindValue(QStringLiteral(":plate"), plate.trimmed());
     if (exceptId.isValid())
         query.bindValue(QStringLiteral(":id"), exceptId);
-    return query.exec() && query.next() && query.value(0).toLongLong() > 0;
+    if (!query.exec() || !query.next())
+        return Outcome::refused(readFailedText(), query.lastError().text());
+    return query.value(0).toLongLong() > 0;
 }
 
 QString VehicleRegister::plateTakenText(const QString &plate)
@@ -101,20 +124,25 @@ QString VehicleRegister::plateTakenText(const QString &plate)
     return QStringLiteral("车牌号为[") + plate.trimmed() + QStringLiteral("]的车辆已经存在，请您查验车牌号是否输入正确！");
 }
 
-QSqlRecord VehicleRegister::findByPlate(const QString &plate)
+Result<QSqlRecord> VehicleRegister::findByPlate(const QString &plate)
 {
     QSqlQuery query(Session::db());
     query.prepare(QStringLiteral("select * from 车辆档案 where 车牌号 = :plate"));
     query.bindValue(QStringLiteral(":plate"), plate.trimmed());
-    if (!query.exec() || !query.next())
+    if (!query.exec())
+        return Outcome::refused(readFailedText(), query.lastError().text());
+    if (!query.next())
         return QSqlRecord();
     QSqlRecord vehicle = query.record();
     return query.next() ? QSqlRecord() : vehicle;
 }
 
-bool VehicleRegister::plateExists(const QString &plate)
+Result<bool> VehicleRegister::plateExists(const QString &plate)
 {
-    return valuepresent(Session::db(), table(), QStringLiteral("车牌号"), plate).value_or(false);
+    const std::optional<bool> present = valuepresent(Session::db(), table(), QStringLiteral("车牌号"), plate);
+    if (!present)
+        return Outcome::refused(readFailedText());
+    return *present;
 }
 
 QString VehicleRegister::unknownPlateText(const QString &plate)
@@ -146,39 +174,49 @@ SqlStatement CarStateCheck::statement(const SqlStatement &list)
     return check;
 }
 
-int CarStateCheck::run(const SqlStatement &list)
+Result<int> CarStateCheck::run(const SqlStatement &list)
 {
-    const SqlStatement check = statement(list);
-    QSqlQuery query(Session::db());
-    if (!check.prepare(query))
-        throw FoundationError(query.lastError().text());
-    execOrThrow(query);
-    return query.numRowsAffected();
+    int reset = 0;
+    const Outcome done = Transaction::run(QStringLiteral("数据库发生异常，校验失败！"), [&](Transaction &t) {
+        // Puts back only what no rental or booking holds: one after the counter's writes.
+        t.lockCounter();
+        QSqlQuery &query = t.statement();
+        if (!statement(list).prepare(query))
+            t.refuse(t.failureMessage(), query.lastError().text());
+        t.exec(query);
+        reset = query.numRowsAffected();
+    });
+    if (!done)
+        return done;
+    return reset;
 }
 
-QStringList allplates()
+Result<QStringList> allplates()
 {
     QStringList plates;
     QSqlQuery query(Session::db());
     query.setForwardOnly(true);
-    if (query.exec(QStringLiteral("select 车牌号 from 车辆档案 order by 车牌号")))
-        while (query.next())
-            plates << query.value(0).toString();
+    if (!query.exec(QStringLiteral("select 车牌号 from 车辆档案 order by 车牌号")))
+        return Outcome::refused(VehicleRegister::readFailedText(), query.lastError().text());
+    while (query.next())
+        plates << query.value(0).toString();
     return plates;
 }
 
-bool setlistcarstatus(const QStringList &vehicleList, const QString &status)
+Outcome setlistcarstatus(const QStringList &vehicleList, const QString &status)
 {
     QStringList placeholders;
     for (int i = 0; i < vehicleList.size(); ++i)
         placeholders << QStringLiteral(":p%1").arg(i);
     if (placeholders.isEmpty())
-        return true;
-    QSqlQuery query(Session::db());
-    query.prepare(QStringLiteral("update 车辆档案 set 状态 = :status where 车牌号 in (") + placeholders.join(QLatin1Char(','))
-                  + QLatin1Char(')'));
-    query.bindValue(QStringLiteral(":status"), status);
-    for (int i = 0; i < vehicleList.size(); ++i)
-        query.bindValue(placeholders.at(i), vehicleList.at(i).trimmed());
-    return query.exec();
+        return Outcome();
+    return Transaction::run(QStringLiteral("车辆状态更新失败!"), [&](Transaction &t) {
+        t.lockCounter();
+        QSqlQuery &query = t.prepare(QStringLiteral("update 车辆档案 set 状态 = :status where 车牌号 in (")
+                                     + placeholders.join(QLatin1Char(',')) + QLatin1Char(')'));
+        query.bindValue(QStringLiteral(":status"), status);
+        for (int i = 0; i < vehicleList.size(); ++i)
+            query.bindValue(placeholders.at(i), vehicleList.at(i).trimmed());
+        t.exec(query);
+    });
 }

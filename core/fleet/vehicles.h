@@ -1,6 +1,6 @@
 #pragma once
 
-#include "error.h"
+#include "outcome.h"
 
 #include <QSqlRecord>
 #include <QString>
@@ -9,6 +9,7 @@
 #include <QVariantMap>
 
 struct SqlStatement;
+class Transaction;
 
 // The values of 车辆档案.状态.
 namespace VehicleStatus {
@@ -16,14 +17,6 @@ inline QString free() { return QStringLiteral("待租"); }
 inline QString rented() { return QStringLiteral("租出"); }
 inline QString booked() { return QStringLiteral("预租"); }
 } // namespace VehicleStatus
-
-// A store refused because another vehicle already carries the plate; message() says so in the
-// operator's words.
-class PlateTaken : public FoundationError
-{
-public:
-    using FoundationError::FoundationError;
-};
 
 // The vehicle register's reads and writes on the shared connection, apart from any form.
 class VehicleRegister
@@ -35,28 +28,34 @@ public:
     static QString listStatement() { return QStringLiteral("select * from 车辆档案 order by 车辆编号"); }
 
     // The status of the vehicle as stored now; empty when the vehicle no longer exists.
-    static QString statusOf(const QVariant &vehicleId);
+    static Result<QString> statusOf(const QVariant &vehicleId);
+    static Result<QString> statusOf(Transaction &t, const QVariant &vehicleId);
     // Why a vehicle in this status may not be changed or deleted (rented out is tested before
     // booked); empty when it may.
     static QString editRefusal(const QString &status);
     static QString deleteRefusal(const QString &status);
 
-    // Stores a new vehicle from its column values and returns its 车辆编号. A new vehicle is
-    // always free for rent, whatever the values say. Throws FoundationError when refused, and
-    // PlateTaken when another vehicle carries the plate (the plate is unique).
-    static QVariant add(const QVariantMap &values);
-    // Stores changed column values; the status is left as it is. Throws FoundationError, or
-    // PlateTaken as add does.
-    static void change(const QVariant &vehicleId, const QVariantMap &values);
+    // Stores a new vehicle from its column values and answers its 车辆编号. A new vehicle is
+    // always free for rent, whatever the values say. Refused with plateTakenText() when another
+    // vehicle carries the plate (the plate is unique), else with storeFailedText().
+    static Result<QVariant> add(const QVariantMap &values);
+    // Stores changed column values; the status is left as it is. Refused as add is.
+    static Outcome change(const QVariant &vehicleId, const QVariantMap &values);
+    // Deletes the vehicle unless it is rented out or booked at that moment: the delete itself
+    // checks the status, so a vehicle rented out at another workstation since the operator was
+    // asked stays, and the refusal says why (deleteRefusal()).
+    static Outcome remove(const QVariant &vehicleId);
+    static QString storeFailedText() { return QStringLiteral("数据库发生异常，存储失败！"); }
 
     // True when a vehicle other than exceptId carries exactly the trimmed plate.
-    static bool plateTaken(const QString &plate, const QVariant &exceptId = QVariant());
+    static Result<bool> plateTaken(const QString &plate, const QVariant &exceptId = QVariant());
     static QString plateTakenText(const QString &plate);
 
     // The vehicle whose plate equals the trimmed plate, when exactly one does; else an empty record.
-    static QSqlRecord findByPlate(const QString &plate);
+    static Result<QSqlRecord> findByPlate(const QString &plate);
     // True when a vehicle with exactly the trimmed plate is registered.
-    static bool plateExists(const QString &plate);
+    static Result<bool> plateExists(const QString &plate);
+    static QString readFailedText() { return QStringLiteral("数据库发生异常，车辆档案读取失败！"); }
     // The refusal of a plate that no registered vehicle carries.
     static QString unknownPlateText(const QString &plate);
 };
@@ -70,15 +69,14 @@ class CarStateCheck
 {
 public:
     // Checks the vehicles the list statement selects (it must select 车辆编号), in one
-    // statement; returns how many were put back. Throws FoundationError when refused.
-    static int run(const SqlStatement &list);
+    // statement; answers how many were put back.
+    static Result<int> run(const SqlStatement &list);
     // The statement run() executes (for measuring it beside the database's own client).
     static SqlStatement statement(const SqlStatement &list);
 };
 
 // Every plate of 车辆档案 in plate order.
-QStringList allplates();
+Result<QStringList> allplates();
 
-// Sets 车辆档案.状态 of every listed plate (trimmed) in one statement; false when the
-// database refuses it.
-bool setlistcarstatus(const QStringList &vehicleList, const QString &status);
+// Sets 车辆档案.状态 of every listed plate (trimmed) in one statement, under the counter lock.
+Outcome setlistcarstatus(const QStringList &vehicleList, const QString &status);

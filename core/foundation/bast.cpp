@@ -139,10 +139,24 @@ QString TBast::likeOp() const { return m_kind == pAccess ? QStringLiteral("like"
 
 QString TBast::containsCondition(const QString &x, const QString &placeholder) const
 {
-    return x + QLatin1Char(' ') + likeOp() + QLatin1Char(' ') + placeholder;
+    // A backslash is the server's default escape but no escape at all on the file: naming it
+    // on both makes them agree.
+    return x + QLatin1Char(' ') + likeOp() + QLatin1Char(' ') + placeholder + QStringLiteral(" escape '\\'");
 }
 
-QVariant TBast::containsValue(const QString &text) const { return QString(QLatin1Char('%') + text + QLatin1Char('%')); }
+QString TBast::likeLiteral(const QString &text)
+{
+    QString escaped;
+    escaped.reserve(text.size() + 4);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    return escaped;
+}
+
+QVariant TBast::containsValue(const QString &text) const { return QString(QLatin1Char('%') + likeLiteral(text) + QLatin1Char('%')); }
 
 bool TBast::isFixedLengthText(const QSqlField &field) const
 {
@@ -156,6 +170,13 @@ QString TBast::dayOf(const QString &x) const
 {
     return m_kind == pAccess ? QStringLiteral("date(") + x + QLatin1Char(')')
                              : QStringLiteral("CAST(") + x + QStringLiteral(" AS date)");
+}
+
+QString TBast::hoursBetween(const QString &start, const QString &end) const
+{
+    if (m_kind == pAccess)
+        return QStringLiteral("abs(julianday(%2) - julianday(%1)) * 24").arg(start, end);
+    return QStringLiteral("abs(extract(epoch from (%2 - %1))) / 3600").arg(start, end);
 }
 
 QVariant TBast::dateValue(const QDate &date) const

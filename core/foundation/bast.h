@@ -67,9 +67,13 @@ public:
     // A condition: the text haystack contains the text needle (case kept), as the engine says it.
     QString containsText(const QString &haystack, const QString &needle) const;
     // The test that x contains the text bound to placeholder, letter case ignored as both
-    // engines of old did; bind containsValue() of the text.
+    // engines of old did; bind containsValue() of the text. Every search text that becomes a
+    // LIKE goes through these two: the text matches itself literally on both engines ("%",
+    // "_" and "\" are escaped, with the same ESCAPE clause on each).
     QString containsCondition(const QString &x, const QString &placeholder) const;
     QVariant containsValue(const QString &text) const;
+    // The text with LIKE's wildcards and the escape character escaped.
+    static QString likeLiteral(const QString &text);
     // True for a fixed-length text column as the driver reports it (the server's char(n));
     // the file has none.
     bool isFixedLengthText(const QSqlField &field) const;
@@ -77,6 +81,9 @@ public:
     QString concat(const QStringList &parts) const;
     // Cast of a date-time column to its day, comparable with dateValue().
     QString dayOf(const QString &x) const;
+    // The hours between two date-time expressions, fractions kept, never negative (as
+    // hoursbetween reckons them).
+    QString hoursBetween(const QString &start, const QString &end) const;
 
     // Values to bind: the file keeps dates and times as sortable text, the server its own types.
     // A time is bound to the whole second on both (wholeSecond()).

@@ -34,11 +34,7 @@ ConnectionSettings readSettings()
 
 namespace {
 
-QString sqliteName(const QString &file)
-{
-    // A folder name with "?", "#" or "%" must not end the file name early.
-    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(file, "/")) + QStringLiteral("?mode=rw");
-}
+QString sqliteName(const QString &file) { return sqliteUri(file); }
 
 QString emptyFileText(const QString &file) { return QStringLiteral("数据库文件是空的，不是本系统的数据库：") + file; }
 
@@ -113,6 +109,12 @@ QString embeddedFault(const QString &file, bool wholeFile)
     return fault;
 }
 
+QString sqliteUri(const QString &file, const QString &mode)
+{
+    // A folder name with "?", "#" or "%" must not end the file name early.
+    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(file, "/")) + QStringLiteral("?mode=") + mode;
+}
+
 bool usesPassword(const ConnectionSettings &settings) { return settings.kind == pMSSQL && !settings.integrated; }
 
 QString unlockPassword(ConnectionSettings &settings)
@@ -184,6 +186,10 @@ StartResult connectdatabase()
 {
     TIniIo &ini = Session::ini();
     ini.setIniFilePath(iniPath());
+    // It holds the initial password's hash and the protected server password: owner-only, as
+    // the database is, also where an older set-up left it readable to others.
+    if (QFileInfo::exists(iniPath()))
+        QFile::setPermissions(iniPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     ConnectionSettings settings;
     bool firstRun = false;
     try {

@@ -40,6 +40,9 @@ QString unlockPassword(ConnectionSettings &settings);
 // start however long the history, where the quick check reads every page.
 QString embeddedFault(const QString &file, bool wholeFile = true);
 
+// The SQLite URI of a file opened in mode ("rw", or "ro" to read only).
+QString sqliteUri(const QString &file, const QString &mode = QStringLiteral("rw"));
+
 // The embedded file and its -wal, -shm and -journal companions hold password hashes and
 // customers' identity numbers: they are made readable by their owner only.
 void restrictToOwner(const QString &databaseFile);

@@ -87,12 +87,28 @@ QList<IniLine> parse(const QByteArray &content)
     return lines;
 }
 
+// The whole file; one that is there but cannot be read is refused rather than read as empty,
+// which would lose every other setting at the next write.
 QByteArray readAll(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
+        throw FoundationError(QStringLiteral("配置文件无法读取：") + path);
+    const QByteArray content = file.readAll();
+    // An editor that saved the file as Unicode marks it so; read as GBK, the mark would swallow
+    // the first section's bracket and every setting would look missing.
+    const struct
+    {
+        QByteArray mark;
+        const char *encoding;
+    } marks[] = {{QByteArray("\xEF\xBB\xBF"), "UTF-8"}, {QByteArray("\xFF\xFE"), "Unicode（UTF-16）"},
+                 {QByteArray("\xFE\xFF"), "Unicode（UTF-16）"}};
+    for (const auto &m : marks)
+        if (content.startsWith(m.mark))
+            throw FoundationError(QStringLiteral("配置文件是以%1编码保存的，不是GBK（ANSI）编码，无法读取：%2\n"
+                                                 "请您把它另存为ANSI（GBK）编码后再启动程序！")
+                                      .arg(QString::fromUtf8(m.encoding), path));
+    return content;
 }
 
 bool endsLine(const QByteArray &bytes) { return bytes.endsWith('\n'); }
@@ -171,44 +187,58 @@ QString TIniIo::readString(const QString &section, const QString &key) const
 
 void TIniIo::writeString(const QString &section, const QString &key, const QString &value)
 {
+    writeStrings(section, {{key, value}});
+}
+
+void TIniIo::writeStrings(const QString &section, const QList<QPair<QString, QString>> &values)
+{
     ensurePresent();
-    const QString newText = key + QLatin1Char('=') + value;
-    if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')))
-        throw FoundationError(QStringLiteral("配置项%1的值不能分成多行，未能保存！").arg(key));
-    const std::optional<QByteArray> encoded = convertStrictly(newText.toUtf8(), "GBK", "UTF-8");
+    // Every value is checked before anything is written: all of them are stored or none.
     // The section's header too: a name the code page cannot hold must not reach the file.
     const std::optional<QByteArray> header = convertStrictly((QLatin1Char('[') + section + QLatin1Char(']')).toUtf8(), "GBK", "UTF-8");
-    if (!encoded || !header) {
-        QString unsupported;
-        for (const uint code : (section + key + value).toUcs4()) {
-            const QString character = QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
-            if (!convertStrictly(character.toUtf8(), "GBK", "UTF-8")) {
-                unsupported = character;
-                break;
+    QList<QByteArray> encodedLines;
+    for (const auto &[key, value] : values) {
+        const QString newText = key + QLatin1Char('=') + value;
+        if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')))
+            throw FoundationError(QStringLiteral("配置项%1的值不能分成多行，未能保存！").arg(key));
+        const std::optional<QByteArray> encoded = convertStrictly(newText.toUtf8(), "GBK", "UTF-8");
+        if (!encoded || !header) {
+            QString unsupported;
+            for (const uint code : (section + key + value).toUcs4()) {
+                const QString character = QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
+                if (!convertStrictly(character.toUtf8(), "GBK", "UTF-8")) {
+                    unsupported = character;
+                    break;
+                }
             }
+            throw FoundationError(QStringLiteral("配置文件不能保存字符“%1”（不在GBK字符集中），配置项%2未能保存，请您改用其他文字！")
+                                      .arg(unsupported, key));
         }
-        throw FoundationError(QStringLiteral("配置文件不能保存字符“%1”（不在GBK字符集中），配置项%2未能保存，请您改用其他文字！")
-                                  .arg(unsupported, key));
+        encodedLines << *encoded;
     }
     const QString path = m_path.trimmed();
     QList<IniLine> lines = parse(readAll(path));
     const QByteArray crlf("\r\n");
-    int lastOfSection = -1;
-    bool done = false;
-    for (int i = 0; i < lines.size() && !done; ++i) {
-        if (lines[i].section.compare(section, Qt::CaseInsensitive) != 0)
-            continue;
-        lastOfSection = i;
-        if (lines[i].key.compare(key, Qt::CaseInsensitive) == 0) {
-            // The line keeps its own ending.
-            const QByteArray &old = lines[i].bytes;
-            const QByteArray ending = old.endsWith(crlf) ? crlf : endsLine(old) ? QByteArray("\n") : crlf;
-            lines[i].bytes = *encoded + ending;
-            done = true;
+    for (int v = 0; v < values.size(); ++v) {
+        const QString &key = values.at(v).first;
+        const QByteArray &encoded = encodedLines.at(v);
+        int lastOfSection = -1;
+        bool done = false;
+        for (int i = 0; i < lines.size() && !done; ++i) {
+            if (lines[i].section.compare(section, Qt::CaseInsensitive) != 0)
+                continue;
+            lastOfSection = i;
+            if (lines[i].key.compare(key, Qt::CaseInsensitive) == 0) {
+                // The line keeps its own ending.
+                const QByteArray &old = lines[i].bytes;
+                const QByteArray ending = old.endsWith(crlf) ? crlf : endsLine(old) ? QByteArray("\n") : crlf;
+                lines[i].bytes = encoded + ending;
+                done = true;
+            }
         }
-    }
-    if (!done) {
-        IniLine added{section, key, newText, *encoded + crlf};
+        if (done)
+            continue;
+        IniLine added{section, key, key + QLatin1Char('=') + values.at(v).second, encoded + crlf};
         int at = lines.size();
         if (lastOfSection >= 0) {
             // Keep blank lines that close the section after the new key.
@@ -220,9 +250,8 @@ void TIniIo::writeString(const QString &section, const QString &key, const QStri
         if (at > 0 && !endsLine(lines[at - 1].bytes))
             lines[at - 1].bytes += crlf;
         lines.insert(at, added);
-        if (lastOfSection < 0) {
-            lines.insert(at, IniLine{section, QString(), QString(), *header + crlf});
-        }
+        if (lastOfSection < 0)
+            lines.insert(at, IniLine{section, QString(), QLatin1Char('[') + section + QLatin1Char(']'), *header + crlf});
     }
     QByteArray content;
     for (const IniLine &line : lines)

@@ -27,3 +27,13 @@ QString Money::toString(int decimals) const
     const QString text = QString::number(static_cast<double>(rounded) / 10000.0, 'f', decimals);
     return m_units < 0 && rounded != 0 ? QLatin1Char('-') + text : text;
 }
+
+QString Money::exactText() const
+{
+    QString text = toString(4);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
+}

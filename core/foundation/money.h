@@ -20,6 +20,9 @@ public:
     QVariant toVariant() const { return toDouble(); }
     // Rounded to the given decimals, half away from zero ("0", "0.0", "0.00").
     QString toString(int decimals = 0) const;
+    // The amount as stored, without trailing zeros ("150.5", "600", "0.0025", "-3"): what an
+    // input shows so that saving it unchanged writes the same amount back.
+    QString exactText() const;
 
     Money operator+(Money o) const { return fromUnits(m_units + o.m_units); }
     Money operator-(Money o) const { return fromUnits(m_units - o.m_units); }

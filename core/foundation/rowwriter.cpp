@@ -89,7 +89,8 @@ QVariant RowWriter::insert(const QSqlDatabase &db) const
     return query.next() ? query.value(0) : QVariant();
 }
 
-void RowWriter::update(const QSqlDatabase &db, const QVariant &key) const
+int RowWriter::update(const QSqlDatabase &db, const QVariant &key, const QString &condition,
+                      const QVariantMap &conditionValues) const
 {
     checkLengths();
     QStringList sets;
@@ -97,10 +98,14 @@ void RowWriter::update(const QSqlDatabase &db, const QVariant &key) const
         sets << m_values[i].first + QStringLiteral(" = :v%1").arg(i);
     QSqlQuery query(db);
     query.prepare(QStringLiteral("update ") + m_table + QStringLiteral(" set ") + sets.join(QStringLiteral(", "))
-                  + QStringLiteral(" where ") + m_keyColumn + QStringLiteral(" = :key"));
+                  + QStringLiteral(" where ") + m_keyColumn + QStringLiteral(" = :key")
+                  + (condition.isEmpty() ? QString() : QStringLiteral(" and (%1)").arg(condition)));
     for (int i = 0; i < m_values.size(); ++i)
         query.bindValue(QStringLiteral(":v%1").arg(i), columnValue(m_table, m_values[i].first, m_values[i].second));
     query.bindValue(QStringLiteral(":key"), key);
+    for (auto it = conditionValues.cbegin(); it != conditionValues.cend(); ++it)
+        query.bindValue(QLatin1Char(':') + it.key(), it.value());
     if (!query.exec())
         throw FoundationError(query.lastError().text());
+    return query.numRowsAffected();
 }

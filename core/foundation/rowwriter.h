@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 // Writes one row of a table from column values, each converted to the column's kind in the
 // schema description (dates for the engine, yes/no as booleans, numbers parsed, empty numbers
@@ -19,8 +20,10 @@ public:
 
     // Inserts the row and answers its new key; throws FoundationError when refused.
     QVariant insert(const QSqlDatabase &db) const;
-    // Updates the row with this key; throws FoundationError when refused.
-    void update(const QSqlDatabase &db, const QVariant &key) const;
+    // Updates the row with this key (and, when given, only while condition holds, its values
+    // bound from conditionValues); answers the rows changed. Throws FoundationError when refused.
+    int update(const QSqlDatabase &db, const QVariant &key, const QString &condition = {},
+               const QVariantMap &conditionValues = {}) const;
 
     // A value converted to the kind of table.column, ready to bind.
     static QVariant columnValue(const QString &table, const QString &column, const QVariant &raw);

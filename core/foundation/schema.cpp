@@ -271,6 +271,12 @@ QStringList laterAdditions()
     return statements;
 }
 
+QList<Table> laterTables()
+{
+    return {Table{QStringLiteral("编号记录"), {text(QStringLiteral("系列")), text(QStringLiteral("末号"))}, {}, {}},
+            Table{QStringLiteral("预租车辆"), {text(QStringLiteral("合同号")), text(QStringLiteral("车牌号"))}, {}, {}}};
+}
+
 namespace {
 
 // True when the statement answers a row; false when it answers none or is refused.

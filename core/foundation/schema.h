@@ -35,6 +35,8 @@ QStringList ddl(TDBObject kind);
 // Tables and indexes added after the first databases were made, each created only where it is
 // missing; part of ddl() for a new database.
 QStringList laterAdditions();
+// The tables among them that hold data, as the restore copies them (an older backup may lack them).
+QList<Table> laterTables();
 // Adds the missing ones to a database opened for work. One that cannot be made (a user without
 // the right) is passed over here; an index only speeds up, and an operation needing a missing
 // table is refused with its own message.

@@ -29,6 +29,12 @@ CurrentOperator &Session::currentOperator()
     return instance;
 }
 
+bool Session::granted(const QString &right)
+{
+    const QSqlRecord &row = currentOperator().row;
+    return row.contains(right) && SqlRead::yes(row.value(right));
+}
+
 QString Session::home()
 {
     if (homeFolder().isEmpty())

@@ -35,6 +35,8 @@ public:
         return currentOperator().typedName.isEmpty() ? currentOperator().name : currentOperator().typedName;
     }
     static bool maymodify() { return currentOperator().maymodify; }
+    // Whether the logged-in operator holds a right column of 管理员 (车辆管理, 租车管理, …).
+    static bool granted(const QString &right);
 
     // The program folder: the executable's folder or the one given by --home.
     static QString home();

@@ -37,11 +37,10 @@ QList<RenterRow> renters(bool member, const QString &number, bool exact)
 {
     const RenterTable t = RenterTable::of(member);
     QSqlQuery query(Session::db());
-    query.prepare(QStringLiteral("select %1, 姓名, 性别, 证件, 证件号码, 联系电话, 电子信箱, 黑名单 from %2 where %1 ")
-                      .arg(t.numberColumn, t.table)
-                  + (exact ? QStringLiteral("= :n") : Session::bast().likeOp() + QStringLiteral(" :n"))
+    query.prepare(QStringLiteral("select %1, 姓名, 性别, 证件, 证件号码, 联系电话, 电子信箱, 黑名单 from %2 where ").arg(t.numberColumn, t.table)
+                  + (exact ? t.numberColumn + QStringLiteral(" = :n") : Session::bast().containsCondition(t.numberColumn, QStringLiteral(":n")))
                   + QStringLiteral(" order by %1 limit 2").arg(t.numberColumn));
-    query.bindValue(QStringLiteral(":n"), exact ? number : QLatin1Char('%') + number + QLatin1Char('%'));
+    query.bindValue(QStringLiteral(":n"), exact ? QVariant(number) : Session::bast().containsValue(number));
     QList<RenterRow> rows;
     if (query.exec())
         while (query.next())
@@ -67,10 +66,11 @@ VehicleRow vehicleFrom(const QSqlQuery &query)
 QList<VehicleRow> vehicles(const QString &plate, bool contained)
 {
     QSqlQuery query(Session::db());
-    query.prepare(QStringLiteral("select 车牌号, 车型, 车名, 颜色, 里程, 日限里程, 状态, 图片路径 from 车辆档案 where 车牌号 ")
-                  + (contained ? Session::bast().likeOp() + QStringLiteral(" :p") : QStringLiteral("= :p"))
+    query.prepare(QStringLiteral("select 车牌号, 车型, 车名, 颜色, 里程, 日限里程, 状态, 图片路径 from 车辆档案 where ")
+                  + (contained ? Session::bast().containsCondition(QStringLiteral("车牌号"), QStringLiteral(":p"))
+                               : QStringLiteral("车牌号 = :p"))
                   + QStringLiteral(" order by 车牌号 limit 2"));
-    query.bindValue(QStringLiteral(":p"), contained ? QLatin1Char('%') + plate + QLatin1Char('%') : plate);
+    query.bindValue(QStringLiteral(":p"), contained ? Session::bast().containsValue(plate) : QVariant(plate));
     QList<VehicleRow> rows;
     if (query.exec())
         while (query.next())

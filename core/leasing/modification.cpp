@@ -6,6 +6,7 @@
 #include "sqlstatement.h"
 #include "transaction.h"
 
+#include <QPair>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -108,11 +109,23 @@ Assignments assignmentsOf(const ModificationInput &in)
     return a;
 }
 
+QString amountRefusal(const ModificationInput &input)
+{
+    const QList<QPair<const std::optional<Money> *, QString>> amounts{
+        {&input.deposit, QStringLiteral("押金总计")}, {&input.rentTotal, QStringLiteral("租金总计")}, {&input.received, QStringLiteral("实收租金")}};
+    for (const auto &[amount, caption] : amounts)
+        if (*amount && **amount < Money())
+            return negativeText(caption);
+    return {};
+}
+
 } // namespace
 
 Outcome savemodification(const ModificationInput &input)
 {
     const QString number = input.contractNumber.trimmed();
+    if (const QString refusal = amountRefusal(input); !refusal.isEmpty())
+        return Outcome::refused(refusal);
     return Transaction::run(failedText(), [&](Transaction &t) {
         t.lockCounter();
         if (input.loaded) {
@@ -124,7 +137,8 @@ Outcome savemodification(const ModificationInput &input)
             if (!now.value()->unchangedSince(*input.loaded))
                 t.refuse(changedText());
         }
-        QSqlQuery &read = t.prepare(QStringLiteral("select 状态, 车牌号 from 车辆出租 where 合同号 = :n"));
+        QSqlQuery &read = t.prepare(QStringLiteral("select 状态, 车牌号, 租车时间, 还车时间, 实际还车时间 from 车辆出租 "
+                                                   "where 合同号 = :n"));
         read.bindValue(QStringLiteral(":n"), number);
         t.exec(read);
         if (!read.next())
@@ -132,9 +146,20 @@ Outcome savemodification(const ModificationInput &input)
         // The state as stored now decides, not the one shown when the rental was loaded.
         const bool out = vehiclesOut(read.value(0).toString());
         const QStringList stored = PlateList::split(read.value(1).toString());
+        // The period as it will be stored: what is given, else what is kept.
+        const QDateTime start = input.start.isValid() ? input.start : SqlRead::dateTime(read.value(2));
+        const QDateTime end = input.end.isValid() ? input.end : SqlRead::dateTime(read.value(3));
+        const QDateTime returned = input.actualReturn.isValid() ? input.actualReturn : SqlRead::dateTime(read.value(4));
         read.finish();
         if (out && input.vehicles.isEmpty())
             t.refuse(noVehicleText());
+        if (start.isValid() && end.isValid() && !(end > start))
+            t.refuse(RentalStore::periodText());
+        if (start.isValid() && returned.isValid() && returned < start)
+            t.refuse(returnBeforeStartText());
+
+        // A finished rental's share of the rankings follows what it is worked out from.
+        const std::optional<RankedRental> rankedBefore = RankedRental::of(t, number);
 
         if (out)
             BookedVehicles::putBack(t, stored);
@@ -181,6 +206,14 @@ Outcome savemodification(const ModificationInput &input)
                                  ? RentalStore::rentedText()
                                  : QStringLiteral("没有符合该牌号的车辆存在，请您核准车牌号是否填写正确！"));
             }
+        }
+
+        const std::optional<RankedRental> rankedAfter = RankedRental::of(t, number);
+        if (rankedBefore != rankedAfter) {
+            if (rankedBefore)
+                rankedBefore->takeBack(t);
+            if (rankedAfter)
+                rankedAfter->add(t);
         }
     });
 }

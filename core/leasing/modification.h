@@ -75,14 +75,20 @@ bool vehiclesOut(const QString &state);
 // Writes the modification in one transaction. For a rental whose vehicles are out, the stored
 // vehicles are freed and the listed ones marked "租出" (a vehicle rented out under another
 // contract refuses the whole modification, and such a rental must keep at least one vehicle);
-// the listed odometers are written for every state. A refusal leaves rental and vehicles as
-// they were.
+// the listed odometers are written for every state. A settled rental or one on account whose
+// ranked figures change (return time, start, plates, the money ranked) has its share of the
+// ranking rows moved with them, so that the rows always hold what deletion takes back. An
+// amount below 0, a period that does not end after it starts, or a return before the start
+// (as they would be stored) is refused. A refusal leaves rental, vehicles and rankings as they
+// were.
 Outcome savemodification(const ModificationInput &input);
 
 inline QString settledText() { return QStringLiteral("该记录已结算,您没有权限修改!"); }
 inline QString noVehicleText() { return QStringLiteral("请您选择车辆！"); }
 inline QString failedText() { return QStringLiteral("数据库发生异常，修改失败！"); }
 inline QString changedText() { return QStringLiteral("该合同刚被其他操作员修改或结算，请您重新读取后再修改！"); }
+inline QString negativeText(const QString &caption) { return caption + QStringLiteral("不能小于0，请您重新输入！"); }
+inline QString returnBeforeStartText() { return QStringLiteral("实际还车时间不能早于租车时间，请您重新输入！"); }
 inline QString readFailedText() { return QStringLiteral("数据库发生异常，租赁信息读取失败！"); }
 inline QString notFoundText(const QString &number)
 {

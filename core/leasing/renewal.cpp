@@ -8,7 +8,7 @@
 
 namespace Renewal {
 
-QStringList renewableNumbers() { return openContractNumbers(); }
+Result<QStringList> renewableNumbers() { return openContractNumbers(); }
 
 QString refusalFor(const RentalRecord &rental)
 {
@@ -29,7 +29,7 @@ Money quoterenewal(const QStringList &plates, const QString &mode, const QDateTi
     return charge;
 }
 
-Outcome renewrental(const QString &contractNumber, const QDateTime &newEndAsTyped, Money charge)
+Outcome renewrental(const QString &contractNumber, const QDateTime &newEndAsTyped, Money charge, const std::optional<RentalRecord> &loaded)
 {
     const QString number = contractNumber.trimmed();
     const QDateTime newEnd = wholeSecond(newEndAsTyped);
@@ -44,6 +44,8 @@ Outcome renewrental(const QString &contractNumber, const QDateTime &newEndAsType
         const RentalRecord &rental = *found.value();
         if (const QString refusal = refusalFor(rental); !refusal.isEmpty())
             t.refuse(refusal);
+        if (loaded && !rental.unchangedSince(*loaded))
+            t.refuse(changedText());
         if (rental.end > newEnd)
             t.refuse(earlyText());
         // The conditions hold the row as read: another workstation settling or renewing it in

@@ -15,7 +15,8 @@
 namespace Renewal {
 
 // Contract numbers of the rentals that can be renewed ("未结算" and "部分结算"), in number order.
-QStringList renewableNumbers();
+// A failed read is refused.
+Result<QStringList> renewableNumbers();
 
 // Why the rental cannot be renewed (its state), or an empty text when it can.
 QString refusalFor(const RentalRecord &rental);
@@ -26,8 +27,11 @@ Money quoterenewal(const QStringList &plates, const QString &mode, const QDateTi
 
 // Moves the rental's 还车时间 to newEnd and adds charge to its 租金总计, in one statement that
 // also checks, on the row as it is now, that the rental is still running and that newEnd is
-// not before its agreed return. State, deposit and vehicles are left alone.
-Outcome renewrental(const QString &contractNumber, const QDateTime &newEnd, Money charge);
+// not before its agreed return. State, deposit and vehicles are left alone. loaded is the rental
+// as the form read it, the charge quoted from its return: a rental another workstation renewed,
+// settled or modified since is refused (changedText) instead of charging one period twice.
+Outcome renewrental(const QString &contractNumber, const QDateTime &newEnd, Money charge,
+                    const std::optional<RentalRecord> &loaded = std::nullopt);
 
 inline QString notFoundText() { return QStringLiteral("没有查询到拥有该编号的租车合同，请您核对合同号是否输入正确！"); }
 inline QString settledText() { return QStringLiteral("该合同号所属的租赁合同已经结算，无法续租！"); }

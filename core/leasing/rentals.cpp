@@ -14,26 +14,35 @@
 
 #include <algorithm>
 
-QStringList bookingNumbers()
+Result<QStringList> bookingNumbers()
 {
     QStringList numbers;
     QSqlQuery query(Session::db());
-    if (query.exec(QStringLiteral("select 合同号 from 车辆预租 order by 合同号")))
-        while (query.next())
-            numbers << query.value(0).toString().trimmed();
+    if (!query.exec(QStringLiteral("select 合同号 from 车辆预租 order by 合同号")))
+        return Outcome::refused(bookingReadFailedText(), query.lastError().text());
+    while (query.next())
+        numbers << query.value(0).toString().trimmed();
     return numbers;
 }
 
-std::optional<Booking> readBooking(const QString &number)
+Result<std::optional<Booking>> findBooking(const QString &number)
 {
     QSqlQuery query(Session::db());
     query.prepare(QStringLiteral("select ") + RentalTerms::columns() + QStringLiteral(" from 车辆预租 where 合同号 = :n"));
     query.bindValue(QStringLiteral(":n"), number.trimmed());
-    if (!query.exec() || !query.next())
-        return std::nullopt;
+    if (!query.exec())
+        return Outcome::refused(bookingReadFailedText(), query.lastError().text());
+    if (!query.next())
+        return std::optional<Booking>();
     Booking b;
     b.read(query);
-    return b;
+    return std::optional<Booking>(b);
+}
+
+std::optional<Booking> readBooking(const QString &number)
+{
+    const Result<std::optional<Booking>> found = findBooking(number);
+    return found ? found.value() : std::nullopt;
 }
 
 namespace {
@@ -201,9 +210,7 @@ Outcome setrentalcarstatus(const QString &contractNumber, const QString &status)
     if (!query.exec() || !query.next())
         return Outcome::refused(failed, query.lastError().text());
     // The plates change together in one statement, so a refusal leaves them all as they were.
-    if (!setlistcarstatus(PlateList::split(query.value(0).toString()), status))
-        return Outcome::refused(failed);
-    return Outcome();
+    return setlistcarstatus(PlateList::split(query.value(0).toString()), status);
 }
 
 QString getrentalremark(const QString &contractNumber)

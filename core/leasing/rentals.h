@@ -19,10 +19,14 @@ struct Booking : RentalTerms
 {
 };
 
-// Every booking number in number order.
-QStringList bookingNumbers();
-// The booking with this number; nothing when there is none.
+// Every booking number in number order; a failed read is refused, never an empty list.
+Result<QStringList> bookingNumbers();
+// The booking with this number; nothing when there is none. A failed read is refused, never a
+// missing booking.
+Result<std::optional<Booking>> findBooking(const QString &number);
+// The same where a failure may read as no booking.
 std::optional<Booking> readBooking(const QString &number);
+inline QString bookingReadFailedText() { return QStringLiteral("数据库发生异常，预租信息读取失败！"); }
 
 struct RentalVehicle
 {

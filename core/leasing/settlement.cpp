@@ -39,16 +39,17 @@ std::optional<RentalRecord> readRental(const QString &number)
     return found ? found.value() : std::nullopt;
 }
 
-QStringList openContractNumbers()
+Result<QStringList> openContractNumbers()
 {
     QStringList numbers;
     QSqlQuery query(Session::db());
     query.prepare(QStringLiteral("select 合同号 from 车辆出租 where 状态 = :open or 状态 = :part order by 合同号"));
     query.bindValue(QStringLiteral(":open"), QStringLiteral("未结算"));
     query.bindValue(QStringLiteral(":part"), QStringLiteral("部分结算"));
-    if (query.exec())
-        while (query.next())
-            numbers << query.value(0).toString().trimmed();
+    if (!query.exec())
+        return Outcome::refused(numbersFailedText(), query.lastError().text());
+    while (query.next())
+        numbers << query.value(0).toString().trimmed();
     return numbers;
 }
 
@@ -142,6 +143,54 @@ void RankingRecorder::recordranking(const QString &plate, const QDate &day, doub
         throw Refusal{Settlement::rankingFailedText(), m_insert.lastError().text()};
 }
 
+std::optional<RankedRental> RankedRental::of(Transaction &t, const QString &contractNumber)
+{
+    QSqlQuery &read = t.prepare(QStringLiteral("select 状态, 车牌号, 租车时间, 实际还车时间, 租金总计, 实收金额, 续交金额 "
+                                               "from 车辆出租 where 合同号 = :n"));
+    read.bindValue(QStringLiteral(":n"), contractNumber.trimmed());
+    t.exec(read);
+    if (!read.next())
+        return std::nullopt;
+    const QString state = read.value(0).toString().trimmed();
+    RankedRental r;
+    r.plates = PlateList::split(read.value(1).toString());
+    const QDateTime start = SqlRead::dateTime(read.value(2));
+    const QDateTime returned = SqlRead::dateTime(read.value(3));
+    const Money rentTotal = Money::fromVariant(read.value(4));
+    const Money received = Money::fromVariant(read.value(5));
+    // Return on account writes 续交金额 (0) and ranks the rent; a rental settled at return
+    // leaves it empty and ranks what was received.
+    const bool viaAccount = !read.value(6).isNull();
+    read.finish();
+    const bool finished = state == QStringLiteral("已结算") || state == QStringLiteral("挂帐");
+    if (!finished || !returned.isValid() || r.plates.isEmpty())
+        return std::nullopt;
+    r.day = returned.date();
+    r.hours = hoursbetween(start, returned);
+    r.share = Money::fromDouble((viaAccount ? rentTotal : received).toDouble() / r.plates.size());
+    return r;
+}
+
+void RankedRental::add(Transaction &t) const
+{
+    RankingRecorder ranking(t);
+    for (const QString &plate : plates)
+        ranking.recordranking(plate, day, hours, share);
+}
+
+void RankedRental::takeBack(Transaction &t) const
+{
+    QSqlQuery &ranking = t.prepare(QStringLiteral("update 租赁排名 set 出租次数 = 出租次数 - 1, 时长 = 时长 - :hours, "
+                                                  "租金 = 租金 - :share where 车牌号 = :plate and 记录日期 = :day"));
+    for (const QString &plate : plates) {
+        ranking.bindValue(QStringLiteral(":hours"), hours);
+        ranking.bindValue(QStringLiteral(":share"), share.toVariant());
+        ranking.bindValue(QStringLiteral(":plate"), plate.trimmed());
+        ranking.bindValue(QStringLiteral(":day"), day.toString(QStringLiteral("yyyy-MM-dd")));
+        t.exec(ranking);
+    }
+}
+
 namespace {
 
 // Frees every vehicle of the rental's plate list and writes the typed readings; a vehicle no
@@ -195,14 +244,20 @@ Outcome Settlement::finish(const SettlementInput &input, bool onAccount)
         if (input.loaded && !rental->unchangedSince(*input.loaded))
             t.refuse(changedText());
 
-        const Money received = onAccount ? Money() : Money::fromVariant(rental->received) + input.received;
+        if (!onAccount && input.received < Money())
+            t.refuse(negativeReceivedText());
+        // What installments brought in before stays received, and the contract keeps its whole
+        // rent: the amount due was the rent less that.
+        const Money paidBefore = Money::fromVariant(rental->received);
+        const Money rentTotal = input.amountDue + paidBefore;
+        const Money received = onAccount ? paidBefore : paidBefore + input.received;
         const bool remark = !input.remark.trimmed().isEmpty();
         QSqlQuery &update = t.prepare(
             QStringLiteral("update 车辆出租 set 租金总计 = :due, 抹零金额 = :writeoff, 实收金额 = :received, 状态 = :state, "
                            "超里程罚金 = :penalty, 实际还车时间 = :returned")
             + (onAccount ? QStringLiteral(", 续交金额 = 0") : QString()) + (remark ? QStringLiteral(", 备注 = :remark") : QString())
             + QStringLiteral(" where 合同号 = :number and (状态 = :open or 状态 = :part)"));
-        update.bindValue(QStringLiteral(":due"), input.amountDue.toVariant());
+        update.bindValue(QStringLiteral(":due"), rentTotal.toVariant());
         update.bindValue(QStringLiteral(":writeoff"), (onAccount ? Money() : input.writeOff).toVariant());
         update.bindValue(QStringLiteral(":received"), received.toVariant());
         update.bindValue(QStringLiteral(":state"), onAccount ? QStringLiteral("挂帐") : QStringLiteral("已结算"));
@@ -217,7 +272,8 @@ Outcome Settlement::finish(const SettlementInput &input, bool onAccount)
         if (update.numRowsAffected() < 1)
             t.refuse(settledText());
 
-        if (!onAccount && rental->installments) {
+        // A payment row records money received: none when nothing was received now.
+        if (!onAccount && rental->installments && input.received > Money()) {
             QSqlQuery &installment = t.prepare(
                 QStringLiteral("insert into 分期结算 (关联合同, 结算日期, 结算金额) values (:number, :day, :amount)"));
             installment.bindValue(QStringLiteral(":number"), number);
@@ -228,14 +284,9 @@ Outcome Settlement::finish(const SettlementInput &input, bool onAccount)
 
         freeVehicles(t, rental->plates, input.vehicles);
 
-        if (!input.vehicles.isEmpty()) {
-            const double hours = hoursbetween(rental->start, returnTime);
-            const Money total = onAccount ? input.amountDue : received;
-            const Money share = Money::fromDouble(total.toDouble() / input.vehicles.size());
-            RankingRecorder ranking(t);
-            for (const ReturnedVehicle &v : input.vehicles)
-                ranking.recordranking(v.plate, returnTime.date(), hours, share);
-        }
+        // Ranked from the row as stored, as deletion will take it back.
+        if (const std::optional<RankedRental> ranked = RankedRental::of(t, number))
+            ranked->add(t);
 
         if (!onAccount && input.takeDeposit) {
             QSqlQuery &deposit = t.prepare(QStringLiteral("insert into 违章押金 (合同编号, 交纳日期, 交纳金额, 扣除金额, 已处理, 经办人) "

@@ -30,6 +30,29 @@ private:
     QSqlQuery &m_insert;
 };
 
+// What a finished rental holds in the ranking rows: one rental, its hours and its share of the
+// money on the row of each of its plates for the day it came back. It is worked out from the
+// rental row as stored, the same way whenever it is needed: settlement and return on account add
+// it, a modification that changes what it is worked from moves it, deletion takes it back, so
+// the rows lose exactly what they gained.
+struct RankedRental
+{
+    QStringList plates;
+    QDate day;
+    double hours = 0;
+    Money share; // the money ranked (what was received, or the rent of a rental returned on
+                 // account) divided by the number of plates
+
+    // The contribution of the stored rental; nothing when it holds none: it is not settled or on
+    // account, has not come back or lists no plate.
+    static std::optional<RankedRental> of(Transaction &t, const QString &contractNumber);
+    // Adds it to the rows (a missing row is started); takes it back from them.
+    void add(Transaction &t) const;
+    void takeBack(Transaction &t) const;
+
+    bool operator==(const RankedRental &) const = default;
+};
+
 // A rental as return and settlement reads it.
 struct RentalRecord : RentalTerms
 {
@@ -51,8 +74,10 @@ struct RentalRecord : RentalTerms
 Result<std::optional<RentalRecord>> findRental(const QString &number);
 // The same where a failure may read as no rental (reprints).
 std::optional<RentalRecord> readRental(const QString &number);
-// Contract numbers of the rentals still open ("未结算" or "部分结算"), in number order.
-QStringList openContractNumbers();
+// Contract numbers of the rentals still open ("未结算" or "部分结算"), in number order; a failed
+// read is refused (numbersFailedText), never an empty list.
+Result<QStringList> openContractNumbers();
+inline QString numbersFailedText() { return QStringLiteral("数据库发生异常，合同号列表读取失败！"); }
 
 // The rent not yet paid by installments: 租金总计 − 实收金额 (租金总计 alone when 实收金额 is null).
 Money unpaidRent(const RentalRecord &rental);
@@ -91,7 +116,7 @@ struct SettlementInput
 {
     QString contractNumber;
     QDateTime returnTime;
-    Money amountDue;
+    Money amountDue;    // still to pay: the rent less what was received before, with penalties
     Money writeOff;
     Money received;     // received now
     Money penaltyTotal;
@@ -110,11 +135,15 @@ struct SettlementInput
 class Settlement
 {
 public:
-    // Settles the rental ("已结算"): amounts, installment row when paid in installments,
-    // vehicles freed with their mileage, ranking rows sharing the amount received, and the
-    // violation deposit when taken.
+    // Settles the rental ("已结算"): amounts, installment row of what was received now when
+    // paid in installments (none when nothing was), vehicles freed with their mileage, ranking
+    // rows sharing everything received, and the violation deposit when taken. The amount due is
+    // what was still to pay: 租金总计 becomes it plus what installments brought in before, so
+    // that the contract keeps its whole rent. Received now below 0 is refused.
     static Outcome settlerental(const SettlementInput &input);
-    // Returns the vehicles and leaves the rent owed ("挂帐"): no installment row and no deposit.
+    // Returns the vehicles and leaves the rent owed ("挂帐"): no installment row and no deposit;
+    // 租金总计 as in settlement, 实收金额 what installments brought in before (0 without), and the
+    // ranking rows share the rent.
     static Outcome returnonaccount(const SettlementInput &input);
 
     static QString notFoundText() { return QStringLiteral("结算失败！重新输入合同号！"); }
@@ -129,6 +158,7 @@ public:
     static QString returnTimeRefusal(const QDateTime &start, const QDateTime &returned, const QDateTime &now);
     static QString settledText() { return QStringLiteral("该合同号所属的租赁合同已经结算，无需再次结算！"); }
     static QString changedText() { return QStringLiteral("该合同刚被其他操作员修改，请您重新读取后再结算！"); }
+    static QString negativeReceivedText() { return QStringLiteral("实收金额不能小于0，请您重新输入！"); }
 
 private:
     static Outcome finish(const SettlementInput &input, bool onAccount);

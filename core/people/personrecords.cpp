@@ -113,12 +113,12 @@ Result<PersonRecords::DeletionBlock> PersonRecords::remove(const QVariant &id) c
     return block;
 }
 
-Outcome PersonRecords::change(const QVariant &id, const std::function<void(QSqlDatabase)> &writeRow) const
+Outcome PersonRecords::change(const QVariant &id, const RecordStore::Values &values) const
 {
     return Transaction::run(QStringLiteral("数据库发生异常，存储失败！"), [&](Transaction &t) {
         t.lockCounter(); // his rentals and bookings may follow a new number
         const QString before = numberIn(t, m_kind, id);
-        writeRow(t.db());
+        RecordStore(m_kind.table, QStringLiteral("ID")).change(t, id, values);
         const QString after = numberIn(t, m_kind, id);
         if (after == before)
             return;

@@ -2,6 +2,7 @@
 
 #include "outcome.h"
 #include "personkind.h"
+#include "recordstore.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -30,11 +31,11 @@ public:
     // when deleted).
     Result<DeletionBlock> remove(const QVariant &id) const;
 
-    // Stores a change of the person with this ID: writeRow writes the row on the given
-    // connection; when it gave him a new number, his rentals and bookings follow it in the
-    // same transaction (they name their renter by number), under the counter lock, and the old
-    // number is never proposed again.
-    Outcome change(const QVariant &id, const std::function<void(QSqlDatabase)> &writeRow) const;
+    // Stores a change of the person with this ID (his column values); when it gives him a new
+    // number, his rentals and bookings follow it in the same transaction (they name their
+    // renter by number), under the counter lock, and the old number is never proposed again.
+    // Refused when he was deleted meanwhile.
+    Outcome change(const QVariant &id, const RecordStore::Values &values) const;
 
     // Puts the person on the blacklist, or takes him off it.
     Outcome blacklist(const QVariant &id) const { return setBlacklisted(id, true); }

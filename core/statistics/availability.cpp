@@ -97,7 +97,7 @@ QDateTime Occupation::end(const QDateTime &now) const
     case Rental:
         if (returned.isValid())
             return returned;
-        return isOverdue(now) ? now : due;
+        return isOverdue(now) ? QDateTime() : due;
     case Booking:
         return due;
     case Servicing:
@@ -238,14 +238,14 @@ Board arrange(
     for (const Occupation *o : order) {
         if (!o->start.isValid())
             continue;
+        const bool overdue = o->isOverdue(now);
         const QDateTime end = o->end(now);
-        if (!end.isValid() || end <= o->start)
+        if (!overdue && (!end.isValid() || end <= o->start))
             continue;
         const int from = std::max(0, int(first.daysTo(o->start.date())));
-        const int to = std::min(days - 1, int(first.daysTo(lastDay(end))));
+        const int to = overdue ? days - 1 : std::min(days - 1, int(first.daysTo(lastDay(end))));
         if (from > to)
             continue;
-        const bool overdue = o->isOverdue(now);
         const QString line = note(*o, now);
         for (const QString &plate : o->plates) {
             const auto row = rows.constFind(plate);

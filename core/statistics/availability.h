@@ -42,8 +42,9 @@ struct Occupation
 
     bool isOpen() const { return kind == Rental && !returned.isValid(); }
     bool isOverdue(const QDateTime &now) const { return isOpen() && due.isValid() && due < now; }
-    // Until when it holds the vehicle: a returned rental to its return, an overdue one to now,
-    // others to their due time; a register entry for its day.
+    // Until when it holds the vehicle: a returned rental to its return, others to their due
+    // time, a register entry for its day. An overdue rental has no end (invalid): it holds the
+    // vehicle until it comes back, to the end of any window.
     QDateTime end(const QDateTime &now) const;
 };
 

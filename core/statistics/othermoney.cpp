@@ -1,4 +1,5 @@
 #include "othermoney.h"
+#include "recordstore.h"
 #include "session.h"
 #include "transaction.h"
 
@@ -36,18 +37,9 @@ Result<QStringList> presetRemarks()
     return remarks;
 }
 
-Outcome replacePresetRemarks(const QStringList &remarks)
+Outcome savePresetRemarks(const QStringList &loaded, const QStringList &edited)
 {
-    return Transaction::run(storeFailedText(), [&](Transaction &t) {
-        t.exec(QStringLiteral("delete from 收支预制"));
-        QSqlQuery &insert = t.prepare(QStringLiteral("insert into 收支预制 (收支备注信息) values (:remark)"));
-        for (const QString &remark : remarks) {
-            if (remark.trimmed().isEmpty())
-                continue;
-            insert.bindValue(QStringLiteral(":remark"), remark.trimmed());
-            t.exec(insert);
-        }
-    });
+    return WordListChanges::between(loaded, edited).apply(QStringLiteral("收支预制"), QStringLiteral("收支备注信息"), storeFailedText());
 }
 
 } // namespace OtherMoney

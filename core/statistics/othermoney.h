@@ -27,8 +27,9 @@ QString listStatement();
 
 // The preset remarks in the table's order.
 Result<QStringList> presetRemarks();
-// Replaces the preset remarks with these, in this order, blanks left out; all or nothing.
-Outcome replacePresetRemarks(const QStringList &remarks);
+// Stores what an editor changed in the remarks it loaded: removed ones are deleted, new ones
+// added (blanks left out), all or nothing; remarks another workstation added meanwhile stay.
+Outcome savePresetRemarks(const QStringList &loaded, const QStringList &edited);
 
 inline QString storeFailedText() { return QStringLiteral("数据库发生异常，存储失败！"); }
 inline QString readFailedText() { return QStringLiteral("数据库发生异常，读取失败！"); }

@@ -1,5 +1,6 @@
 #include "vehicleprofit.h"
 #include "carcosts.h"
+#include "helpers.h"
 #include "session.h"
 
 #include <QHash>
@@ -14,28 +15,47 @@ namespace {
 struct Term
 {
     QString alias;
-    QStringList amounts; // summed expressions, one column each
+    QString amount; // summed expression
     QString table;
     QString key;
     QString dateColumn;
-    bool textDate = false; // the ranking rows keep their day as "yyyy-MM-dd" text
+    QString filter; // a further condition on the table's rows, or empty
 };
 
+// The extra expenses of a vehicle are the rows of kind 支出 (bound as :kind).
 const QList<Term> &terms()
 {
-    static const QList<Term> all{{QStringLiteral("rk"), {QStringLiteral("租金"), QStringLiteral("时长")},
-                                     QStringLiteral("租赁排名"), QStringLiteral("车牌号"), QStringLiteral("记录日期"), true},
-        {QStringLiteral("fu"), {QStringLiteral("总费用")}, QStringLiteral("加油登记"), QStringLiteral("车牌号"),
-            QStringLiteral("加油日期")},
-        {QStringLiteral("sv"), {QStringLiteral("费用")}, QStringLiteral("车辆保养"), QStringLiteral("车牌号"),
-            QStringLiteral("保养日期")},
-        {QStringLiteral("rp"), {QStringLiteral("总费用")}, QStringLiteral("维修登记"), QStringLiteral("车牌号"),
-            QStringLiteral("维修日期")},
-        {QStringLiteral("vi"), {QStringLiteral("罚款金额")}, QStringLiteral("违章登记"), QStringLiteral("车牌号"),
-            QStringLiteral("违章日期")},
-        {QStringLiteral("ac"), {QStringLiteral("coalesce(损失总额, 0) - coalesce(保险赔偿, 0)")}, QStringLiteral("事故登记"),
-            QStringLiteral("车牌号"), QStringLiteral("事发日期")}};
+    static const QList<Term> all{
+        {QStringLiteral("fu"), QStringLiteral("总费用"), QStringLiteral("加油登记"), QStringLiteral("车牌号"), QStringLiteral("加油日期")},
+        {QStringLiteral("sv"), QStringLiteral("费用"), QStringLiteral("车辆保养"), QStringLiteral("车牌号"), QStringLiteral("保养日期")},
+        {QStringLiteral("rp"), QStringLiteral("总费用"), QStringLiteral("维修登记"), QStringLiteral("车牌号"), QStringLiteral("维修日期")},
+        {QStringLiteral("vi"), QStringLiteral("罚款金额"), QStringLiteral("违章登记"), QStringLiteral("车牌号"), QStringLiteral("违章日期")},
+        // A payout above the loss is no income of the vehicle: each accident costs at least 0.
+        {QStringLiteral("ac"),
+            QStringLiteral("case when coalesce(损失总额, 0) > coalesce(保险赔偿, 0) then coalesce(损失总额, 0) - coalesce(保险赔偿, 0) "
+                           "else 0 end"),
+            QStringLiteral("事故登记"), QStringLiteral("车牌号"), QStringLiteral("事发日期")},
+        {QStringLiteral("ex"), QStringLiteral("金额"), QStringLiteral("额外收支"), QStringLiteral("涉及车辆"), QStringLiteral("日期"),
+            QStringLiteral("收支类型 = :kind")}};
     return all;
+}
+
+// Adds a contract's money to its vehicles, shared equally to the ten-thousandth: the first
+// vehicles of the list take the units that do not divide, so the shares add up to the amount.
+void share(QList<Row> &rows, const QHash<QString, int> &index, const QStringList &plates, Money amount)
+{
+    if (plates.isEmpty() || amount.isZero())
+        return;
+    const std::int64_t n = plates.size();
+    const std::int64_t each = amount.units() / n;
+    const std::int64_t rest = amount.units() % n; // same sign as the amount
+    for (std::int64_t i = 0; i < n; ++i) {
+        const auto row = index.constFind(plates.at(int(i)));
+        if (row == index.cend())
+            continue;
+        const std::int64_t extra = i < std::abs(rest) ? (rest < 0 ? -1 : 1) : 0;
+        rows[*row].rent += Money::fromUnits(each + extra);
+    }
 }
 
 // a × b ÷ c in units, rounded half away from zero.
@@ -51,7 +71,7 @@ std::int64_t scaled(std::int64_t a, std::int64_t b, std::int64_t c)
 
 std::optional<Money> Row::profitPerDay() const
 {
-    if (hours <= 0)
+    if (rentedDays() < 1)
         return std::nullopt;
     return Money::fromDouble(profit().toDouble() * 24.0 / hours);
 }
@@ -66,6 +86,7 @@ void Totals::add(const Row &row)
     sum.insurance += row.insurance;
     sum.fines += row.fines;
     sum.accidents += row.accidents;
+    sum.extra += row.extra;
 }
 
 SqlStatement sumterms(const Period &period)
@@ -75,17 +96,41 @@ SqlStatement sumterms(const Period &period)
     QStringList columns{QStringLiteral("v.车牌号 as carnum")};
     QString joins;
     for (const Term &t : terms()) {
-        const QString where = period ? QStringLiteral(" where ") + period->condition(t.dateColumn, s, !t.textDate) : QString();
-        QStringList sums;
-        for (int i = 0; i < t.amounts.size(); ++i) {
-            sums << b.nullsum(t.amounts.at(i)) + QStringLiteral(" as a%1").arg(i);
-            columns << b.nullzero(t.alias + QStringLiteral(".a%1").arg(i));
+        QStringList where;
+        if (!t.filter.isEmpty()) {
+            where << t.filter;
+            s.bind(QStringLiteral(":kind"), QStringLiteral("支出"));
         }
-        joins += QStringLiteral(" left join (select %1 as k, %2 from %3%4 group by %1) %5 on %5.k = v.车牌号")
-                     .arg(t.key, sums.join(QStringLiteral(", ")), t.table, where, t.alias);
+        if (period)
+            where << period->condition(t.dateColumn, s);
+        columns << b.nullzero(t.alias + QStringLiteral(".a0"));
+        joins += QStringLiteral(" left join (select %1 as k, %2 as a0 from %3%4 group by %1) %5 on %5.k = v.车牌号")
+                     .arg(t.key, b.nullsum(t.amount), t.table,
+                         where.isEmpty() ? QString() : QStringLiteral(" where ") + where.join(QStringLiteral(" and ")), t.alias);
     }
     s.sql = QStringLiteral("select ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" from 车辆档案 v") + joins
         + QStringLiteral(" order by 1");
+    return s;
+}
+
+SqlStatement returnedRentals(const Period &period)
+{
+    const TBast &b = Session::bast();
+    SqlStatement s;
+    // The account statistics count 实收金额 of the rentals whose 分期结算 is false.
+    s.sql = QStringLiteral("select 车牌号, %1, case when 分期结算 = :installments then 实收金额 else null end from 车辆出租 where ")
+                .arg(b.hoursBetween(QStringLiteral("租车时间"), QStringLiteral("实际还车时间")));
+    s.bind(QStringLiteral(":installments"), b.boolValue(false));
+    s.sql += period ? period->condition(QStringLiteral("实际还车时间"), s) : QStringLiteral("实际还车时间 is not null");
+    return s;
+}
+
+SqlStatement installments(const Period &period)
+{
+    SqlStatement s;
+    s.sql = QStringLiteral("select r.车牌号, i.结算金额 from 分期结算 i join 车辆出租 r on r.合同号 = i.关联合同");
+    if (period)
+        s.sql += QStringLiteral(" where ") + period->condition(QStringLiteral("i.结算日期"), s);
     return s;
 }
 
@@ -131,18 +176,42 @@ Result<QList<Row>> rows(const Period &period)
     while (query.next()) {
         Row r;
         r.plate = query.value(0).toString().trimmed();
-        r.rent = CarCosts::summedMoney(query.value(1));
-        r.hours = query.value(2).toDouble();
-        r.fuel = CarCosts::summedMoney(query.value(3));
-        r.servicing = CarCosts::summedMoney(query.value(4));
-        r.repair = CarCosts::summedMoney(query.value(5));
-        r.fines = CarCosts::summedMoney(query.value(6));
-        r.accidents = CarCosts::summedMoney(query.value(7));
+        r.fuel = CarCosts::summedMoney(query.value(1));
+        r.servicing = CarCosts::summedMoney(query.value(2));
+        r.repair = CarCosts::summedMoney(query.value(3));
+        r.fines = CarCosts::summedMoney(query.value(4));
+        r.accidents = CarCosts::summedMoney(query.value(5));
+        r.extra = CarCosts::summedMoney(query.value(6));
         index.insert(r.plate, int(result.size()));
         result << r;
     }
     if (query.lastError().isValid())
         return Outcome::refused(failedText(), query.lastError().text());
+
+    QSqlQuery returned(Session::db());
+    returned.setForwardOnly(true);
+    if (!returnedRentals(period).prepare(returned) || !returned.exec())
+        return Outcome::refused(failedText(), returned.lastError().text());
+    while (returned.next()) {
+        const QStringList plates = PlateList::split(returned.value(0).toString());
+        const double hours = returned.value(1).toDouble();
+        for (const QString &plate : plates) {
+            const auto row = index.constFind(plate);
+            if (row != index.cend())
+                result[*row].hours += hours;
+        }
+        share(result, index, plates, CarCosts::summedMoney(returned.value(2)));
+    }
+    if (returned.lastError().isValid())
+        return Outcome::refused(failedText(), returned.lastError().text());
+
+    QSqlQuery paid = installments(period).run(Session::db(), &ok);
+    if (!ok)
+        return Outcome::refused(failedText(), paid.lastError().text());
+    while (paid.next())
+        share(result, index, PlateList::split(paid.value(0).toString()), CarCosts::summedMoney(paid.value(1)));
+    if (paid.lastError().isValid())
+        return Outcome::refused(failedText(), paid.lastError().text());
 
     QSqlQuery cover = policies(period).run(Session::db(), &ok);
     if (!ok)

@@ -5,6 +5,7 @@
 #include "eventcounters.h"
 #include "lookups.h"
 #include "personrecords.h"
+#include "recordstore.h"
 #include "rentals.h"
 #include "session.h"
 #include "settlement.h"
@@ -28,6 +29,10 @@ private slots:
     void embeddedFileLockedFromTheStart();
     void failedReadIsNotAMissingRow_data() { EngineDb::addRows(); }
     void failedReadIsNotAMissingRow();
+    void registerWritesCheckWhatTheyGuard_data() { EngineDb::addRows(); }
+    void registerWritesCheckWhatTheyGuard();
+    void wordListWritesOnlyItsChanges_data() { EngineDb::addRows(); }
+    void wordListWritesOnlyItsChanges();
     void counterCycleWithoutWindows_data() { EngineDb::addRows(); }
     void counterCycleWithoutWindows();
 };
@@ -143,13 +148,69 @@ void TestCore::failedReadIsNotAMissingRow()
     QCOMPARE(block.message(), PersonRecords::deleteFailedText());
 }
 
+void TestCore::registerWritesCheckWhatTheyGuard()
+{
+    ENGINE_DB(db);
+    const RecordStore drivers = RecordStore(QStringLiteral("司机档案"), QStringLiteral("ID"))
+        .guardDeletion(QStringLiteral("姓名 <> :kept"), {{QStringLiteral("kept"), QStringLiteral("老王")}},
+                       [](Transaction &, const QVariant &) { return QStringLiteral("老王不能删除！"); });
+    const Result<QVariant> added = drivers.add({{QStringLiteral("姓名"), QStringLiteral("小李")}});
+    QVERIFY2(added.ok(), qPrintable(added.cause()));
+    const Result<QVariant> kept = drivers.add({{QStringLiteral("姓名"), QStringLiteral("老王")}});
+    QVERIFY(kept.ok());
+    QVERIFY(added.value() != kept.value());
+
+    // A change that fits is written; one too long for its column is refused, nothing written.
+    QVERIFY(drivers.change(added.value(), {{QStringLiteral("姓名"), QStringLiteral("小张")}}).ok());
+    const Outcome tooLong = drivers.change(added.value(), {{QStringLiteral("姓名"), QString(300, QLatin1Char('x'))}});
+    QVERIFY(!tooLong.ok());
+    QVERIFY(tooLong.message().contains(QStringLiteral("太长")));
+    QCOMPARE(db.scalar(QStringLiteral("select 姓名 from 司机档案 where ID = ?"), {added.value()}).toString(), QStringLiteral("小张"));
+
+    // The guard is part of the delete: refused in its words, the row stays.
+    QCOMPARE(drivers.remove(kept.value()).message(), QStringLiteral("老王不能删除！"));
+    QVERIFY(drivers.remove(added.value()).ok());
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from 司机档案")).toLongLong(), 1LL);
+
+    // A row deleted elsewhere is neither changed nor deleted silently.
+    QCOMPARE(drivers.change(added.value(), {{QStringLiteral("姓名"), QStringLiteral("小赵")}}).message(), RecordStore::goneText());
+    QCOMPARE(drivers.remove(added.value()).message(), RecordStore::goneText());
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from 司机档案")).toLongLong(), 1LL);
+}
+
+void TestCore::wordListWritesOnlyItsChanges()
+{
+    ENGINE_DB(db);
+    for (const char *word : {"过路费", "洗车", "停车费"})
+        db.exec(QStringLiteral("insert into 收支预制 (收支备注信息) values (?)"), {QString::fromUtf8(word)});
+    const QStringList loaded{QStringLiteral("过路费"), QStringLiteral("洗车"), QStringLiteral("停车费")};
+    // Added at another workstation after the editor read the list.
+    db.exec(QStringLiteral("insert into 收支预制 (收支备注信息) values ('加油')"));
+    const WordListChanges changes =
+        WordListChanges::between(loaded, {QStringLiteral(" 过路费 "), QStringLiteral("洗车费"), QStringLiteral(" "), QStringLiteral("停车费")});
+    QCOMPARE(changes.removed, QStringList{QStringLiteral("洗车")});
+    QCOMPARE(changes.added, QStringList{QStringLiteral("洗车费")});
+    QVERIFY(changes.apply(QStringLiteral("收支预制"), QStringLiteral("收支备注信息"), QStringLiteral("失败")).ok());
+    QStringList stored;
+    QSqlQuery query(db.db());
+    QVERIFY(query.exec(QStringLiteral("select 收支备注信息 from 收支预制")));
+    while (query.next())
+        stored << query.value(0).toString();
+    stored.sort();
+    QStringList expected{QStringLiteral("过路费"), QStringLiteral("洗车费"), QStringLiteral("停车费"), QStringLiteral("加油")};
+    expected.sort();
+    QCOMPARE(stored, expected);
+    // Nothing read, nothing typed: nothing written.
+    QVERIFY(WordListChanges::between({}, {}).isEmpty());
+}
+
 void TestCore::counterCycleWithoutWindows()
 {
     ENGINE_DB(db);
     QVariantMap vehicle{{QStringLiteral("车牌号"), QStringLiteral("京D1")}, {QStringLiteral("日租价格"), 200},
                         {QStringLiteral("状态"), QStringLiteral("租出")}};
-    QVERIFY(VehicleRegister::add(vehicle).isValid());
-    QCOMPARE(VehicleRegister::findByPlate(QStringLiteral("京D1")).value(QStringLiteral("状态")).toString(),
+    QVERIFY(VehicleRegister::add(vehicle).ok());
+    QCOMPARE(VehicleRegister::findByPlate(QStringLiteral("京D1")).value().value(QStringLiteral("状态")).toString(),
              QStringLiteral("待租"));
     db.exec(QStringLiteral("insert into 客户档案 (客户编号, 姓名) values ('00001', '张三')"));
     db.exec(QStringLiteral("insert into 司机档案 (姓名) values ('张三')"));

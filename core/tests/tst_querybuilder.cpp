@@ -171,10 +171,13 @@ void TestQueryBuilder::statementText_data()
         const QVariant may1 = file ? QVariant(QStringLiteral("2024-05-01")) : QVariant(QDate(2024, 5, 1));
         QTest::addRow("%s: 近似 looks for the text anywhere", engine)
             << int(kind) << 0 << Rows{QStringLiteral("车牌号|近似| 京A ")} << QString()
-            << vehicle(QStringLiteral("车牌号 %like :c1")) << QVariantList{QStringLiteral("%京A%")};
+            << vehicle(QStringLiteral("车牌号 %like :c1 escape '\\'")) << QVariantList{QStringLiteral("%京A%")};
+        QTest::addRow("%s: 近似 escapes what LIKE would read as wildcards", engine)
+            << int(kind) << 0 << Rows{QStringLiteral("车牌号|近似|a%b_c\\d")} << QString()
+            << vehicle(QStringLiteral("车牌号 %like :c1 escape '\\'")) << QVariantList{QStringLiteral("%a\\%b\\_c\\\\d%")};
         QTest::addRow("%s: rows joined with 并且", engine)
             << int(kind) << 0 << Rows{QStringLiteral("车牌号|近似|京A"), QStringLiteral("里程|大于等于|2000")} << QString()
-            << vehicle(QStringLiteral("车牌号 %like :c1 and 里程 >= :c2")) << QVariantList{QStringLiteral("%京A%"), 2000.0};
+            << vehicle(QStringLiteral("车牌号 %like :c1 escape '\\' and 里程 >= :c2")) << QVariantList{QStringLiteral("%京A%"), 2000.0};
         QTest::addRow("%s: 或者 chosen after the row was added", engine)
             << int(kind) << 0 << Rows{QStringLiteral("状态|等于|租出"), QStringLiteral("状态|等于|预租|或者")} << QString()
             << vehicle(QStringLiteral("状态 = :c1 or 状态 = :c2"))
@@ -183,7 +186,7 @@ void TestQueryBuilder::statementText_data()
             << int(kind) << 0
             << Rows{QStringLiteral("车牌号|近似|京A"), QStringLiteral("状态|等于|租出"), QStringLiteral("状态|等于|预租|或者")}
             << QStringLiteral("[1] 并且 ([2] 或者 [3])")
-            << vehicle(QStringLiteral("车牌号 %like :c1 and ( 状态 = :c2 or 状态 = :c3 )"))
+            << vehicle(QStringLiteral("车牌号 %like :c1 escape '\\' and ( 状态 = :c2 or 状态 = :c3 )"))
             << QVariantList{QStringLiteral("%京A%"), QStringLiteral("租出"), QStringLiteral("预租")};
         QTest::addRow("%s: typed SQL is left out", engine)
             << int(kind) << 0 << Rows{QStringLiteral("车牌号|等于|京A1' or '1'='1")}
@@ -208,7 +211,7 @@ void TestQueryBuilder::statementText_data()
             << int(kind) << 2 << Rows{QStringLiteral("结算金额|大于|100"), QStringLiteral("车牌号|近似|京a")} << QString()
             << QStringLiteral("select ") + installmentFields
                    + QStringLiteral(" from 车辆出租,分期结算 where 车辆出租.合同号=分期结算.关联合同 and "
-                                    "(分期结算.结算金额 > :c1 and 车辆出租.车牌号 %like :c2)")
+                                    "(分期结算.结算金额 > :c1 and 车辆出租.车牌号 %like :c2 escape '\\')")
             << QVariantList{100.0, QStringLiteral("%京a%")};
         QTest::addRow("%s: fieldmode 1 without condition", engine)
             << int(kind) << 2 << Rows{} << QString()
@@ -276,7 +279,7 @@ void TestQueryBuilder::refused()
     QCOMPARE(bool(builder.statementFromRows()), rowsBuild);
     if (rowsBuild)
         QCOMPARE(builder.statementFromRows()->sql,
-                 QStringLiteral("select * from 车辆档案 where 车牌号 like :c1 or 状态 = :c2"));
+                 QStringLiteral("select * from 车辆档案 where 车牌号 like :c1 escape '\\' or 状态 = :c2"));
 }
 
 void TestQueryBuilder::found_data()
@@ -304,6 +307,16 @@ void TestQueryBuilder::found_data()
             << engine << Rows{QStringLiteral("车牌号|等于|京A1' or '1'='1")} << QString() << QStringList{};
         QTest::addRow("%s: 不等于 on a text", e)
             << engine << Rows{QStringLiteral("颜色|不等于|红")} << QString() << QStringList{QStringLiteral("京A2")};
+        // A search text matches itself: percent sign, underscore and backslash are no wildcards
+        // or escapes.
+        QTest::addRow("%s: 近似 with a percent sign", e)
+            << engine << Rows{QStringLiteral("车牌号|近似|%")} << QString() << QStringList{QStringLiteral("京C%6")};
+        QTest::addRow("%s: 近似 with an underscore", e)
+            << engine << Rows{QStringLiteral("车牌号|近似|c_")} << QString() << QStringList{QStringLiteral("京C_5")};
+        QTest::addRow("%s: 近似 with a backslash", e)
+            << engine << Rows{QStringLiteral("车牌号|近似|\\")} << QString() << QStringList{QStringLiteral("京C\\7")};
+        QTest::addRow("%s: 近似 with a backslash before a percent sign", e)
+            << engine << Rows{QStringLiteral("车牌号|近似|\\%")} << QString() << QStringList{};
     }
 }
 
@@ -316,7 +329,11 @@ void TestQueryBuilder::found()
     const QList<QVariantList> vehiclesAdded{{QStringLiteral("京A1"), QStringLiteral("待租"), 100.0, QStringLiteral("红")},
                                             {QStringLiteral("京A2"), QStringLiteral("租出"), 200.0, QStringLiteral("蓝")},
                                             {QStringLiteral("京B3"), QStringLiteral("预租"), 300.0, QStringLiteral("红")},
-                                            {QStringLiteral("京a4"), QStringLiteral("预租"), 4000.0, QStringLiteral("红")}};
+                                            {QStringLiteral("京a4"), QStringLiteral("预租"), 4000.0, QStringLiteral("红")},
+                                            {QStringLiteral("京C_5"), QStringLiteral("待租"), 10.0, QStringLiteral("红")},
+                                            {QStringLiteral("京C%6"), QStringLiteral("待租"), 10.0, QStringLiteral("红")},
+                                            {QStringLiteral("京C\\7"), QStringLiteral("待租"), 10.0, QStringLiteral("红")},
+                                            {QStringLiteral("京CX8"), QStringLiteral("待租"), 10.0, QStringLiteral("红")}};
     for (const QVariantList &row : vehiclesAdded)
         db.exec(QStringLiteral("insert into 车辆档案 (车牌号, 状态, 里程, 颜色) values (?, ?, ?, ?)"), row);
     QueryBuilder builder(vehicles, QueryBuilder::discoverItems(vehicles, db.db(), Session::bast()), Session::bast());
@@ -328,7 +345,7 @@ void TestQueryBuilder::found()
     QSqlQuery query = statement->run(db.db(), &ok);
     QVERIFY2(ok, qPrintable(statement->sql));
     QCOMPARE(plates(query), found);
-    QCOMPARE(db.scalar(QStringLiteral("select count(*) from 车辆档案")).toLongLong(), 4);
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from 车辆档案")).toLongLong(), vehiclesAdded.size());
 }
 
 void TestQueryBuilder::discovered_data()

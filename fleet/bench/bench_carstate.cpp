@@ -81,7 +81,7 @@ int main(int argc, char **argv)
             SqlStatement list;
             list.sql = QStringLiteral("select * from 车辆档案 order by 车辆编号");
             timer.restart();
-            const int reset = CarStateCheck::run(list);
+            const int reset = CarStateCheck::run(list).value();
             const qint64 checked = timer.elapsed();
             out << engine << ": 2000 vehicles, 1000000 rentals (" << open << " open), 300 bookings; filled in "
                 << filled << " ms; check " << checked << " ms, " << reset << " vehicles put back" << Qt::endl;

@@ -71,7 +71,7 @@ void TestBaseLists::browseAndEditStates()
     }
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from 车辆燃油")).toLongLong(), 4LL);
     QCOMPARE(fuels->grid()->value(0, QStringLiteral("燃油")).toString(), QStringLiteral("乙醇"));
-    QCOMPARE(BaseList::of(BaseList::Fuels).words().first(), QStringLiteral("乙醇"));
+    QCOMPARE(BaseList::of(BaseList::Fuels).words().value().first(), QStringLiteral("乙醇"));
 
     QVERIFY(fuels->grid()->selectRow(QStringLiteral("燃油"), QStringLiteral("乙醇")));
     form.action(RegisterForm::Edit)->trigger();
@@ -80,7 +80,7 @@ void TestBaseLists::browseAndEditStates()
     fuels->wordEdit()->setText(QStringLiteral("乙醇汽油"));
     form.action(RegisterForm::Save)->trigger();
     browsing(true);
-    QCOMPARE(BaseList::of(BaseList::Fuels).words().first(), QStringLiteral("乙醇汽油"));
+    QCOMPARE(BaseList::of(BaseList::Fuels).words().value().first(), QStringLiteral("乙醇汽油"));
 
     // Deleting a word leaves the vehicles that carry it as they are.
     db.exec(QStringLiteral("insert into 车辆档案 (车牌号, 燃油类型) values ('京T1', '乙醇汽油')"));
@@ -175,7 +175,7 @@ void TestBaseLists::blankAndRepeatedWordsRefused()
     form.action(RegisterForm::Save)->trigger();
     if (refusal.isEmpty()) {
         QVERIFY(form.isBrowsing());
-        QCOMPARE(base.words(), editing ? (QStringList{QStringLiteral("甲"), QStringLiteral("乙")})
+        QCOMPARE(base.words().value(), editing ? (QStringList{QStringLiteral("甲"), QStringLiteral("乙")})
                                        : (QStringList{QStringLiteral("甲"), QStringLiteral("乙"), word.trimmed()}));
         return;
     }
@@ -184,7 +184,7 @@ void TestBaseLists::blankAndRepeatedWordsRefused()
     QCOMPARE(messages.lastKind(), Messages::Warning);
     QVERIFY(!form.isBrowsing());
     QCOMPARE(page->wordEdit()->text(), word);
-    QCOMPARE(base.words(), (QStringList{QStringLiteral("甲"), QStringLiteral("乙")}));
+    QCOMPARE(base.words().value(), (QStringList{QStringLiteral("甲"), QStringLiteral("乙")}));
 }
 
 void TestBaseLists::emptyListMessages()

@@ -4,6 +4,7 @@
 #include "enginedb.h"
 #include "formservice.h"
 #include "messages.h"
+#include "otherworkstation.h"
 #include "searchesdlg.h"
 #include "session.h"
 #include "sqlstatement.h"
@@ -82,6 +83,8 @@ private slots:
     void checkcarstateFilteredList();
     void listGuardsAndCheck_data() { EngineDb::addRows(); }
     void listGuardsAndCheck();
+    void deleteRacesRental_data() { EngineDb::addRows(); }
+    void deleteRacesRental();
     void treeFiltersAndPhoto_data() { EngineDb::addRows(); }
     void treeFiltersAndPhoto();
     void entryChecksInOrder_data() { EngineDb::addRows(); }
@@ -124,7 +127,9 @@ void TestVehicles::addAlwaysFreeChangeKeepsStatus()
                        {QStringLiteral("状态"), QStringLiteral("租出")},
                        {QStringLiteral("日租价格"), QStringLiteral("180")},
                        {QStringLiteral("下次验车"), QDate(2026, 5, 1)}};
-    const QVariant id = VehicleRegister::add(values);
+    const Result<QVariant> added = VehicleRegister::add(values);
+    QVERIFY2(added.ok(), qPrintable(added.cause()));
+    const QVariant id = added.value();
     QVERIFY(id.isValid());
     QCOMPARE(statusOf(db, QStringLiteral("京A10001")), QStringLiteral("待租"));
     QCOMPARE(db.scalar(QStringLiteral("select 日租价格 from 车辆档案")).toDouble(), 180.0);
@@ -133,25 +138,22 @@ void TestVehicles::addAlwaysFreeChangeKeepsStatus()
     db.exec(QStringLiteral("update 车辆档案 set 状态 = '预租'"));
     values[QStringLiteral("状态")] = QStringLiteral("待租");
     values[QStringLiteral("日租价格")] = QStringLiteral("200");
-    VehicleRegister::change(id, values);
+    QVERIFY(VehicleRegister::change(id, values).ok());
     QCOMPARE(statusOf(db, QStringLiteral("京A10001")), QStringLiteral("预租"));
     QCOMPARE(db.scalar(QStringLiteral("select 日租价格 from 车辆档案")).toDouble(), 200.0);
-    QCOMPARE(VehicleRegister::statusOf(id), QStringLiteral("预租"));
+    QCOMPARE(VehicleRegister::statusOf(id).value(), QStringLiteral("预租"));
 
     // The unique plate makes a second vehicle with the same plate a refused store, which says so.
-    QVERIFY_THROWS_EXCEPTION(FoundationError, VehicleRegister::add(values));
-    try {
-        VehicleRegister::add(values);
-        QFAIL("a taken plate must be refused");
-    } catch (const PlateTaken &e) {
-        QCOMPARE(e.message(), QStringLiteral("车牌号为[京A10001]的车辆已经存在，请您查验车牌号是否输入正确！"));
-    }
+    const Result<QVariant> twice = VehicleRegister::add(values);
+    QVERIFY(!twice.ok());
+    QCOMPARE(twice.message(), QStringLiteral("车牌号为[京A10001]的车辆已经存在，请您查验车牌号是否输入正确！"));
     values[QStringLiteral("车牌号")] = QStringLiteral("京A10002");
-    const QVariant second = VehicleRegister::add(values);
-    QVERIFY(!VehicleRegister::plateTaken(QStringLiteral("京A10002"), second));
-    QVERIFY(VehicleRegister::plateTaken(QStringLiteral(" 京A10002 ")));
+    const QVariant second = VehicleRegister::add(values).value();
+    QVERIFY(!VehicleRegister::plateTaken(QStringLiteral("京A10002"), second).value());
+    QVERIFY(VehicleRegister::plateTaken(QStringLiteral(" 京A10002 ")).value());
     values[QStringLiteral("车牌号")] = QStringLiteral("京A10001");
-    QVERIFY_THROWS_EXCEPTION(PlateTaken, VehicleRegister::change(second, values));
+    const Outcome taken = VehicleRegister::change(second, values);
+    QCOMPARE(taken.message(), VehicleRegister::plateTakenText(QStringLiteral("京A10001")));
     QCOMPARE(db.scalar(QStringLiteral("select 车牌号 from 车辆档案 where 车辆编号 = ?"), {second}).toString(),
              QStringLiteral("京A10002"));
 }
@@ -203,7 +205,7 @@ void TestVehicles::checkcarstateResets()
     addBooking(db, QStringLiteral("京E4/京E5/"));
     addBooking(db, QStringLiteral("京F10/"));
 
-    const int reset = CarStateCheck::run(wholeList());
+    const int reset = CarStateCheck::run(wholeList()).value();
     for (const Case &c : cases)
         QVERIFY2(statusOf(db, c.plate) == c.expected, qPrintable(c.plate + QStringLiteral(": ") + statusOf(db, c.plate)));
     QCOMPARE(reset, 5);
@@ -218,7 +220,7 @@ void TestVehicles::checkcarstateFilteredList()
     SqlStatement reds;
     reds.sql = QStringLiteral("select * from 车辆档案 where 颜色 = ? order by 车辆编号");
     reds.bind(QString(), QStringLiteral("红"));
-    QCOMPARE(CarStateCheck::run(reds), 2);
+    QCOMPARE(CarStateCheck::run(reds).value(), 2);
     QCOMPARE(statusOf(db, QStringLiteral("京H1")), QStringLiteral("待租"));
     QCOMPARE(statusOf(db, QStringLiteral("京H2")), QStringLiteral("租出"));
     QCOMPARE(statusOf(db, QStringLiteral("京H3")), QStringLiteral("待租"));
@@ -286,6 +288,35 @@ void TestVehicles::listGuardsAndCheck()
     QCOMPARE(statusOf(db, QStringLiteral("京J4")), QStringLiteral("待租"));
     QCOMPARE(statusOf(db, QStringLiteral("京J2")), QStringLiteral("租出"));
     QCOMPARE(list.grid()->totalRows(), 3LL);
+}
+
+void TestVehicles::deleteRacesRental()
+{
+    ENGINE_DB(db);
+    addVehicle(db, QStringLiteral("京R1"), QStringLiteral("待租"));
+    addVehicle(db, QStringLiteral("京R2"), QStringLiteral("待租"));
+    OtherWorkstation other;
+    QVERIFY(other.isOpen());
+    ScriptedMessages messages;
+    Tfrmcarinstock list;
+    // Another workstation rents the vehicle out while the operator is asked.
+    messages.whileAsking = [&](const QString &) {
+        QVERIFY(other.exec(QStringLiteral("update 车辆档案 set 状态 = '租出' where 车牌号 = '京R1'")));
+    };
+    QVERIFY(list.grid()->selectRow(QStringLiteral("车牌号"), QStringLiteral("京R1")));
+    list.action(ListForm::Delete)->trigger();
+    QCOMPARE(messages.texts(), QStringList({QStringLiteral("您确信要删除此条纪录吗？"), QStringLiteral("该车处于租出状态，无法删除！")}));
+    QCOMPARE(statusOf(db, QStringLiteral("京R1")), QStringLiteral("租出"));
+
+    // Deleted at the other workstation meanwhile: said so, nothing else deleted.
+    messages.clear();
+    messages.whileAsking = [&](const QString &) {
+        QVERIFY(other.exec(QStringLiteral("delete from 车辆档案 where 车牌号 = '京R2'")));
+    };
+    QVERIFY(list.grid()->selectRow(QStringLiteral("车牌号"), QStringLiteral("京R2")));
+    list.action(ListForm::Delete)->trigger();
+    QCOMPARE(messages.lastText(), RecordStore::goneText());
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from 车辆档案")).toLongLong(), 1LL);
 }
 
 void TestVehicles::treeFiltersAndPhoto()

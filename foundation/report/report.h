@@ -89,6 +89,8 @@ struct ReportPage
 struct ReportDocument
 {
     QString title;
+    // What the printout is about (a contract or booking number), part of its file name.
+    QString subject;
     QPageSize pageSize = QPageSize(QPageSize::A4);
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF margins = QMarginsF(15, 12, 15, 12);
@@ -171,6 +173,7 @@ public:
     explicit ReportComposer(const QString &title = {});
 
     void setFontFamily(const QString &family) { m_document.fontFamily = family; }
+    void setSubject(const QString &subject) { m_document.subject = subject.trimmed(); }
     void setPage(QPageSize::PageSizeId size, QPageLayout::Orientation orientation);
     void setMargins(const QMarginsF &margins) { m_document.margins = margins; }
     // The date line of every page's header; an empty label leaves the header out.

@@ -1,15 +1,17 @@
 #include "reportpreview.h"
+#include "excelio.h"
 #include "formservice.h"
 #include "messages.h"
 #include "reportrenderer.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QToolBar>
 
 namespace {
@@ -17,7 +19,8 @@ namespace {
 ReportPreview::PdfNameAsker &pdfNameAsker()
 {
     static ReportPreview::PdfNameAsker ask = [](const QString &suggested) {
-        return QFileDialog::getSaveFileName(nullptr, QStringLiteral("保存PDF"), suggested, QStringLiteral("PDF文件(*.pdf)"));
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(), QStringLiteral("保存PDF"), suggested,
+                                            QStringLiteral("PDF文件(*.pdf)"));
     };
     return ask;
 }
@@ -65,14 +68,31 @@ ReportPreview::ReportPreview(ReportDocument document, std::unique_ptr<QPrinter> 
 
 ReportPreview::~ReportPreview() = default;
 
+QString ReportPreview::proposedPdfPath(const ReportDocument &document, const QDate &day)
+{
+    QStringList parts;
+    for (const QString &part : {document.title.trimmed().isEmpty() ? QStringLiteral("报表") : document.title, document.subject}) {
+        QString cleaned = part.trimmed();
+        cleaned.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|\\s]+")), QStringLiteral("_"));
+        if (!cleaned.isEmpty())
+            parts << cleaned;
+    }
+    parts << day.toString(QStringLiteral("yyyyMMdd"));
+    const QString name = parts.join(QLatin1Char('_'));
+    // Where spreadsheets go too; made when missing, or a file dialog would fall back to the
+    // working folder.
+    QDir folder(TExcelIo::exportFolder());
+    if (!folder.mkpath(QStringLiteral(".")))
+        folder = QDir::home();
+    QString path = folder.filePath(name + QStringLiteral(".pdf"));
+    for (int serial = 2; QFileInfo::exists(path); ++serial)
+        path = folder.filePath(name + QLatin1Char('_') + QString::number(serial) + QStringLiteral(".pdf"));
+    return path;
+}
+
 void ReportPreview::savePdf()
 {
-    QString name = m_document.title.trimmed();
-    name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|\\s]+")), QStringLiteral("_"));
-    if (name.isEmpty())
-        name = QStringLiteral("报表");
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QString file = pdfNameAsker()(QDir(folder.isEmpty() ? QDir::homePath() : folder).filePath(name + QStringLiteral(".pdf")));
+    QString file = pdfNameAsker()(proposedPdfPath(m_document));
     if (file.isEmpty())
         return;
     if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))

@@ -2,6 +2,7 @@
 
 #include "report.h"
 
+#include <QDate>
 #include <QPrintPreviewDialog>
 #include <functional>
 #include <memory>
@@ -20,6 +21,10 @@ public:
     QPrinter *reportPrinter() const { return m_printer.get(); }
     // Asks for a file ("PDF文件(*.pdf)") and writes the report there.
     void savePdf();
+    // The file proposed in the documents folder (the spreadsheets' folder, made when missing):
+    // title, subject (a contract number) and the day, "车辆租赁合同_2026121400001_20261214.pdf",
+    // numbered on when that file exists.
+    static QString proposedPdfPath(const ReportDocument &document, const QDate &day = QDate::currentDate());
 
     // Opens the preview modally through FormService.
     static int preview(const ReportDocument &document, QWidget *parent = nullptr);

@@ -16,12 +16,15 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
 #include <QPushButton>
 #include "rowwriter.h"
 
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -117,6 +120,7 @@ private slots:
     void columnsFitRowsInView();
     void registerPageStates_data() { EngineDb::addRows(); }
     void registerPageStates();
+    void commandsAreButtonsWithTiles();
     void findExportPrintWhatIsShown_data() { EngineDb::addRows(); }
     void findExportPrintWhatIsShown();
 };
@@ -381,6 +385,23 @@ void TestFormBases::columnsFitRowsInView()
     const int name = grid.columnOf(QStringLiteral("姓名"));
     QVERIFY(grid.view()->columnWidth(name) < metrics.horizontalAdvance(longName));
     QVERIFY(grid.view()->columnWidth(name) >= metrics.horizontalAdvance(QStringLiteral("driver10")));
+    // Footers wider than their columns' values: each column makes room for its footer, which
+    // stays within it instead of running into the next one.
+    grid.setFooters({{QStringLiteral("ID"), GridFooter::Count, QStringLiteral("总计: %1条记录")},
+                     {QStringLiteral("姓名"), GridFooter::Sum, QStringLiteral("总计: %1元"), 2, QStringLiteral("ID")},
+                     {QStringLiteral("证件号码"), GridFooter::Count, QStringLiteral("%1")}});
+    QCOMPARE(grid.footerText(QStringLiteral("ID")), QStringLiteral("总计: 600条记录"));
+    QVERIFY(grid.footerText(QStringLiteral("姓名")).endsWith(QStringLiteral(".00元")));
+    int previousRight = -1;
+    for (const char *column : {"ID", "姓名", "证件号码"}) {
+        const QLabel *footer = grid.findChild<QLabel *>(QStringLiteral("footer_") + QString::fromUtf8(column));
+        QVERIFY(footer && footer->isVisible());
+        const int c = grid.columnOf(QString::fromUtf8(column));
+        QVERIFY2(footer->width() >= footer->sizeHint().width(), column);
+        QCOMPARE(footer->width(), grid.view()->columnWidth(c));
+        QVERIFY2(footer->x() > previousRight, column);
+        previousRight = footer->geometry().right();
+    }
     // Once that row is selected and in view, the grid makes room for it.
     QVERIFY(grid.selectRow(QStringLiteral("姓名"), longName));
     QCOMPARE(grid.currentRow(), 499);
@@ -432,6 +453,38 @@ void TestFormBases::registerPageStates()
     messages.answers = {true};
     form.action(RegisterForm::Delete)->trigger();
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from 车辆燃油")).toLongLong(), 1LL);
+}
+
+void TestFormBases::commandsAreButtonsWithTiles()
+{
+    ListForm list;
+    QAction *own = list.addCommand(QStringLiteral("校验状态"), QStringLiteral("actCheck"));
+    list.setCommandCaption(ListForm::Refresh, QStringLiteral("显示全部"));
+    RegisterForm form;
+    QList<QImage> tiles;
+    for (QToolBar *bar : {list.toolBar(), form.findChild<QToolBar *>(QStringLiteral("toolBar"))}) {
+        QVERIFY(bar);
+        QCOMPARE(bar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        QCOMPARE(bar->iconSize(), QSize(32, 32));
+        for (QAction *action : bar->actions()) {
+            if (action->isSeparator())
+                continue;
+            // Every command a tile above its caption, as on the main window's bars.
+            QVERIFY2(!action->icon().isNull(), qPrintable(action->text()));
+            auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action));
+            QVERIFY2(button, qPrintable(action->text()));
+            QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+            tiles << action->icon().pixmap(32, 32).toImage();
+        }
+    }
+    QVERIFY(list.toolBar()->actions().contains(own));
+    // 添加, 删除 and 退出 are told apart at a glance.
+    const QImage add = list.action(ListForm::Add)->icon().pixmap(32, 32).toImage();
+    QVERIFY(add != list.action(ListForm::Delete)->icon().pixmap(32, 32).toImage());
+    QVERIFY(add != list.action(ListForm::Exit)->icon().pixmap(32, 32).toImage());
+    QVERIFY(list.action(ListForm::Refresh)->icon().pixmap(32, 32).toImage()
+            != form.action(RegisterForm::Cancel)->icon().pixmap(32, 32).toImage());
+    QCOMPARE(tiles.size(), 9 + 6);
 }
 
 void TestFormBases::findExportPrintWhatIsShown()

@@ -10,6 +10,8 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
@@ -19,6 +21,7 @@
 #include <QStyleOptionComboBox>
 #include <QTest>
 #include <QVBoxLayout>
+#include <sys/stat.h>
 
 namespace {
 
@@ -154,11 +157,28 @@ void TestFormParts::pictureFitsOrEmpties()
     // Four times as wide as high: the label's width decides.
     QCOMPARE(label.pixmap().size(), QSize(200, 50));
 
-    for (const QString &missing : {QString(), QStringLiteral("  "), dir.filePath(QStringLiteral("gone.jpg"))}) {
+    // A link to a picture file shows the picture.
+    const QString link = dir.filePath(QStringLiteral("link.png"));
+    QVERIFY(QFile::link(file, link));
+    QCOMPARE(Picture::read(link).size(), QSize(400, 100));
+
+    // Only regular files up to the limit are read: a pipe nobody writes to, an endless
+    // device, a folder and a picture grown past the limit show nothing, at once.
+    const QString pipe = dir.filePath(QStringLiteral("pipe.jpg"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString huge = dir.filePath(QStringLiteral("huge.png"));
+    QVERIFY(QFile::copy(file, huge));
+    QVERIFY(QFile::resize(huge, Picture::maximumFileSize() + 1));
+    QVERIFY(!QImage(huge).isNull());
+    QElapsedTimer clock;
+    clock.start();
+    for (const QString &missing : {QString(), QStringLiteral("  "), dir.filePath(QStringLiteral("gone.jpg")), pipe,
+                                   QStringLiteral("/dev/zero"), dir.path(), huge}) {
         QVERIFY(Picture::read(missing).isNull());
         QVERIFY(!Picture::show(&label, missing));
         QVERIFY(label.pixmap().isNull());
     }
+    QVERIFY(clock.elapsed() < 5000);
 }
 
 void TestFormParts::commandOpensFormWithItsArguments()

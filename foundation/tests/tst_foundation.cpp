@@ -75,6 +75,15 @@ void TestFoundation::iniDefaultsAndMissingFile()
         QCOMPARE(e.message(), QStringLiteral("INI文件不存在,请先指定要访问的INI文件"));
     }
     QVERIFY_THROWS_EXCEPTION(FoundationError, ini.writeBool(QStringLiteral("LT"), QStringLiteral("ISNT"), true));
+    // What the forms call answers a refusal with the same message instead of throwing.
+    const Result<QString> read = TIniIo::attempt([&ini] { return ini.readString(QStringLiteral("LT"), QStringLiteral("SERVER")); });
+    QCOMPARE(read.message(), QStringLiteral("INI文件不存在,请先指定要访问的INI文件"));
+    const Outcome written = TIniIo::attempt([&ini] { ini.writeBool(QStringLiteral("LT"), QStringLiteral("ISNT"), true); });
+    QCOMPARE(written.message(), QStringLiteral("INI文件不存在,请先指定要访问的INI文件"));
+    // A folder in the file's place is no configuration either.
+    QVERIFY(QDir().mkpath(ini.IniFilePath()));
+    QVERIFY(!TIniIo::attempt([&ini] { return ini.readBool(QStringLiteral("LT"), QStringLiteral("ISNT")); }).ok());
+    QVERIFY(QDir().rmdir(ini.IniFilePath()));
 
     QFile file(ini.IniFilePath());
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -152,6 +161,12 @@ void TestFoundation::iniRefusesWhatGbkCannotHold()
     }
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
+    file.close();
+    // Several keys at once: one that cannot be held keeps the others out too.
+    QVERIFY_THROWS_EXCEPTION(FoundationError, ini.writeStrings(section, {{QStringLiteral("NAME"), QStringLiteral("x")},
+                                                                         {QStringLiteral("PATH"), value}}));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
     QCOMPARE(ini.readString(QStringLiteral("PICPATH"), QStringLiteral("PATH")), QStringLiteral("/照片/旧.jpg"));
 }
 
@@ -188,6 +203,11 @@ void TestFoundation::iniWriteKeepsOtherLines()
                           + "\r\nCOMPOST=2\r\n[SYS]\r\nPFLAG=1\r\n");
     QCOMPARE(ini.readString(QStringLiteral("LT"), QStringLiteral("UID")), QStringLiteral("张三"));
     QCOMPARE(ini.readInteger(QStringLiteral("PORT"), QStringLiteral("COMPOST")), 2);
+    // Several keys in one write: a changed one in place, new ones and a new section in order.
+    ini.writeStrings(QStringLiteral("SYS"), {{QStringLiteral("PFLAG"), QStringLiteral("0")}, {QStringLiteral("PFM"), QStringLiteral("50")}});
+    ini.writeStrings(QStringLiteral("WARN"), {{QStringLiteral("SRW"), QStringLiteral("1")}, {QStringLiteral("SRD"), QStringLiteral("3")}});
+    QCOMPARE(bytes(), comment + "[LT]\nDATAOBJECT=MSSQL\r\nNOTE=\xff\x80 x\r\n" + uid + tail
+                          + "\r\nCOMPOST=2\r\n[SYS]\r\nPFLAG=0\r\nPFM=50\r\n[WARN]\r\nSRW=1\r\nSRD=3\r\n");
 }
 
 void TestFoundation::iniPasswordKeepsBlanks_data()
@@ -611,11 +631,14 @@ void TestFoundation::money_data()
     QTest::addColumn<double>("value");
     QTest::addColumn<int>("decimals");
     QTest::addColumn<QString>("text");
-    QTest::newRow("whole") << 12.5 << 0 << QStringLiteral("13");
-    QTest::newRow("negative half") << -12.5 << 0 << QStringLiteral("-13");
-    QTest::newRow("one decimal") << 0.05 << 1 << QStringLiteral("0.1");
-    QTest::newRow("two decimals") << 1234.005 << 2 << QStringLiteral("1234.01");
-    QTest::newRow("tiny negative") << -0.004 << 2 << QStringLiteral("0.00");
+    QTest::addColumn<QString>("exact");
+    QTest::newRow("whole") << 12.5 << 0 << QStringLiteral("13") << QStringLiteral("12.5");
+    QTest::newRow("negative half") << -12.5 << 0 << QStringLiteral("-13") << QStringLiteral("-12.5");
+    QTest::newRow("one decimal") << 0.05 << 1 << QStringLiteral("0.1") << QStringLiteral("0.05");
+    QTest::newRow("two decimals") << 1234.005 << 2 << QStringLiteral("1234.01") << QStringLiteral("1234.005");
+    QTest::newRow("tiny negative") << -0.004 << 2 << QStringLiteral("0.00") << QStringLiteral("-0.004");
+    QTest::newRow("whole yuan") << 600.0 << 0 << QStringLiteral("600") << QStringLiteral("600");
+    QTest::newRow("zero") << 0.0 << 2 << QStringLiteral("0.00") << QStringLiteral("0");
 }
 
 void TestFoundation::money()
@@ -623,7 +646,11 @@ void TestFoundation::money()
     QFETCH(double, value);
     QFETCH(int, decimals);
     QFETCH(QString, text);
+    QFETCH(QString, exact);
     QCOMPARE(Money::fromDouble(value).toString(decimals), text);
+    // The exact text reads back as the same amount.
+    QCOMPARE(Money::fromDouble(value).exactText(), exact);
+    QCOMPARE(Money::fromText(exact), Money::fromDouble(value));
     QCOMPARE((Money::fromDouble(0.1) + Money::fromDouble(0.2)), Money::fromDouble(0.3));
 }
 

@@ -156,7 +156,7 @@ void TestHelpers::plates()
         items << box.itemText(i);
     QCOMPARE(items, (QStringList{QStringLiteral("京A1"), QStringLiteral("京B2"), QStringLiteral("京C3")}));
 
-    QVERIFY(setlistcarstatus({QStringLiteral(" 京A1 "), QStringLiteral("京C3")}, QStringLiteral("租出")));
+    QVERIFY(setlistcarstatus({QStringLiteral(" 京A1 "), QStringLiteral("京C3")}, QStringLiteral("租出")).ok());
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from 车辆档案 where 状态 = '租出'")).toLongLong(), 2);
     QCOMPARE(db.scalar(QStringLiteral("select 状态 from 车辆档案 where 车牌号 = '京B2'")).toString(), QStringLiteral("待租"));
 }

@@ -1,4 +1,5 @@
 #include "enginedb.h"
+#include "excelio.h"
 #include "reportgeometry.h"
 #include "formservice.h"
 #include "messages.h"
@@ -10,6 +11,9 @@
 #include "session.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QImage>
 #include <QPrintPreviewWidget>
@@ -444,8 +448,13 @@ void TestReport::previewShowsEveryPage()
 
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("saved"));
-    ReportPreview::setPdfNameAsker([&file](const QString &suggested) {
-        return suggested.endsWith(QStringLiteral("分期结算数据.pdf")) ? file : QString();
+    // The documents folder, not there yet.
+    const QString documents = dir.filePath(QStringLiteral("文档"));
+    TExcelIo::setExportFolder(documents);
+    QString proposed;
+    ReportPreview::setPdfNameAsker([&](const QString &suggested) {
+        proposed = suggested;
+        return file;
     });
     int pages = 0;
     QString caption;
@@ -459,6 +468,21 @@ void TestReport::previewShowsEveryPage()
     });
     ReportPreview::preview(report);
     ReportPreview::setPdfNameAsker({});
+    // The report's name and the day, in the documents folder, which is made for it.
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    QCOMPARE(proposed, QDir(documents).filePath(QStringLiteral("分期结算数据_") + today + QStringLiteral(".pdf")));
+    QVERIFY(QFileInfo(documents).isDir());
+    // A contract's number is part of the name; a name already taken is numbered on.
+    ReportDocument contract;
+    contract.title = QStringLiteral("车辆租赁合同");
+    contract.subject = QStringLiteral("2026121400001");
+    const QString first = QStringLiteral("车辆租赁合同_2026121400001_20261214");
+    QCOMPARE(ReportPreview::proposedPdfPath(contract, QDate(2026, 12, 14)), QDir(documents).filePath(first + QStringLiteral(".pdf")));
+    QFile taken(QDir(documents).filePath(first + QStringLiteral(".pdf")));
+    QVERIFY(taken.open(QIODevice::WriteOnly));
+    taken.close();
+    QCOMPARE(ReportPreview::proposedPdfPath(contract, QDate(2026, 12, 14)), QDir(documents).filePath(first + QStringLiteral("_2.pdf")));
+    TExcelIo::setExportFolder(QString());
     QCOMPARE(caption, QStringLiteral("分期结算数据"));
     QCOMPARE(pages, 2);
     QVERIFY(messages.shown.isEmpty());

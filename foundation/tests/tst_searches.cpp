@@ -183,7 +183,7 @@ void TestSearches::conditionsOfAllRows()
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(dialog.targetChanged());
     QCOMPARE(dialog.lastStatement(),
-             QStringLiteral("select * from 车辆档案 where 车牌号 %1 :c1 and 里程 >= :c2").arg(like()));
+             QStringLiteral("select * from 车辆档案 where 车牌号 %1 :c1 escape '\\' and 里程 >= :c2").arg(like()));
     QCOMPARE(dialog.lastValues(), (QVariantList{QStringLiteral("%京A%"), 2000.0}));
     // 近似 ignores letter case on both engines: 京a4 is found too.
     QCOMPARE(column(&model, QStringLiteral("车牌号")), (QStringList{QStringLiteral("京A2"), QStringLiteral("京a4")}));
@@ -216,7 +216,7 @@ void TestSearches::joinKeptWithFieldmode1()
     QCOMPARE(dialog.lastStatement(),
              QStringLiteral("select ") + fields
                  + QStringLiteral(" from 车辆出租,分期结算 where 车辆出租.合同号=分期结算.关联合同 and "
-                                  "(分期结算.结算金额 > :c1 and 车辆出租.车牌号 %1 :c2)")
+                                  "(分期结算.结算金额 > :c1 and 车辆出租.车牌号 %1 :c2 escape '\\')")
                        .arg(like()));
     QCOMPARE(column(&model, QStringLiteral("结算金额")).size(), 1);
     QCOMPARE(column(&model, QStringLiteral("合同号")), QStringList{QStringLiteral("2024050100001")});
@@ -253,7 +253,7 @@ void TestSearches::parentheses()
     grouped.runsearch();
     QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(QLatin1Char(' '))));
     QCOMPARE(grouped.lastStatement(),
-             QStringLiteral("select * from 车辆档案 where 车牌号 %1 :c1 and ( 状态 = :c2 or 状态 = :c3 )").arg(like()));
+             QStringLiteral("select * from 车辆档案 where 车牌号 %1 :c1 escape '\\' and ( 状态 = :c2 or 状态 = :c3 )").arg(like()));
     QCOMPARE(column(&model, QStringLiteral("车牌号")), (QStringList{QStringLiteral("京A2"), QStringLiteral("京a4")}));
 
     // Without parentheses "and" binds first: 京B3 (booked) is found as well.
@@ -275,7 +275,7 @@ void TestSearches::brokenExpressionFallsBack()
         QString expression;
         QString statement;
     };
-    const QString fromRows = QStringLiteral("select * from 车辆档案 where 车牌号 %1 :c1 or 状态 = :c2").arg(like());
+    const QString fromRows = QStringLiteral("select * from 车辆档案 where 车牌号 %1 :c1 escape '\\' or 状态 = :c2").arg(like());
     const QList<Case> cases{
         // Unbalanced parentheses: the grid rows decide.
         {QStringLiteral("[1] 或者 ([2]"), fromRows},
@@ -284,7 +284,7 @@ void TestSearches::brokenExpressionFallsBack()
         {QStringLiteral("[1] [2]"), fromRows},
         // Anything but row references, parentheses and the connectors is left out.
         {QStringLiteral("[1] or 1=1; drop table 车辆档案 --"),
-         QStringLiteral("select * from 车辆档案 where 车牌号 %1 :c1").arg(like())},
+         QStringLiteral("select * from 车辆档案 where 车牌号 %1 :c1 escape '\\'").arg(like())},
     };
     for (const Case &c : cases) {
         Tfrmsearches dialog({QStringLiteral("车辆档案"), QStringLiteral("车辆编号"), 0, {}}, &model);
@@ -595,6 +595,11 @@ void TestSearches::valueList()
         QCOMPARE(list.values(), QStringList{QStringLiteral("蓝")});
         list.findChild<QLineEdit *>(QStringLiteral("edtFilter"))->setText(QStringLiteral("'"));
         QCOMPARE(list.values(), QStringList());
+        // Wildcards typed into the filter are looked for as they are.
+        for (const QString &typed : {QStringLiteral("%"), QStringLiteral("_"), QStringLiteral("\\")}) {
+            list.findChild<QLineEdit *>(QStringLiteral("edtFilter"))->setText(typed);
+            QCOMPARE(list.values(), QStringList());
+        }
     }
     {
         // Plates filtered case-blind, with a join condition in front.

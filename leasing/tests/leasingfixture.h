@@ -4,6 +4,7 @@
 // and rentals, with only the columns a test cares about.
 
 #include "enginedb.h"
+#include "otherworkstation.h"
 #include "helpers.h"
 #include "session.h"
 
@@ -108,39 +109,6 @@ inline void addRental(const EngineDb &db, const QString &number, const QString &
              Session::bast().dateTimeValue(start), Session::bast().dateTimeValue(end), QString(), deposit, rent,
              QStringLiteral("李四"), Session::bast().dateValue(start.date()), QStringLiteral("测试员"), state});
 }
-
-// A second connection on the same database, as another workstation holds it.
-class OtherWorkstation
-{
-public:
-    OtherWorkstation()
-    {
-        QSqlDatabase db = QSqlDatabase::cloneDatabase(Session::db(), name());
-        m_open = db.open();
-    }
-    ~OtherWorkstation()
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::database(name(), false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name());
-    }
-    bool isOpen() const { return m_open; }
-    // Runs a statement with positional values; false when refused.
-    bool exec(const QString &sql, const QVariantList &values = {}) const
-    {
-        QSqlQuery query(QSqlDatabase::database(name(), false));
-        query.prepare(sql);
-        for (const QVariant &v : values)
-            query.addBindValue(v);
-        return query.exec();
-    }
-
-private:
-    static QString name() { return QStringLiteral("other-workstation"); }
-    bool m_open = false;
-};
 
 // A named widget of a form under test; a missing one ends the test run at once.
 template <typename T>

@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -131,6 +132,8 @@ void TestContract::contractReport()
     QCOMPARE(codes.first().barcode, BarcodeType::Code128);
     const QStringList texts = doc.texts();
     QCOMPARE(texts.first(), QStringLiteral("车辆租赁合同"));
+    // Saved as PDF under its own number, not a name the next contract would overwrite.
+    QCOMPARE(doc.subject, QStringLiteral("2024050100012"));
     QCOMPARE(valuesAfter(doc, QStringLiteral("出租方：")), QStringList{QStringLiteral("岚拓公司")});
     QCOMPARE(valuesAfter(doc, QStringLiteral("承租方：")), QStringList{QStringLiteral("王一")});
     const QStringList clauses = doc.pages.first().texts(QStringLiteral("clause"));
@@ -242,7 +245,9 @@ void TestContract::voucher()
     addRental(db, QStringLiteral("2024050100004"), QStringLiteral("M0001"), QStringLiteral("京A1/京A2/"), start,
               start.addDays(2), 1100, 500, QStringLiteral("挂帐"));
     db.exec(QStringLiteral("update 车辆出租 set 客户类型 = ? where 合同号 = ?"), {QStringLiteral("会员"), QStringLiteral("2024050100004")});
-    const VoucherSheet sheet = voucherSheet(QStringLiteral("2024050100004"));
+    const Result<VoucherSheet> read = voucherSheet(QStringLiteral("2024050100004"));
+    QVERIFY(read.ok());
+    const VoucherSheet &sheet = read.value();
     QCOMPARE(sheet.value(QStringLiteral("合同号")), QStringLiteral("2024050100004"));
     QCOMPARE(sheet.value(QStringLiteral("客户类型")), QStringLiteral("会员"));
     QCOMPARE(sheet.value(QStringLiteral("姓   名")), QStringLiteral("会员甲"));
@@ -256,6 +261,20 @@ void TestContract::voucher()
     const ReportDocument doc = voucherReport(sheet);
     QVERIFY(doc.pages.first().texts(QStringLiteral("pageHeader")).first().startsWith(QStringLiteral("打印日期：")));
     QCOMPARE(doc.pages.first().ofKind(ReportItem::Barcode).first().text, QStringLiteral("2024050100004"));
+
+    // A deposit beyond the rent is paid back: printed as such, never as a debt below 0.
+    addRental(db, QStringLiteral("2024050100005"), QStringLiteral("M0001"), QStringLiteral("京A1/"), start, start.addDays(1), 400, 1100,
+              QStringLiteral("挂帐"));
+    const Result<VoucherSheet> refund = voucherSheet(QStringLiteral("2024050100005"));
+    QVERIFY(refund.ok());
+    QCOMPARE(refund.value().value(QStringLiteral("应退金额")), QStringLiteral("700.00"));
+    QVERIFY(refund.value().value(QStringLiteral("拖欠租金")).isEmpty());
+    QVERIFY(voucherReport(refund.value()).texts().contains(QStringLiteral("应退金额")));
+
+    // A rental that is gone or cannot be read prints no empty voucher: it says what failed.
+    QCOMPARE(voucherSheet(QStringLiteral("2099010100001")).message(), voucherMissingText());
+    db.exec(QStringLiteral("alter table 车辆出租 rename to 车辆出租_x"));
+    QCOMPARE(voucherSheet(QStringLiteral("2024050100004")).message(), voucherFailedText());
 }
 
 void TestContract::longValuesPrintWhole()
@@ -276,7 +295,7 @@ void TestContract::longValuesPrintWhole()
     const QDateTime start(QDate(2024, 5, 1), QTime(9, 0));
     addRental(db, number, QStringLiteral("00001"), plateList, start, start.addDays(30), 123456.5, 99999, QStringLiteral("挂帐"));
 
-    const ReportDocument voucher = voucherReport(voucherSheet(number));
+    const ReportDocument voucher = voucherReport(voucherSheet(number).value());
     ReportGeometry::checkTextsFit(voucher);
     for (const QString &whole : {number, id, phone, QStringLiteral("2024-05-31 09:00")}) {
         const QList<ReportItem> items = ReportGeometry::itemsWithText(voucher, whole);
@@ -362,6 +381,20 @@ void TestContract::depositSetting()
     }
     QVERIFY(!ini.readBool(QStringLiteral("SYS"), QStringLiteral("PFLAG")));
     QCOMPARE(ini.readFloat(QStringLiteral("SYS"), QStringLiteral("PFM")), 150.0);
+
+    // A configuration that cannot be reached is said, and the form stays open with its input.
+    QVERIFY(QFile::remove(ini.IniFilePath()));
+    messages.clear();
+    TfrmSet_PF form;
+    form.show();
+    QCOMPARE(messages.texts(), QStringList{TIniIo::missingFileText()});
+    child<QCheckBox>(&form, "pflag")->setChecked(true);
+    child<QLineEdit>(&form, "pfm")->setText(QStringLiteral("200"));
+    child<QPushButton>(&form, "okButton")->click();
+    QCOMPARE(messages.lastText(), TIniIo::missingFileText());
+    QCOMPARE(messages.lastKind(), Messages::Error);
+    QVERIFY(form.isVisible());
+    QCOMPARE(child<QLineEdit>(&form, "pfm")->text(), QStringLiteral("200"));
 }
 
 void TestContract::commands()
@@ -370,7 +403,9 @@ void TestContract::commands()
     for (const QString &caption : {QStringLiteral("车辆出租"), QStringLiteral("还车结算"), QStringLiteral("合同设置"),
                                    QStringLiteral("违章押金设置")})
         QVERIFY2(Commands::has(caption), qPrintable(caption));
-    // The opener shows its form through the form service.
+    // The opener shows its form through the form service; without a configuration (none is
+    // set up here) the form says so and opens all the same.
+    ScriptedMessages messages;
     QString opened;
     ScriptedForms forms([&](QDialog *dialog) {
         opened = dialog->windowTitle();
@@ -378,6 +413,7 @@ void TestContract::commands()
     });
     Commands::find(QStringLiteral("违章押金设置"))(nullptr);
     QCOMPARE(opened, QStringLiteral("设置为违章押金"));
+    QCOMPARE(messages.texts(), QStringList{TIniIo::missingFileText()});
 }
 
 QTEST_MAIN(TestContract)

@@ -633,6 +633,12 @@ void TestLeasecar::pickerFilters()
     child<QComboBox>(&cars, "colorFilter")->setEditText(QStringLiteral("红"));
     cars.filterRows();
     QCOMPARE(plates(cars, QStringLiteral("车牌号")), QStringList{QStringLiteral("京V1")});
+    // A wildcard typed into a filter is looked for as it is.
+    child<QComboBox>(&cars, "typeFilter")->setEditText(QStringLiteral("_"));
+    child<QComboBox>(&cars, "colorFilter")->setEditText(QStringLiteral("%"));
+    child<QComboBox>(&cars, "relation2")->setCurrentText(QStringLiteral("或者"));
+    cars.filterRows();
+    QVERIFY(plates(cars, QStringLiteral("车牌号")).isEmpty());
     cars.refreshRows();
     QVERIFY(child<QComboBox>(&cars, "typeFilter")->currentText().isEmpty());
     QCOMPARE(plates(cars, QStringLiteral("车牌号")).size(), 4);

@@ -165,6 +165,13 @@ void TestLookups::addcarbyplate()
     QVERIFY(!two.settled);
     QVERIFY(two.added.isEmpty());
 
+    // A typed wildcard is looked for as it is: "京A1000_" is in no plate.
+    CarLookup wildcard = ::addcarbyplate({}, QStringLiteral("京A1000_"), true);
+    QVERIFY(wildcard.settled);
+    QVERIFY(wildcard.added.isEmpty());
+    QCOMPARE(messages.lastText(), QStringLiteral("没有符合该牌号的车辆存在，请您核准车牌号是否填写正确！"));
+    messages.clear();
+
     // Containment with the status check; a listed plate adds nothing and says nothing.
     CarLookup one = ::addcarbyplate({}, QStringLiteral("10001"), true);
     QVERIFY(one.settled);

@@ -5,6 +5,7 @@
 #include "leasingfixture.h"
 #include "messages.h"
 #include "modification.h"
+#include "rentaldeletion.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -37,6 +38,14 @@ private slots:
     void formRefusesBadInput();
     void settledNeedsTheRight_data() { EngineDb::addRows(); }
     void settledNeedsTheRight();
+    void formWritesOnlyChangedAmounts_data() { EngineDb::addRows(); }
+    void formWritesOnlyChangedAmounts();
+    void everyStoredPlateIsListed_data();
+    void everyStoredPlateIsListed();
+    void refusesWhatRentalEntryRefuses_data();
+    void refusesWhatRentalEntryRefuses();
+    void rankingsFollowTheModification_data();
+    void rankingsFollowTheModification();
 };
 
 namespace {
@@ -59,6 +68,31 @@ void rentalOf(const EngineDb &db, const QString &state, const QString &plates = 
 QString column(const EngineDb &db, const QString &name)
 {
     return db.scalar(QStringLiteral("select ") + name + QStringLiteral(" from 车辆出租 where 合同号 = ?"), {contract}).toString();
+}
+
+double amount(const EngineDb &db, const QString &name)
+{
+    return db.scalar(QStringLiteral("select ") + name + QStringLiteral(" from 车辆出租 where 合同号 = ?"), {contract}).toDouble();
+}
+
+// The ranking rows that hold anything: "plate day count hours money".
+QStringList rankedRows(const EngineDb &db)
+{
+    QSqlQuery q(db.db());
+    QStringList rows;
+    if (!q.exec(QStringLiteral("select 车牌号, 记录日期, 出租次数, 时长, 租金 from 租赁排名 order by 车牌号, 记录日期")))
+        return {QStringLiteral("unreadable")};
+    while (q.next()) {
+        const qlonglong count = q.value(2).toLongLong();
+        const QString hours = QString::number(q.value(3).toDouble() + 0.0, 'f', 2);
+        const QString money = Money::fromVariant(q.value(4)).toString(2);
+        if (count == 0 && (hours == QStringLiteral("0.00") || hours == QStringLiteral("-0.00")) && money == QStringLiteral("0.00"))
+            continue;
+        rows << QStringList{q.value(0).toString().trimmed(), SqlRead::date(q.value(1)).toString(QStringLiteral("yyyy-MM-dd")),
+                            QString::number(count), hours, money}
+                    .join(QLatin1Char(' '));
+    }
+    return rows;
 }
 
 ModificationInput swapTo(const QString &plate)
@@ -246,6 +280,16 @@ void TestModification::formRefusesBadInput()
         QVERIFY(child<QLineEdit>(&form, "rentTotal")->hasFocus());
     }
     child<QLineEdit>(&form, "rentTotal")->setText(QStringLiteral("700"));
+    // A period is refused as rental entry refuses it.
+    auto *end = child<DateTimeField>(&form, "endTime");
+    end->setValue(start.addDays(-1));
+    QVERIFY(!form.savemodification());
+    QCOMPARE(messages.lastText(), QStringLiteral("您输入的起始日期有误，请您重新输入！"));
+    end->setValue(start.addSecs(-60));
+    QVERIFY(!form.savemodification());
+    QCOMPARE(messages.lastText(), RentalStore::periodText());
+    QCOMPARE(SqlRead::dateTime(db.scalar(QStringLiteral("select 还车时间 from 车辆出租 where 合同号 = ?"), {contract})), start.addDays(3));
+    end->setValue(start.addDays(3));
     // Removing the only vehicle of a running rental is refused at save.
     form.tabs()->setCurrentIndex(2);
     form.vehicleList()->table()->selectRow(0);
@@ -268,12 +312,19 @@ void TestModification::settledNeedsTheRight()
 {
     ENGINE_DB(db);
     rentalOf(db, QStringLiteral("已结算"));
+    const QString open = QStringLiteral("2024050100002");
+    addRental(db, open, QStringLiteral("00001"), QStringLiteral("京M2/"), start, start.addDays(1), 300, 100);
     Session::currentOperator().maymodify = false;
     ScriptedMessages messages;
     Tfrmedit_lc form;
+    QVERIFY(form.loadmodification(open));
     QVERIFY(!form.loadmodification(contract));
     QCOMPARE(messages.lastText(), Modification::settledText());
-    QVERIFY(form.loadedNumber().isEmpty());
+    // The rental loaded before stays as it was.
+    QCOMPARE(form.loadedNumber(), open);
+    QCOMPARE(child<QLabel>(&form, "loadedNumber")->text(), open);
+    QCOMPARE(text(&form, "rentTotal"), QStringLiteral("300"));
+    QCOMPARE(form.vehicleList()->plates(), QStringList{QStringLiteral("京M2")});
     db.exec(QStringLiteral("update 车辆出租 set 状态 = ? where 合同号 = ?"), {QStringLiteral("部分结算"), contract});
     QVERIFY(form.loadmodification(contract));
     Session::currentOperator().maymodify = true;
@@ -281,6 +332,194 @@ void TestModification::settledNeedsTheRight()
     QVERIFY(form.loadmodification(contract));
     QVERIFY(child<QLineEdit>(&form, "received")->isEnabled());
     QVERIFY(child<DateTimeField>(&form, "actualReturn")->isEnabled());
+}
+
+void TestModification::formWritesOnlyChangedAmounts()
+{
+    ENGINE_DB(db);
+    rentalOf(db, QStringLiteral("已结算"));
+    db.exec(QStringLiteral("update 车辆出租 set 押金 = ?, 租金总计 = ?, 实收金额 = ? where 合同号 = ?"), {150.5, 600.25, 400.75, contract});
+    ScriptedMessages messages;
+    messages.answers = {false, false};
+    {
+        Tfrmedit_lc form(nullptr, contract);
+        // Shown as stored, not rounded to whole yuan.
+        QCOMPARE(text(&form, "deposit"), QStringLiteral("150.5"));
+        QCOMPARE(text(&form, "rentTotal"), QStringLiteral("600.25"));
+        QCOMPARE(text(&form, "received"), QStringLiteral("400.75"));
+        child<QLineEdit>(&form, "remark")->setText(QStringLiteral("只改备注"));
+        QVERIFY(form.savemodification());
+    }
+    QCOMPARE(amount(db, QStringLiteral("押金")), 150.5);
+    QCOMPARE(amount(db, QStringLiteral("租金总计")), 600.25);
+    QCOMPARE(amount(db, QStringLiteral("实收金额")), 400.75);
+    QCOMPARE(column(db, QStringLiteral("备注")), QStringLiteral("只改备注"));
+    {
+        // A changed amount is written as typed; the others stay.
+        Tfrmedit_lc form(nullptr, contract);
+        child<QLineEdit>(&form, "rentTotal")->setText(QStringLiteral("700.5"));
+        QVERIFY(form.savemodification());
+    }
+    QCOMPARE(amount(db, QStringLiteral("租金总计")), 700.5);
+    QCOMPARE(amount(db, QStringLiteral("押金")), 150.5);
+    QCOMPARE(amount(db, QStringLiteral("实收金额")), 400.75);
+}
+
+void TestModification::everyStoredPlateIsListed_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("refusal");
+    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()}) {
+        const QByteArray e = engine.toUtf8();
+        QTest::newRow(e + " settled: kept as stored") << engine << QStringLiteral("已结算") << QString();
+        // A running rental's vehicles carry its mark: one missing from the register cannot.
+        QTest::newRow(e + " running: refused") << engine << QStringLiteral("未结算")
+                                               << QStringLiteral("没有符合该牌号的车辆存在，请您核准车牌号是否填写正确！");
+    }
+}
+
+void TestModification::everyStoredPlateIsListed()
+{
+    ENGINE_DB(db);
+    QFETCH(QString, state);
+    QFETCH(QString, refusal);
+    const QString plates = QStringLiteral("京M1/京X9/京M2/");
+    rentalOf(db, state, plates);
+    ScriptedMessages messages;
+    messages.answers = {false};
+    Tfrmedit_lc form(nullptr, contract);
+    // The plate no longer in the register is listed, marked, and so is every plate after it.
+    QCOMPARE(form.vehicleList()->plates(), (QStringList{QStringLiteral("京M1"), QStringLiteral("京X9"), QStringLiteral("京M2")}));
+    QCOMPARE(form.vehicleList()->cell(1, Tfrmedit_lc::NameColumn), Tfrmedit_lc::unknownVehicleMark());
+    QVERIFY(form.vehicleList()->cell(0, Tfrmedit_lc::NameColumn) != Tfrmedit_lc::unknownVehicleMark());
+    child<QLineEdit>(&form, "remark")->setText(QStringLiteral("补记"));
+    QCOMPARE(form.savemodification(), refusal.isEmpty());
+    QCOMPARE(messages.lastText(), refusal.isEmpty() ? QStringLiteral("数据修改成功!是否继续进行修改操作?") : refusal);
+    QCOMPARE(column(db, QStringLiteral("车牌号")), plates);
+    QCOMPARE(column(db, QStringLiteral("备注")), refusal.isEmpty() ? QStringLiteral("补记") : QStringLiteral("原备注"));
+    if (!refusal.isEmpty()) {
+        QCOMPARE(vehicleStatus(db, QStringLiteral("京M1")), QStringLiteral("租出"));
+        QCOMPARE(vehicleStatus(db, QStringLiteral("京M2")), QStringLiteral("租出"));
+    }
+}
+
+void TestModification::refusesWhatRentalEntryRefuses_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("message");
+    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()}) {
+        const QByteArray e = engine.toUtf8();
+        QTest::newRow(e + " end a day before the start") << engine << QStringLiteral("end-day") << RentalStore::periodText();
+        QTest::newRow(e + " end at the start") << engine << QStringLiteral("end-start") << RentalStore::periodText();
+        QTest::newRow(e + " start after the stored end") << engine << QStringLiteral("start") << RentalStore::periodText();
+        QTest::newRow(e + " return before the start") << engine << QStringLiteral("return") << Modification::returnBeforeStartText();
+        QTest::newRow(e + " negative rent") << engine << QStringLiteral("rent") << Modification::negativeText(QStringLiteral("租金总计"));
+        QTest::newRow(e + " negative deposit") << engine << QStringLiteral("deposit") << Modification::negativeText(QStringLiteral("押金总计"));
+        QTest::newRow(e + " negative received") << engine << QStringLiteral("received")
+                                                << Modification::negativeText(QStringLiteral("实收租金"));
+    }
+}
+
+void TestModification::refusesWhatRentalEntryRefuses()
+{
+    ENGINE_DB(db);
+    QFETCH(QString, field);
+    QFETCH(QString, message);
+    rentalOf(db, QStringLiteral("已结算"));
+    ModificationInput in;
+    in.contractNumber = contract;
+    in.remark = QStringLiteral("不该写入");
+    if (field == QStringLiteral("end-day"))
+        in.end = start.addDays(-1);
+    else if (field == QStringLiteral("end-start"))
+        in.end = start;
+    else if (field == QStringLiteral("start"))
+        in.start = start.addDays(4);
+    else if (field == QStringLiteral("return"))
+        in.actualReturn = start.addSecs(-60);
+    else if (field == QStringLiteral("rent"))
+        in.rentTotal = Money::fromDouble(-1);
+    else if (field == QStringLiteral("deposit"))
+        in.deposit = Money::fromDouble(-0.5);
+    else
+        in.received = Money::fromDouble(-100);
+    QCOMPARE(Modification::savemodification(in).message(), message);
+    QCOMPARE(column(db, QStringLiteral("备注")), QStringLiteral("原备注"));
+    QCOMPARE(amount(db, QStringLiteral("租金总计")), 600.0);
+    QCOMPARE(SqlRead::dateTime(db.scalar(QStringLiteral("select 还车时间 from 车辆出租 where 合同号 = ?"), {contract})), start.addDays(3));
+}
+
+void TestModification::rankingsFollowTheModification_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("onAccount");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("ranked");
+    // Settled 10 hours after the start on 2024-05-01: 600 due, 500 received (written off 100),
+    // or returned on account with 600 due.
+    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()}) {
+        const QByteArray e = engine.toUtf8();
+        QTest::newRow(e + " remark only") << engine << false << QStringLiteral("remark")
+                                          << QStringList{QStringLiteral("京M1 2024-05-01 1 10.00 500.00")};
+        QTest::newRow(e + " return a day later") << engine << false << QStringLiteral("return")
+                                                 << QStringList{QStringLiteral("京M1 2024-05-02 1 23.00 500.00")};
+        QTest::newRow(e + " earlier start") << engine << false << QStringLiteral("start")
+                                            << QStringList{QStringLiteral("京M1 2024-05-01 1 12.00 500.00")};
+        QTest::newRow(e + " other plates") << engine << false << QStringLiteral("plates")
+                                           << QStringList{QStringLiteral("京M2 2024-05-01 1 10.00 250.00"),
+                                                          QStringLiteral("京M3 2024-05-01 1 10.00 250.00")};
+        QTest::newRow(e + " received corrected") << engine << false << QStringLiteral("received")
+                                                 << QStringList{QStringLiteral("京M1 2024-05-01 1 10.00 450.00")};
+        QTest::newRow(e + " on account, rent corrected") << engine << true << QStringLiteral("rent")
+                                                         << QStringList{QStringLiteral("京M1 2024-05-01 1 10.00 700.00")};
+        QTest::newRow(e + " on account, return a day later") << engine << true << QStringLiteral("return")
+                                                             << QStringList{QStringLiteral("京M1 2024-05-02 1 23.00 600.00")};
+    }
+}
+
+void TestModification::rankingsFollowTheModification()
+{
+    ENGINE_DB(db);
+    QFETCH(bool, onAccount);
+    QFETCH(QString, change);
+    QFETCH(QStringList, ranked);
+    rentalOf(db, QStringLiteral("未结算"));
+    SettlementInput settle;
+    settle.contractNumber = contract;
+    settle.returnTime = start.addSecs(10 * 3600);
+    settle.amountDue = Money::fromDouble(600);
+    settle.received = Money::fromDouble(500);
+    settle.writeOff = Money::fromDouble(100);
+    settle.vehicles = {ReturnedVehicle{QStringLiteral("京M1"), QVariant()}};
+    settle.operatorName = QStringLiteral("测试员");
+    QVERIFY((onAccount ? Settlement::returnonaccount(settle) : Settlement::settlerental(settle)).ok());
+    QCOMPARE(rankedRows(db), QStringList{onAccount ? QStringLiteral("京M1 2024-05-01 1 10.00 600.00")
+                                                   : QStringLiteral("京M1 2024-05-01 1 10.00 500.00")});
+
+    ModificationInput in;
+    in.contractNumber = contract;
+    in.remark = QStringLiteral("更正");
+    if (change == QStringLiteral("return"))
+        in.actualReturn = start.addSecs(23 * 3600);
+    else if (change == QStringLiteral("start"))
+        in.start = start.addSecs(-2 * 3600);
+    else if (change == QStringLiteral("plates"))
+        in.vehicles = {RentalVehicle{QStringLiteral("京M2"), QVariant()}, RentalVehicle{QStringLiteral("京M3"), QVariant()}};
+    else if (change == QStringLiteral("received"))
+        in.received = Money::fromDouble(450);
+    else if (change == QStringLiteral("rent"))
+        in.rentTotal = Money::fromDouble(700);
+    QCOMPARE(Modification::savemodification(in).message(), QString());
+    // The rankings hold the rental as it is now, as settlement would have ranked it.
+    QCOMPARE(rankedRows(db), ranked);
+
+    if (onAccount) // Paid off, it can be deleted.
+        db.exec(QStringLiteral("update 车辆出租 set 状态 = ?, 实收金额 = ? where 合同号 = ?"), {QStringLiteral("已结算"), 300, contract});
+    QCOMPARE(RentalDeletion::deleterental(contract).message(), QString());
+    // Deletion takes back exactly what was added: no row is left holding anything.
+    QCOMPARE(rankedRows(db), QStringList());
 }
 
 QTEST_MAIN(TestModification)

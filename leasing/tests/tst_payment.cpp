@@ -138,8 +138,24 @@ void TestPayment::amountDueFollowsMileage()
     QVERIFY(form.settlerental());
     QCOMPARE(db.scalar(QStringLiteral("select 实收金额 from 车辆出租 where 合同号 = ?"), {contract}).toDouble(), 980.0);
     QCOMPARE(db.scalar(QStringLiteral("select 抹零金额 from 车辆出租 where 合同号 = ?"), {contract}).toDouble(), 20.0);
+    // The contract keeps its rent, not the rest that was due.
+    QCOMPARE(db.scalar(QStringLiteral("select 租金总计 from 车辆出租 where 合同号 = ?"), {contract}).toDouble(), 1000.0);
     QCOMPARE(vehicleMileage(db, QStringLiteral("京A1")), 10000.0);
     QCOMPARE(vehicleMileage(db, QStringLiteral("京A2")), 29000.0);
+
+    // Installments beyond the rent: nothing is proposed below 0, and the proposal settles.
+    const QString overpaid = QStringLiteral("2024050100002");
+    addRental(db, overpaid, QStringLiteral("00001"), QStringLiteral("京A1/"), QDateTime::currentDateTime().addDays(-1),
+              QDateTime::currentDateTime().addDays(1), 1000, 500, QStringLiteral("部分结算"));
+    db.exec(QStringLiteral("update 车辆出租 set 实收金额 = ? where 合同号 = ?"), {1200, overpaid});
+    load(form, overpaid);
+    QCOMPARE(text(&form, "amountDue"), QStringLiteral("-200"));
+    QCOMPARE(text(&form, "received"), QStringLiteral("0"));
+    QCOMPARE(text(&form, "writeOff"), QStringLiteral("0"));
+    messages.clear();
+    QVERIFY(form.settlerental());
+    QCOMPARE(db.scalar(QStringLiteral("select 实收金额 from 车辆出租 where 合同号 = ?"), {overpaid}).toDouble(), 1200.0);
+    QCOMPARE(db.scalar(QStringLiteral("select 租金总计 from 车辆出租 where 合同号 = ?"), {overpaid}).toDouble(), 1000.0);
 }
 
 void TestPayment::openContractsOnly()

@@ -18,8 +18,10 @@ class TestRenewal : public QObject
     Q_OBJECT
 
 private slots:
-    void renewByTwoAndAQuarterDays_data() { EngineDb::addRows(); }
+    void renewByTwoAndAQuarterDays_data();
     void renewByTwoAndAQuarterDays();
+    void changedElsewhereMeanwhile_data();
+    void changedElsewhereMeanwhile();
     void refusals_data();
     void refusals();
     void onlyRunningRentalsOffered_data() { EngineDb::addRows(); }
@@ -66,22 +68,85 @@ void load(Tfrmcarrelet &form, const QString &number)
 
 } // namespace
 
+void TestRenewal::renewByTwoAndAQuarterDays_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("plates");
+    QTest::addColumn<double>("charge");
+    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()}) {
+        const QByteArray e = engine.toUtf8();
+        QTest::newRow(e + " one vehicle") << engine << QStringLiteral("京R1/") << 450.0;
+        // Each vehicle's rent for the extra period, added up: 200 and 300 a day.
+        QTest::newRow(e + " two vehicles") << engine << QStringLiteral("京R1/京R2/") << 1125.0;
+    }
+}
+
 void TestRenewal::renewByTwoAndAQuarterDays()
 {
     ENGINE_DB(db);
+    QFETCH(QString, plates);
+    QFETCH(double, charge);
     dailyRental(db);
-    const Money charge = Renewal::quoterenewal({QStringLiteral("京R1")}, QStringLiteral("日租"), agreedEnd, renewedEnd);
-    QCOMPARE(charge, Money::fromDouble(450));
-    QCOMPARE(Renewal::renewrental(contract, renewedEnd, charge).message(), QString());
-    QCOMPARE(stored(db), qMakePair(renewedEnd, 1050.0));
-    // State, deposit and the vehicle are left alone.
+    addVehicle(db, TestVehicle(QStringLiteral("京R2")).withDaily(300).withStatus(QStringLiteral("租出")));
+    db.exec(QStringLiteral("update 车辆出租 set 车牌号 = ? where 合同号 = ?"), {plates, contract});
+    QCOMPARE(Renewal::quoterenewal(PlateList::split(plates), QStringLiteral("日租"), agreedEnd, renewedEnd), Money::fromDouble(charge));
+    ScriptedMessages messages;
+    Tfrmcarrelet form;
+    load(form, contract);
+    QCOMPARE(form.vehicleList()->plates(), PlateList::split(plates));
+    child<DateTimeField>(&form, "newEnd")->setValue(renewedEnd);
+    QCOMPARE(text(&form, "charge"), QString::number(charge));
+    QVERIFY(form.renewrental());
+    QCOMPARE(stored(db), qMakePair(renewedEnd, 600.0 + charge));
+    QVERIFY(renewalVoucherReport(form.voucher()).texts().contains(QString::number(charge) + QStringLiteral("元")));
+    // State, deposit and the vehicles are left alone.
     QCOMPARE(db.scalar(QStringLiteral("select 状态 from 车辆出租 where 合同号 = ?"), {contract}).toString(), QStringLiteral("未结算"));
     QCOMPARE(db.scalar(QStringLiteral("select 押金 from 车辆出租 where 合同号 = ?"), {contract}).toDouble(), 500.0);
     QCOMPARE(vehicleStatus(db, QStringLiteral("京R1")), QStringLiteral("租出"));
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京R2")), QStringLiteral("租出"));
     // Renewing to exactly the agreed return passes with nothing to pay.
     QCOMPARE(Renewal::quoterenewal({QStringLiteral("京R1")}, QStringLiteral("日租"), renewedEnd, renewedEnd), Money());
     QVERIFY(Renewal::renewrental(contract, renewedEnd, Money()).ok());
-    QCOMPARE(stored(db), qMakePair(renewedEnd, 1050.0));
+    QCOMPARE(stored(db), qMakePair(renewedEnd, 600.0 + charge));
+}
+
+void TestRenewal::changedElsewhereMeanwhile_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("message");
+    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()}) {
+        const QByteArray e = engine.toUtf8();
+        QTest::newRow(e + " renewed") << engine << QStringLiteral("renewed") << Renewal::changedText();
+        QTest::newRow(e + " settled") << engine << QStringLiteral("settled") << Renewal::settledText();
+    }
+}
+
+void TestRenewal::changedElsewhereMeanwhile()
+{
+    ENGINE_DB(db);
+    QFETCH(QString, change);
+    QFETCH(QString, message);
+    dailyRental(db);
+    ScriptedMessages messages;
+    Tfrmcarrelet form;
+    load(form, contract);
+    child<DateTimeField>(&form, "newEnd")->setValue(renewedEnd.addDays(1));
+    QCOMPARE(text(&form, "charge"), QStringLiteral("650"));
+    // Another workstation renews (or settles) the rental after it was quoted here.
+    OtherWorkstation other;
+    QVERIFY(other.isOpen());
+    const QPair<QDateTime, double> elsewhere
+        = change == QStringLiteral("renewed") ? qMakePair(renewedEnd, 1050.0) : qMakePair(agreedEnd, 600.0);
+    QVERIFY(other.exec(QStringLiteral("update 车辆出租 set 还车时间 = ?, 租金总计 = ?, 状态 = ? where 合同号 = ?"),
+                       {Session::bast().dateTimeValue(elsewhere.first), elsewhere.second,
+                        change == QStringLiteral("renewed") ? QStringLiteral("未结算") : QStringLiteral("已结算"), contract}));
+    messages.clear();
+    // The charge was quoted from the old return: the period renewed elsewhere is not charged twice.
+    QVERIFY(!form.renewrental());
+    QCOMPARE(messages.texts(), QStringList{message});
+    QCOMPARE(stored(db), elsewhere);
+    QVERIFY(!child<QPushButton>(&form, "voucherButton")->isEnabled());
 }
 
 void TestRenewal::refusals_data()
@@ -118,7 +183,7 @@ void TestRenewal::onlyRunningRentalsOffered()
     for (int i = 0; i < states.size(); ++i)
         addRental(db, QStringLiteral("2024050100%1").arg(i + 1, 3, 10, QLatin1Char('0')), QStringLiteral("00001"),
                   QStringLiteral("京R1/"), start, agreedEnd, 600, 500, states.at(i));
-    QCOMPARE(Renewal::renewableNumbers(), (QStringList{QStringLiteral("2024050100001"), QStringLiteral("2024050100002")}));
+    QCOMPARE(Renewal::renewableNumbers().value(), (QStringList{QStringLiteral("2024050100001"), QStringLiteral("2024050100002")}));
     ScriptedMessages messages;
     Tfrmcarrelet form;
     QComboBox *numbers = child<QComboBox>(&form, "contractNumber");
@@ -164,10 +229,13 @@ void TestRenewal::formQuotesAndRenews()
     newEnd->setValue(renewedEnd);
     QCOMPARE(text(&form, "charge"), QStringLiteral("450"));
 
+    // A charge typed with a fraction is added and printed as typed.
+    child<QRadioButton>(&form, "calcManual")->click();
+    child<QLineEdit>(&form, "charge")->setText(QStringLiteral("450.5"));
     messages.clear();
     QVERIFY(form.renewrental());
     QCOMPARE(messages.texts(), QStringList{QStringLiteral("操作完成！")});
-    QCOMPARE(stored(db), qMakePair(renewedEnd, 1050.0));
+    QCOMPARE(stored(db), qMakePair(renewedEnd, 1050.5));
     QCOMPARE(renewed.count(), 1);
     QVERIFY(!child<QPushButton>(&form, "renewButton")->isEnabled());
     QVERIFY(child<QPushButton>(&form, "voucherButton")->isEnabled());
@@ -179,7 +247,7 @@ void TestRenewal::formQuotesAndRenews()
     QVERIFY(texts.contains(QStringLiteral("续租凭据")));
     QVERIFY(texts.contains(QStringLiteral("2024-05-01 10:00")));
     QVERIFY(texts.contains(QStringLiteral("2024-05-03 16:00")));
-    QVERIFY(texts.contains(QStringLiteral("450元")));
+    QVERIFY(texts.contains(QStringLiteral("450.5元")));
     QVERIFY(texts.contains(QStringLiteral("王一")));
     QVERIFY(texts.contains(QStringLiteral("测试员")));
     const QList<ReportItem> codes = voucher.pages.first().ofKind(ReportItem::Barcode);

@@ -117,7 +117,7 @@ void TestRentals::bookingTakeOver()
     const std::optional<Booking> booking = readBooking(QStringLiteral("2024050100003"));
     QVERIFY(booking);
     QCOMPARE(booking->plates, (QStringList{QStringLiteral("京B1"), QStringLiteral("京B2")}));
-    QCOMPARE(bookingNumbers(), QStringList{QStringLiteral("2024050100003")});
+    QCOMPARE(bookingNumbers().value(), QStringList{QStringLiteral("2024050100003")});
 
     // Only one of the two booked vehicles is rented.
     RentalInput in = rentalOf({QStringLiteral("京B2")});

@@ -143,9 +143,14 @@ void TestSchedule::overdueOnAccountAndWorkshop()
         {QStringLiteral("京B3"), Session::bast().dateValue(D.addDays(4)), 100.0});
 
     const Availability::Board board = boardOf(D.addDays(-3), 7, at(1, 12));
-    // Red from the due day to today; nothing is known beyond today.
+    // Red from the due day on: still out, it holds the vehicle to the end of the window.
     QCOMPARE(statesOf(board, QStringLiteral("京B1")),
-        (QList<State>{State::Rented, State::Rented, State::Overdue, State::Overdue, State::Overdue, State::Free, State::Free}));
+        (QList<State>{
+            State::Rented, State::Rented, State::Overdue, State::Overdue, State::Overdue, State::Overdue, State::Overdue}));
+    QVERIFY(board.cell(rowOf(board, QStringLiteral("京B1")), 6).notes.constFirst().endsWith(QStringLiteral("已超期")));
+    QCOMPARE(board.cell(rowOf(board, QStringLiteral("京B1")), 6).rental, QStringLiteral("2024050700001"));
+    // A window wholly after today is held too.
+    QCOMPARE(statesOf(boardOf(D.addDays(10), 7, at(1, 12)), QStringLiteral("京B1")), QList<State>(7, State::Overdue));
     QVERIFY(board.cell(rowOf(board, QStringLiteral("京B1")), 2).returnDue);
     QCOMPARE(Availability::cellText(board.cell(rowOf(board, QStringLiteral("京B1")), 3)), QStringLiteral("超"));
     QCOMPARE(statesOf(board, QStringLiteral("京B2")),

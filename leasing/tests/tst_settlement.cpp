@@ -22,7 +22,7 @@ private slots:
     void writeOff();
     void settleWritesEverything_data() { EngineDb::addRows(); }
     void settleWritesEverything();
-    void installmentRowWhenPaidInInstallments_data() { EngineDb::addRows(); }
+    void installmentRowWhenPaidInInstallments_data();
     void installmentRowWhenPaidInInstallments();
     void returnOnAccount_data() { EngineDb::addRows(); }
     void returnOnAccount();
@@ -166,7 +166,7 @@ void TestSettlement::unpaidRentAfterInstallments()
     QCOMPARE(unpaidRent(*readRental(contract)), Money::fromDouble(700));
     db.exec(QStringLiteral("update 车辆出租 set 实收金额 = null where 合同号 = ?"), {contract});
     QCOMPARE(unpaidRent(*readRental(contract)), Money::fromDouble(1000));
-    QCOMPARE(openContractNumbers(), QStringList{contract});
+    QCOMPARE(openContractNumbers().value(), QStringList{contract});
 }
 
 void TestSettlement::writeOff_data()
@@ -232,25 +232,60 @@ void TestSettlement::settleWritesEverything()
     QVERIFY(!SqlRead::yes(deposit.value(3)));
     QCOMPARE(deposit.value(4).toString(), QStringLiteral("测试员"));
     QCOMPARE(rowCount(db, QStringLiteral("分期结算")), 0);
-    QVERIFY(openContractNumbers().isEmpty());
+    QVERIFY(openContractNumbers().value().isEmpty());
+}
+
+void TestSettlement::installmentRowWhenPaidInInstallments_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<double>("paid");      // by installments before
+    QTest::addColumn<double>("received");  // now
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<double>("share");     // of each vehicle's ranking row
+    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()}) {
+        const QByteArray e = engine.toUtf8();
+        QTest::newRow(e + " the rest paid now") << engine << 300.0 << 800.0 << QString() << 550.0;
+        QTest::newRow(e + " paid beyond the rent before") << engine << 1200.0 << 0.0 << QString() << 600.0;
+        QTest::newRow(e + " nothing received below 0") << engine << 1200.0 << -100.0 << Settlement::negativeReceivedText() << 0.0;
+    }
 }
 
 void TestSettlement::installmentRowWhenPaidInInstallments()
 {
     ENGINE_DB(db);
+    QFETCH(double, paid);
+    QFETCH(double, received);
+    QFETCH(QString, refusal);
+    QFETCH(double, share);
     twoVehicleRental(db);
     db.exec(QStringLiteral("update 车辆出租 set 实收金额 = ?, 分期结算 = ?, 状态 = ? where 合同号 = ?"),
-            {300, true, QStringLiteral("部分结算"), contract});
-    SettlementInput in = settlementOf(800);
-    QCOMPARE(Settlement::settlerental(in).message(), QString());
-    // Earlier installments plus what came in now.
-    QCOMPARE(db.scalar(QStringLiteral("select 实收金额 from 车辆出租 where 合同号 = ?"), {contract}).toDouble(), 1100.0);
+            {paid, true, QStringLiteral("部分结算"), contract});
+    db.exec(QStringLiteral("insert into 分期结算 (关联合同, 结算日期, 结算金额) values (?, ?, ?)"), {contract, QStringLiteral("2024-05-02"), paid});
+    // As the form works it out: the rent not paid yet with the penalty of 100.
+    SettlementInput in = settlementOf(received);
+    in.amountDue = Money::fromDouble(1000 - paid + 100);
+    in.writeOff = ::writeOff(in.amountDue, in.received);
+    QCOMPARE(Settlement::settlerental(in).message(), refusal);
+    if (!refusal.isEmpty()) {
+        QCOMPARE(rentalState(db), QStringLiteral("部分结算"));
+        QCOMPARE(rowCount(db, QStringLiteral("分期结算")), 1);
+        QCOMPARE(rowCount(db, QStringLiteral("租赁排名")), 0);
+        return;
+    }
+    // The contract keeps its whole rent; earlier installments plus what came in now.
+    QCOMPARE(db.scalar(QStringLiteral("select 租金总计 from 车辆出租 where 合同号 = ?"), {contract}).toDouble(), 1100.0);
+    QCOMPARE(db.scalar(QStringLiteral("select 实收金额 from 车辆出租 where 合同号 = ?"), {contract}).toDouble(), paid + received);
+    // A payment row for what was received now, none for nothing, and never one below 0.
     QSqlQuery row(db.db());
-    QVERIFY(row.exec(QStringLiteral("select 关联合同, 结算日期, 结算金额 from 分期结算")) && row.next());
-    QCOMPARE(row.value(0).toString(), contract);
-    QCOMPARE(SqlRead::date(row.value(1)), QDate::currentDate());
-    QCOMPARE(row.value(2).toDouble(), 800.0);
-    QCOMPARE(rankingRow(db, QStringLiteral("京A2"), QStringLiteral("2024-05-04")).value(2).toDouble(), 550.0);
+    QVERIFY(row.exec(QStringLiteral("select 关联合同, 结算日期, 结算金额 from 分期结算 order by 结算日期 desc")) && row.next());
+    if (received > 0) {
+        QCOMPARE(row.value(0).toString(), contract);
+        QCOMPARE(SqlRead::date(row.value(1)), QDate::currentDate());
+        QCOMPARE(row.value(2).toDouble(), received);
+    }
+    QCOMPARE(rowCount(db, QStringLiteral("分期结算")), received > 0 ? 2 : 1);
+    QVERIFY(db.scalar(QStringLiteral("select min(结算金额) from 分期结算")).toDouble() > 0);
+    QCOMPARE(rankingRow(db, QStringLiteral("京A2"), QStringLiteral("2024-05-04")).value(2).toDouble(), share);
     QCOMPARE(rowCount(db, QStringLiteral("违章押金")), 0);
 }
 
@@ -278,7 +313,7 @@ void TestSettlement::returnOnAccount()
     QCOMPARE(rowCount(db, QStringLiteral("违章押金")), 0);
     QCOMPARE(rowCount(db, QStringLiteral("分期结算")), 0);
     QCOMPARE(vehicleStatus(db, QStringLiteral("京A2")), QStringLiteral("待租"));
-    QVERIFY(openContractNumbers().isEmpty());
+    QVERIFY(openContractNumbers().value().isEmpty());
 }
 
 void TestSettlement::failureLeavesRentalAsItWas_data()
@@ -322,7 +357,7 @@ void TestSettlement::failureLeavesRentalAsItWas()
     QCOMPARE(rowCount(db, QStringLiteral("违章押金")), failure == QStringLiteral("deposit") ? 1 : 0);
     if (failure == QStringLiteral("deposit"))
         QCOMPARE(rowCount(db, QStringLiteral("租赁排名")), 0);
-    QCOMPARE(openContractNumbers(), QStringList{contract});
+    QCOMPARE(openContractNumbers().value(), QStringList{contract});
 }
 
 void TestSettlement::settledOnlyOnce()

@@ -3,6 +3,7 @@
 #include "logindlg.h"
 #include "messages.h"
 #include "netsetdlg.h"
+#include "ownerfile.h"
 #include "provision.h"
 #include "secrets.h"
 #include "session.h"
@@ -47,6 +48,8 @@ private slots:
     void nextStartAfterConfiguration();
     void undecryptablePassword_data();
     void undecryptablePassword();
+    void configurationSavedAsUnicode_data();
+    void configurationSavedAsUnicode();
     void embeddedFileNotOurs_data();
     void embeddedFileNotOurs();
 };
@@ -133,6 +136,55 @@ void TestConnect::startUp()
     if (outcome == Connection::Verdict::Configured)
         QCOMPARE(Session::ini().readBool(QStringLiteral("LT"), QStringLiteral("ISFIRSTRUN")), false);
     QVERIFY(!QFile::exists(Connection::iniPath()) || !ini.isEmpty());
+    // It holds password hashes: the start leaves it readable by its owner only.
+    if (!ini.isEmpty())
+        QVERIFY(OwnerFile::isOwnerOnly(Connection::iniPath()));
+}
+
+void TestConnect::configurationSavedAsUnicode_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("encoding");
+    const QString lines = QStringLiteral("[LT]\r\nDATAOBJECT=ACCESS\r\nISFIRSTRUN=0\r\n");
+    QTest::newRow("UTF-8 with a byte-order mark") << QByteArray("\xEF\xBB\xBF") + lines.toUtf8() << QStringLiteral("UTF-8");
+    QByteArray utf16("\xFF\xFE");
+    for (const QChar c : lines)
+        utf16 += QByteArray(1, char(c.unicode() & 0xff)) + QByteArray(1, char(c.unicode() >> 8));
+    QTest::newRow("UTF-16") << utf16 << QStringLiteral("Unicode（UTF-16）");
+}
+
+void TestConnect::configurationSavedAsUnicode()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, encoding);
+    QTemporaryDir home;
+    Session::setHome(home.path());
+    QDir(home.path()).mkpath(QStringLiteral("database"));
+    Provision::createEmbeddedDatabase(Connection::databasePath(), QStringLiteral("pw"));
+    QFile file(Connection::iniPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+
+    ProgramWatch program;
+    ScriptedMessages messages;
+    QStringList dialogs;
+    ScriptedForms forms([&](QDialog *dialog) {
+        dialogs << QString::fromLatin1(dialog->metaObject()->className());
+        return int(QDialog::Rejected);
+    });
+    TfrmLogin login;
+    // Said as a fault of the file's encoding, never of the database; nothing is written to it.
+    QCOMPARE(login.start(), Connection::Verdict::IniMissing);
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.lastKind(), Messages::Error);
+    QCOMPARE(messages.lastText(), QStringLiteral("配置文件是以%1编码保存的，不是GBK（ANSI）编码，无法读取：%2\n"
+                                                 "请您把它另存为ANSI（GBK）编码后再启动程序！")
+                                      .arg(encoding, Connection::iniPath()));
+    QCOMPARE(dialogs, QStringList());
+    QVERIFY_THROWS_EXCEPTION(FoundationError, Session::ini().writeBool(QStringLiteral("LT"), QStringLiteral("ISFIRSTRUN"), true));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), content);
 }
 
 void TestConnect::nextStartAfterConfiguration_data()

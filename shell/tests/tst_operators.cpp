@@ -1,5 +1,6 @@
 #include "connection.h"
 #include "enginedb.h"
+#include "formservice.h"
 #include "maindlg.h"
 #include "quitdlg.h"
 #include "shelltest.h"
@@ -7,6 +8,7 @@
 #include "messages.h"
 #include "operatorlogin.h"
 #include "operators.h"
+#include "provision.h"
 #include "pausedlg.h"
 #include "schema.h"
 #include "secrets.h"
@@ -61,6 +63,8 @@ Maintenance::Location testLocation(const EngineDb &db)
         where.settings.server = qEnvironmentVariable("DOVUVEZI_TEST_PG");
         where.settings.user = QStringLiteral("postgres");
         where.catalog = Session::db().databaseName();
+        // The configuration names the server, as a server installation's does.
+        Session::ini().writeString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT"), QStringLiteral("MSSQL"));
     }
     return where;
 }
@@ -85,13 +89,17 @@ private slots:
     void passwordChangeAgreesWithLogin();
     void unlockDialogRefusesToCloseWithoutPassword_data() { EngineDb::addRows(); }
     void unlockDialogRefusesToCloseWithoutPassword();
+    void lockDialogHandsOverToUnlock_data() { EngineDb::addRows(); }
+    void lockDialogHandsOverToUnlock();
     void administrationFormKeepsInputOnRefusal_data() { EngineDb::addRows(); }
     void administrationFormKeepsInputOnRefusal();
+    void administrationDeleteAndCancelWhileEditing_data() { EngineDb::addRows(); }
+    void administrationDeleteAndCancelWhileEditing();
 
     void backupAndExitEndsOnlyAfterABackup();
     void backupRestoreRoundTrip_data() { EngineDb::addRows(); }
     void backupRestoreRoundTrip();
-    void restoreRefusesFileThatIsNotOurs_data() { EngineDb::addRows(); }
+    void restoreRefusesFileThatIsNotOurs_data();
     void restoreRefusesFileThatIsNotOurs();
     void initialisationEmptiesExactlyItsTables_data() { EngineDb::addRows(); }
     void initialisationEmptiesExactlyItsTables();
@@ -225,6 +233,60 @@ void TestOperators::unlockDialogRefusesToCloseWithoutPassword()
     }
 }
 
+void TestOperators::lockDialogHandsOverToUnlock()
+{
+    ENGINE_DB(db);
+    becomeCurrent(QStringLiteral("超级管理员"), QStringLiteral("test-password"));
+    QWidget main;
+    TfrmPause pause(&main);
+    int handed = 0;
+    QWidget *unlockParent = nullptr;
+    bool lockStillShown = true;
+    QStringList saidBefore;
+    bool closeRefused = false;
+    ScriptedForms forms([&](QDialog *dialog) {
+        ++handed;
+        auto *wakeup = qobject_cast<Tfrmwakeup *>(dialog);
+        if (!wakeup)
+            return int(QDialog::Rejected);
+        unlockParent = wakeup->parentWidget();
+        lockStillShown = pause.isVisible();
+        saidBefore = m_messages.texts();
+        wakeup->show();
+        wakeup->close();
+        closeRefused = wakeup->isVisible();
+        wakeup->passwordField()->setText(QStringLiteral("test-password"));
+        wakeup->findChild<QPushButton *>(QStringLiteral("unlockButton"))->click();
+        return wakeup->result();
+    });
+    pause.show();
+    QVERIFY(pause.passwordField()->text().isEmpty());
+
+    // A wrong password (a trailing blank is one) keeps the lock dialog, its text selected.
+    pause.passwordField()->setText(QStringLiteral("test-password "));
+    pause.findChild<QPushButton *>(QStringLiteral("lockButton"))->click();
+    QCOMPARE(handed, 0);
+    QVERIFY(pause.isVisible());
+    QCOMPARE(m_messages.lastText(), QStringLiteral("您的口令不正确，请您重新输入！"));
+    QCOMPARE(m_messages.shown.last().caption, QStringLiteral("错误"));
+    QCOMPARE(m_messages.lastKind(), Messages::Error);
+    QCOMPARE(pause.passwordField()->selectedText(), QStringLiteral("test-password "));
+
+    // The right one hides the lock dialog, says so and hands over to the unlock dialog over
+    // the main window, which only the password closes.
+    m_messages.clear();
+    pause.passwordField()->setText(QStringLiteral("test-password"));
+    pause.findChild<QPushButton *>(QStringLiteral("lockButton"))->click();
+    QCOMPARE(handed, 1);
+    QCOMPARE(unlockParent, &main);
+    QVERIFY(!lockStillShown);
+    QCOMPARE(saidBefore, QStringList{QStringLiteral("系统已经成功挂起，您可以放心离开！")});
+    QVERIFY(closeRefused);
+    QCOMPARE(m_messages.lastText(), QStringLiteral("系统已经被成功唤醒！"));
+    QVERIFY(!pause.isVisible());
+    QCOMPARE(pause.result(), int(QDialog::Accepted));
+}
+
 void TestOperators::administrationFormKeepsInputOnRefusal()
 {
     ENGINE_DB(db);
@@ -251,6 +313,67 @@ void TestOperators::administrationFormKeepsInputOnRefusal()
     QCOMPARE(db.scalar(QStringLiteral("select 系统管理 from 管理员 where 名称 = ?"), {QStringLiteral("收银员")}).toBool(), false);
 }
 
+void TestOperators::administrationDeleteAndCancelWhileEditing()
+{
+    ENGINE_DB(db);
+    QVERIFY(Operators::add(QStringLiteral("收银员"), QStringLiteral("pw"), QStringLiteral("pw"), rights(false)).ok());
+    Tfrmuser form;
+    form.show();
+    auto *name = form.findChild<QLineEdit *>(QStringLiteral("nameEdit"));
+    auto trigger = [&form](const char *action) { form.findChild<QAction *>(QLatin1String(action))->trigger(); };
+    auto ticked = [&form] {
+        int count = 0;
+        for (int i = 0; i < form.rightList()->count(); ++i)
+            count += form.rightList()->item(i)->checkState() == Qt::Checked;
+        return count;
+    };
+    QCOMPARE(form.operatorList()->count(), 2);
+    form.operatorList()->setCurrentRow(1);
+    QCOMPARE(name->text(), QStringLiteral("收银员"));
+
+    // 删除 while adding discards the new entry; the highlighted operator stays.
+    trigger("addAction");
+    name->setText(QStringLiteral("新来的"));
+    form.rightList()->item(1)->setCheckState(Qt::Checked);
+    trigger("deleteAction");
+    QCOMPARE(m_messages.lastText(), QStringLiteral("您确信要删除该数据！"));
+    QVERIFY(!form.editing());
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from 管理员")).toInt(), 2);
+    QVERIFY(name->text().isEmpty());
+    QCOMPARE(ticked(), 0);
+
+    // 取消 of a modification leaves the fields and ticks empty, not filled from a row.
+    form.operatorList()->setCurrentRow(0);
+    trigger("modifyAction");
+    QCOMPARE(name->text(), QStringLiteral("超级管理员"));
+    QCOMPARE(ticked(), 9);
+    trigger("cancelAction");
+    QVERIFY(!form.editing());
+    QVERIFY(name->text().isEmpty());
+    QCOMPARE(ticked(), 0);
+
+    // 保存 of a modification leaves them empty too.
+    form.operatorList()->setCurrentRow(1);
+    trigger("modifyAction");
+    QCOMPARE(ticked(), 8);
+    form.rightList()->item(2)->setCheckState(Qt::Unchecked);
+    trigger("saveAction");
+    QCOMPARE(m_messages.lastText(), QStringLiteral("数据修改成功！"));
+    QVERIFY(!form.editing());
+    QVERIFY(name->text().isEmpty());
+    QCOMPARE(ticked(), 0);
+    QCOMPARE(db.scalar(QStringLiteral("select 人员管理 from 管理员 where 名称 = ?"), {QStringLiteral("收银员")}).toBool(), false);
+    // A click on the highlighted operator shows it again.
+    QListWidget *list = form.operatorList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->currentItem()).center());
+    QCOMPARE(name->text(), list->currentItem()->text());
+
+    // 删除 outside adding still deletes the highlighted operator.
+    list->setCurrentRow(1);
+    trigger("deleteAction");
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from 管理员 where 名称 = ?"), {QStringLiteral("收银员")}).toInt(), 0);
+}
+
 void TestOperators::backupAndExitEndsOnlyAfterABackup()
 {
     // The dialog's flow; the backup of each engine is the round trip's test.
@@ -273,15 +396,41 @@ void TestOperators::backupAndExitEndsOnlyAfterABackup()
         QVERIFY(quit.isVisible());
     }
     QVERIFY(QFile::remove(folder));
-    Tfrmquit quit(&main);
-    quit.show();
-    quit.findChild<QPushButton *>(QStringLiteral("backupButton"))->click();
     const QString target = QDir(folder).filePath(Maintenance::backupName(QDate::currentDate()));
-    QCOMPARE(m_messages.lastText(), QStringLiteral("数据成功备份到") + QDir::toNativeSeparators(target) + QStringLiteral("下！"));
-    QCOMPARE(Connection::embeddedFault(target), QString());
-    QVERIFY(QFileInfo(Maintenance::configurationCopy(target, QDate::currentDate())).isFile());
-    QVERIFY(main.exitAllowed());
-    QCOMPARE(watch.ends, 1);
+    {
+        Tfrmquit quit(&main);
+        quit.show();
+        quit.findChild<QPushButton *>(QStringLiteral("backupButton"))->click();
+        QCOMPARE(m_messages.lastText(), QStringLiteral("数据成功备份到") + QDir::toNativeSeparators(target) + QStringLiteral("下！"));
+        QCOMPARE(Connection::embeddedFault(target), QString());
+        QVERIFY(QFileInfo(Maintenance::configurationCopy(target)).isFile());
+        QVERIFY(main.exitAllowed());
+        QCOMPARE(watch.ends, 1);
+    }
+
+    // Later the same day the day's backup is replaced only when the operator says so.
+    db.exec(QStringLiteral("insert into 车辆档案 (车牌号, 状态) values (?, ?)"), {QStringLiteral("辽A00009"), QStringLiteral("待租")});
+    const auto vehiclesIn = [](const QString &file) {
+        ConnectionSettings backup;
+        backup.databaseFile = file;
+        Provision::ScopedConnection connection;
+        Connection::open(connection.name(), backup);
+        QSqlQuery count(connection.db());
+        return count.exec(QStringLiteral("select count(*) from 车辆档案")) && count.next() ? count.value(0).toInt() : -1;
+    };
+    const QString question = QStringLiteral("今天已经备份过，备份文件“%1”已经存在。\n要用现在的数据替换它吗？").arg(QDir::toNativeSeparators(target));
+    for (const bool replace : {false, true}) {
+        m_messages.clear();
+        m_messages.answers = {replace};
+        Tfrmquit quit(&main);
+        quit.show();
+        quit.findChild<QPushButton *>(QStringLiteral("backupButton"))->click();
+        QCOMPARE(m_messages.shown.first().kind, Messages::Confirmation);
+        QCOMPARE(m_messages.shown.first().text, question);
+        QCOMPARE(vehiclesIn(target), replace ? 1 : 0);
+        QCOMPARE(watch.ends, replace ? 2 : 1);
+        QCOMPARE(quit.isVisible(), !replace);
+    }
 }
 
 void TestOperators::backupRestoreRoundTrip()
@@ -292,44 +441,162 @@ void TestOperators::backupRestoreRoundTrip()
     const QDate today = QDate::currentDate();
     const QString target = db.home() + QStringLiteral("/backup/") + Maintenance::backupName(today);
     QDir().mkpath(db.home() + QStringLiteral("/backup"));
-    const Outcome backup = Maintenance::backupdata(where, target, today);
+    // Values that the restore must carry exactly: a text with a tab, a line break, a backslash and
+    // Chinese; an amount with a fraction; a time; a yes; the rows of the tables added later.
+    const QString remark = QStringLiteral("第一行\t制表\n第二行 \\ 反斜杠 \\N");
+    db.exec(QStringLiteral("update 车辆档案 set 备注 = ?, 里程 = ? where 车牌号 = ?"), {remark, 12345.5, QStringLiteral("辽A00001")});
+    db.exec(QStringLiteral("insert into 车辆出租 (合同号, 车牌号, 押金, 租车时间, 分期结算) values (?, ?, ?, ?, ?)"),
+            {QStringLiteral("2026121400001"), QStringLiteral("辽A00001/"), 150.5, QStringLiteral("2026-12-14 23:59:59"), true});
+    db.exec(QStringLiteral("insert into 编号记录 (系列, 末号) values (?, ?)"), {QStringLiteral("预租"), QStringLiteral("2026121400007")});
+    db.exec(QStringLiteral("insert into 预租车辆 (合同号, 车牌号) values (?, ?)"), {QStringLiteral("2026121400007"), QStringLiteral("辽A00001")});
+    const QVariant vehicleId = db.scalar(QStringLiteral("select 车辆编号 from 车辆档案 where 车牌号 = ?"), {QStringLiteral("辽A00001")});
+    const Outcome backup = Maintenance::backupdata(where, target);
     QVERIFY2(backup.ok(), qPrintable(backup.message() + backup.cause()));
-    QVERIFY(QFileInfo(Maintenance::configurationCopy(target, today)).isFile());
-    QCOMPARE(QFile::permissions(target) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+    // The configuration copy is named after the backup, and both are readable by their owner only.
+    const QString copy = Maintenance::configurationCopy(target);
+    QCOMPARE(QFileInfo(copy).fileName(), Maintenance::dayStamp(today) + QStringLiteral("sysini"));
+    for (const QString &file : {target, copy})
+        QCOMPARE(QFile::permissions(file) & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::Permissions());
+    QVERIFY(!QFile::exists(target + QStringLiteral(".part")));
 
     // What changes after the backup is gone after the restore; what was there stays.
     db.exec(QStringLiteral("insert into 车辆档案 (车牌号, 状态) values (?, ?)"), {QStringLiteral("辽A00002"), QStringLiteral("待租")});
     db.exec(QStringLiteral("delete from 车辆档案 where 车牌号 = ?"), {QStringLiteral("辽A00001")});
-    const Outcome restore = Maintenance::restoredata(where, target, today);
+    Session::ini().writeInteger(QStringLiteral("WARN"), QStringLiteral("STD"), 99);
+    const Result<Maintenance::RestoreReport> restore = Maintenance::restoredata(where, target, today);
     QVERIFY2(restore.ok(), qPrintable(restore.message() + restore.cause()));
     QVERIFY(!Session::db().isOpen());
     QVERIFY(Session::db().open());
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from 车辆档案 where 车牌号 = ?"), {QStringLiteral("辽A00001")}).toInt(), 1);
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from 车辆档案 where 车牌号 = ?"), {QStringLiteral("辽A00002")}).toInt(), 0);
+    QCOMPARE(db.scalar(QStringLiteral("select 车辆编号 from 车辆档案 where 车牌号 = ?"), {QStringLiteral("辽A00001")}).toInt(), vehicleId.toInt());
+    QCOMPARE(db.scalar(QStringLiteral("select 备注 from 车辆档案 where 车牌号 = ?"), {QStringLiteral("辽A00001")}).toString(), remark);
+    QCOMPARE(db.scalar(QStringLiteral("select 里程 from 车辆档案 where 车牌号 = ?"), {QStringLiteral("辽A00001")}).toDouble(), 12345.5);
+    QCOMPARE(db.scalar(QStringLiteral("select 押金 from 车辆出租")).toDouble(), 150.5);
+    QCOMPARE(SqlRead::dateTime(db.scalar(QStringLiteral("select 租车时间 from 车辆出租"))), QDateTime(QDate(2026, 12, 14), QTime(23, 59, 59)));
+    QVERIFY(SqlRead::yes(db.scalar(QStringLiteral("select 分期结算 from 车辆出租"))));
+    QCOMPARE(db.scalar(QStringLiteral("select 末号 from 编号记录")).toString(), QStringLiteral("2026121400007"));
+    QCOMPARE(db.scalar(QStringLiteral("select 车牌号 from 预租车辆")).toString(), QStringLiteral("辽A00001"));
     QVERIFY(OperatorLogin::login(QStringLiteral("超级管理员"), QStringLiteral("test-password")).ok);
+    // The next key drawn follows the restored ones.
+    db.exec(QStringLiteral("insert into 车辆档案 (车牌号, 状态) values (?, ?)"), {QStringLiteral("辽A00003"), QStringLiteral("待租")});
+    QVERIFY(db.scalar(QStringLiteral("select 车辆编号 from 车辆档案 where 车牌号 = ?"), {QStringLiteral("辽A00003")}).toInt() > vehicleId.toInt());
+    // The configuration of the backup's day came back with it.
+    QCOMPARE(restore->configurationRestored, copy);
+    QCOMPARE(Session::ini().readInteger(QStringLiteral("WARN"), QStringLiteral("STD")), -1);
+    QVERIFY(restore->text().startsWith(QStringLiteral("数据还原成功，软件将自行关闭，请您重新启动软件！")));
 
-    // A second backup the same day replaces the first.
-    QVERIFY(Maintenance::backupdata(where, target, today).ok());
+    // The replaced data is kept until the next backup, and readable by its owner only.
+    QVERIFY(!restore->keptCopy.isEmpty());
+    QVERIFY(restore->text().contains(QDir::toNativeSeparators(restore->keptCopy)));
+    const auto keptVehicles = [&]() -> int {
+        Provision::ScopedConnection kept;
+        ConnectionSettings settings = where.settings;
+        settings.databaseFile = restore->keptCopy;
+        if (!Connection::open(kept.name(), settings, restore->keptCopy).isEmpty())
+            return -1;
+        QSqlQuery count(kept.db());
+        return count.exec(QStringLiteral("select count(*) from 车辆档案 where 车牌号 = '辽A00002'")) && count.next() ? count.value(0).toInt() : -1;
+    };
+    QCOMPARE(keptVehicles(), 1);
+    if (db.kind() == pAccess)
+        QCOMPARE(QFile::permissions(restore->keptCopy) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+
+    // A second backup the same day replaces the first, and ends the kept copy.
+    QVERIFY(Maintenance::backupdata(where, target).ok());
     QVERIFY(!QFile::exists(target + QStringLiteral(".part")));
+    QCOMPARE(keptVehicles(), -1);
+}
+
+void TestOperators::restoreRefusesFileThatIsNotOurs_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("detail"); // what the message names, if anything
+    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()}) {
+        const auto row = [&](const char *kind, const QString &detail = QString()) {
+            QTest::newRow(qPrintable(engine + QLatin1Char(' ') + QLatin1String(kind))) << engine << QString::fromLatin1(kind) << detail;
+        };
+        row("text");
+        row("empty");
+        row("SQLite header and garbage");
+        row("SQLite file of another program");
+        // The program's table names with other columns: every rental would fail after it.
+        // The message names a table and a column of the program that the file lacks.
+        row("our tables, other columns", engine == EngineDb::sqlite() ? QStringLiteral("表“管理员”中没有“ID”") : QStringLiteral("”中没有“"));
+    }
 }
 
 void TestOperators::restoreRefusesFileThatIsNotOurs()
 {
     ENGINE_DB(db);
+    QFETCH(QString, kind);
+    QFETCH(QString, detail);
     const Maintenance::Location where = testLocation(db);
     db.exec(QStringLiteral("insert into 车辆档案 (车牌号, 状态) values (?, ?)"), {QStringLiteral("辽A00003"), QStringLiteral("待租")});
-    for (const QByteArray &content : {QByteArray("not a database at all\n"), QByteArray(), QByteArray("SQLite format 3\0garbage", 24)}) {
-        const QString file = db.home() + QStringLiteral("/backup.bin");
+    QString file = db.home() + QStringLiteral("/backup.bin");
+    const QMap<QString, QByteArray> contents{{QStringLiteral("text"), QByteArray("not a database at all\n")},
+                                             {QStringLiteral("empty"), QByteArray()},
+                                             {QStringLiteral("SQLite header and garbage"), QByteArray("SQLite format 3\0garbage", 24)}};
+    if (contents.contains(kind)) {
         QFile out(file);
         QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(content);
-        out.close();
-        const Outcome restore = Maintenance::restoredata(where, file, QDate::currentDate());
-        QVERIFY(!restore.ok());
-        QVERIFY2(restore.message().startsWith(QStringLiteral("该文件不是本系统的备份文件，不能还原：")), qPrintable(restore.message()));
-        QVERIFY(Session::db().isOpen());
-        QCOMPARE(db.scalar(QStringLiteral("select count(*) from 车辆档案")).toInt(), 1);
+        out.write(contents.value(kind));
+    } else if (kind == QLatin1String("our tables, other columns") && db.kind() == pMSSQL) {
+        // The server's own dump of a catalog whose tables have the program's names.
+        Maintenance::Location other = where;
+        other.catalog = where.catalog + QStringLiteral("_other");
+        Provision::dropServerDatabase(where.settings, other.catalog);
+        {
+            Provision::ScopedConnection maintenance;
+            QCOMPARE(Connection::open(maintenance.name(), where.settings, QStringLiteral("postgres")), QString());
+            QVERIFY(QSqlQuery(maintenance.db()).exec(QStringLiteral("CREATE DATABASE ") + other.catalog));
+        }
+        {
+            Provision::ScopedConnection scratch;
+            QCOMPARE(Connection::open(scratch.name(), where.settings, other.catalog), QString());
+            for (const Schema::Table &table : Schema::tables())
+                QVERIFY(QSqlQuery(scratch.db()).exec(QStringLiteral("create table %1 (x text)").arg(table.name)));
+        }
+        file = db.home() + QStringLiteral("/other备份文件");
+        const Outcome dumped = Maintenance::backupdata(other, file);
+        Provision::dropServerDatabase(where.settings, other.catalog);
+        QVERIFY2(dumped.ok(), qPrintable(dumped.message() + dumped.cause()));
+    } else {
+        // A sound SQLite file that some other program made.
+        Provision::ScopedConnection scratch;
+        {
+            QSqlDatabase foreign = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), scratch.name());
+            foreign.setDatabaseName(file);
+            QVERIFY(foreign.open());
+        }
+        if (kind == QLatin1String("SQLite file of another program")) {
+            QVERIFY(QSqlQuery(scratch.db()).exec(QStringLiteral("create table notes (id integer primary key, body text)")));
+            QVERIFY(QSqlQuery(scratch.db()).exec(QStringLiteral("insert into notes (body) values ('x')")));
+        } else {
+            for (const Schema::Table &table : Schema::tables())
+                QVERIFY(QSqlQuery(scratch.db()).exec(QStringLiteral("create table %1 (x text)").arg(table.name)));
+        }
     }
+    const QByteArray before = [&] {
+        QFile in(file);
+        in.open(QIODevice::ReadOnly);
+        return in.readAll();
+    }();
+
+    const Outcome restore = Maintenance::restoredata(where, file, QDate::currentDate());
+    QVERIFY(!restore.ok());
+    QVERIFY2(restore.message().startsWith(QStringLiteral("该文件不是本系统的备份文件，不能还原：") + QDir::toNativeSeparators(file)),
+             qPrintable(restore.message()));
+    if (!detail.isEmpty())
+        QVERIFY2(restore.message().contains(detail), qPrintable(restore.message()));
+    QVERIFY(Session::db().isOpen());
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from 车辆档案")).toInt(), 1);
+    // The file was only read.
+    QFile after(file);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), before);
 }
 
 void TestOperators::initialisationEmptiesExactlyItsTables()

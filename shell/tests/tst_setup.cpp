@@ -3,6 +3,7 @@
 #include "logindlg.h"
 #include "maindlg.h"
 #include "messages.h"
+#include "ownerfile.h"
 #include "provision.h"
 #include "schema.h"
 #include "secrets.h"
@@ -13,6 +14,7 @@
 #include "uisetup.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
@@ -87,6 +89,8 @@ private slots:
     void generatedPassword();
     void refusesSecondRun();
     void serverInstallation();
+    void serverPasswordOffTheCommandLine_data();
+    void serverPasswordOffTheCommandLine();
     void loginOnFreshInstallation();
 };
 
@@ -107,6 +111,9 @@ void TestSetup::embeddedInstallation()
     QVERIFY(raw.open(QIODevice::ReadOnly));
     const QByteArray bytes = raw.readAll();
     QVERIFY(!bytes.contains("Start-123"));
+    // It holds the initial password's hash: readable by its owner only, as the database.
+    QVERIFY(OwnerFile::isOwnerOnly(raw.fileName()));
+    QVERIFY(OwnerFile::isOwnerOnly(home.filePath(QStringLiteral("database/dovuvezi.mdb"))));
     TIniIo ini;
     ini.setIniFilePath(raw.fileName());
     QCOMPARE(ini.readString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT")), QStringLiteral("ACCESS"));
@@ -243,6 +250,7 @@ void TestSetup::serverInstallation()
     QFile raw(home.filePath(QStringLiteral("database/sysini.ini")));
     QVERIFY(raw.open(QIODevice::ReadOnly));
     QVERIFY2(!raw.readAll().contains("db-secret-9"), "the server password is kept protected");
+    QVERIFY(OwnerFile::isOwnerOnly(raw.fileName()));
     TIniIo ini;
     ini.setIniFilePath(raw.fileName());
     QCOMPARE(ini.readString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT")), QStringLiteral("MSSQL"));
@@ -261,6 +269,32 @@ void TestSetup::serverInstallation()
     // A second run on the same folder is refused before the server is touched.
     QVERIFY_THROWS_EXCEPTION(FoundationError, InstallationSetup::run(options, out));
     QVERIFY(ServerCatalog::exists(server, catalog));
+}
+
+void TestSetup::serverPasswordOffTheCommandLine_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("line ending") << QByteArray("db-secret 9\n") << QStringLiteral("db-secret 9");
+    QTest::newRow("Windows line ending") << QByteArray("db-secret\r\n") << QStringLiteral("db-secret");
+    QTest::newRow("no line ending, blanks kept") << QByteArray(" db-secret ") << QStringLiteral(" db-secret ");
+    QTest::newRow("only the first line") << QByteArray("第一行密码\nsecond\n") << QStringLiteral("第一行密码");
+}
+
+void TestSetup::serverPasswordOffTheCommandLine()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, password);
+    QBuffer input(&content);
+    QVERIFY(input.open(QIODevice::ReadOnly));
+    QCOMPARE(InstallationSetup::readPassword(input), password);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("pw")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    QCOMPARE(InstallationSetup::readPasswordFile(file.fileName()), password);
+    QVERIFY_THROWS_EXCEPTION(FoundationError, InstallationSetup::readPasswordFile(dir.filePath(QStringLiteral("missing"))));
 }
 
 void TestSetup::loginOnFreshInstallation()

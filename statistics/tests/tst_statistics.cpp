@@ -108,11 +108,18 @@ void TestStatistics::accountFigures()
     // A rental without dates: all history only.
     addRental(db, QStringLiteral("C"), QStringLiteral("普通"), QStringLiteral("00001"), day(QDate()), moment(QDateTime()), 0.0, 50, false,
               QStringLiteral("未结算"));
+    // A rental returned on account today with a deposit of 300: nothing received yet, the
+    // deposit taken and not given back.
+    addRental(db, QStringLiteral("D"), QStringLiteral("普通"), QStringLiteral("00001"), day(today), moment(noon), 0.0, 300, false,
+              QStringLiteral("挂帐"));
     // An open booking with a deposit of 500 registered today.
     db.exec(QStringLiteral("insert into 车辆预租 (合同号, 押金, 登记日期) values (?, ?, ?)"), {QStringLiteral("Y1"), 500.0, day(today)});
     // A violation deposit of 500 paid today, 200 deducted, processed today.
     db.exec(QStringLiteral("insert into 违章押金 (合同编号, 交纳日期, 交纳金额, 扣除金额, 已处理, 处理日期) values (?, ?, ?, ?, ?, ?)"),
             {QStringLiteral("A"), day(today), 500.0, 200.0, true, day(today)});
+    // A violation deposit of 400 paid today, not processed: neither deducted nor given back.
+    db.exec(QStringLiteral("insert into 违章押金 (合同编号, 交纳日期, 交纳金额, 扣除金额, 已处理) values (?, ?, ?, ?, ?)"),
+            {QStringLiteral("D"), day(today), 400.0, 0.0, false});
     db.exec(QStringLiteral("insert into 额外收支 (日期, 收支类型, 金额) values (?, ?, ?)"), {day(today), QStringLiteral("支出"), 120.5});
     db.exec(QStringLiteral("insert into 额外收支 (日期, 收支类型, 金额) values (?, ?, ?)"), {day(today), QStringLiteral("收入"), 80.25});
     db.exec(QStringLiteral("insert into 加油登记 (车牌号, 总费用, 登记日期) values (?, ?, ?)"), {QStringLiteral("京A1"), 100.1, day(today)});
@@ -129,12 +136,12 @@ void TestStatistics::accountFigures()
     QVERIFY2(todays.ok(), qPrintable(todays.cause()));
     const AccountFigures &f = todays.value();
     QCOMPARE(f.rent, yuan("900"));           // 800 returned today + the installment of 100 paid today
-    QCOMPARE(f.rentalDeposit, yuan("1000"));
+    QCOMPARE(f.rentalDeposit, yuan("1300"));
     QCOMPARE(f.bookingDeposit, yuan("500"));
-    QCOMPARE(f.violationDeposit, yuan("500"));
-    QCOMPARE(f.deposits, yuan("2000"));
+    QCOMPARE(f.violationDeposit, yuan("900"));
+    QCOMPARE(f.deposits, yuan("2700"));
     QCOMPARE(f.deducted, yuan("200"));
-    QCOMPARE(f.refunded, yuan("1800"));      // 500 − 200 + deposits of the two rentals settled today
+    QCOMPARE(f.refunded, yuan("1800"));      // 500 − 200 + deposits of the two rentals settled today, not on account
     QCOMPARE(f.extraExpense, yuan("120.5"));
     QCOMPARE(f.extraIncome, yuan("80.25"));
     QCOMPARE(f.fuel, yuan("100.1"));
@@ -143,7 +150,7 @@ void TestStatistics::accountFigures()
     QCOMPARE(f.insurance, yuan("300"));
     QCOMPARE(f.fines, yuan("40"));
     QCOMPARE(f.accidents, yuan("60"));
-    QCOMPARE(f.income, yuan("2980.25"));     // deposits included
+    QCOMPARE(f.income, yuan("3680.25"));     // deposits included
     QCOMPARE(f.expense, yuan("870.6"));
     QCOMPARE(f.profit, yuan("109.65"));
     QCOMPARE(f.profit, f.rent + f.extraIncome - f.expense);
@@ -160,7 +167,7 @@ void TestStatistics::accountFigures()
     const Result<AccountFigures> all = Accounts::accountstatistics(std::nullopt);
     QVERIFY(all.ok());
     QCOMPARE(all->rent, yuan("1400"));
-    QCOMPARE(all->rentalDeposit, yuan("1550"));
+    QCOMPARE(all->rentalDeposit, yuan("1850"));
     QCOMPARE(all->fuel, yuan("1107.1"));
     const Result<AccountFigures> yesterday = Accounts::accountstatistics(StatPeriod::today(today.addDays(-1)));
     QVERIFY(yesterday.ok());
@@ -172,8 +179,8 @@ void TestStatistics::accountFigures()
     const Result<AccountFigures> cancelled = Accounts::accountstatistics(StatPeriod::today(today));
     QVERIFY(cancelled.ok());
     QCOMPARE(cancelled->bookingDeposit, Money());
-    QCOMPARE(cancelled->deposits, yuan("1500"));
-    QCOMPARE(cancelled->income, yuan("2480.25"));
+    QCOMPARE(cancelled->deposits, yuan("2200"));
+    QCOMPARE(cancelled->income, yuan("3180.25"));
     QCOMPARE(cancelled->profit, f.profit);
 }
 
@@ -376,7 +383,7 @@ void TestStatistics::otherMoneyStore()
     QCOMPARE(db.scalar(QStringLiteral("select 经手人 from 额外收支")).toString(), QStringLiteral("张三"));
     QCOMPARE(Money::fromText(db.scalar(QStringLiteral("select 金额 from 额外收支")).toString()), yuan("12.35"));
 
-    QVERIFY(OtherMoney::replacePresetRemarks({QStringLiteral("过路费"), QStringLiteral(" "), QStringLiteral("洗车")}).ok());
+    QVERIFY(OtherMoney::savePresetRemarks({}, {QStringLiteral("过路费"), QStringLiteral(" "), QStringLiteral("洗车")}).ok());
     const Result<QStringList> remarks = OtherMoney::presetRemarks();
     QVERIFY(remarks.ok());
     QCOMPARE(remarks.value(), QStringList({QStringLiteral("过路费"), QStringLiteral("洗车")}));

@@ -14,6 +14,9 @@
 #include "statisticscommands.h"
 #include "xlsxsheet.h"
 
+#include <QAbstractBarSeries>
+#include <QBarCategoryAxis>
+#include <QBarSet>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -24,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QValueAxis>
 
 // The statistics forms, driven through their widgets, on both engines.
 class TestStatisticsForms : public QObject
@@ -33,6 +37,7 @@ class TestStatisticsForms : public QObject
 private slots:
     void initTestCase() { TExcelIo::setOpener([](const QString &) { return true; }); }
     void commandsRegistered();
+    void chartKeepsEveryBar();
     void amountMustBeANumber_data();
     void amountMustBeANumber();
     void entryStoresAndGoesOn_data() { EngineDb::addRows(); }
@@ -77,6 +82,20 @@ void addRanking(const EngineDb &db, const QString &plate, const QDate &when, int
             {plate, when.toString(QStringLiteral("yyyy-MM-dd")), count, hours, rent});
 }
 
+// The chart's category captions, one per bar shown.
+QStringList categoriesOf(StatChart *chart)
+{
+    const QList<QAbstractAxis *> axes = chart->chart()->axes(Qt::Horizontal);
+    auto *axis = axes.isEmpty() ? nullptr : qobject_cast<QBarCategoryAxis *>(axes.first());
+    return axis ? axis->categories() : QStringList();
+}
+
+QValueAxis *valueAxisOf(StatChart *chart)
+{
+    const QList<QAbstractAxis *> axes = chart->chart()->axes(Qt::Vertical);
+    return axes.isEmpty() ? nullptr : qobject_cast<QValueAxis *>(axes.first());
+}
+
 qlonglong count(const EngineDb &db, const QString &table)
 {
     return db.scalar(QStringLiteral("select count(*) from ") + table).toLongLong();
@@ -91,6 +110,16 @@ void TestStatisticsForms::commandsRegistered()
                             "历史车辆出租排名", "本周会员租赁排名", "本月会员租赁排名", "历史会员租赁排名", "本周散客租赁排名",
                             "本月散客租赁排名", "历史散客租赁排名", "额外收支", "额外收支录入", "额外收支查询"})
         QVERIFY2(Commands::has(QString::fromUtf8(key)), key);
+}
+
+void TestStatisticsForms::chartKeepsEveryBar()
+{
+    // Repeated and empty labels would share a category and lose their bars.
+    StatChart chart(QStringLiteral("图"));
+    chart.setBars({{QStringLiteral("甲"), 1}, {QStringLiteral("甲"), 2}, {QString(), 3}, {QStringLiteral("a<b"), 4}});
+    QCOMPARE(categoriesOf(&chart),
+             (QStringList{QStringLiteral("甲"), QStringLiteral("甲 (2)"), QStringLiteral("3"), QStringLiteral("a&lt;b")}));
+    QCOMPARE(chart.bars().size(), 4);
 }
 
 void TestStatisticsForms::amountMustBeANumber_data()
@@ -275,14 +304,35 @@ void TestStatisticsForms::weeklyVehicleRanking()
     QCOMPARE(bars.size(), 10);
     QCOMPARE(bars.first(), (QPair<QString, double>(QStringLiteral("京A12"), 12.0)));
     QCOMPARE(bars.last().first, QStringLiteral("京A03"));
+    QCOMPARE(categoriesOf(form.chart()).size(), 10);
+    // Counts on an axis of whole numbers: from 0 in whole steps to a step above the highest.
+    QValueAxis *axis = valueAxisOf(form.chart());
+    QVERIFY(axis);
+    QCOMPARE(axis->tickType(), QValueAxis::TicksDynamic);
+    QCOMPARE(axis->min(), 0.0);
+    QCOMPARE(axis->tickInterval(), 2.0);
+    QCOMPARE(axis->max(), 14.0);
     QCOMPARE(count(db, QStringLiteral("租赁排名")), 14);
 
-    const ReportDocument report = form.report();
+    const ReportDocument report = form.report().value();
     const QStringList texts = report.texts();
     QVERIFY(texts.contains(QStringLiteral("车辆租赁排名")));
     QVERIFY(texts.contains(QStringLiteral("统计范围：") + form.rangeText()));
     QVERIFY(form.rangeText().contains(QStringLiteral("至")));
     QVERIFY(texts.contains(QStringLiteral("京A01")));
+
+    // A printout whose rows cannot be read again says so instead of printing an empty report.
+    db.exec(QStringLiteral("alter table 租赁排名 rename to 租赁排名_x"));
+    QCOMPARE(form.report().message(), Rankings::readFailedText());
+    messages.clear();
+    int previews = 0;
+    {
+        ScriptedForms forms([&previews](QDialog *) { ++previews; return 0; });
+        QTest::mouseClick(child<QPushButton>(&form, "printButton"), Qt::LeftButton);
+    }
+    QCOMPARE(previews, 0);
+    QCOMPARE(messages.texts(), QStringList{Rankings::readFailedText()});
+    QCOMPARE(messages.lastKind(), Messages::Error);
 }
 
 void TestStatisticsForms::historyRankingChecks()
@@ -304,6 +354,20 @@ void TestStatisticsForms::historyRankingChecks()
     QCOMPARE(form.rangeText(), QStringLiteral("2024-05-01 至 2024-05-31"));
     QVERIFY(form.rank());
     QCOMPARE(form.grid()->value(0, QStringLiteral("租赁次数")).toLongLong(), 2);
+    // Two and three rentals: the count axis steps by whole numbers.
+    QCOMPARE(valueAxisOf(form.chart())->tickInterval(), 1.0);
+    QCOMPARE(valueAxisOf(form.chart())->max(), 3.0);
+    // Dates changed after the run: the printout keeps the range of the figures it prints.
+    start->setValue(QDate(2024, 6, 1));
+    end->clearValue();
+    QCOMPARE(form.rangeText(), QStringLiteral("2024-05-01 至 2024-05-31"));
+    QVERIFY(form.report().value().texts().contains(QStringLiteral("统计范围：2024-05-01 至 2024-05-31")));
+    // Run again with one date only: all history, and so printed.
+    QVERIFY(form.rank());
+    QCOMPARE(form.grid()->value(0, QStringLiteral("租赁次数")).toLongLong(), 5);
+    QCOMPARE(form.rangeText(), QStringLiteral("所有历史记录"));
+    start->setValue(QDate(2024, 5, 1));
+    end->setValue(QDate(2024, 5, 31));
 
     child<QRadioButton>(&form, "singleRadio")->click();
     QVERIFY(!form.rank());
@@ -339,7 +403,7 @@ void TestStatisticsForms::walkinRankingShowsNoAmount()
     QVERIFY(walkins.grid()->value(0, QStringLiteral("消费金额总计")).isNull());
     QCOMPARE(walkins.grid()->footerText(QStringLiteral("姓名")), QStringLiteral("1人"));
     QCOMPARE(walkins.grid()->footerText(QStringLiteral("客户编号")), QStringLiteral("合计:"));
-    QVERIFY(walkins.report().texts().contains(QStringLiteral("客户姓名")));
+    QVERIFY(walkins.report().value().texts().contains(QStringLiteral("客户姓名")));
 
     Tfrmviprentstat members(nullptr, QStringLiteral("历史会员租赁排名"));
     QCoreApplication::processEvents();
@@ -351,6 +415,29 @@ void TestStatisticsForms::walkinRankingShowsNoAmount()
     QCOMPARE(members.chart()->bars().first().first, QStringLiteral("会员甲"));
     QCOMPARE(members.rangeText(), QStringLiteral("所有历史记录"));
     QVERIFY(messages.shown.isEmpty());
+
+    // Two members named alike and one without a name: a bar each, told apart by number.
+    db.exec(QStringLiteral("insert into 会员档案 (会员编号, 姓名) values (?, ?)"), {QStringLiteral("00002"), QStringLiteral("会员甲")});
+    db.exec(QStringLiteral("insert into 会员档案 (会员编号, 姓名) values (?, ?)"), {QStringLiteral("00003"), QString()});
+    for (const char *number : {"00002", "00003", "00003"})
+        db.exec(QStringLiteral("insert into 车辆出租 (合同号, 客户编号, 客户类型, 登记日期, 实收金额, 状态) values (?, ?, ?, ?, ?, ?)"),
+                {QStringLiteral("M%1").arg(count(db, QStringLiteral("车辆出租"))), QString::fromLatin1(number), QStringLiteral("会员"),
+                 day(QDate(2024, 5, 2)), 10.0, QStringLiteral("已结算")});
+    child<QRadioButton>(&members, "byCountRadio")->click();
+    QCOMPARE(members.grid()->totalRows(), 3);
+    QCOMPARE(members.chart()->bars().size(), 3);
+    QCOMPARE(members.chart()->bars().first(), (QPair<QString, double>(QStringLiteral("00003"), 2.0)));
+    QCOMPARE(members.chart()->bars().at(1).first, QStringLiteral("会员甲\n(00001)"));
+    QCOMPARE(members.chart()->bars().at(2).first, QStringLiteral("会员甲\n(00002)"));
+    // Two lines under the bar, so that the number is not cut off.
+    QCOMPARE(categoriesOf(members.chart()),
+             (QStringList{QStringLiteral("00003"), QStringLiteral("会员甲<br>(00001)"), QStringLiteral("会员甲<br>(00002)")}));
+    // Only the first date given: the figures are all history, and the printout says so.
+    child<DateField>(&members, "startDate")->setValue(QDate(2024, 5, 1));
+    QVERIFY(members.rank());
+    QCOMPARE(members.grid()->totalRows(), 3);
+    QCOMPARE(members.rangeText(), QStringLiteral("所有历史记录"));
+    QVERIFY(members.report().value().texts().contains(QStringLiteral("统计范围：所有历史记录")));
 }
 
 void TestStatisticsForms::todaysAccounts()
@@ -380,6 +467,17 @@ void TestStatisticsForms::todaysAccounts()
     QCOMPARE(form.figureField(QStringLiteral("利润总计"))->text(), QStringLiteral("799.8"));
     QCOMPARE(form.chart()->bars().size(), 18);
     QCOMPARE(form.chart()->bars().at(14).first, QStringLiteral("利润总计"));
+    // Small bars beside large ones (100.3 beside 1900): every value is written beyond its bar's
+    // end in black, where it fits, with room above the highest.
+    const QList<QAbstractSeries *> series = form.chart()->chart()->series();
+    QCOMPARE(series.size(), 1);
+    auto *bars = qobject_cast<QAbstractBarSeries *>(series.first());
+    QVERIFY(bars && bars->isLabelsVisible());
+    QCOMPARE(bars->labelsPosition(), QAbstractBarSeries::LabelsOutsideEnd);
+    QCOMPARE(bars->count(), 18);
+    for (QBarSet *set : bars->barSets())
+        QCOMPARE(set->labelColor(), QColor(Qt::black));
+    QVERIFY(valueAxisOf(form.chart())->max() >= 1900 * 1.15);
 
     const QStringList texts = form.report().texts();
     QVERIFY(texts.contains(QStringLiteral("账目统计")));
@@ -394,7 +492,22 @@ void TestStatisticsForms::todaysAccounts()
                                    + StatPeriod::dayText(today) + QLatin1Char(' ') + StatPeriod::weekdayName(today));
     Tfrmaccount history(nullptr, QStringLiteral("历史账目"));
     QVERIFY(!history.period().has_value());
-    QCOMPARE(history.rangeText(), QStringLiteral("全部历史记录"));
+    QCOMPARE(history.rangeText(), QStringLiteral("所有历史记录"));
+    DateField *start = child<DateField>(&history, "startDate");
+    DateField *end = child<DateField>(&history, "endDate");
+    start->setValue(today.addDays(-1));
+    end->setValue(today);
+    QVERIFY(history.accountstatistics());
+    QCOMPARE(history.figureField(QStringLiteral("租金总计"))->text(), QStringLiteral("850.5"));
+    // The dates changed after the run: the printout keeps the range of its figures.
+    end->clearValue();
+    const QString run = StatPeriod::dayText(today.addDays(-1)) + QStringLiteral(" 至 ") + StatPeriod::dayText(today);
+    QCOMPARE(history.rangeText(), run);
+    QVERIFY(history.report().texts().contains(QStringLiteral("统计范围：") + run));
+    // One date alone is all history.
+    QVERIFY(history.accountstatistics());
+    QCOMPARE(history.rangeText(), QStringLiteral("所有历史记录"));
+    QVERIFY(messages.shown.isEmpty());
 }
 
 void TestStatisticsForms::failedAccountsShowNothing()
@@ -443,6 +556,13 @@ void TestStatisticsForms::carCostsListPrintAndExport()
     child<DateField>(&form, "endDate")->setValue(QDate(2024, 6, 30));
     QVERIFY(!form.sumcarcosts());
     QCOMPARE(messages.lastText(), QStringLiteral("当前检索条件下,数据为空!"));
+    // Reversed dates are refused, not answered with an empty list.
+    child<DateField>(&form, "startDate")->setValue(QDate(2024, 5, 31));
+    child<DateField>(&form, "endDate")->setValue(QDate(2024, 5, 1));
+    messages.clear();
+    QVERIFY(!form.sumcarcosts());
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("开始日期不能晚于结束日期！")});
+    QCOMPARE(messages.lastKind(), Messages::Warning);
     child<DateField>(&form, "startDate")->setValue(QDate(2024, 5, 1));
     child<DateField>(&form, "endDate")->setValue(QDate(2024, 5, 31));
     messages.clear();

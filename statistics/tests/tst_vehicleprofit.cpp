@@ -1,13 +1,16 @@
+#include "accounts.h"
 #include "carcostdlg.h"
 #include "enginedb.h"
 #include "formservice.h"
 #include "messages.h"
+#include "onaccount.h"
 #include "profitdlg.h"
 #include "session.h"
 #include "settlement.h"
 #include "statchart.h"
 #include "vehicleprofit.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -79,14 +82,28 @@ void policy(const EngineDb &db, const QString &plate, double premium, const QDat
         {plate, premium, day(from), until.isValid() ? day(until) : QVariant(QMetaType::fromType<QString>())});
 }
 
-// The small shop worked by hand for May 2024:
+// A rental returned at `returned` after `hours`, with received (nothing when null) and the
+// installment flag, written as return leaves it.
+void addReturnedRental(const EngineDb &db, const QString &number, const QString &plates, const QDateTime &returned, double hours,
+    const QVariant &received, bool installments)
+{
+    db.exec(QStringLiteral("insert into 车辆出租 (合同号, 客户编号, 车牌号, 客户类型, 租车时间, 还车时间, 实际还车时间, 实收金额, 分期结算, "
+                           "登记日期, 状态) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {number, QStringLiteral("00001"), plates, QStringLiteral("普通"), moment(returned.addSecs(qint64(-hours * 3600))),
+            moment(returned), moment(returned), received, installments, day(returned.date()), QStringLiteral("已结算")});
+}
+
+// The small shop worked by hand for May 2024, rent counted as the account statistics count it:
 //  京A1+京B2 one contract, 1000 received, 48 h  → 500 rent each, 2 rented days each
-//  京C3 on account, 300 due, 24 h              → 300 rent, 1 day
+//  京B2 a contract in installments: 100 paid 04-20, 200 paid 05-25, returned in June → 200 in May
+//  京C3 on account, 300 due, 24 h              → nothing received yet, 1 day
+//  京D4 three hours, 135 received              → 135, under a day: no profit per day
 //  an April contract of 京A1                    → not in May
 //  京A1 fuel 100.5, fine 200, policy 600 over 05-17…06-16 (30 days, 15 in May) → 300
 //  京B2 servicing 50, accident loss 2000 less payout 1500 → 500; a policy that stopped on 05-01
 //  京C3 repair 80, a policy of 100 without a stop day, begun 05-02 → 100; a June accident
-//  京D4 nothing at all
+//  京D4 extra expense 40 (its extra income of 500 costs nothing), an accident whose payout of
+//       300 is above its loss of 100 → 0
 void handShop(const EngineDb &db)
 {
     for (const QString &plate : {QStringLiteral("京A1"), QStringLiteral("京B2"), QStringLiteral("京C3"), QStringLiteral("京D4")})
@@ -100,6 +117,14 @@ void handShop(const EngineDb &db)
     addOpenRental(db, QStringLiteral("2024042800001"), QStringLiteral("京A1/"), QDateTime(QDate(2024, 4, 28), QTime(9, 0)));
     returnRental(
         QStringLiteral("2024042800001"), {QStringLiteral("京A1")}, QDateTime(QDate(2024, 4, 30), QTime(9, 0)), 777, false);
+    addOpenRental(db, QStringLiteral("2024051500001"), QStringLiteral("京D4/"), QDateTime(QDate(2024, 5, 15), QTime(9, 0)));
+    returnRental(
+        QStringLiteral("2024051500001"), {QStringLiteral("京D4")}, QDateTime(QDate(2024, 5, 15), QTime(12, 0)), 135, false);
+    addReturnedRental(db, QStringLiteral("2024041900001"), QStringLiteral("京B2/"), QDateTime(QDate(2024, 6, 2), QTime(9, 0)),
+        24 * 40, 300.0, true);
+    for (const auto &[when, amount] : {std::pair{QDate(2024, 4, 20), 100.0}, std::pair{QDate(2024, 5, 25), 200.0}})
+        db.exec(QStringLiteral("insert into 分期结算 (关联合同, 结算日期, 结算金额) values (?, ?, ?)"),
+            {QStringLiteral("2024041900001"), day(when), amount});
 
     cost(db, QStringLiteral("加油登记"), QStringLiteral("总费用"), QStringLiteral("加油日期"), QStringLiteral("京A1"), 100.5,
         QDate(2024, 5, 3));
@@ -111,10 +136,20 @@ void handShop(const EngineDb &db)
         QDate(2024, 5, 31));
     cost(db, QStringLiteral("维修登记"), QStringLiteral("总费用"), QStringLiteral("维修日期"), QStringLiteral("京C3"), 80,
         QDate(2024, 5, 5));
-    db.exec(QStringLiteral("insert into 事故登记 (车牌号, 事发日期, 损失总额, 保险赔偿) values (?, ?, ?, ?)"),
-        {QStringLiteral("京B2"), day(QDate(2024, 5, 7)), 2000.0, 1500.0});
-    db.exec(QStringLiteral("insert into 事故登记 (车牌号, 事发日期, 损失总额, 保险赔偿) values (?, ?, ?, ?)"),
-        {QStringLiteral("京C3"), day(QDate(2024, 6, 1)), 900.0, 0.0});
+    const auto accident = [&db](const QString &plate, const QDate &when, double loss, double payout) {
+        db.exec(QStringLiteral("insert into 事故登记 (车牌号, 事发日期, 损失总额, 保险赔偿) values (?, ?, ?, ?)"),
+            {plate, day(when), loss, payout});
+    };
+    accident(QStringLiteral("京B2"), QDate(2024, 5, 7), 2000, 1500);
+    accident(QStringLiteral("京C3"), QDate(2024, 6, 1), 900, 0);
+    accident(QStringLiteral("京D4"), QDate(2024, 5, 9), 100, 300);
+    const auto extra = [&db](const QString &kind, double amount, const QString &plate, const QDate &when) {
+        db.exec(QStringLiteral("insert into 额外收支 (日期, 收支类型, 金额, 涉及车辆) values (?, ?, ?, ?)"),
+            {day(when), kind, amount, plate});
+    };
+    extra(QStringLiteral("支出"), 40, QStringLiteral("京D4"), QDate(2024, 5, 8));
+    extra(QStringLiteral("收入"), 500, QStringLiteral("京D4"), QDate(2024, 5, 8));
+    extra(QStringLiteral("支出"), 70, QStringLiteral("京C3"), QDate(2024, 6, 8));
     policy(db, QStringLiteral("京A1"), 600, QDate(2024, 5, 17), QDate(2024, 6, 16));
     policy(db, QStringLiteral("京B2"), 365, QDate(2024, 4, 1), QDate(2024, 5, 1));
     policy(db, QStringLiteral("京C3"), 100, QDate(2024, 5, 2), QDate());
@@ -167,12 +202,16 @@ void TestVehicleProfit::handWorkedMonth()
     const VehicleProfit::Row *c3 = rowOf(rows.value(), QStringLiteral("京C3"));
     const VehicleProfit::Row *d4 = rowOf(rows.value(), QStringLiteral("京D4"));
     QVERIFY(a1 && b2 && c3 && d4);
-    // The two-vehicle contract shared equally, as the rankings share it.
+    // The two-vehicle contract shared equally; B2's installment of May on its payment day.
     QCOMPARE(a1->rent, yuan("500"));
-    QCOMPARE(b2->rent, yuan("500"));
+    QCOMPARE(b2->rent, yuan("700"));
     QCOMPARE(a1->rentedDays(), 2.0);
-    QCOMPARE(c3->rent, yuan("300"));
+    QCOMPARE(b2->rentedDays(), 2.0);
+    // On account: rented a day, nothing received yet.
+    QCOMPARE(c3->rent, Money());
     QCOMPARE(c3->rentedDays(), 1.0);
+    QCOMPARE(d4->rent, yuan("135"));
+    QCOMPARE(d4->rentedDays(), 0.125);
     QCOMPARE(a1->fuel, yuan("100.5"));
     QCOMPARE(a1->fines, yuan("200"));
     QCOMPARE(a1->insurance, yuan("300"));
@@ -182,36 +221,76 @@ void TestVehicleProfit::handWorkedMonth()
     QCOMPARE(c3->repair, yuan("80"));
     QCOMPARE(c3->insurance, yuan("100"));
     QCOMPARE(c3->accidents, Money());
+    QCOMPARE(c3->extra, Money());
+    QCOMPARE(d4->extra, yuan("40"));
+    QCOMPARE(d4->accidents, Money());
 
     QCOMPARE(a1->profit(), yuan("-100.5"));
-    QCOMPARE(b2->profit(), yuan("-50"));
-    QCOMPARE(c3->profit(), yuan("120"));
-    QCOMPARE(d4->profit(), Money());
+    QCOMPARE(b2->profit(), yuan("150"));
+    QCOMPARE(c3->profit(), yuan("-180"));
+    QCOMPARE(d4->profit(), yuan("95"));
     QCOMPARE(a1->profitPerDay().value(), yuan("-50.25"));
-    QCOMPARE(c3->profitPerDay().value(), yuan("120"));
+    QCOMPARE(b2->profitPerDay().value(), yuan("75"));
+    QCOMPARE(c3->profitPerDay().value(), yuan("-180"));
     QVERIFY(!d4->profitPerDay());
 
     QStringList order;
     for (const VehicleProfit::Row &r : rows.value())
         order << r.plate;
     QCOMPARE(
-        order, (QStringList{QStringLiteral("京C3"), QStringLiteral("京D4"), QStringLiteral("京B2"), QStringLiteral("京A1")}));
+        order, (QStringList{QStringLiteral("京B2"), QStringLiteral("京D4"), QStringLiteral("京A1"), QStringLiteral("京C3")}));
 
-    VehicleProfit::Totals totals;
-    for (const VehicleProfit::Row &r : rows.value())
-        totals.add(r);
-    QCOMPARE(totals.sum.rent, yuan("1300"));
-    QCOMPARE(totals.sum.costs(), yuan("1330.5"));
-    QCOMPARE(totals.sum.profit(), yuan("-30.5"));
+    // The list's rent is the accounts' 租金总计 of the same days.
+    const auto totalOf = [](const QList<VehicleProfit::Row> &list) {
+        VehicleProfit::Totals totals;
+        for (const VehicleProfit::Row &r : list)
+            totals.add(r);
+        return totals.sum;
+    };
+    const VehicleProfit::Row sum = totalOf(rows.value());
+    QCOMPARE(sum.rent, yuan("1335"));
+    QCOMPARE(sum.costs(), yuan("1370.5"));
+    QCOMPARE(sum.profit(), yuan("-35.5"));
+    QCOMPARE(sum.rent, Accounts::accountstatistics(may).value().rent);
 
-    // All history adds the April contract, June's fuel and accident, and whole premiums.
-    const Result<QList<VehicleProfit::Row>> all = VehicleProfit::rows(std::nullopt);
+    // All history adds the April contract and installment, June's fuel and accident, and whole
+    // premiums.
+    Result<QList<VehicleProfit::Row>> all = VehicleProfit::rows(std::nullopt);
     QVERIFY(all.ok());
     QCOMPARE(rowOf(all.value(), QStringLiteral("京A1"))->rent, yuan("1277"));
     QCOMPARE(rowOf(all.value(), QStringLiteral("京A1"))->fuel, yuan("199.5"));
     QCOMPARE(rowOf(all.value(), QStringLiteral("京A1"))->insurance, yuan("600"));
+    QCOMPARE(rowOf(all.value(), QStringLiteral("京B2"))->rent, yuan("800"));
+    QCOMPARE(rowOf(all.value(), QStringLiteral("京B2"))->rentedDays(), 42.0);
     QCOMPARE(rowOf(all.value(), QStringLiteral("京B2"))->insurance, yuan("365"));
     QCOMPARE(rowOf(all.value(), QStringLiteral("京C3"))->accidents, yuan("900"));
+    QCOMPARE(rowOf(all.value(), QStringLiteral("京C3"))->extra, yuan("70"));
+    QCOMPARE(totalOf(all.value()).rent, Accounts::accountstatistics(std::nullopt).value().rent);
+
+    // C3 paid off with 280 of the 300 due, 20 written off: it earned what was received, as the
+    // accounts say.
+    AccountPayoff payoff;
+    payoff.contractNumber = QStringLiteral("2024052000001");
+    payoff.continued = QStringLiteral("280");
+    payoff.writeOff = QStringLiteral("20");
+    payoff.received = QStringLiteral("280");
+    const Outcome paid = OnAccount::payoffaccount(payoff);
+    QVERIFY2(paid.ok(), qPrintable(paid.message() + paid.cause()));
+    const Result<QList<VehicleProfit::Row>> after = VehicleProfit::rows(may);
+    QVERIFY(after.ok());
+    QCOMPARE(rowOf(after.value(), QStringLiteral("京C3"))->rent, yuan("280"));
+    QCOMPARE(totalOf(after.value()).rent, yuan("1615"));
+    QCOMPARE(totalOf(after.value()).rent, Accounts::accountstatistics(may).value().rent);
+
+    // Three vehicles on one contract share 100 to the ten-thousandth, adding up to it.
+    addReturnedRental(db, QStringLiteral("2024052800001"), QStringLiteral("京A1/京B2/京D4/"),
+        QDateTime(QDate(2024, 5, 28), QTime(9, 0)), 24, 100.0, false);
+    const Result<QList<VehicleProfit::Row>> shared = VehicleProfit::rows(may);
+    QVERIFY(shared.ok());
+    QCOMPARE(rowOf(shared.value(), QStringLiteral("京A1"))->rent, yuan("533.3334"));
+    QCOMPARE(rowOf(shared.value(), QStringLiteral("京B2"))->rent, yuan("733.3333"));
+    QCOMPARE(rowOf(shared.value(), QStringLiteral("京D4"))->rent, yuan("168.3333"));
+    QCOMPARE(totalOf(shared.value()).rent, Accounts::accountstatistics(may).value().rent);
 }
 
 void TestVehicleProfit::leastProfitableMarked()
@@ -221,8 +300,8 @@ void TestVehicleProfit::leastProfitableMarked()
     for (int n = 1; n <= 24; ++n) {
         const QString plate = QStringLiteral("京P%1").arg(n, 2, 10, QLatin1Char('0'));
         addVehicle(db, plate);
-        db.exec(QStringLiteral("insert into 租赁排名 (车牌号, 记录日期, 出租次数, 时长, 租金) values (?, ?, 1, 24, ?)"),
-            {plate, QStringLiteral("2024-05-15"), double(n)});
+        addReturnedRental(db, QStringLiteral("20240515%1").arg(n, 5, 10, QLatin1Char('0')), plate + QLatin1Char('/'),
+            QDateTime(QDate(2024, 5, 15), QTime(9, 0)), 24, double(n), false);
     }
     const Result<QList<VehicleProfit::Row>> rows = VehicleProfit::rows(may);
     QVERIFY(rows.ok());
@@ -244,30 +323,42 @@ void TestVehicleProfit::formListsChartsAndPrints()
     QTreeWidget *list = form.list();
     // Four vehicles, then the totals.
     QCOMPARE(list->topLevelItemCount(), 5);
-    QCOMPARE(list->topLevelItem(0)->text(Tfrmprofit::PlateColumn), QStringLiteral("京C3"));
-    QCOMPARE(list->topLevelItem(0)->text(Tfrmprofit::ProfitColumn), QStringLiteral("120.0"));
-    QCOMPARE(list->topLevelItem(3)->text(Tfrmprofit::ProfitColumn), QStringLiteral("-100.5"));
-    QCOMPARE(list->topLevelItem(3)->text(Tfrmprofit::PerDayColumn), QStringLiteral("-50.3"));
-    QCOMPARE(list->topLevelItem(3)->text(Tfrmprofit::MarkColumn), QStringLiteral("后十名"));
+    QCOMPARE(list->topLevelItem(0)->text(Tfrmprofit::PlateColumn), QStringLiteral("京B2"));
+    QCOMPARE(list->topLevelItem(0)->text(Tfrmprofit::ProfitColumn), QStringLiteral("150.0"));
+    QCOMPARE(list->topLevelItem(1)->text(Tfrmprofit::PlateColumn), QStringLiteral("京D4"));
+    QCOMPARE(list->topLevelItem(1)->text(Tfrmprofit::ExtraColumn), QStringLiteral("40.0"));
+    QCOMPARE(list->topLevelItem(1)->text(Tfrmprofit::AccidentColumn), QStringLiteral("0.0"));
+    // Three hours: under a day, no profit per day.
+    QCOMPARE(list->topLevelItem(1)->text(Tfrmprofit::DaysColumn), QStringLiteral("0.1"));
+    QCOMPARE(list->topLevelItem(1)->text(Tfrmprofit::PerDayColumn), QStringLiteral("—"));
+    QCOMPARE(list->topLevelItem(2)->text(Tfrmprofit::ProfitColumn), QStringLiteral("-100.5"));
+    QCOMPARE(list->topLevelItem(2)->text(Tfrmprofit::PerDayColumn), QStringLiteral("-50.3"));
+    QCOMPARE(list->topLevelItem(2)->text(Tfrmprofit::MarkColumn), QStringLiteral("后十名"));
     QCOMPARE(list->topLevelItem(0)->text(Tfrmprofit::MarkColumn), QString());
-    QCOMPARE(list->topLevelItem(4)->text(Tfrmprofit::RentColumn), QStringLiteral("1300.0"));
-    QCOMPARE(list->topLevelItem(4)->text(Tfrmprofit::ProfitColumn), QStringLiteral("-30.5"));
+    QCOMPARE(list->topLevelItem(4)->text(Tfrmprofit::RentColumn), QStringLiteral("1335.0"));
+    QCOMPARE(list->topLevelItem(4)->text(Tfrmprofit::ExtraColumn), QStringLiteral("40.0"));
+    QCOMPARE(list->topLevelItem(4)->text(Tfrmprofit::ProfitColumn), QStringLiteral("-35.5"));
     QCOMPARE(form.chart()->bars().size(), 4);
-    QCOMPARE(form.chart()->bars().last().first, QStringLiteral("京A1"));
-    QCOMPARE(form.chart()->bars().last().second, -100.5);
+    QCOMPARE(form.chart()->bars().last().first, QStringLiteral("京C3"));
+    QCOMPARE(form.chart()->bars().last().second, -180.0);
+    // The form says on which basis the rent is counted.
+    QCOMPARE(form.findChild<QLabel *>(QStringLiteral("basisText"))->text(), VehicleProfit::rentBasisText());
+    QVERIFY(VehicleProfit::rentBasisText().contains(QStringLiteral("账目统计")));
 
     const ReportDocument report = form.report();
     QCOMPARE(report.orientation, QPageLayout::Landscape);
     const QStringList texts = report.texts();
     QVERIFY(texts.contains(QStringLiteral("单车利润统计")));
     QVERIFY(texts.contains(QStringLiteral("京A1")));
-    QVERIFY(texts.contains(QStringLiteral("-30.5")));
+    QVERIFY(texts.contains(QStringLiteral("额外支出")));
+    QVERIFY(texts.contains(QStringLiteral("-35.5")));
+    QVERIFY(texts.contains(VehicleProfit::rentBasisText()));
     QVERIFY(messages.shown.isEmpty());
 
     // An empty range of days is refused before anything is read.
     form.setRange(QDate(2024, 6, 1), QDate(2024, 5, 1));
     QVERIFY(!form.sumprofits());
-    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("开始日期不能晚于结束日期！")});
     QCOMPARE(list->topLevelItemCount(), 5);
 }
 
