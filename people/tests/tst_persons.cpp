@@ -667,15 +667,7 @@ void TestPersons::givenUpNumbersNotProposedAgain()
     if (way == QStringLiteral("deleted")) {
         QCOMPARE(PersonRecords(kind).remove(id).value(), PersonRecords::DeletionBlock::None);
     } else if (way == QStringLiteral("renumbered")) {
-        QVERIFY(PersonRecords(kind)
-                    .change(id, [&](QSqlDatabase connection) {
-                        QSqlQuery update(connection);
-                        update.prepare(QStringLiteral("update ") + kind.table + QStringLiteral(" set ") + kind.numberColumn
-                                       + QStringLiteral(" = '00002' where ID = ?"));
-                        update.addBindValue(id);
-                        QVERIFY(update.exec());
-                    })
-                    .ok());
+        QVERIFY(PersonRecords(kind).change(id, {{kind.numberColumn, QStringLiteral("00002")}}).ok());
     } else {
         QVERIFY(customertomember(id).ok());
     }
