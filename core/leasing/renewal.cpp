@@ -22,7 +22,8 @@ QString refusalFor(const RentalRecord &rental)
 Money quoterenewal(const QStringList &plates, const QString &mode, const QDateTime &from, const QDateTime &to)
 {
     Money charge;
-    if (!from.isValid() || !to.isValid())
+    // An end before the agreed one is no renewal (renewrental refuses it): nothing to charge.
+    if (!from.isValid() || !to.isValid() || to < from)
         return charge;
     for (const QString &plate : plates)
         charge += wholeYuan(quoterent(plate, mode, from, to));
