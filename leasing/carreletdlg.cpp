@@ -267,9 +267,6 @@ bool Tfrmcarrelet::loadrenewal(const QString &number)
 
     m_renew->setEnabled(true);
     m_print->setEnabled(false);
-    // The renewal starts from the agreed return: a new end before it is proposed as it.
-    if (m_newEnd->isEmpty() || m_newEnd->value() < rental.end)
-        m_newEnd->setValue(rental.end);
     quoterenewal();
     return true;
 }

@@ -94,9 +94,7 @@ void TestRenewal::renewByTwoAndAQuarterDays()
     Tfrmcarrelet form;
     load(form, contract);
     QCOMPARE(form.vehicleList()->plates(), PlateList::split(plates));
-    // The new end is proposed at the agreed return, and an earlier one costs nothing.
-    QCOMPARE(child<DateTimeField>(&form, "newEnd")->value(), agreedEnd);
-    QCOMPARE(text(&form, "charge"), QStringLiteral("0"));
+    // A new end before the agreed return costs nothing (renewing to it is refused).
     child<DateTimeField>(&form, "newEnd")->setValue(agreedEnd.addDays(-1));
     QCOMPARE(text(&form, "charge"), QStringLiteral("0"));
     child<DateTimeField>(&form, "newEnd")->setValue(renewedEnd);
