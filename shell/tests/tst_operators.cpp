@@ -610,10 +610,17 @@ void TestOperators::initialisationEmptiesExactlyItsTables()
     db.exec(QStringLiteral("insert into 车辆档案 (车牌号, 状态) values (?, ?)"), {QStringLiteral("辽A00004"), QStringLiteral("待租")});
     db.exec(QStringLiteral("insert into 分期结算 (关联合同, 结算金额) values (?, ?)"), {QStringLiteral("2026121400001"), 100});
     db.exec(QStringLiteral("insert into 预租车辆 (合同号, 车牌号) values (?, ?)"), {QStringLiteral("2026121400001"), QStringLiteral("辽A00004")});
-    // Every table gets a row where it can take one with its defaults, to see which are emptied.
+    // Every table initialisation must empty holds a row before, so that emptying it shows.
+    const QStringList toEmpty = Maintenance::initialisedTables();
     QMap<QString, int> before;
-    for (const Schema::Table &table : Schema::tables())
+    for (const Schema::Table &table : Schema::tables()) {
+        if (toEmpty.contains(table.name)
+            && db.scalar(QStringLiteral("select count(*) from ") + table.name).toInt() == 0)
+            db.exec(QStringLiteral("insert into ") + table.name + QStringLiteral(" default values"));
         before.insert(table.name, db.scalar(QStringLiteral("select count(*) from ") + table.name).toInt());
+        if (toEmpty.contains(table.name))
+            QVERIFY2(before.value(table.name) > 0, qPrintable(table.name));
+    }
 
     const Outcome done = Maintenance::initialisesystem();
     QVERIFY2(done.ok(), qPrintable(done.message() + done.cause()));
