@@ -326,7 +326,7 @@ TExcelIo &TExcelIo::shared()
 {
     static TExcelIo instance;
     instance.setExcelConection(Session::db());
-    instance.setDBOjbect(Session::bast().DBObject() == pAccess ? pExcelAccess : pExcelMSSQL);
+    instance.setDBOjbect(Session::bast().engine() == Engine::Embedded ? pExcelAccess : pExcelMSSQL);
     return instance;
 }
 

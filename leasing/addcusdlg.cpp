@@ -68,11 +68,11 @@ void Tfrmaddcus::prepareNew()
     m_document->setCurrentIndex(-1);
     m_document->setEditText(QString());
     m_registered->setValue(QDate::currentDate());
-    try {
-        m_number->setText(Session::bast().nextnumber(QStringLiteral("客户档案"), QStringLiteral("客户编号"), 5));
-    } catch (const FoundationError &) {
+    const Result<QString> next = Session::bast().nextnumber(Session::db(), QStringLiteral("客户档案"), QStringLiteral("客户编号"), 5);
+    if (next)
+        m_number->setText(next.value());
+    else
         m_number->clear();
-    }
 }
 
 bool Tfrmaddcus::validate()

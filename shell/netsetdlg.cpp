@@ -267,7 +267,7 @@ void Tnetsetdlg::testServer()
     m_serverTitle->setText(QStringLiteral("正在检查服务器，请您稍候......"));
     m_serverTitle->repaint();
     m_settings = ConnectionSettings();
-    m_settings.kind = pMSSQL;
+    m_settings.kind = Engine::Server;
     m_settings.server = m_serverBox->currentText().trimmed();
     m_settings.user = m_user->text().trimmed();
     m_settings.password = m_password->text().trimmed();

@@ -84,22 +84,27 @@ void bookVehicles(Transaction &t, const QStringList &plates)
 
 } // namespace
 
-QString nextbookingnumber(const QSqlDatabase &db, const QDate &day)
+Result<QString> nextbookingnumber(const QSqlDatabase &db, const QDate &day)
 {
     // Open and cancelled bookings keep their numbers; one taken over by a rental is gone from
     // both tables, so the last number issued is kept in 编号记录 as well. The greatest of the
     // three is past every number issued today.
     const TBast &bast = Session::bast();
-    QString next = bast.nextdaynumber(db, QStringLiteral("车辆预租"), QStringLiteral("合同号"), 5, day);
-    const QString cancelled = bast.nextdaynumber(db, QStringLiteral("预租撤消"), QStringLiteral("合同号"), 5, day);
-    if (serialOf(cancelled) > serialOf(next))
-        next = cancelled;
+    const Result<QString> open = bast.nextdaynumber(db, QStringLiteral("车辆预租"), QStringLiteral("合同号"), 5, day);
+    if (!open)
+        return open;
+    const Result<QString> cancelled = bast.nextdaynumber(db, QStringLiteral("预租撤消"), QStringLiteral("合同号"), 5, day);
+    if (!cancelled)
+        return cancelled;
+    QString next = open.value();
+    if (serialOf(cancelled.value()) > serialOf(next))
+        next = cancelled.value();
     const QString prefix = day.toString(QStringLiteral("yyyyMMdd"));
     QSqlQuery issued(db);
     issued.prepare(QStringLiteral("select 末号 from 编号记录 where 系列 = :series"));
     issued.bindValue(QStringLiteral(":series"), bookingSeries);
     if (!issued.exec())
-        throw FoundationError(issued.lastError().text());
+        return Outcome::refused(QStringLiteral("编号记录读取失败！"), issued.lastError().text());
     if (issued.next()) {
         const QString last = issued.value(0).toString().trimmed();
         if (last.startsWith(prefix) && serialOf(last) >= serialOf(next))
@@ -121,7 +126,7 @@ Result<QString> BookingStore::bookvehicles(const BookingInput &input) const
     QString number;
     const Outcome written = Transaction::run(storeFailedText(), m_db, [&](Transaction &t) {
         t.lockCounter();
-        number = nextbookingnumber(t.db(), QDate::currentDate());
+        number = t.take(nextbookingnumber(t.db(), QDate::currentDate()));
         if (numberDrawn)
             numberDrawn(number);
         insertBooking(t, input, number);

@@ -27,7 +27,7 @@ ConnectionSettings readSettings()
     s.storedPassword = ini.readExactString(QStringLiteral("LT"), QStringLiteral("PWD"));
     s.server = ini.readString(QStringLiteral("LT"), QStringLiteral("SERVER")).trimmed();
     s.integrated = ini.readBool(QStringLiteral("LT"), QStringLiteral("ISNT"));
-    s.kind = dataObject.trimmed() == QLatin1String("ACCESS") ? pAccess : pMSSQL;
+    s.kind = dataObject.trimmed() == QLatin1String("ACCESS") ? Engine::Embedded : Engine::Server;
     s.databaseFile = databasePath().trimmed();
     return s;
 }
@@ -115,7 +115,7 @@ QString sqliteUri(const QString &file, const QString &mode)
     return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(file, "/")) + QStringLiteral("?mode=") + mode;
 }
 
-bool usesPassword(const ConnectionSettings &settings) { return settings.kind == pMSSQL && !settings.integrated; }
+bool usesPassword(const ConnectionSettings &settings) { return settings.kind == Engine::Server && !settings.integrated; }
 
 QString unlockPassword(ConnectionSettings &settings)
 {
@@ -145,7 +145,7 @@ QString open(const QString &connectionName, const ConnectionSettings &s, const Q
         QSqlDatabase::removeDatabase(connectionName);
     }
     QSqlDatabase db;
-    if (s.kind == pAccess) {
+    if (s.kind == Engine::Embedded) {
         // SQLite would take an empty file for a new database and write into it.
         const QFileInfo info(s.databaseFile);
         if (info.exists() && info.size() == 0)
@@ -174,7 +174,7 @@ QString open(const QString &connectionName, const ConnectionSettings &s, const Q
     }
     if (!db.open())
         return db.lastError().text().isEmpty() ? QStringLiteral("cannot open") : db.lastError().text();
-    if (s.kind == pAccess) {
+    if (s.kind == Engine::Embedded) {
         QSqlQuery pragma(db);
         pragma.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
         pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
@@ -202,21 +202,19 @@ StartResult connectdatabase()
     }
     if (firstRun)
         return {Verdict::Configured, QStringLiteral("您是第一次运行本系统，或者以前的配制信息丢失，或者要重新配制系统！")};
-    Session::bast().setDBObject(settings.kind);
+    Session::setEngine(settings.kind);
     // The password is decrypted only when it is used; a file that is not our database is
     // named as such before anything writes to it.
     QString refusal;
     if (usesPassword(settings))
         refusal = unlockPassword(settings);
-    if (refusal.isEmpty() && settings.kind == pAccess) {
+    if (refusal.isEmpty() && settings.kind == Engine::Embedded) {
         const QString fault = embeddedFault(settings.databaseFile, false);
         if (!fault.isEmpty())
             refusal = fault + QStringLiteral("\n请您从备份中恢复数据库文件，或者重新配制软件运行环境！");
     }
     if (refusal.isEmpty() && !open(Session::connectionName(), settings).isEmpty())
         refusal = QStringLiteral("您的数据库设置有误，或者服务器没有打开，请您重新配制一下软件运行环境！");
-    Session::bast().setAdoConnection(Session::db());
-    g_sqlTokens = Session::bast().tokens();
     if (!refusal.isEmpty())
         return {Verdict::Failed, refusal};
     Schema::addLaterAdditions(Session::db());

@@ -8,7 +8,7 @@
 // Where the data lives, as the configuration file describes it.
 struct ConnectionSettings
 {
-    TDBObject kind = pAccess;
+    Engine kind = Engine::Embedded;
     QString server;   // host, or host:port, of the PostgreSQL server
     QString user;
     QString password; // clear text, used exactly as stored

@@ -74,7 +74,7 @@ void createEmbeddedDatabase(const QString &file, const QString &initialPassword)
         if (!db.open())
             throw FoundationError(db.lastError().text());
         try {
-            Schema::create(db, pAccess);
+            Schema::create(db, Engine::Embedded);
             addDefaultOperator(db, initialPassword);
         } catch (...) {
             db.close();
@@ -109,7 +109,7 @@ void createServerDatabase(const ConnectionSettings &settings, const QString &cat
         const QString error = Connection::open(target.name(), settings, catalog);
         if (!error.isEmpty())
             throw FoundationError(error);
-        Schema::create(target.db(), pMSSQL);
+        Schema::create(target.db(), Engine::Server);
         addDefaultOperator(target.db(), initialPassword);
     } catch (...) {
         try {

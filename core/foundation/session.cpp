@@ -9,13 +9,17 @@ QString &homeFolder()
     static QString folder;
     return folder;
 }
-} // namespace
 
-TBast &Session::bast()
+TBast &dialect()
 {
     static TBast instance;
     return instance;
 }
+} // namespace
+
+const TBast &Session::bast() { return dialect(); }
+
+void Session::setEngine(Engine engine) { dialect() = TBast(engine); }
 
 TIniIo &Session::ini()
 {

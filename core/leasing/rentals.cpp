@@ -150,7 +150,7 @@ Result<QString> RentalStore::store(const RentalInput &input) const
         // workstations storing at once take the day's numbers one after the other.
         const Outcome written = Transaction::run(storeFailedText(), m_db, [&](Transaction &t) {
             t.lockCounter();
-            number = bast.nextdaynumber(t.db(), QStringLiteral("车辆出租"), QStringLiteral("合同号"), 5, QDate::currentDate());
+            number = t.take(bast.nextdaynumber(t.db(), QStringLiteral("车辆出租"), QStringLiteral("合同号"), 5, QDate::currentDate()));
             if (numberDrawn)
                 numberDrawn(number);
             try {

@@ -47,7 +47,7 @@ Result<PersonRecords::DeletionBlock> PersonRecords::deletionBlock(const QString 
 Result<QString> PersonRecords::nextNumber() const
 {
     try {
-        return Session::bast().nextnumber(m_kind.table, m_kind.numberColumn, 5);
+        return Session::bast().nextnumber(Session::db(), m_kind.table, m_kind.numberColumn, 5);
     } catch (const FoundationError &e) {
         return Outcome::refused(e.message());
     }
@@ -185,7 +185,7 @@ Result<QString> customertomember(const QVariant &customerId)
         const QString lock = Session::bast().serialLock(member.table + QLatin1Char('.') + member.numberColumn);
         if (!lock.isEmpty())
             t.exec(lock);
-        memberNumber = Session::bast().nextnumber(member.table, member.numberColumn, 5);
+        memberNumber = t.take(Session::bast().nextnumber(t.db(), member.table, member.numberColumn, 5));
 
         QSqlQuery &insert = t.prepare(QStringLiteral(
             "insert into 会员档案 (会员编号, 姓名, 性别, 生日, 证件, 证件号码, 驾驶证号, 联系电话, 联系手机, "

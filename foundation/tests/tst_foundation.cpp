@@ -245,29 +245,26 @@ void TestFoundation::iniPasswordKeepsBlanks()
 void TestFoundation::nextnumber()
 {
     ENGINE_DB(db);
-    TBast &bast = Session::bast();
-    QCOMPARE(bast.nextnumber(QStringLiteral("客户档案"), QStringLiteral("客户编号"), 5), QStringLiteral("00001"));
+    const TBast &bast = Session::bast();
+    QCOMPARE(bast.nextnumber(db.db(), QStringLiteral("客户档案"), QStringLiteral("客户编号"), 5).value(), QStringLiteral("00001"));
     for (const char *n : {"00007", "00041", "00003"})
         db.exec(QStringLiteral("insert into 客户档案 (客户编号, 姓名) values (?, 'x')"), {QString::fromLatin1(n)});
-    QCOMPARE(bast.nextnumber(QStringLiteral("客户档案"), QStringLiteral("客户编号"), 5), QStringLiteral("00042"));
+    QCOMPARE(bast.nextnumber(db.db(), QStringLiteral("客户档案"), QStringLiteral("客户编号"), 5).value(), QStringLiteral("00042"));
     db.exec(QStringLiteral("insert into 客户档案 (客户编号, 姓名) values ('99999', 'x')"));
-    QCOMPARE(bast.nextnumber(QStringLiteral("客户档案"), QStringLiteral("客户编号"), 5), QStringLiteral("100000"));
+    QCOMPARE(bast.nextnumber(db.db(), QStringLiteral("客户档案"), QStringLiteral("客户编号"), 5).value(), QStringLiteral("100000"));
     db.exec(QStringLiteral("insert into 客户档案 (客户编号, 姓名) values ('100000', 'x')"));
-    QCOMPARE(bast.nextnumber(QStringLiteral("客户档案"), QStringLiteral("客户编号"), 5), QStringLiteral("100001"));
+    QCOMPARE(bast.nextnumber(db.db(), QStringLiteral("客户档案"), QStringLiteral("客户编号"), 5).value(), QStringLiteral("100001"));
     // Rows without a number (null, empty, blanks) do not stop the proposals.
     for (const QVariant &none : {QVariant(QMetaType::fromType<QString>()), QVariant(QStringLiteral("")), QVariant(QStringLiteral("  "))})
         db.exec(QStringLiteral("insert into 客户档案 (客户编号, 姓名) values (?, 'x')"), {none});
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from 客户档案 where 客户编号 is null")).toLongLong(), 1LL);
-    QCOMPARE(bast.nextnumber(QStringLiteral("客户档案"), QStringLiteral("客户编号"), 5), QStringLiteral("100001"));
+    QCOMPARE(bast.nextnumber(db.db(), QStringLiteral("客户档案"), QStringLiteral("客户编号"), 5).value(), QStringLiteral("100001"));
 
-    try {
-        bast.nextnumber(QStringLiteral("没有的表"), QStringLiteral("编号"), 5);
-        QFAIL("a refused statement must fail");
-    } catch (const FoundationError &e) {
-        QCOMPARE(e.message(), QStringLiteral("SQL内容:select 编号 from 没有的表 order by 编号参数有误！"));
-    }
+    const Result<QString> refused = bast.nextnumber(db.db(), QStringLiteral("没有的表"), QStringLiteral("编号"), 5);
+    QVERIFY2(!refused.ok(), "a refused statement must fail");
+    QCOMPARE(refused.message(), QStringLiteral("SQL内容:select 编号 from 没有的表 order by 编号参数有误！"));
     db.exec(QStringLiteral("insert into 会员档案 (会员编号, 姓名) values ('A12', 'x')"));
-    QVERIFY_THROWS_EXCEPTION(FoundationError, bast.nextnumber(QStringLiteral("会员档案"), QStringLiteral("会员编号"), 5));
+    QVERIFY(!bast.nextnumber(db.db(), QStringLiteral("会员档案"), QStringLiteral("会员编号"), 5).ok());
 }
 
 void TestFoundation::numberDrawFromIndex()
@@ -279,24 +276,24 @@ void TestFoundation::numberDrawFromIndex()
         db.exec(QStringLiteral("drop index ix_%1_length").arg(table));
     Schema::addLaterAdditions(db.db());
     Schema::addLaterAdditions(db.db()); // a second opening finds them made
-    if (db.kind() == pMSSQL)
+    if (db.kind() == Engine::Server)
         db.exec(QStringLiteral("set enable_sort = off"));
     for (const auto &[table, column] : {std::pair{QStringLiteral("客户档案"), QStringLiteral("客户编号")},
                                         std::pair{QStringLiteral("会员档案"), QStringLiteral("会员编号")}}) {
         QSqlQuery plan(db.db());
         QVERIFY(plan.exec(QStringLiteral("explain %1 select %3 from %2 where %3 is not null and trim(%3) <> '' "
                                          "order by length(%3) desc, %3 desc limit 1")
-                              .arg(db.kind() == pAccess ? QStringLiteral("query plan") : QString(), table, column)));
+                              .arg(db.kind() == Engine::Embedded ? QStringLiteral("query plan") : QString(), table, column)));
         QString text;
         while (plan.next())
             text += plan.value(plan.record().count() - 1).toString() + QLatin1Char('\n');
         QVERIFY2(text.contains(QStringLiteral("ix_%1_length").arg(table)), qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("TEMP B-TREE")) && !text.contains(QStringLiteral("Sort")), qPrintable(text));
     }
-    if (db.kind() == pMSSQL)
+    if (db.kind() == Engine::Server)
         db.exec(QStringLiteral("reset enable_sort"));
     db.exec(QStringLiteral("insert into 会员档案 (会员编号, 姓名) values ('99999', 'x'), ('100000', 'y')"));
-    QCOMPARE(Session::bast().nextnumber(QStringLiteral("会员档案"), QStringLiteral("会员编号"), 5), QStringLiteral("100001"));
+    QCOMPARE(Session::bast().nextnumber(db.db(), QStringLiteral("会员档案"), QStringLiteral("会员编号"), 5).value(), QStringLiteral("100001"));
 }
 
 void TestFoundation::rankingRowsFromIndex()
@@ -304,7 +301,7 @@ void TestFoundation::rankingRowsFromIndex()
     ENGINE_DB(db);
     db.exec(QStringLiteral("drop index ix_租赁排名_plate_day"));
     Schema::addLaterAdditions(db.db());
-    if (db.kind() == pMSSQL)
+    if (db.kind() == Engine::Server)
         db.exec(QStringLiteral("set enable_seqscan = off"));
     // The row settlement adds to, and the vehicle ranking's sums, without reading the table.
     const QStringList statements{
@@ -312,43 +309,43 @@ void TestFoundation::rankingRowsFromIndex()
         QStringLiteral("select 车牌号, sum(出租次数), sum(时长), sum(租金) from 租赁排名 where 出租次数 > 0 group by 车牌号")};
     for (const QString &statement : statements) {
         QSqlQuery plan(db.db());
-        QVERIFY(plan.exec(QStringLiteral("explain %1 %2").arg(db.kind() == pAccess ? QStringLiteral("query plan") : QString(), statement)));
+        QVERIFY(plan.exec(QStringLiteral("explain %1 %2").arg(db.kind() == Engine::Embedded ? QStringLiteral("query plan") : QString(), statement)));
         QString text;
         while (plan.next())
             text += plan.value(plan.record().count() - 1).toString() + QLatin1Char('\n');
         QVERIFY2(text.contains(QStringLiteral("ix_租赁排名_plate_day")), qPrintable(text));
-        if (db.kind() == pAccess && statement.startsWith(QLatin1String("select")))
+        if (db.kind() == Engine::Embedded && statement.startsWith(QLatin1String("select")))
             QVERIFY2(text.contains(QStringLiteral("COVERING INDEX")), qPrintable(text));
     }
-    if (db.kind() == pMSSQL)
+    if (db.kind() == Engine::Server)
         db.exec(QStringLiteral("reset enable_seqscan"));
 }
 
 void TestFoundation::nextdaynumber()
 {
     ENGINE_DB(db);
-    TBast &bast = Session::bast();
+    const TBast &bast = Session::bast();
     const QDate day(2026, 3, 9);
     db.exec(QStringLiteral("insert into 车辆出租 (合同号) values ('2026030800007')"));
-    QCOMPARE(bast.nextdaynumber(QStringLiteral("车辆出租"), QStringLiteral("合同号"), 5, day), QStringLiteral("2026030900001"));
+    QCOMPARE(bast.nextdaynumber(db.db(), QStringLiteral("车辆出租"), QStringLiteral("合同号"), 5, day).value(), QStringLiteral("2026030900001"));
     db.exec(QStringLiteral("insert into 车辆出租 (合同号) values ('2026030900001')"));
     db.exec(QStringLiteral("insert into 车辆出租 (合同号) values ('2026030900002')"));
-    QCOMPARE(bast.nextdaynumber(QStringLiteral("车辆出租"), QStringLiteral("合同号"), 5, day), QStringLiteral("2026030900003"));
+    QCOMPARE(bast.nextdaynumber(db.db(), QStringLiteral("车辆出租"), QStringLiteral("合同号"), 5, day).value(), QStringLiteral("2026030900003"));
     // Bookings count apart from rentals.
-    QCOMPARE(bast.nextdaynumber(QStringLiteral("车辆预租"), QStringLiteral("合同号"), 5, day), QStringLiteral("2026030900001"));
+    QCOMPARE(bast.nextdaynumber(db.db(), QStringLiteral("车辆预租"), QStringLiteral("合同号"), 5, day).value(), QStringLiteral("2026030900001"));
     db.exec(QStringLiteral("insert into 车辆出租 (合同号) values ('2026030999999')"));
-    QCOMPARE(bast.nextdaynumber(QStringLiteral("车辆出租"), QStringLiteral("合同号"), 5, day), QStringLiteral("20260309100000"));
+    QCOMPARE(bast.nextdaynumber(db.db(), QStringLiteral("车辆出租"), QStringLiteral("合同号"), 5, day).value(), QStringLiteral("20260309100000"));
     db.exec(QStringLiteral("insert into 车辆出租 (合同号) values ('20260309100000')"));
-    QCOMPARE(bast.nextdaynumber(QStringLiteral("车辆出租"), QStringLiteral("合同号"), 5, day), QStringLiteral("20260309100001"));
+    QCOMPARE(bast.nextdaynumber(db.db(), QStringLiteral("车辆出租"), QStringLiteral("合同号"), 5, day).value(), QStringLiteral("20260309100001"));
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
-    QCOMPARE(bast.nextdaynumber(QStringLiteral("车辆出租"), QStringLiteral("合同号"), 5), today + QStringLiteral("00001"));
+    QCOMPARE(bast.nextdaynumber(db.db(), QStringLiteral("车辆出租"), QStringLiteral("合同号"), 5).value(), today + QStringLiteral("00001"));
 }
 
 void TestFoundation::builders()
 {
     ENGINE_DB(db);
-    TBast &bast = Session::bast();
-    const bool file = db.kind() == pAccess;
+    const TBast &bast = Session::bast();
+    const bool file = db.kind() == Engine::Embedded;
     QCOMPARE(bast.nullsum(QStringLiteral(" 租金 ")), QStringLiteral("coalesce(sum(租金),0)"));
     QCOMPARE(bast.nullcount(QStringLiteral("ID")), QStringLiteral("coalesce(count(ID),0)"));
     QCOMPARE(bast.nullzero(QStringLiteral("x")), QStringLiteral("coalesce(x,0)"));
@@ -357,7 +354,7 @@ void TestFoundation::builders()
     QCOMPARE(bast.nullsafe(QStringLiteral("x"), QStringLiteral("str")), QStringLiteral("coalesce(x,'')"));
     QCOMPARE(bast.nullsafe(QStringLiteral("x"), QStringLiteral("sum")), bast.nullsum(QStringLiteral("x")));
     QCOMPARE(bast.nullsafe(QStringLiteral("x"), QStringLiteral("other")), QString());
-    QCOMPARE(bast.SqlTrue(), file ? QStringLiteral("1") : QStringLiteral("TRUE"));
+    QCOMPARE(bast.trueLiteral(), file ? QStringLiteral("1") : QStringLiteral("TRUE"));
 
     // The rendered expressions run on the engine and give what they promise.
     db.exec(QStringLiteral("insert into 租赁排名 (车牌号, 记录日期, 出租次数, 时长, 租金) values ('A', '2026-01-01', 1, 2.5, 100)"));
@@ -480,7 +477,7 @@ void TestFoundation::uniqueContractNumber()
 void TestFoundation::datesRoundTrip()
 {
     ENGINE_DB(db);
-    TBast &bast = Session::bast();
+    const TBast &bast = Session::bast();
     const QDateTime start(QDate(2026, 5, 1), QTime(9, 30));
     db.exec(QStringLiteral("insert into 车辆出租 (合同号, 租车时间, 登记日期) values ('1', ?, ?)"),
             {bast.dateTimeValue(start), bast.dateValue(QDate(2026, 5, 1))});
@@ -511,7 +508,7 @@ void TestFoundation::embeddedFilesOwnerOnly()
                                             | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     QTemporaryDir dir;
     ConnectionSettings settings;
-    settings.kind = pAccess;
+    settings.kind = Engine::Embedded;
     settings.databaseFile = dir.filePath(QStringLiteral("dovuvezi.mdb"));
     Provision::createEmbeddedDatabase(settings.databaseFile, QStringLiteral("pw"));
     QCOMPARE(QFile::permissions(settings.databaseFile) & others, QFileDevice::Permissions());

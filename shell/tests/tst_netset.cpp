@@ -29,7 +29,7 @@ QString testServer() { return qEnvironmentVariable("DOVUVEZI_TEST_PG"); }
 ConnectionSettings serverSettings()
 {
     ConnectionSettings s;
-    s.kind = pMSSQL;
+    s.kind = Engine::Server;
     s.server = testServer();
     s.user = QStringLiteral("postgres");
     return s;

@@ -55,11 +55,11 @@ void becomeCurrent(const QString &name, const QString &password)
 Maintenance::Location testLocation(const EngineDb &db)
 {
     Maintenance::Location where;
-    if (db.kind() == pAccess) {
-        where.settings.kind = pAccess;
+    if (db.kind() == Engine::Embedded) {
+        where.settings.kind = Engine::Embedded;
         where.settings.databaseFile = Connection::databasePath();
     } else {
-        where.settings.kind = pMSSQL;
+        where.settings.kind = Engine::Server;
         where.settings.server = qEnvironmentVariable("DOVUVEZI_TEST_PG");
         where.settings.user = QStringLiteral("postgres");
         where.catalog = Session::db().databaseName();
@@ -500,7 +500,7 @@ void TestOperators::backupRestoreRoundTrip()
         return count.exec(QStringLiteral("select count(*) from 车辆档案 where 车牌号 = '辽A00002'")) && count.next() ? count.value(0).toInt() : -1;
     };
     QCOMPARE(keptVehicles(), 1);
-    if (db.kind() == pAccess)
+    if (db.kind() == Engine::Embedded)
         QCOMPARE(QFile::permissions(restore->keptCopy) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
 
     // A second backup the same day replaces the first, and ends the kept copy.
@@ -543,7 +543,7 @@ void TestOperators::restoreRefusesFileThatIsNotOurs()
         QFile out(file);
         QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write(contents.value(kind));
-    } else if (kind == QLatin1String("our tables, other columns") && db.kind() == pMSSQL) {
+    } else if (kind == QLatin1String("our tables, other columns") && db.kind() == Engine::Server) {
         // The server's own dump of a catalog whose tables have the program's names.
         Maintenance::Location other = where;
         other.catalog = where.catalog + QStringLiteral("_other");

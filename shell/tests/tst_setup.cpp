@@ -35,7 +35,7 @@ namespace {
 ConnectionSettings testServer()
 {
     ConnectionSettings s;
-    s.kind = pMSSQL;
+    s.kind = Engine::Server;
     s.server = qEnvironmentVariable("DOVUVEZI_TEST_PG");
     s.user = QStringLiteral("postgres");
     return s;
