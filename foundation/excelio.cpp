@@ -1,4 +1,5 @@
 #include "excelio.h"
+#include "connection.h"
 #include "helpers.h"
 #include "messages.h"
 #include "progressdlg.h"
@@ -313,7 +314,7 @@ TExcelIo::TExcelIo() = default;
 
 QSqlDatabase TExcelIo::ExcelConection() const
 {
-    return m_hasConnection ? QSqlDatabase::database(m_connection, false) : QSqlDatabase();
+    return m_hasConnection ? Connection::named(m_connection) : QSqlDatabase();
 }
 
 void TExcelIo::setExcelConection(const QSqlDatabase &db)

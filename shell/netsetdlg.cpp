@@ -1,4 +1,5 @@
 #include "netsetdlg.h"
+#include "connection.h"
 #include "inifile.h"
 #include "messages.h"
 #include "program.h"
@@ -55,7 +56,7 @@ Tnetsetdlg::Tnetsetdlg(QWidget *parent) : QDialog(parent)
 Tnetsetdlg::~Tnetsetdlg()
 {
     {
-        QSqlDatabase db = QSqlDatabase::database(testConnectionName(), false);
+        QSqlDatabase db = Connection::named(testConnectionName());
         if (db.isValid())
             db.close();
     }
@@ -288,7 +289,7 @@ void Tnetsetdlg::testServer()
     else if (error.isEmpty())
         error = QStringLiteral("no server");
     {
-        QSqlDatabase test = QSqlDatabase::database(testConnectionName(), false);
+        QSqlDatabase test = Connection::named(testConnectionName());
         if (test.isValid())
             test.close();
     }

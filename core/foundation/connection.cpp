@@ -13,6 +13,8 @@
 
 namespace Connection {
 
+QSqlDatabase named(const QString &name) { return QSqlDatabase::database(name, false); }
+
 QString iniPath() { return Session::path(QStringLiteral("database/sysini.ini")); }
 QString keyPath() { return Session::path(QStringLiteral("database/sysini.key")); }
 QString databasePath() { return Session::path(QStringLiteral("database/dovuvezi.mdb")); }
@@ -141,7 +143,7 @@ void restrictToOwner(const QString &databaseFile)
 QString open(const QString &connectionName, const ConnectionSettings &s, const QString &catalog)
 {
     if (QSqlDatabase::contains(connectionName)) {
-        QSqlDatabase::database(connectionName, false).close();
+        named(connectionName).close();
         QSqlDatabase::removeDatabase(connectionName);
     }
     QSqlDatabase db;

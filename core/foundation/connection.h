@@ -19,6 +19,10 @@ struct ConnectionSettings
 
 namespace Connection {
 
+// The connection registered under name, open or not, never opened here: the one way the
+// program looks a connection up (Session::db() is the shared one).
+QSqlDatabase named(const QString &name);
+
 QString iniPath();      // database/sysini.ini in the program folder
 QString keyPath();      // key that protects LT PWD, readable by its owner only
 QString databasePath(); // database/dovuvezi.mdb in the program folder

@@ -1,4 +1,5 @@
 #include "provision.h"
+#include "connection.h"
 #include "inifile.h"
 #include "schema.h"
 #include "secrets.h"
@@ -18,14 +19,14 @@ ScopedConnection::ScopedConnection() : m_name(QStringLiteral("provision-") + QUu
 ScopedConnection::~ScopedConnection()
 {
     {
-        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        QSqlDatabase db = Connection::named(m_name);
         if (db.isValid())
             db.close();
     }
     QSqlDatabase::removeDatabase(m_name);
 }
 
-QSqlDatabase ScopedConnection::db() const { return QSqlDatabase::database(m_name, false); }
+QSqlDatabase ScopedConnection::db() const { return Connection::named(m_name); }
 
 bool isCatalogName(const QString &name)
 {

@@ -1,4 +1,5 @@
 #include "session.h"
+#include "connection.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,6 +17,8 @@ TBast &dialect()
     return instance;
 }
 } // namespace
+
+QSqlDatabase Session::db() { return Connection::named(connectionName()); }
 
 const TBast &Session::bast() { return dialect(); }
 

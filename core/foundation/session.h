@@ -22,7 +22,8 @@ class Session
 {
 public:
     static QString connectionName() { return QStringLiteral("dovuvezi"); }
-    static QSqlDatabase db() { return QSqlDatabase::database(connectionName(), false); }
+    // The shared connection (Connection::named), open or not.
+    static QSqlDatabase db();
 
     // The program-wide dialect, of the engine set at the start.
     static const TBast &bast();

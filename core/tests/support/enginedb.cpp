@@ -78,7 +78,7 @@ EngineDb::EngineDb(const QString &engine)
 EngineDb::~EngineDb()
 {
     {
-        QSqlDatabase db = QSqlDatabase::database(Session::connectionName(), false);
+        QSqlDatabase db = Connection::named(Session::connectionName());
         if (db.isValid())
             db.close();
     }
