@@ -520,14 +520,14 @@ void TestFoundation::embeddedFilesOwnerOnly()
     const QString name = QStringLiteral("owner-only");
     {
         QCOMPARE(Connection::open(name, settings), QString());
-        QSqlQuery query(QSqlDatabase::database(name, false));
+        QSqlQuery query(Connection::named(name));
         QVERIFY(query.exec(QStringLiteral("insert into 客户档案 (客户编号, 证件号码) values ('00001', '110101199001011234')")));
         for (const char *suffix : {"", "-wal", "-shm"}) {
             const QString path = settings.databaseFile + QLatin1String(suffix);
             QVERIFY2(QFile::exists(path), qPrintable(path));
             QVERIFY2((QFile::permissions(path) & others) == QFileDevice::Permissions(), qPrintable(path));
         }
-        QSqlDatabase::database(name, false).close();
+        Connection::named(name).close();
     }
     QSqlDatabase::removeDatabase(name);
 }

@@ -25,7 +25,7 @@ namespace {
 void closeShared()
 {
     {
-        QSqlDatabase db = QSqlDatabase::database(Session::connectionName(), false);
+        QSqlDatabase db = Connection::named(Session::connectionName());
         if (db.isValid())
             db.close();
     }

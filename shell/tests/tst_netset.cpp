@@ -43,12 +43,12 @@ QVariant inCatalog(const QString &catalog, const QString &sql)
     QVariant result;
     {
         Connection::open(QStringLiteral("probe"), serverSettings(), catalog);
-        QSqlQuery query(QSqlDatabase::database(QStringLiteral("probe"), false));
+        QSqlQuery query(Connection::named(QStringLiteral("probe")));
         if (query.exec(sql) && query.next())
             result = query.value(0);
         else if (query.lastError().isValid())
             result = QStringLiteral("error: ") + query.lastError().text();
-        QSqlDatabase::database(QStringLiteral("probe"), false).close();
+        Connection::named(QStringLiteral("probe")).close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("probe"));
     return result;
@@ -358,7 +358,7 @@ void TestNetset::backAndForth()
     QCOMPARE(d.dialog.currentPage(), 1);
     QCOMPARE(program.ends, 0);
     // The test connection is not left open.
-    QVERIFY(!QSqlDatabase::database(Tnetsetdlg::testConnectionName(), false).isOpen());
+    QVERIFY(!Connection::named(Tnetsetdlg::testConnectionName()).isOpen());
 }
 
 void TestNetset::clientKindLeavesServerAlone()
@@ -474,7 +474,7 @@ void TestNetset::failedReplacementKeepsCatalog()
 {
     const QString catalog = QStringLiteral("netset_busy_%1").arg(QCoreApplication::applicationPid());
     auto cleanup = qScopeGuard([&] {
-        QSqlDatabase::database(QStringLiteral("busy"), false).close();
+        Connection::named(QStringLiteral("busy")).close();
         QSqlDatabase::removeDatabase(QStringLiteral("busy"));
         dropCatalogs(catalog);
     });
@@ -500,7 +500,7 @@ void TestNetset::failedReplacementKeepsCatalog()
     QVERIFY(d.dialog.isVisible());
     QCOMPARE(program.ends, 0);
 
-    QSqlDatabase::database(QStringLiteral("busy"), false).close();
+    Connection::named(QStringLiteral("busy")).close();
     QCOMPARE(inCatalog(catalog, QStringLiteral("select count(*) from marker")).toLongLong(), 0LL);
     QVERIFY(Secrets::verifyPassword(QStringLiteral("old-password"),
                                     inCatalog(catalog, QStringLiteral("select 密码 from 管理员")).toString()));

@@ -61,12 +61,12 @@ QSqlRecord defaultOperator(const ConnectionSettings &settings, const QString &ca
     QSqlRecord row;
     {
         Connection::open(QStringLiteral("setup-check"), settings, catalog);
-        QSqlQuery query(QSqlDatabase::database(QStringLiteral("setup-check"), false));
+        QSqlQuery query(Connection::named(QStringLiteral("setup-check")));
         if (query.exec(QStringLiteral("select * from 管理员")) && query.next())
             row = query.record();
         if (query.next())
             row = QSqlRecord(); // exactly one operator is expected
-        QSqlDatabase::database(QStringLiteral("setup-check"), false).close();
+        Connection::named(QStringLiteral("setup-check")).close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("setup-check"));
     return row;
@@ -139,10 +139,10 @@ void TestSetup::embeddedInstallation()
         QVERIFY2(SqlRead::yes(op.value(right)), qPrintable(right));
     {
         Connection::open(QStringLiteral("tables"), file);
-        const QStringList present = QSqlDatabase::database(QStringLiteral("tables")).tables();
+        const QStringList present = Connection::named(QStringLiteral("tables")).tables();
         for (const Schema::Table &t : Schema::tables())
             QVERIFY2(present.contains(t.name), qPrintable(t.name));
-        QSqlDatabase::database(QStringLiteral("tables")).close();
+        Connection::named(QStringLiteral("tables")).close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("tables"));
 
