@@ -19,17 +19,24 @@ QString iniPath() { return Session::path(QStringLiteral("database/sysini.ini"));
 QString keyPath() { return Session::path(QStringLiteral("database/sysini.key")); }
 QString databasePath() { return Session::path(QStringLiteral("database/dovuvezi.mdb")); }
 
-ConnectionSettings readSettings()
+Result<ConnectionSettings> readSettings()
 {
-    TIniIo &ini = Session::ini();
-    ConnectionSettings s;
-    const QString dataObject = ini.readString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT"));
-    s.user = ini.readString(QStringLiteral("LT"), QStringLiteral("UID")).trimmed();
+    const TIniIo &ini = Session::ini();
+    const Result<QString> dataObject = ini.readString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT"));
+    const Result<QString> user = ini.readString(QStringLiteral("LT"), QStringLiteral("UID"));
     // The password keeps the blanks it was stored with.
-    s.storedPassword = ini.readExactString(QStringLiteral("LT"), QStringLiteral("PWD"));
-    s.server = ini.readString(QStringLiteral("LT"), QStringLiteral("SERVER")).trimmed();
-    s.integrated = ini.readBool(QStringLiteral("LT"), QStringLiteral("ISNT"));
-    s.kind = dataObject.trimmed() == QLatin1String("ACCESS") ? Engine::Embedded : Engine::Server;
+    const Result<QString> storedPassword = ini.readExactString(QStringLiteral("LT"), QStringLiteral("PWD"));
+    const Result<QString> server = ini.readString(QStringLiteral("LT"), QStringLiteral("SERVER"));
+    const Result<bool> integrated = ini.readBool(QStringLiteral("LT"), QStringLiteral("ISNT"));
+    for (const Outcome *read : std::initializer_list<const Outcome *>{&dataObject, &user, &storedPassword, &server, &integrated})
+        if (!read->ok())
+            return *read;
+    ConnectionSettings s;
+    s.user = user.value().trimmed();
+    s.storedPassword = storedPassword.value();
+    s.server = server.value().trimmed();
+    s.integrated = integrated.value();
+    s.kind = dataObject.value().trimmed() == QLatin1String("ACCESS") ? Engine::Embedded : Engine::Server;
     s.databaseFile = databasePath().trimmed();
     return s;
 }
@@ -192,16 +199,17 @@ StartResult connectdatabase()
     // the database is, also where an older set-up left it readable to others.
     if (QFileInfo::exists(iniPath()))
         QFile::setPermissions(iniPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    ConnectionSettings settings;
-    bool firstRun = false;
-    try {
-        settings = readSettings();
-        firstRun = ini.readBool(QStringLiteral("LT"), QStringLiteral("ISFIRSTRUN"));
-        if (firstRun)
-            ini.writeBool(QStringLiteral("LT"), QStringLiteral("ISFIRSTRUN"), false);
-    } catch (const FoundationError &e) {
-        return {Verdict::IniMissing, e.message()};
-    }
+    const Result<ConnectionSettings> configured = readSettings();
+    if (!configured)
+        return {Verdict::IniMissing, configured.message()};
+    ConnectionSettings settings = configured.value();
+    const Result<bool> firstRunRead = ini.readBool(QStringLiteral("LT"), QStringLiteral("ISFIRSTRUN"));
+    if (!firstRunRead)
+        return {Verdict::IniMissing, firstRunRead.message()};
+    const bool firstRun = firstRunRead.value();
+    if (firstRun)
+        if (const Outcome written = ini.writeBool(QStringLiteral("LT"), QStringLiteral("ISFIRSTRUN"), false); !written)
+            return {Verdict::IniMissing, written.message()};
     if (firstRun)
         return {Verdict::Configured, QStringLiteral("您是第一次运行本系统，或者以前的配制信息丢失，或者要重新配制系统！")};
     Session::setEngine(settings.kind);

@@ -30,7 +30,7 @@ QString databasePath(); // database/dovuvezi.mdb in the program folder
 // Reads LT DATAOBJECT/SERVER/UID/PWD/ISNT from the shared configuration. PWD is only kept as
 // stored: it is decrypted by unlockPassword when the connection uses it, so that a key that
 // does not open it stops nothing else.
-ConnectionSettings readSettings();
+Result<ConnectionSettings> readSettings();
 
 // Whether the connection logs in with UID and PWD (the server without integrated security).
 bool usesPassword(const ConnectionSettings &settings);

@@ -827,11 +827,10 @@ QString engineText(Engine kind) { return kind == Engine::Embedded ? QStringLiter
 Result<Location> configuredLocation()
 {
     Location where;
-    try {
-        where.settings = Connection::readSettings();
-    } catch (const FoundationError &e) {
-        return Outcome::refused(e.message());
-    }
+    const Result<ConnectionSettings> configured = Connection::readSettings();
+    if (!configured)
+        return Outcome::refused(configured.message());
+    where.settings = configured.value();
     where.settings.databaseFile = Connection::databasePath();
     if (where.settings.kind != Engine::Embedded && Connection::usesPassword(where.settings)) {
         const QString error = Connection::unlockPassword(where.settings);
@@ -913,11 +912,9 @@ ConfigurationCopy configurationFor(const Location &where, const QString &source,
     TIniIo ini;
     ini.setIniFilePath(path);
     Engine kind = Engine::Server;
-    try {
-        kind = ini.readString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT")).trimmed() == QLatin1String("ACCESS") ? Engine::Embedded : Engine::Server;
-    } catch (const FoundationError &) {
-        // Unreadable as a configuration: the restore reports it when it puts it in place.
-    }
+    // Unreadable as a configuration: the restore reports it when it puts it in place.
+    if (const Result<QString> dataObject = ini.readString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT")); dataObject)
+        kind = dataObject.value().trimmed() == QLatin1String("ACCESS") ? Engine::Embedded : Engine::Server;
     copy.path = path;
     copy.otherEngine = kind != where.settings.kind;
     copy.engine = engineText(kind);
@@ -1001,12 +998,10 @@ QStringList initialisedTables()
 
 Outcome initialisesystem()
 {
-    QString hash;
-    try {
-        hash = Session::ini().readExactString(QStringLiteral("SYS"), QStringLiteral("INITPW"));
-    } catch (const FoundationError &e) {
-        return Outcome::refused(e.message());
-    }
+    const Result<QString> stored = Session::ini().readExactString(QStringLiteral("SYS"), QStringLiteral("INITPW"));
+    if (!stored)
+        return Outcome::refused(stored.message());
+    const QString hash = stored.value();
     if (!Secrets::isHashed(hash))
         return Outcome::refused(QStringLiteral("配置文件中没有初始口令，无法进行系统初始化！"));
     return Transaction::run(QStringLiteral("数据库发生异常，系统初始化失败！"), [&](Transaction &t) {

@@ -68,43 +68,38 @@ void TestFoundation::iniDefaultsAndMissingFile()
     TIniIo ini;
     ini.setIniFilePath(dir.filePath(QStringLiteral("sysini.ini")));
     QVERIFY(!ini.filePresent());
-    try {
-        ini.readString(QStringLiteral("LT"), QStringLiteral("SERVER"));
-        QFAIL("reading a missing file must fail");
-    } catch (const FoundationError &e) {
-        QCOMPARE(e.message(), QStringLiteral("INI文件不存在,请先指定要访问的INI文件"));
-    }
-    QVERIFY_THROWS_EXCEPTION(FoundationError, ini.writeBool(QStringLiteral("LT"), QStringLiteral("ISNT"), true));
-    // What the forms call answers a refusal with the same message instead of throwing.
-    const Result<QString> read = TIniIo::attempt([&ini] { return ini.readString(QStringLiteral("LT"), QStringLiteral("SERVER")); });
+    // Reads and writes of a missing file are refused with the file's message, never thrown.
+    const Result<QString> read = ini.readString(QStringLiteral("LT"), QStringLiteral("SERVER"));
+    QVERIFY2(!read.ok(), "reading a missing file must fail");
     QCOMPARE(read.message(), QStringLiteral("INI文件不存在,请先指定要访问的INI文件"));
-    const Outcome written = TIniIo::attempt([&ini] { ini.writeBool(QStringLiteral("LT"), QStringLiteral("ISNT"), true); });
+    const Outcome written = ini.writeBool(QStringLiteral("LT"), QStringLiteral("ISNT"), true);
+    QVERIFY(!written.ok());
     QCOMPARE(written.message(), QStringLiteral("INI文件不存在,请先指定要访问的INI文件"));
     // A folder in the file's place is no configuration either.
     QVERIFY(QDir().mkpath(ini.IniFilePath()));
-    QVERIFY(!TIniIo::attempt([&ini] { return ini.readBool(QStringLiteral("LT"), QStringLiteral("ISNT")); }).ok());
+    QVERIFY(!ini.readBool(QStringLiteral("LT"), QStringLiteral("ISNT")).ok());
     QVERIFY(QDir().rmdir(ini.IniFilePath()));
 
     QFile file(ini.IniFilePath());
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("[LT]\r\nDATAOBJECT= ACCESS \r\nISNT=7\r\nBAD=x\r\n");
     file.close();
-    QCOMPARE(ini.readString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT")), QStringLiteral("ACCESS"));
-    QCOMPARE(ini.readString(QStringLiteral("LT"), QStringLiteral("UID")), QStringLiteral("NULL"));
-    QVERIFY(ini.readBool(QStringLiteral("LT"), QStringLiteral("ISNT")));
-    QVERIFY(!ini.readBool(QStringLiteral("LT"), QStringLiteral("ISFIRSTRUN")));
-    QCOMPARE(ini.readInteger(QStringLiteral("PORT"), QStringLiteral("COMPOST")), -1);
-    QCOMPARE(ini.readInteger(QStringLiteral("LT"), QStringLiteral("BAD")), -1);
-    QCOMPARE(ini.readFloat(QStringLiteral("SYS"), QStringLiteral("PFM")), -1.0);
+    QCOMPARE(ini.readString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT")).value(), QStringLiteral("ACCESS"));
+    QCOMPARE(ini.readString(QStringLiteral("LT"), QStringLiteral("UID")).value(), QStringLiteral("NULL"));
+    QVERIFY(ini.readBool(QStringLiteral("LT"), QStringLiteral("ISNT")).value());
+    QVERIFY(!ini.readBool(QStringLiteral("LT"), QStringLiteral("ISFIRSTRUN")).value());
+    QCOMPARE(ini.readInteger(QStringLiteral("PORT"), QStringLiteral("COMPOST")).value(), -1);
+    QCOMPARE(ini.readInteger(QStringLiteral("LT"), QStringLiteral("BAD")).value(), -1);
+    QCOMPARE(ini.readFloat(QStringLiteral("SYS"), QStringLiteral("PFM")).value(), -1.0);
 
     ini.writeFloat(QStringLiteral("SYS"), QStringLiteral("PFM"), 200.5);
     ini.writeInteger(QStringLiteral("PORT"), QStringLiteral("COMPOST"), 3);
     ini.writeBool(QStringLiteral("LT"), QStringLiteral("ISNT"), false);
-    QCOMPARE(ini.readFloat(QStringLiteral("SYS"), QStringLiteral("PFM")), 200.5);
-    QCOMPARE(ini.readInteger(QStringLiteral("PORT"), QStringLiteral("COMPOST")), 3);
-    QVERIFY(!ini.readBool(QStringLiteral("LT"), QStringLiteral("ISNT")));
+    QCOMPARE(ini.readFloat(QStringLiteral("SYS"), QStringLiteral("PFM")).value(), 200.5);
+    QCOMPARE(ini.readInteger(QStringLiteral("PORT"), QStringLiteral("COMPOST")).value(), 3);
+    QVERIFY(!ini.readBool(QStringLiteral("LT"), QStringLiteral("ISNT")).value());
     // The other keys of the section survive a write.
-    QCOMPARE(ini.readString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT")), QStringLiteral("ACCESS"));
+    QCOMPARE(ini.readString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT")).value(), QStringLiteral("ACCESS"));
 }
 
 void TestFoundation::iniGbkRoundTrip()
@@ -117,7 +112,7 @@ void TestFoundation::iniGbkRoundTrip()
     file.close();
     TIniIo ini;
     ini.setIniFilePath(path);
-    QCOMPARE(ini.readString(QStringLiteral("PICPATH"), QStringLiteral("PATH")), QStringLiteral("C:/照片/主.jpg"));
+    QCOMPARE(ini.readString(QStringLiteral("PICPATH"), QStringLiteral("PATH")).value(), QStringLiteral("C:/照片/主.jpg"));
     ini.writeString(QStringLiteral("PICPATH"), QStringLiteral("PATH"), QStringLiteral("/照片/背景.png"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -125,7 +120,7 @@ void TestFoundation::iniGbkRoundTrip()
     // Stored in GBK: 照 is D5D5, not its UTF-8 bytes.
     QVERIFY(bytes.contains(QByteArray("\xD5\xD5")));
     QVERIFY(!bytes.contains(QStringLiteral("照").toUtf8()));
-    QCOMPARE(ini.readString(QStringLiteral("PICPATH"), QStringLiteral("PATH")), QStringLiteral("/照片/背景.png"));
+    QCOMPARE(ini.readString(QStringLiteral("PICPATH"), QStringLiteral("PATH")).value(), QStringLiteral("/照片/背景.png"));
 }
 
 void TestFoundation::iniRefusesWhatGbkCannotHold_data()
@@ -152,22 +147,18 @@ void TestFoundation::iniRefusesWhatGbkCannotHold()
     const QByteArray before = TIniIo::toGbk(QStringLiteral("[PICPATH]\r\nPATH=/照片/旧.jpg\r\n"));
     file.write(before);
     file.close();
-    try {
-        ini.writeString(section, QStringLiteral("PATH"), value);
-        QFAIL("a value GBK cannot hold must be refused");
-    } catch (const FoundationError &e) {
-        QCOMPARE(e.message(), QStringLiteral("配置文件不能保存字符“%1”（不在GBK字符集中），配置项PATH未能保存，请您改用其他文字！")
-                                  .arg(refused));
-    }
+    const Outcome written = ini.writeString(section, QStringLiteral("PATH"), value);
+    QVERIFY2(!written.ok(), "a value GBK cannot hold must be refused");
+    QCOMPARE(written.message(), QStringLiteral("配置文件不能保存字符“%1”（不在GBK字符集中），配置项PATH未能保存，请您改用其他文字！")
+                                    .arg(refused));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
     file.close();
     // Several keys at once: one that cannot be held keeps the others out too.
-    QVERIFY_THROWS_EXCEPTION(FoundationError, ini.writeStrings(section, {{QStringLiteral("NAME"), QStringLiteral("x")},
-                                                                         {QStringLiteral("PATH"), value}}));
+    QVERIFY(!ini.writeStrings(section, {{QStringLiteral("NAME"), QStringLiteral("x")}, {QStringLiteral("PATH"), value}}).ok());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
-    QCOMPARE(ini.readString(QStringLiteral("PICPATH"), QStringLiteral("PATH")), QStringLiteral("/照片/旧.jpg"));
+    QCOMPARE(ini.readString(QStringLiteral("PICPATH"), QStringLiteral("PATH")).value(), QStringLiteral("/照片/旧.jpg"));
 }
 
 void TestFoundation::iniWriteKeepsOtherLines()
@@ -201,8 +192,8 @@ void TestFoundation::iniWriteKeepsOtherLines()
     ini.writeBool(QStringLiteral("SYS"), QStringLiteral("PFLAG"), true);
     QCOMPARE(bytes(), comment + "[LT]\nDATAOBJECT=MSSQL\r\nNOTE=\xff\x80 x\r\n" + uid + tail
                           + "\r\nCOMPOST=2\r\n[SYS]\r\nPFLAG=1\r\n");
-    QCOMPARE(ini.readString(QStringLiteral("LT"), QStringLiteral("UID")), QStringLiteral("张三"));
-    QCOMPARE(ini.readInteger(QStringLiteral("PORT"), QStringLiteral("COMPOST")), 2);
+    QCOMPARE(ini.readString(QStringLiteral("LT"), QStringLiteral("UID")).value(), QStringLiteral("张三"));
+    QCOMPARE(ini.readInteger(QStringLiteral("PORT"), QStringLiteral("COMPOST")).value(), 2);
     // Several keys in one write: a changed one in place, new ones and a new section in order.
     ini.writeStrings(QStringLiteral("SYS"), {{QStringLiteral("PFLAG"), QStringLiteral("0")}, {QStringLiteral("PFM"), QStringLiteral("50")}});
     ini.writeStrings(QStringLiteral("WARN"), {{QStringLiteral("SRW"), QStringLiteral("1")}, {QStringLiteral("SRD"), QStringLiteral("3")}});
@@ -231,15 +222,15 @@ void TestFoundation::iniPasswordKeepsBlanks()
     file.write(TIniIo::toGbk(QStringLiteral("[LT]\r\nDATAOBJECT=MSSQL\r\nUID= sa \r\nPWD=") + stored + QStringLiteral("\r\n")));
     file.close();
     Session::ini().setIniFilePath(Connection::iniPath());
-    ConnectionSettings settings = Connection::readSettings();
+    ConnectionSettings settings = Connection::readSettings().value();
     QVERIFY(Connection::usesPassword(settings));
     QCOMPARE(Connection::unlockPassword(settings), QString());
     QCOMPARE(settings.password, password);
     QCOMPARE(settings.user, QStringLiteral("sa"));
     // Written back, the blanks stay too.
     Session::ini().writeString(QStringLiteral("LT"), QStringLiteral("PWD"), password);
-    QCOMPARE(Session::ini().readExactString(QStringLiteral("LT"), QStringLiteral("PWD")), password);
-    QCOMPARE(Session::ini().readString(QStringLiteral("LT"), QStringLiteral("PWD")), password.trimmed());
+    QCOMPARE(Session::ini().readExactString(QStringLiteral("LT"), QStringLiteral("PWD")).value(), password);
+    QCOMPARE(Session::ini().readString(QStringLiteral("LT"), QStringLiteral("PWD")).value(), password.trimmed());
 }
 
 void TestFoundation::nextnumber()

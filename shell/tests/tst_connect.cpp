@@ -134,7 +134,7 @@ void TestConnect::startUp()
     // A failed connection hides the login window behind the configuration dialog.
     QCOMPARE(login.isVisible(), outcome != Connection::Verdict::Failed);
     if (outcome == Connection::Verdict::Configured)
-        QCOMPARE(Session::ini().readBool(QStringLiteral("LT"), QStringLiteral("ISFIRSTRUN")), false);
+        QCOMPARE(Session::ini().readBool(QStringLiteral("LT"), QStringLiteral("ISFIRSTRUN")).value(), false);
     QVERIFY(!QFile::exists(Connection::iniPath()) || !ini.isEmpty());
     // It holds password hashes: the start leaves it readable by its owner only.
     if (!ini.isEmpty())
@@ -182,7 +182,7 @@ void TestConnect::configurationSavedAsUnicode()
                                                  "请您把它另存为ANSI（GBK）编码后再启动程序！")
                                       .arg(encoding, Connection::iniPath()));
     QCOMPARE(dialogs, QStringList());
-    QVERIFY_THROWS_EXCEPTION(FoundationError, Session::ini().writeBool(QStringLiteral("LT"), QStringLiteral("ISFIRSTRUN"), true));
+    QVERIFY(!Session::ini().writeBool(QStringLiteral("LT"), QStringLiteral("ISFIRSTRUN"), true).ok());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), content);
 }

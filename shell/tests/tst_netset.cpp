@@ -35,7 +35,7 @@ ConnectionSettings serverSettings()
     return s;
 }
 
-QString lt(const QString &key) { return Session::ini().readString(QStringLiteral("LT"), key); }
+QString lt(const QString &key) { return Session::ini().readString(QStringLiteral("LT"), key).value(); }
 
 // Runs a statement in a catalog of the test server through a connection of its own.
 QVariant inCatalog(const QString &catalog, const QString &sql)
@@ -284,7 +284,7 @@ void TestNetset::cancelOnEveryPage()
         d.click(button);
     QCOMPARE(messages.texts(), QStringList{QStringLiteral("即将退出系统，请您重新登陆软件！")});
     QCOMPARE(messages.lastKind(), Messages::Information);
-    QCOMPARE(Session::ini().readBool(QStringLiteral("LT"), QStringLiteral("ISFIRSTRUN")), true);
+    QCOMPARE(Session::ini().readBool(QStringLiteral("LT"), QStringLiteral("ISFIRSTRUN")).value(), true);
     QCOMPARE(program.ends, 1);
     QVERIFY(!d.dialog.isVisible());
     // What was entered before cancelling stays written.
@@ -334,7 +334,7 @@ void TestNetset::wrongServer()
     const QString pwd = lt(QStringLiteral("PWD"));
     QVERIFY(pwd != QStringLiteral("s3cret"));
     QCOMPARE(Secrets::unprotect(pwd, Connection::keyPath()), QStringLiteral("s3cret"));
-    QCOMPARE(Session::ini().readBool(QStringLiteral("LT"), QStringLiteral("ISNT")), false);
+    QCOMPARE(Session::ini().readBool(QStringLiteral("LT"), QStringLiteral("ISNT")).value(), false);
     QCOMPARE(program.ends, 0);
     QVERIFY(d.dialog.isVisible());
 }

@@ -484,7 +484,7 @@ void TestOperators::backupRestoreRoundTrip()
     QVERIFY(db.scalar(QStringLiteral("select 车辆编号 from 车辆档案 where 车牌号 = ?"), {QStringLiteral("辽A00003")}).toInt() > vehicleId.toInt());
     // The configuration of the backup's day came back with it.
     QCOMPARE(restore->configurationRestored, copy);
-    QCOMPARE(Session::ini().readInteger(QStringLiteral("WARN"), QStringLiteral("STD")), -1);
+    QCOMPARE(Session::ini().readInteger(QStringLiteral("WARN"), QStringLiteral("STD")).value(), -1);
     QVERIFY(restore->text().startsWith(QStringLiteral("数据还原成功，软件将自行关闭，请您重新启动软件！")));
 
     // The replaced data is kept until the next backup, and readable by its owner only.

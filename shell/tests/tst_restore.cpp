@@ -283,7 +283,7 @@ void TestRestore::configurationOfTheOtherEngineOnlyWhenAsked()
     other.setIniFilePath(copy);
     other.writeString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT"),
                       db.kind() == Engine::Embedded ? QStringLiteral("MSSQL") : QStringLiteral("ACCESS"));
-    const QString live = Session::ini().readString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT"));
+    const QString live = Session::ini().readString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT")).value();
 
     const Maintenance::ConfigurationCopy found = Maintenance::configurationFor(where, backup, today);
     QCOMPARE(found.path, copy);
@@ -292,14 +292,14 @@ void TestRestore::configurationOfTheOtherEngineOnlyWhenAsked()
     QVERIFY2(kept.ok(), qPrintable(kept.message() + kept.cause()));
     QCOMPARE(kept->configurationKept, copy);
     QCOMPARE(kept->configurationRestored, QString());
-    QCOMPARE(Session::ini().readString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT")), live);
+    QCOMPARE(Session::ini().readString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT")).value(), live);
     QVERIFY(Session::db().open());
 
     const Result<Maintenance::RestoreReport> taken =
         Maintenance::restoredata(where, backup, today, Maintenance::ConfigurationChoice::Restore);
     QVERIFY2(taken.ok(), qPrintable(taken.message() + taken.cause()));
     QCOMPARE(taken->configurationRestored, copy);
-    QVERIFY(Session::ini().readString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT")) != live);
+    QVERIFY(Session::ini().readString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT")).value() != live);
     QVERIFY(Session::db().open());
 
     // A copy that belongs to another backup is never taken: the day's "…sysini" beside a backup
@@ -336,7 +336,7 @@ void TestRestore::restoreCommandEndsOnceDataIsReplaced()
              qPrintable(m_messages.shown.first().text));
     QCOMPARE(m_messages.lastKind(), Messages::Information);
     QVERIFY(m_messages.lastText().startsWith(QStringLiteral("数据还原成功，软件将自行关闭，请您重新启动软件！")));
-    QCOMPARE(Session::ini().readString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT")), QStringLiteral("ACCESS"));
+    QCOMPARE(Session::ini().readString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT")).value(), QStringLiteral("ACCESS"));
     QCOMPARE(watch.ends, 1);
 
     // The data is replaced but the configuration cannot follow: the program still ends, and says
