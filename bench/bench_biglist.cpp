@@ -14,7 +14,7 @@ static void fill(EngineDb &db, int rows)
 {
     const QString insert = QStringLiteral(
         "insert into 车辆出租 (合同号, 客户编号, 车牌号, 客户类型, 租赁模式, 租金总计, 押金, 状态, 登记日期) ");
-    if (db.kind() == pAccess)
+    if (db.kind() == Engine::Embedded)
         db.exec(insert + QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
                                         "select printf('2026%09d', i), printf('%05d', i % 5000), 'A' || (i % 2000) || '/', '普通', '日租', "
                                         "i % 500, 1000, '已结算', '2026-01-01' from n").arg(rows));

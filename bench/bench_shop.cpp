@@ -184,7 +184,7 @@ void carstate()
     // the plain one; the best is the floor.
     const QString name = QStringLiteral("checkcarstate (%1 put back)").arg(reset);
     floorOf(name, {QStringLiteral("begin"), CarStateCheck::statement(list).sql, QStringLiteral("rollback")});
-    const bool file = Session::bast().DBObject() == pAccess;
+    const bool file = Session::bast().engine() == Engine::Embedded;
     const QString contains = file ? QStringLiteral("instr(%1, %2) > 0") : QStringLiteral("strpos(%1, %2) > 0");
     const QString begin = QStringLiteral("begin");
     const QString rollback = QStringLiteral("rollback");
@@ -206,7 +206,7 @@ QString inlined(const SqlStatement &statement)
         if (v.isNull())
             return QStringLiteral("null");
         switch (v.metaType().id()) {
-        case QMetaType::Bool: return v.toBool() ? g_sqlTokens.SqlTrue : g_sqlTokens.SqlFalse;
+        case QMetaType::Bool: return v.toBool() ? Session::bast().trueLiteral() : Session::bast().falseLiteral();
         case QMetaType::Int:
         case QMetaType::LongLong:
         case QMetaType::Double: return v.toString();
@@ -245,8 +245,8 @@ QStringList accountStatements(const Period &period)
     {
         QString amount, table, date, filter;
     };
-    const QString yes = g_sqlTokens.SqlTrue;
-    const QString no = g_sqlTokens.SqlFalse;
+    const QString yes = b.trueLiteral();
+    const QString no = b.falseLiteral();
     const QList<Sum> sums{{QStringLiteral("实收金额"), QStringLiteral("车辆出租"), QStringLiteral("实际还车时间"), QStringLiteral("分期结算 = ") + no},
                           {QStringLiteral("结算金额"), QStringLiteral("分期结算"), QStringLiteral("结算日期"), {}},
                           {QStringLiteral("押金"), QStringLiteral("车辆出租"), QStringLiteral("登记日期"), {}},
@@ -420,10 +420,10 @@ void counter()
     for (int i = 0; i < 7; ++i) {
         QElapsedTimer timer;
         timer.start();
-        Session::bast().nextnumber(QStringLiteral("客户档案"), QStringLiteral("客户编号"), 5);
+        Session::bast().nextnumber(Session::db(), QStringLiteral("客户档案"), QStringLiteral("客户编号"), 5);
         customerNumber << timer.nsecsElapsed() / 1e6;
         timer.restart();
-        Session::bast().nextnumber(QStringLiteral("会员档案"), QStringLiteral("会员编号"), 5);
+        Session::bast().nextnumber(Session::db(), QStringLiteral("会员档案"), QStringLiteral("会员编号"), 5);
         memberNumber << timer.nsecsElapsed() / 1e6;
     }
     result(QStringLiteral("next customer number"), median(customerNumber));

@@ -31,10 +31,10 @@ inline bool connectTo(const QCommandLineParser &parser)
     ConnectionSettings settings;
     QString catalog;
     if (parser.isSet(QStringLiteral("file"))) {
-        settings.kind = pAccess;
+        settings.kind = Engine::Embedded;
         settings.databaseFile = parser.value(QStringLiteral("file"));
     } else {
-        settings.kind = pMSSQL;
+        settings.kind = Engine::Server;
         settings.server = parser.value(QStringLiteral("server"));
         settings.user = parser.value(QStringLiteral("user"));
         catalog = parser.value(QStringLiteral("catalog"));
@@ -44,9 +44,7 @@ inline bool connectTo(const QCommandLineParser &parser)
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return false;
     }
-    Session::bast().setDBObject(settings.kind);
-    Session::bast().setAdoConnection(Session::db());
-    g_sqlTokens = Session::bast().tokens();
+    Session::setEngine(settings.kind);
     // As the program opens a database for work: a shop filled before a later table gets it here.
     QElapsedTimer additions;
     additions.start();

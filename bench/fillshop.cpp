@@ -55,7 +55,7 @@ Shop shopOfSize(const QString &size)
 class Dialect
 {
 public:
-    Dialect(TDBObject kind, const QDate &first, qint64 seed) : m_file(kind == pAccess), m_first(first), m_seed(seed) {}
+    Dialect(Engine kind, const QDate &first, qint64 seed) : m_file(kind == Engine::Embedded), m_first(first), m_seed(seed) {}
 
     // INSERT … SELECT over n = 0…count-1; `select` names n.
     QString perNumber(const QString &insert, qint64 count, const QString &select, const QString &where = {}) const
@@ -148,7 +148,7 @@ private:
     QElapsedTimer m_timer;
 };
 
-void fill(const Shop &s, const Dialect &d, TDBObject kind)
+void fill(const Shop &s, const Dialect &d, Engine kind)
 {
     const int days = 1826;
     const QString V = QString::number(s.vehicles);
@@ -319,7 +319,7 @@ void fill(const Shop &s, const Dialect &d, TDBObject kind)
     // tables are marked all-visible, which lets a key index answer without visiting the rows.
     // The file is never analyzed by the program, so it is left without statistics, as a
     // shop's file would be.
-    if (kind == pMSSQL)
+    if (kind == Engine::Server)
         exec(QStringLiteral("vacuum analyze"));
     progress.step("完成");
     std::fprintf(stderr, "\n");
@@ -355,11 +355,11 @@ int main(int argc, char **argv)
     QString catalog;
     try {
         if (parser.isSet(QStringLiteral("file"))) {
-            settings.kind = pAccess;
+            settings.kind = Engine::Embedded;
             settings.databaseFile = parser.value(QStringLiteral("file"));
             Provision::createEmbeddedDatabase(settings.databaseFile, QStringLiteral("123"));
         } else if (parser.isSet(QStringLiteral("server")) && parser.isSet(QStringLiteral("catalog"))) {
-            settings.kind = pMSSQL;
+            settings.kind = Engine::Server;
             settings.server = parser.value(QStringLiteral("server"));
             settings.user = parser.value(QStringLiteral("user"));
             settings.password = parser.value(QStringLiteral("password"));
@@ -377,8 +377,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    Session::bast().setDBObject(settings.kind);
-    Session::bast().setAdoConnection(Session::db());
+    Session::setEngine(settings.kind);
     const Shop shop = shopOfSize(size);
     const QDate first = until.addDays(-1825);
     QElapsedTimer timer;

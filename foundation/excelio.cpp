@@ -1,4 +1,5 @@
 #include "excelio.h"
+#include "connection.h"
 #include "helpers.h"
 #include "messages.h"
 #include "progressdlg.h"
@@ -313,7 +314,7 @@ TExcelIo::TExcelIo() = default;
 
 QSqlDatabase TExcelIo::ExcelConection() const
 {
-    return m_hasConnection ? QSqlDatabase::database(m_connection, false) : QSqlDatabase();
+    return m_hasConnection ? Connection::named(m_connection) : QSqlDatabase();
 }
 
 void TExcelIo::setExcelConection(const QSqlDatabase &db)
@@ -326,7 +327,7 @@ TExcelIo &TExcelIo::shared()
 {
     static TExcelIo instance;
     instance.setExcelConection(Session::db());
-    instance.setDBOjbect(Session::bast().DBObject() == pAccess ? pExcelAccess : pExcelMSSQL);
+    instance.setDBOjbect(Session::bast().engine() == Engine::Embedded ? pExcelAccess : pExcelMSSQL);
     return instance;
 }
 

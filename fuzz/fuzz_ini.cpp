@@ -22,13 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString section = parts.at(1).trimmed();
     const QString key = parts.at(2).trimmed();
     const QString value = parts.at(3);
-    try {
-        ini.readString(section, key);
-        ini.readInteger(section, key);
-        ini.readFloat(section, key);
-        ini.readBool(section, key);
-    } catch (const FoundationError &) {
-    }
+    ini.readString(section, key);
+    ini.readInteger(section, key);
+    ini.readFloat(section, key);
+    ini.readBool(section, key);
     // A name the file format can hold: no line breaks, brackets or "=" in it, and not empty.
     static const QString forbidden = QStringLiteral("\r\n[]=;");
     for (const QString &name : {section, key})
@@ -38,12 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (section.isEmpty() || key.isEmpty() || value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'))
         || value.contains(QChar(0)))
         return 0;
-    try {
-        ini.writeString(section, key, value);
-    } catch (const FoundationError &) {
+    if (!ini.writeString(section, key, value))
         return 0; // a value GBK cannot hold is refused
-    }
-    FUZZ_REQUIRE(ini.readExactString(section, key) == value,
-                 QStringLiteral("[%1] %2 = '%3' read back as '%4'").arg(section, key, value, ini.readExactString(section, key)));
+    const Result<QString> stored = ini.readExactString(section, key);
+    FUZZ_REQUIRE(stored && stored.value() == value,
+                 QStringLiteral("[%1] %2 = '%3' read back as '%4'").arg(section, key, value, stored ? stored.value() : stored.message()));
     return 0;
 }

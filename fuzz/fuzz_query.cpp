@@ -58,13 +58,7 @@ void check(const SqlStatement &statement, const QString &request)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static TBast dialects[2];
-    static bool ready = false;
-    if (!ready) {
-        dialects[0].setDBObject(pAccess);
-        dialects[1].setDBObject(pMSSQL);
-        ready = true;
-    }
+    static const TBast dialects[2] = {TBast(Engine::Embedded), TBast(Engine::Server)};
     const int rows = 4;
     const QList<QString> parts = pieces(data, size, 2 + 4 * rows);
     const TBast &dialect = dialects[parts.at(0).isEmpty() ? 0 : parts.at(0).at(0).unicode() % 2];

@@ -45,16 +45,14 @@ Tfrmpayment::Tfrmpayment(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("还车结算"));
     buildForm();
     // Without the configuration no violation deposit is proposed, and the operator is told why.
-    const auto deposit = TIniIo::attempt([] {
-        return qMakePair(Session::ini().readBool(QStringLiteral("SYS"), QStringLiteral("PFLAG")),
-                         Session::ini().readFloat(QStringLiteral("SYS"), QStringLiteral("PFM")));
-    });
-    if (deposit.ok()) {
-        m_pflag = deposit->first;
-        m_pfm = deposit->second;
+    const Result<bool> pflag = Session::ini().readBool(QStringLiteral("SYS"), QStringLiteral("PFLAG"));
+    const Result<double> pfm = Session::ini().readFloat(QStringLiteral("SYS"), QStringLiteral("PFM"));
+    if (pflag.ok() && pfm.ok()) {
+        m_pflag = pflag.value();
+        m_pfm = pfm.value();
     } else {
         m_pflag = false;
-        Messages::error(deposit.message());
+        Messages::error(pflag.ok() ? pfm.message() : pflag.message());
     }
     m_depositCheck->setChecked(m_pflag);
     m_depositCheck->setEnabled(m_pflag);

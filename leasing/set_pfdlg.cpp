@@ -24,15 +24,14 @@ TfrmSet_PF::TfrmSet_PF(QWidget *parent)
     validator->setNotation(QDoubleValidator::StandardNotation);
     m_amount->setValidator(validator);
 
-    const auto stored = TIniIo::attempt([] {
-        return qMakePair(Session::ini().readBool(QStringLiteral("SYS"), QStringLiteral("PFLAG")),
-                         Session::ini().readFloat(QStringLiteral("SYS"), QStringLiteral("PFM")));
-    });
-    if (!stored.ok())
-        Messages::error(stored.message());
-    const bool enabled = stored.ok() && stored->first;
+    const Result<bool> pflag = Session::ini().readBool(QStringLiteral("SYS"), QStringLiteral("PFLAG"));
+    const Result<double> pfm = Session::ini().readFloat(QStringLiteral("SYS"), QStringLiteral("PFM"));
+    const bool stored = pflag.ok() && pfm.ok();
+    if (!stored)
+        Messages::error(pflag.ok() ? pfm.message() : pflag.message());
+    const bool enabled = stored && pflag.value();
     m_enabled->setChecked(enabled);
-    m_amount->setText(stored.ok() ? QString::number(stored->second, 'g', 15) : QString());
+    m_amount->setText(stored ? QString::number(pfm.value(), 'g', 15) : QString());
     m_amount->setEnabled(enabled);
     connect(m_enabled, &QCheckBox::toggled, m_amount, &QLineEdit::setEnabled);
 
@@ -62,11 +61,9 @@ TfrmSet_PF::TfrmSet_PF(QWidget *parent)
 
 void TfrmSet_PF::savesetting()
 {
-    const Outcome written = TIniIo::attempt([this] {
-        Session::ini().writeStrings(QStringLiteral("SYS"),
-                                    {{QStringLiteral("PFLAG"), m_enabled->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
-                                     {QStringLiteral("PFM"), QString::number(m_amount->text().trimmed().toDouble(), 'g', 15)}});
-    });
+    const Outcome written = Session::ini().writeStrings(
+        QStringLiteral("SYS"), {{QStringLiteral("PFLAG"), m_enabled->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
+                                {QStringLiteral("PFM"), QString::number(m_amount->text().trimmed().toDouble(), 'g', 15)}});
     if (!written.ok()) {
         Messages::error(written.message());
         return;

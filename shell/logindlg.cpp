@@ -134,7 +134,7 @@ void TfrmLogin::prepare()
     m_name->addItems(OperatorLogin::operatorNames());
     m_name->setCurrentIndex(-1);
     m_name->clearEditText();
-    const Result<bool> openCard = TIniIo::attempt([] { return Session::ini().readBool(QStringLiteral("PORT"), QStringLiteral("OPENCARD")); });
+    const Result<bool> openCard = Session::ini().readBool(QStringLiteral("PORT"), QStringLiteral("OPENCARD"));
     // A missing configuration was told by the start already; a file that is there and cannot
     // be read is told here.
     if (!openCard.ok() && Session::ini().filePresent())
@@ -145,19 +145,14 @@ void TfrmLogin::prepare()
 
 void TfrmLogin::openCardChanged(bool checked)
 {
-    const Outcome written = TIniIo::attempt([checked] { Session::ini().writeBool(QStringLiteral("PORT"), QStringLiteral("OPENCARD"), checked); });
+    const Outcome written = Session::ini().writeBool(QStringLiteral("PORT"), QStringLiteral("OPENCARD"), checked);
     if (!written.ok())
         Messages::error(written.message());
 }
 
 bool TfrmLogin::login()
 {
-    QString readerError;
-    try {
-        readerError = OperatorLogin::openCardReader();
-    } catch (const FoundationError &e) {
-        readerError = e.message();
-    }
+    const QString readerError = OperatorLogin::openCardReader();
     if (!readerError.isEmpty())
         Messages::error(readerError);
 

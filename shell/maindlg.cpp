@@ -207,7 +207,7 @@ void TfrmMain::runCommand(const QString &key)
 void TfrmMain::loadBackground()
 {
     // Without a configuration the built-in picture is shown.
-    const Result<QString> stored = TIniIo::attempt([] { return Session::ini().readString(QStringLiteral("PICPATH"), QStringLiteral("PATH")); });
+    const Result<QString> stored = Session::ini().readString(QStringLiteral("PICPATH"), QStringLiteral("PATH"));
     const QString path = stored.ok() ? stored.value() : QString();
     const QPixmap picture = QPixmap::fromImage(Picture::read(path));
     m_backdrop->setPicture(picture.isNull() ? Backdrop::builtIn() : picture);
@@ -228,14 +228,14 @@ void TfrmMain::chooseBackground()
     }
     m_backdrop->setPicture(picture);
     const QString kept = QFileInfo(file).absoluteFilePath();
-    if (const Outcome written = TIniIo::attempt([&kept] { Session::ini().writeString(QStringLiteral("PICPATH"), QStringLiteral("PATH"), kept); });
+    if (const Outcome written = Session::ini().writeString(QStringLiteral("PICPATH"), QStringLiteral("PATH"), kept);
         !written.ok())
         Messages::error(written.message());
 }
 
 void TfrmMain::defaultBackground()
 {
-    if (const Outcome written = TIniIo::attempt([] { Session::ini().writeString(QStringLiteral("PICPATH"), QStringLiteral("PATH"), QString()); });
+    if (const Outcome written = Session::ini().writeString(QStringLiteral("PICPATH"), QStringLiteral("PATH"), QString());
         !written.ok()) {
         Messages::error(written.message());
         return;

@@ -1,4 +1,5 @@
 #include "netsetdlg.h"
+#include "connection.h"
 #include "inifile.h"
 #include "messages.h"
 #include "program.h"
@@ -27,7 +28,12 @@ const QString restartText = QStringLiteral("配制成功，请您重新启动软
 
 enum Kind { Single, ServerSide, Client };
 
-void writeLt(const QString &key, const QString &value) { Session::ini().writeString(QStringLiteral("LT"), key, value); }
+// A refused write ends the step with the file's message, which the step's handler shows.
+void writeLt(const QString &key, const QString &value)
+{
+    if (const Outcome written = Session::ini().writeString(QStringLiteral("LT"), key, value); !written)
+        throw FoundationError(written.message());
+}
 
 // A password generated for a new database is shown this once.
 void announcePassword(const QString &generated)
@@ -55,7 +61,7 @@ Tnetsetdlg::Tnetsetdlg(QWidget *parent) : QDialog(parent)
 Tnetsetdlg::~Tnetsetdlg()
 {
     {
-        QSqlDatabase db = QSqlDatabase::database(testConnectionName(), false);
+        QSqlDatabase db = Connection::named(testConnectionName());
         if (db.isValid())
             db.close();
     }
@@ -247,7 +253,12 @@ void Tnetsetdlg::choiceMain()
         }
         writeLt(QStringLiteral("DATAOBJECT"), QStringLiteral("MSSQL"));
         // The servers we know of: the configured one, this machine, and what the operator types.
-        const QString configured = Session::ini().readString(QStringLiteral("LT"), QStringLiteral("SERVER")).trimmed();
+        const Result<QString> stored = Session::ini().readString(QStringLiteral("LT"), QStringLiteral("SERVER"));
+        if (!stored) {
+            Messages::error(stored.message());
+            return;
+        }
+        const QString configured = stored.value().trimmed();
         m_serverBox->clear();
         if (!configured.isEmpty() && configured != QLatin1String("NULL"))
             m_serverBox->addItem(configured);
@@ -267,7 +278,7 @@ void Tnetsetdlg::testServer()
     m_serverTitle->setText(QStringLiteral("正在检查服务器，请您稍候......"));
     m_serverTitle->repaint();
     m_settings = ConnectionSettings();
-    m_settings.kind = pMSSQL;
+    m_settings.kind = Engine::Server;
     m_settings.server = m_serverBox->currentText().trimmed();
     m_settings.user = m_user->text().trimmed();
     m_settings.password = m_password->text().trimmed();
@@ -279,7 +290,7 @@ void Tnetsetdlg::testServer()
         writeLt(QStringLiteral("SERVER"), m_settings.server);
         writeLt(QStringLiteral("UID"), m_settings.user);
         writeLt(QStringLiteral("PWD"), Secrets::protect(m_settings.password, Connection::keyPath()));
-        Session::ini().writeBool(QStringLiteral("LT"), QStringLiteral("ISNT"), m_settings.integrated);
+        writeLt(QStringLiteral("ISNT"), m_settings.integrated ? QStringLiteral("1") : QStringLiteral("0"));
     } catch (const FoundationError &e) {
         error = e.message();
     }
@@ -288,7 +299,7 @@ void Tnetsetdlg::testServer()
     else if (error.isEmpty())
         error = QStringLiteral("no server");
     {
-        QSqlDatabase test = QSqlDatabase::database(testConnectionName(), false);
+        QSqlDatabase test = Connection::named(testConnectionName());
         if (test.isValid())
             test.close();
     }
@@ -342,11 +353,8 @@ void Tnetsetdlg::finish()
 void Tnetsetdlg::cancel()
 {
     Messages::information(QStringLiteral("即将退出系统，请您重新登陆软件！"));
-    try {
-        Session::ini().writeBool(QStringLiteral("LT"), QStringLiteral("ISFIRSTRUN"), true);
-    } catch (const FoundationError &e) {
-        Messages::error(e.message());
-    }
+    if (const Outcome written = Session::ini().writeBool(QStringLiteral("LT"), QStringLiteral("ISFIRSTRUN"), true); !written)
+        Messages::error(written.message());
     endProgram();
 }
 

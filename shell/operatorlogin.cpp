@@ -67,15 +67,23 @@ LoginOutcome OperatorLogin::login(const QString &name, const QString &password)
 
 QString OperatorLogin::openCardReader()
 {
-    TIniIo &ini = Session::ini();
+    const TIniIo &ini = Session::ini();
     // The device is chosen even when it is not opened here: reads and writes still use it.
-    const QString cardFile = ini.readString(QStringLiteral("PORT"), QStringLiteral("CARDFILE"));
-    CardReader::setCardFile(cardFile.isEmpty() || cardFile == QLatin1String("NULL")
+    const Result<QString> cardFile = ini.readString(QStringLiteral("PORT"), QStringLiteral("CARDFILE"));
+    if (!cardFile)
+        return cardFile.message();
+    CardReader::setCardFile(cardFile.value().isEmpty() || cardFile.value() == QLatin1String("NULL")
                                 ? QString()
-                                : QDir(Session::home()).absoluteFilePath(cardFile));
-    if (!ini.readBool(QStringLiteral("PORT"), QStringLiteral("OPENCARD")))
+                                : QDir(Session::home()).absoluteFilePath(cardFile.value()));
+    const Result<bool> open = ini.readBool(QStringLiteral("PORT"), QStringLiteral("OPENCARD"));
+    if (!open)
+        return open.message();
+    if (!open.value())
         return QString();
-    if (HCE300_Open(ini.readInteger(QStringLiteral("PORT"), QStringLiteral("COMPOST"))) != 0)
+    const Result<int> port = ini.readInteger(QStringLiteral("PORT"), QStringLiteral("COMPOST"));
+    if (!port)
+        return port.message();
+    if (HCE300_Open(port.value()) != 0)
         return QStringLiteral("读卡机初始化失败！请在系统设置里进行设置！");
     return QString();
 }

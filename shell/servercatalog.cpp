@@ -1,4 +1,5 @@
 #include "servercatalog.h"
+#include "connection.h"
 #include "inifile.h"
 #include "provision.h"
 
@@ -31,13 +32,13 @@ public:
     // server's refusal, empty on success.
     QString run(const QString &sql) const
     {
-        QSqlQuery query(QSqlDatabase::database(m_name, false));
+        QSqlQuery query(Connection::named(m_name));
         return query.exec(sql) ? QString() : query.lastError().text();
     }
 
     QStringList names(const QString &sql, const QVariantList &values) const
     {
-        QSqlQuery query(QSqlDatabase::database(m_name, false));
+        QSqlQuery query(Connection::named(m_name));
         query.prepare(sql);
         for (const QVariant &v : values)
             query.addBindValue(v);
@@ -53,7 +54,7 @@ private:
     void release()
     {
         {
-            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            QSqlDatabase db = Connection::named(m_name);
             if (db.isValid())
                 db.close();
         }

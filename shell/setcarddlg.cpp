@@ -50,7 +50,7 @@ int Tfrmsetcard::checkedPort() const
 void Tfrmsetcard::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    const Result<int> stored = TIniIo::attempt([] { return Session::ini().readInteger(QStringLiteral("PORT"), QStringLiteral("COMPOST")); });
+    const Result<int> stored = Session::ini().readInteger(QStringLiteral("PORT"), QStringLiteral("COMPOST"));
     if (!stored.ok())
         Messages::error(stored.message());
     const int port = stored.ok() ? stored.value() : 1;
@@ -60,7 +60,7 @@ void Tfrmsetcard::showEvent(QShowEvent *event)
 
 void Tfrmsetcard::save()
 {
-    const Outcome written = TIniIo::attempt([this] { Session::ini().writeInteger(QStringLiteral("PORT"), QStringLiteral("COMPOST"), checkedPort()); });
+    const Outcome written = Session::ini().writeInteger(QStringLiteral("PORT"), QStringLiteral("COMPOST"), checkedPort());
     if (!written.ok()) {
         Messages::error(written.message());
         return;

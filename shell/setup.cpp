@@ -66,7 +66,7 @@ void InstallationSetup::run(const SetupOptions &options, QTextStream &out)
 
     ConnectionSettings settings;
     if (server) {
-        settings.kind = pMSSQL;
+        settings.kind = Engine::Server;
         settings.server = options.server.trimmed();
         settings.user = options.user.trimmed();
         settings.password = options.dbPassword;

@@ -15,7 +15,7 @@ void reconfigureDatabase(QWidget *)
     if (!Messages::confirm(QStringLiteral("    您确定要重新配制数据库么？这样软件将启动数据库\n"
                                           "配置界面！确定请按【Yes】,退出请按【No】！")))
         return;
-    const Outcome written = TIniIo::attempt([] { Session::ini().writeBool(QStringLiteral("LT"), QStringLiteral("ISFIRSTRUN"), true); });
+    const Outcome written = Session::ini().writeBool(QStringLiteral("LT"), QStringLiteral("ISFIRSTRUN"), true);
     if (!written.ok()) {
         Messages::error(written.message());
         return;

@@ -30,7 +30,7 @@ bool isOpen(const QString &state) { return state == QStringLiteral("未结算") 
 
 void create(const Target &target, int vehicles, int customers)
 {
-    if (target.settings.kind == pAccess)
+    if (target.settings.kind == Engine::Embedded)
         Provision::createEmbeddedDatabase(target.settings.databaseFile, QStringLiteral("stress-password"));
     else
         Provision::createServerDatabase(target.settings, target.catalog, QStringLiteral("stress-password"));
@@ -58,12 +58,10 @@ void create(const Target &target, int vehicles, int customers)
 void open(const Target &target, const QString &operatorName)
 {
     const QString error = Connection::open(Session::connectionName(), target.settings,
-                                           target.settings.kind == pAccess ? QStringLiteral("car") : target.catalog);
+                                           target.settings.kind == Engine::Embedded ? QStringLiteral("car") : target.catalog);
     if (!error.isEmpty())
         throw FoundationError(error);
-    Session::bast().setDBObject(target.settings.kind);
-    Session::bast().setAdoConnection(Session::db());
-    g_sqlTokens = Session::bast().tokens();
+    Session::setEngine(target.settings.kind);
     Session::currentOperator().name = operatorName;
     Session::currentOperator().maymodify = true;
 }
@@ -71,7 +69,7 @@ void open(const Target &target, const QString &operatorName)
 QStringList violations()
 {
     QStringList found;
-    if (Session::bast().DBObject() == pAccess) {
+    if (Session::bast().engine() == Engine::Embedded) {
         QSqlQuery check = run(QStringLiteral("PRAGMA integrity_check"));
         if (!check.next() || check.value(0).toString() != QLatin1String("ok"))
             found << QStringLiteral("integrity check: ") + check.value(0).toString();

@@ -310,11 +310,11 @@ StressShop::Target target(const QStringList &args, int *next)
 {
     StressShop::Target t;
     if (args.value(1) == QLatin1String("--file")) {
-        t.settings.kind = pAccess;
+        t.settings.kind = Engine::Embedded;
         t.settings.databaseFile = args.value(2);
         *next = 3;
     } else if (args.value(1) == QLatin1String("--server") && args.value(3) == QLatin1String("--catalog")) {
-        t.settings.kind = pMSSQL;
+        t.settings.kind = Engine::Server;
         t.settings.server = args.value(2);
         t.settings.user = QStringLiteral("postgres");
         t.catalog = args.value(4);

@@ -171,7 +171,7 @@ void TestPrelease::numbersOnlyGrow()
     QCOMPARE(rowCount(db, QStringLiteral("车辆预租")), 1); // yesterday's
     const Result<QString> fourth = store.bookvehicles(input({QStringLiteral("京B20001")}));
     QCOMPARE(fourth.value(), today() + QStringLiteral("00004"));
-    QCOMPARE(nextbookingnumber(Session::db(), QDate::currentDate()), today() + QStringLiteral("00005"));
+    QCOMPARE(nextbookingnumber(Session::db(), QDate::currentDate()).value(), today() + QStringLiteral("00005"));
 }
 
 void TestPrelease::storesRowAndBooksVehicles()
@@ -461,7 +461,7 @@ void TestPrelease::existingBookingsRecordedWhenOpened()
 void TestPrelease::bookedVehicleLookupReadsTheIndex()
 {
     ENGINE_DB(db);
-    if (db.kind() == pMSSQL)
+    if (db.kind() == Engine::Server)
         db.exec(QStringLiteral("set enable_seqscan = off"));
     // Whether another booking names a vehicle, and forgetting a booking's vehicles.
     const QList<std::pair<QString, QString>> statements{
@@ -470,13 +470,13 @@ void TestPrelease::bookedVehicleLookupReadsTheIndex()
         {QStringLiteral("delete from 预租车辆 where 合同号 = '2026010100001'"), QStringLiteral("ix_预租车辆_number")}};
     for (const auto &[statement, index] : statements) {
         QSqlQuery plan(db.db());
-        QVERIFY(plan.exec(QStringLiteral("explain %1 %2").arg(db.kind() == pAccess ? QStringLiteral("query plan") : QString(), statement)));
+        QVERIFY(plan.exec(QStringLiteral("explain %1 %2").arg(db.kind() == Engine::Embedded ? QStringLiteral("query plan") : QString(), statement)));
         QString text;
         while (plan.next())
             text += plan.value(plan.record().count() - 1).toString() + QLatin1Char('\n');
         QVERIFY2(text.contains(index), qPrintable(text));
     }
-    if (db.kind() == pMSSQL)
+    if (db.kind() == Engine::Server)
         db.exec(QStringLiteral("reset enable_seqscan"));
 }
 

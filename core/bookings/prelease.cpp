@@ -69,17 +69,25 @@ void bookVehicles(Transaction &t, const QStringList &plates)
 
 } // namespace
 
-QString nextbookingnumber(const QSqlDatabase &db, const QDate &day)
+Result<QString> nextbookingnumber(const QSqlDatabase &db, const QDate &day)
 {
     // Open and cancelled bookings keep their numbers; one taken over by a rental is gone from
     // both tables, so the last number issued is kept in 编号记录 as well. The greatest of the
     // three is past every number issued today.
     const TBast &bast = Session::bast();
-    QString next = bast.nextdaynumber(db, QStringLiteral("车辆预租"), QStringLiteral("合同号"), 5, day);
-    const QString cancelled = bast.nextdaynumber(db, QStringLiteral("预租撤消"), QStringLiteral("合同号"), 5, day);
-    if (serialOf(cancelled) > serialOf(next))
-        next = cancelled;
-    next = IssuedNumbers::pastDayNumber(next, IssuedNumbers::last(db, bookingSeries), day, 5);
+    const Result<QString> open = bast.nextdaynumber(db, QStringLiteral("车辆预租"), QStringLiteral("合同号"), 5, day);
+    if (!open)
+        return open;
+    const Result<QString> cancelled = bast.nextdaynumber(db, QStringLiteral("预租撤消"), QStringLiteral("合同号"), 5, day);
+    if (!cancelled)
+        return cancelled;
+    QString next = open.value();
+    if (serialOf(cancelled.value()) > serialOf(next))
+        next = cancelled.value();
+    const Result<QString> last = IssuedNumbers::last(db, bookingSeries);
+    if (!last)
+        return last;
+    next = IssuedNumbers::pastDayNumber(next, last.value(), day, 5);
     return next;
 }
 
@@ -100,7 +108,7 @@ Result<QString> BookingStore::bookvehicles(const BookingInput &typed) const
     const Outcome written = Transaction::run(storeFailedText(), m_db, [&](Transaction &t) {
         t.lockCounter();
         checkrenter(t, input.customerNumber, input.member);
-        number = nextbookingnumber(t.db(), QDate::currentDate());
+        number = t.take(nextbookingnumber(t.db(), QDate::currentDate()));
         if (numberDrawn)
             numberDrawn(number);
         insertBooking(t, input, number);

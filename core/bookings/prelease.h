@@ -54,4 +54,4 @@ private:
 // The day's next booking number, "yyyyMMdd" and five digits. Booking numbers of a day only
 // grow: a number stays spent once issued, whether the booking is still open, was cancelled
 // (预租撤消 keeps it) or was taken over by a rental. Run it inside the storing transaction.
-QString nextbookingnumber(const QSqlDatabase &db, const QDate &day);
+Result<QString> nextbookingnumber(const QSqlDatabase &db, const QDate &day);

@@ -15,25 +15,33 @@ const QString section = QStringLiteral("WARN");
 
 Result<WarnSettings> WarnSettings::read(const TIniIo &ini)
 {
-    return TIniIo::attempt([&ini] {
-        WarnSettings s;
-        s.rentalDays = ini.readInteger(section, QStringLiteral("SRD"));
-        s.inspectionDays = ini.readInteger(section, QStringLiteral("STD"));
-        s.rentalAtStart = ini.readBool(section, QStringLiteral("SRW"));
-        s.inspectionAtStart = ini.readBool(section, QStringLiteral("STW"));
-        return s;
-    });
+    const Result<int> rentalDays = ini.readInteger(section, QStringLiteral("SRD"));
+    if (!rentalDays)
+        return rentalDays;
+    const Result<int> inspectionDays = ini.readInteger(section, QStringLiteral("STD"));
+    if (!inspectionDays)
+        return inspectionDays;
+    const Result<bool> rentalAtStart = ini.readBool(section, QStringLiteral("SRW"));
+    if (!rentalAtStart)
+        return rentalAtStart;
+    const Result<bool> inspectionAtStart = ini.readBool(section, QStringLiteral("STW"));
+    if (!inspectionAtStart)
+        return inspectionAtStart;
+    WarnSettings s;
+    s.rentalDays = rentalDays.value();
+    s.inspectionDays = inspectionDays.value();
+    s.rentalAtStart = rentalAtStart.value();
+    s.inspectionAtStart = inspectionAtStart.value();
+    return s;
 }
 
 Outcome WarnSettings::write(TIniIo &ini) const
 {
     const auto yesNo = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
-    return TIniIo::attempt([&] {
-        ini.writeStrings(section, {{QStringLiteral("SRW"), yesNo(rentalAtStart)},
-                                   {QStringLiteral("STW"), yesNo(inspectionAtStart)},
-                                   {QStringLiteral("SRD"), QString::number(rentalDays)},
-                                   {QStringLiteral("STD"), QString::number(inspectionDays)}});
-    });
+    return ini.writeStrings(section, {{QStringLiteral("SRW"), yesNo(rentalAtStart)},
+                                      {QStringLiteral("STW"), yesNo(inspectionAtStart)},
+                                      {QStringLiteral("SRD"), QString::number(rentalDays)},
+                                      {QStringLiteral("STD"), QString::number(inspectionDays)}});
 }
 
 QDateTime leaseDueLimit(int rentalDays, const QDate &today)

@@ -7,20 +7,11 @@
 #include <QSqlQuery>
 #include <QStringList>
 
-SqlTokens g_sqlTokens;
+QString TBast::trueLiteral() const { return m_engine == Engine::Embedded ? QStringLiteral("1") : QStringLiteral("TRUE"); }
 
-TBast::TBast() { setDBObject(pAccess); }
+QString TBast::falseLiteral() const { return m_engine == Engine::Embedded ? QStringLiteral("0") : QStringLiteral("FALSE"); }
 
-void TBast::setDBObject(TDBObject kind)
-{
-    m_kind = kind;
-    m_tokens.SqlQuote = QStringLiteral("'");
-    m_tokens.SqlDateDelim = QStringLiteral("'");
-    m_tokens.SqlTrue = kind == pAccess ? QStringLiteral("1") : QStringLiteral("TRUE");
-    m_tokens.SqlFalse = kind == pAccess ? QStringLiteral("0") : QStringLiteral("FALSE");
-}
-
-QString TBast::nextnumber(const QString &table, const QString &column, int width) const
+Result<QString> TBast::nextnumber(const QSqlDatabase &db, const QString &table, const QString &column, int width) const
 {
     const QString sql = QStringLiteral("select ") + column + QStringLiteral(" from ") + table
         + QStringLiteral(" order by ") + column;
@@ -29,53 +20,44 @@ QString TBast::nextnumber(const QString &table, const QString &column, int width
     // Ordering by length first keeps 100000 after 99999. Rows without a number are passed
     // over: the server sorts nulls first in descending order, and an empty number would
     // otherwise stop every later proposal.
-    QSqlQuery query(m_db);
+    QSqlQuery query(db);
     if (!query.exec(QStringLiteral("select ") + column + QStringLiteral(" from ") + table + QStringLiteral(" where ")
                     + column + QStringLiteral(" is not null and trim(") + column + QStringLiteral(") <> ''")
                     + QStringLiteral(" order by length(") + column + QStringLiteral(") desc, ") + column
                     + QStringLiteral(" desc limit 1")))
-        throw FoundationError(failure);
+        return Outcome::refused(failure, query.lastError().text());
     qlonglong number = 1;
     if (query.next()) {
         bool ok = false;
         number = query.value(0).toString().trimmed().toLongLong(&ok) + 1;
         if (!ok)
-            throw FoundationError(failure);
+            return Outcome::refused(failure, QStringLiteral("not a number: ") + query.value(0).toString());
     }
     return QString::number(number).rightJustified(width, QLatin1Char('0'));
 }
 
-QString TBast::nextdaynumber(const QString &table, const QString &column, int width) const
-{
-    return nextdaynumber(table, column, width, QDate::currentDate());
-}
-
-QString TBast::nextdaynumber(const QString &table, const QString &column, int width, const QDate &day) const
-{
-    return nextdaynumber(m_db, table, column, width, day);
-}
-
-QString TBast::nextdaynumber(const QSqlDatabase &db, const QString &table, const QString &column, int width,
-                             const QDate &day) const
+Result<QString> TBast::nextdaynumber(const QSqlDatabase &db, const QString &table, const QString &column, int width,
+                                     const QDate &day) const
 {
     const QString d = day.toString(QStringLiteral("yyyyMMdd"));
     // The day's numbers lie between the day and the next one as texts, a range both engines
     // answer from the column's index. They share their length until the serial outgrows its
     // width, so the greatest is the longest one, and among equals the last in text order.
+    const QString sql = QStringLiteral("select ") + column + QStringLiteral(" from ") + table + QStringLiteral(" where ")
+        + column + QStringLiteral(" >= :from and ") + column + QStringLiteral(" < :until order by length(") + column
+        + QStringLiteral(") desc, ") + column + QStringLiteral(" desc limit 1");
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("select ") + column + QStringLiteral(" from ") + table + QStringLiteral(" where ") + column
-                  + QStringLiteral(" >= :from and ") + column + QStringLiteral(" < :until order by length(") + column
-                  + QStringLiteral(") desc, ") + column + QStringLiteral(" desc limit 1"));
+    query.prepare(sql);
     query.bindValue(QStringLiteral(":from"), d);
     query.bindValue(QStringLiteral(":until"), day.addDays(1).toString(QStringLiteral("yyyyMMdd")));
     if (!query.exec())
-        throw FoundationError(query.lastError().text());
+        return Outcome::refused(QStringLiteral("SQL内容:") + sql + QStringLiteral("参数有误！"), query.lastError().text());
     qlonglong serial = 1;
     if (query.next()) {
         bool ok = false;
         serial = query.value(0).toString().trimmed().mid(8).toLongLong(&ok) + 1;
         if (!ok)
-            throw FoundationError(QStringLiteral("编号有误：") + query.value(0).toString());
+            return Outcome::refused(QStringLiteral("编号有误：") + query.value(0).toString());
     }
     return d + QString::number(serial).rightJustified(width, QLatin1Char('0'));
 }
@@ -83,7 +65,7 @@ QString TBast::nextdaynumber(const QSqlDatabase &db, const QString &table, const
 QString TBast::serialLock(const QString &name) const
 {
     // The embedded file's write transaction already excludes every other writer.
-    if (m_kind == pAccess)
+    if (m_engine == Engine::Embedded)
         return {};
     return QStringLiteral("select pg_advisory_xact_lock(%1)").arg(qChecksum(name.toUtf8()));
 }
@@ -108,14 +90,14 @@ QString TBast::nulltoday(const QString &x) const { return nulltoday(x, QDate::cu
 QString TBast::nulltoday(const QString &x, const QDate &today) const
 {
     const QString t = today.toString(QStringLiteral("yyyy-MM-dd"));
-    if (m_kind == pAccess)
+    if (m_engine == Engine::Embedded)
         return QStringLiteral("coalesce(") + x.trimmed() + QStringLiteral(",'") + t + QStringLiteral("')");
     return QStringLiteral("coalesce(") + x.trimmed() + QStringLiteral(", DATE '") + t + QStringLiteral("')");
 }
 
 QString TBast::dateonly(const QString &x) const
 {
-    if (m_kind == pAccess)
+    if (m_engine == Engine::Embedded)
         return QStringLiteral("date(") + nulltoday(x) + QLatin1Char(')');
     return QStringLiteral("CAST(") + nulltoday(x) + QStringLiteral(" AS date)");
 }
@@ -135,7 +117,7 @@ QString TBast::nullsafe(const QString &x, const QString &kind) const
     return QString();
 }
 
-QString TBast::likeOp() const { return m_kind == pAccess ? QStringLiteral("like") : QStringLiteral("ilike"); }
+QString TBast::likeOp() const { return m_engine == Engine::Embedded ? QStringLiteral("like") : QStringLiteral("ilike"); }
 
 QString TBast::containsCondition(const QString &x, const QString &placeholder) const
 {
@@ -161,20 +143,20 @@ QVariant TBast::containsValue(const QString &text) const { return QString(QLatin
 bool TBast::isFixedLengthText(const QSqlField &field) const
 {
     // 1042 is the server's bpchar.
-    return m_kind == pMSSQL && field.typeID() == 1042;
+    return m_engine == Engine::Server && field.typeID() == 1042;
 }
 
 QString TBast::concat(const QStringList &parts) const { return parts.join(QStringLiteral(" || ")); }
 
 QString TBast::dayOf(const QString &x) const
 {
-    return m_kind == pAccess ? QStringLiteral("date(") + x + QLatin1Char(')')
+    return m_engine == Engine::Embedded ? QStringLiteral("date(") + x + QLatin1Char(')')
                              : QStringLiteral("CAST(") + x + QStringLiteral(" AS date)");
 }
 
 QString TBast::hoursBetween(const QString &start, const QString &end) const
 {
-    if (m_kind == pAccess)
+    if (m_engine == Engine::Embedded)
         return QStringLiteral("abs(julianday(%2) - julianday(%1)) * 24").arg(start, end);
     return QStringLiteral("abs(extract(epoch from (%2 - %1))) / 3600").arg(start, end);
 }
@@ -182,8 +164,8 @@ QString TBast::hoursBetween(const QString &start, const QString &end) const
 QVariant TBast::dateValue(const QDate &date) const
 {
     if (!date.isValid())
-        return QVariant(m_kind == pAccess ? QMetaType::fromType<QString>() : QMetaType::fromType<QDate>());
-    if (m_kind == pAccess)
+        return QVariant(m_engine == Engine::Embedded ? QMetaType::fromType<QString>() : QMetaType::fromType<QDate>());
+    if (m_engine == Engine::Embedded)
         return date.toString(QStringLiteral("yyyy-MM-dd"));
     return date;
 }
@@ -191,8 +173,8 @@ QVariant TBast::dateValue(const QDate &date) const
 QVariant TBast::dateTimeValue(const QDateTime &dateTime) const
 {
     if (!dateTime.isValid())
-        return QVariant(m_kind == pAccess ? QMetaType::fromType<QString>() : QMetaType::fromType<QDateTime>());
-    if (m_kind == pAccess)
+        return QVariant(m_engine == Engine::Embedded ? QMetaType::fromType<QString>() : QMetaType::fromType<QDateTime>());
+    if (m_engine == Engine::Embedded)
         return dateTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     return wholeSecond(dateTime);
 }
@@ -260,6 +242,6 @@ void execOrThrow(QSqlQuery &query)
 
 QString TBast::containsText(const QString &haystack, const QString &needle) const
 {
-    return m_kind == pAccess ? QStringLiteral("instr(%1, %2) > 0").arg(haystack, needle)
+    return m_engine == Engine::Embedded ? QStringLiteral("instr(%1, %2) > 0").arg(haystack, needle)
                              : QStringLiteral("strpos(%1, %2) > 0").arg(haystack, needle);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine.h"
+#include "outcome.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -9,46 +12,29 @@
 class QSqlField;
 class QSqlQuery;
 
-// The database kind: pAccess is the embedded single-file database, pMSSQL the shared server.
-enum TDBObject { pAccess, pMSSQL };
-
-// Program-wide copies of the dialect tokens, set once at start-up by connectdatabase.
-struct SqlTokens
-{
-    QString SqlQuote = QStringLiteral("'");
-    QString SqlDateDelim = QStringLiteral("'");
-    QString SqlTrue = QStringLiteral("1");
-    QString SqlFalse = QStringLiteral("0");
-};
-extern SqlTokens g_sqlTokens;
-
 // The query component: hides what differs between the two engines (literals, null-safe
-// expressions, date and yes/no values, case-blind matching) and draws document numbers.
+// expressions, date and yes/no values, case-blind matching) and draws document numbers. A
+// stateless dialect: it holds nothing but its engine, and every read takes its connection.
 class TBast
 {
 public:
-    TBast();
+    explicit TBast(Engine engine = Engine::Embedded) : m_engine(engine) {}
 
-    QSqlDatabase AdoConnection() const { return m_db; }
-    void setAdoConnection(const QSqlDatabase &db) { m_db = db; }
+    Engine engine() const { return m_engine; }
 
-    TDBObject DBObject() const { return m_kind; }
-    void setDBObject(TDBObject kind);
+    // The yes and no literals of the engine, for statement texts given to its own client.
+    QString trueLiteral() const;
+    QString falseLiteral() const;
 
-    const SqlTokens &tokens() const { return m_tokens; }
-    QString SqlQuote() const { return m_tokens.SqlQuote; }
-    QString SqlDateDelim() const { return m_tokens.SqlDateDelim; }
-    QString SqlTrue() const { return m_tokens.SqlTrue; }
-    QString SqlFalse() const { return m_tokens.SqlFalse; }
-
-    // Next zero-padded serial of a text column ("00042" after "00041"); throws FoundationError
-    // with "SQL内容:…参数有误！" when the statement is refused, or when a value is not a number.
-    QString nextnumber(const QString &table, const QString &column, int width) const;
-    // Today's "yyyyMMdd" followed by the day's next zero-padded serial.
-    QString nextdaynumber(const QString &table, const QString &column, int width) const;
-    QString nextdaynumber(const QString &table, const QString &column, int width, const QDate &day) const;
-    QString nextdaynumber(const QSqlDatabase &db, const QString &table, const QString &column, int width,
-                          const QDate &day) const;
+    // Next zero-padded serial of a text column ("00042" after "00041"), read through db;
+    // refused with "SQL内容:…参数有误！" when the statement is refused, or when a value is not a
+    // number.
+    Result<QString> nextnumber(const QSqlDatabase &db, const QString &table, const QString &column, int width) const;
+    // The day's "yyyyMMdd" (today's unless given) followed by the day's next zero-padded serial,
+    // read through db; refused with "SQL内容:…参数有误！" (the driver's text as the cause) when
+    // the statement is refused, or with "编号有误：…" when a number of the day is not one.
+    Result<QString> nextdaynumber(const QSqlDatabase &db, const QString &table, const QString &column, int width,
+                                  const QDate &day = QDate::currentDate()) const;
     // A statement that makes the current transaction the only one drawing numbers named name
     // until it ends; empty when the engine's write transaction already does.
     QString serialLock(const QString &name) const;
@@ -92,9 +78,7 @@ public:
     QVariant boolValue(bool value) const { return QVariant(value); }
 
 private:
-    QSqlDatabase m_db;
-    TDBObject m_kind = pAccess;
-    SqlTokens m_tokens;
+    Engine m_engine;
 };
 
 // Reading values back, whatever the engine returned.

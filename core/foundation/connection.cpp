@@ -13,21 +13,30 @@
 
 namespace Connection {
 
+QSqlDatabase named(const QString &name) { return QSqlDatabase::database(name, false); }
+
 QString iniPath() { return Session::path(QStringLiteral("database/sysini.ini")); }
 QString keyPath() { return Session::path(QStringLiteral("database/sysini.key")); }
 QString databasePath() { return Session::path(QStringLiteral("database/dovuvezi.mdb")); }
 
-ConnectionSettings readSettings()
+Result<ConnectionSettings> readSettings()
 {
-    TIniIo &ini = Session::ini();
-    ConnectionSettings s;
-    const QString dataObject = ini.readString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT"));
-    s.user = ini.readString(QStringLiteral("LT"), QStringLiteral("UID")).trimmed();
+    const TIniIo &ini = Session::ini();
+    const Result<QString> dataObject = ini.readString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT"));
+    const Result<QString> user = ini.readString(QStringLiteral("LT"), QStringLiteral("UID"));
     // The password keeps the blanks it was stored with.
-    s.storedPassword = ini.readExactString(QStringLiteral("LT"), QStringLiteral("PWD"));
-    s.server = ini.readString(QStringLiteral("LT"), QStringLiteral("SERVER")).trimmed();
-    s.integrated = ini.readBool(QStringLiteral("LT"), QStringLiteral("ISNT"));
-    s.kind = dataObject.trimmed() == QLatin1String("ACCESS") ? pAccess : pMSSQL;
+    const Result<QString> storedPassword = ini.readExactString(QStringLiteral("LT"), QStringLiteral("PWD"));
+    const Result<QString> server = ini.readString(QStringLiteral("LT"), QStringLiteral("SERVER"));
+    const Result<bool> integrated = ini.readBool(QStringLiteral("LT"), QStringLiteral("ISNT"));
+    for (const Outcome *read : std::initializer_list<const Outcome *>{&dataObject, &user, &storedPassword, &server, &integrated})
+        if (!read->ok())
+            return *read;
+    ConnectionSettings s;
+    s.user = user.value().trimmed();
+    s.storedPassword = storedPassword.value();
+    s.server = server.value().trimmed();
+    s.integrated = integrated.value();
+    s.kind = dataObject.value().trimmed() == QLatin1String("ACCESS") ? Engine::Embedded : Engine::Server;
     s.databaseFile = databasePath().trimmed();
     return s;
 }
@@ -115,7 +124,7 @@ QString sqliteUri(const QString &file, const QString &mode)
     return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(file, "/")) + QStringLiteral("?mode=") + mode;
 }
 
-bool usesPassword(const ConnectionSettings &settings) { return settings.kind == pMSSQL && !settings.integrated; }
+bool usesPassword(const ConnectionSettings &settings) { return settings.kind == Engine::Server && !settings.integrated; }
 
 QString unlockPassword(ConnectionSettings &settings)
 {
@@ -141,11 +150,11 @@ void restrictToOwner(const QString &databaseFile)
 QString open(const QString &connectionName, const ConnectionSettings &s, const QString &catalog)
 {
     if (QSqlDatabase::contains(connectionName)) {
-        QSqlDatabase::database(connectionName, false).close();
+        named(connectionName).close();
         QSqlDatabase::removeDatabase(connectionName);
     }
     QSqlDatabase db;
-    if (s.kind == pAccess) {
+    if (s.kind == Engine::Embedded) {
         // SQLite would take an empty file for a new database and write into it.
         const QFileInfo info(s.databaseFile);
         if (info.exists() && info.size() == 0)
@@ -174,7 +183,7 @@ QString open(const QString &connectionName, const ConnectionSettings &s, const Q
     }
     if (!db.open())
         return db.lastError().text().isEmpty() ? QStringLiteral("cannot open") : db.lastError().text();
-    if (s.kind == pAccess) {
+    if (s.kind == Engine::Embedded) {
         QSqlQuery pragma(db);
         pragma.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
         pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
@@ -190,33 +199,32 @@ StartResult connectdatabase()
     // the database is, also where an older set-up left it readable to others.
     if (QFileInfo::exists(iniPath()))
         QFile::setPermissions(iniPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    ConnectionSettings settings;
-    bool firstRun = false;
-    try {
-        settings = readSettings();
-        firstRun = ini.readBool(QStringLiteral("LT"), QStringLiteral("ISFIRSTRUN"));
-        if (firstRun)
-            ini.writeBool(QStringLiteral("LT"), QStringLiteral("ISFIRSTRUN"), false);
-    } catch (const FoundationError &e) {
-        return {Verdict::IniMissing, e.message()};
-    }
+    const Result<ConnectionSettings> configured = readSettings();
+    if (!configured)
+        return {Verdict::IniMissing, configured.message()};
+    ConnectionSettings settings = configured.value();
+    const Result<bool> firstRunRead = ini.readBool(QStringLiteral("LT"), QStringLiteral("ISFIRSTRUN"));
+    if (!firstRunRead)
+        return {Verdict::IniMissing, firstRunRead.message()};
+    const bool firstRun = firstRunRead.value();
+    if (firstRun)
+        if (const Outcome written = ini.writeBool(QStringLiteral("LT"), QStringLiteral("ISFIRSTRUN"), false); !written)
+            return {Verdict::IniMissing, written.message()};
     if (firstRun)
         return {Verdict::Configured, QStringLiteral("您是第一次运行本系统，或者以前的配制信息丢失，或者要重新配制系统！")};
-    Session::bast().setDBObject(settings.kind);
+    Session::setEngine(settings.kind);
     // The password is decrypted only when it is used; a file that is not our database is
     // named as such before anything writes to it.
     QString refusal;
     if (usesPassword(settings))
         refusal = unlockPassword(settings);
-    if (refusal.isEmpty() && settings.kind == pAccess) {
+    if (refusal.isEmpty() && settings.kind == Engine::Embedded) {
         const QString fault = embeddedFault(settings.databaseFile, false);
         if (!fault.isEmpty())
             refusal = fault + QStringLiteral("\n请您从备份中恢复数据库文件，或者重新配制软件运行环境！");
     }
     if (refusal.isEmpty() && !open(Session::connectionName(), settings).isEmpty())
         refusal = QStringLiteral("您的数据库设置有误，或者服务器没有打开，请您重新配制一下软件运行环境！");
-    Session::bast().setAdoConnection(Session::db());
-    g_sqlTokens = Session::bast().tokens();
     if (!refusal.isEmpty())
         return {Verdict::Failed, refusal};
     Schema::addLaterAdditions(Session::db());

@@ -8,7 +8,7 @@
 // Where the data lives, as the configuration file describes it.
 struct ConnectionSettings
 {
-    TDBObject kind = pAccess;
+    Engine kind = Engine::Embedded;
     QString server;   // host, or host:port, of the PostgreSQL server
     QString user;
     QString password; // clear text, used exactly as stored
@@ -19,6 +19,10 @@ struct ConnectionSettings
 
 namespace Connection {
 
+// The connection registered under name, open or not, never opened here: the one way the
+// program looks a connection up (Session::db() is the shared one).
+QSqlDatabase named(const QString &name);
+
 QString iniPath();      // database/sysini.ini in the program folder
 QString keyPath();      // key that protects LT PWD, readable by its owner only
 QString databasePath(); // database/dovuvezi.mdb in the program folder
@@ -26,7 +30,7 @@ QString databasePath(); // database/dovuvezi.mdb in the program folder
 // Reads LT DATAOBJECT/SERVER/UID/PWD/ISNT from the shared configuration. PWD is only kept as
 // stored: it is decrypted by unlockPassword when the connection uses it, so that a key that
 // does not open it stops nothing else.
-ConnectionSettings readSettings();
+Result<ConnectionSettings> readSettings();
 
 // Whether the connection logs in with UID and PWD (the server without integrated security).
 bool usesPassword(const ConnectionSettings &settings);

@@ -154,43 +154,54 @@ std::optional<QString> TIniIo::exactValue(const QString &section, const QString 
     return std::nullopt;
 }
 
-QString TIniIo::readExactString(const QString &section, const QString &key) const
+Result<QString> TIniIo::readExactString(const QString &section, const QString &key) const
 {
-    return exactValue(section, key).value_or(QStringLiteral("NULL"));
+    return attempt([&] { return exactValue(section, key).value_or(QStringLiteral("NULL")); });
 }
 
-bool TIniIo::readBool(const QString &section, const QString &key) const
+Result<bool> TIniIo::readBool(const QString &section, const QString &key) const
 {
-    bool ok = false;
-    const int value = rawValue(section, key).value_or(QString()).toInt(&ok);
-    return ok && value != 0;
+    return attempt([&] {
+        bool ok = false;
+        const int value = rawValue(section, key).value_or(QString()).toInt(&ok);
+        return ok && value != 0;
+    });
 }
 
-int TIniIo::readInteger(const QString &section, const QString &key) const
+Result<int> TIniIo::readInteger(const QString &section, const QString &key) const
 {
-    bool ok = false;
-    const int value = rawValue(section, key).value_or(QString()).toInt(&ok);
-    return ok ? value : -1;
+    return attempt([&] {
+        bool ok = false;
+        const int value = rawValue(section, key).value_or(QString()).toInt(&ok);
+        return ok ? value : -1;
+    });
 }
 
-double TIniIo::readFloat(const QString &section, const QString &key) const
+Result<double> TIniIo::readFloat(const QString &section, const QString &key) const
 {
-    bool ok = false;
-    const double value = rawValue(section, key).value_or(QString()).toDouble(&ok);
-    return ok ? value : -1.0;
+    return attempt([&] {
+        bool ok = false;
+        const double value = rawValue(section, key).value_or(QString()).toDouble(&ok);
+        return ok ? value : -1.0;
+    });
 }
 
-QString TIniIo::readString(const QString &section, const QString &key) const
+Result<QString> TIniIo::readString(const QString &section, const QString &key) const
 {
-    return rawValue(section, key).value_or(QStringLiteral("NULL"));
+    return attempt([&] { return rawValue(section, key).value_or(QStringLiteral("NULL")); });
 }
 
-void TIniIo::writeString(const QString &section, const QString &key, const QString &value)
+Outcome TIniIo::writeString(const QString &section, const QString &key, const QString &value)
 {
-    writeStrings(section, {{key, value}});
+    return writeStrings(section, {{key, value}});
 }
 
-void TIniIo::writeStrings(const QString &section, const QList<QPair<QString, QString>> &values)
+Outcome TIniIo::writeStrings(const QString &section, const QList<QPair<QString, QString>> &values)
+{
+    return attempt([&] { store(section, values); });
+}
+
+void TIniIo::store(const QString &section, const QList<QPair<QString, QString>> &values)
 {
     ensurePresent();
     // Every value is checked before anything is written: all of them are stored or none.
@@ -261,17 +272,17 @@ void TIniIo::writeStrings(const QString &section, const QList<QPair<QString, QSt
         throw FoundationError(QStringLiteral("配置文件无法写入：") + path);
 }
 
-void TIniIo::writeBool(const QString &section, const QString &key, bool value)
+Outcome TIniIo::writeBool(const QString &section, const QString &key, bool value)
 {
-    writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+    return writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void TIniIo::writeInteger(const QString &section, const QString &key, int value)
+Outcome TIniIo::writeInteger(const QString &section, const QString &key, int value)
 {
-    writeString(section, key, QString::number(value));
+    return writeString(section, key, QString::number(value));
 }
 
-void TIniIo::writeFloat(const QString &section, const QString &key, double value)
+Outcome TIniIo::writeFloat(const QString &section, const QString &key, double value)
 {
-    writeString(section, key, QString::number(value, 'g', 15));
+    return writeString(section, key, QString::number(value, 'g', 15));
 }

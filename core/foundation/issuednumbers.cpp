@@ -32,10 +32,14 @@ QString lastIn(QSqlQuery &query, const QString &series)
 
 } // namespace
 
-QString last(const QSqlDatabase &db, const QString &series)
+Result<QString> last(const QSqlDatabase &db, const QString &series)
 {
     QSqlQuery query(db);
-    return lastIn(query, series);
+    try {
+        return lastIn(query, series);
+    } catch (const FoundationError &e) {
+        return Outcome::refused(QStringLiteral("编号记录读取失败！"), e.message());
+    }
 }
 
 void keep(Transaction &t, const QString &series, const QString &number)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "outcome.h"
+
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
@@ -12,9 +14,9 @@ class Transaction;
 // by the table whose numbers it issues.
 namespace IssuedNumbers {
 
-// The last number kept for the series, empty when none. Throws FoundationError with the
-// driver's text when the read fails.
-QString last(const QSqlDatabase &db, const QString &series);
+// The last number kept for the series, empty when none; refused with the driver's text when
+// the read fails.
+Result<QString> last(const QSqlDatabase &db, const QString &series);
 // Keeps number as the series' last, inside t (whose counter lock keeps writers in turn).
 void keep(Transaction &t, const QString &series, const QString &number);
 // Keeps number as the series' last when it is a number past the one kept (a person's number,

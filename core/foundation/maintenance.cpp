@@ -234,7 +234,7 @@ QString targetFault(const Location &where, const QString &target)
         return QStringLiteral("以“sysini”结尾的文件名留给配置文件的副本，不能用作数据备份的文件名，请您另选文件！");
     if (sameFile(target, Connection::iniPath()) || sameFile(target, Connection::keyPath()))
         return QStringLiteral("不能把数据备份到正在使用的配置文件上，请您另选文件！");
-    if (where.settings.kind == pAccess) {
+    if (where.settings.kind == Engine::Embedded) {
         const QString live = where.settings.databaseFile;
         for (const QString &file : {live, freshFile(live), keptFile(live)})
             for (const QString &suffix : companionSuffixes())
@@ -275,7 +275,7 @@ Outcome backupServer(const Location &where, const QString &part)
 // now has a backup.
 void removeKeptCopies(const Location &where)
 {
-    if (where.settings.kind == pAccess)
+    if (where.settings.kind == Engine::Embedded)
         removeWithCompanions(keptFile(where.settings.databaseFile));
     else
         dropLeftovers(where, QStringLiteral("old"));
@@ -444,7 +444,7 @@ Outcome restoreEmbedded(const Location &where, const QString &source, RestoreRep
         if (!error.isEmpty())
             return Outcome::refused(QStringLiteral("数据还原失败，无法建立新的数据库文件：") + fresh, error);
         try {
-            Schema::create(build.db(), pAccess);
+            Schema::create(build.db(), Engine::Embedded);
         } catch (const FoundationError &e) {
             return Outcome::refused(QStringLiteral("数据还原失败，无法建立新的数据库文件：") + fresh, e.message());
         }
@@ -799,7 +799,7 @@ Outcome restoreServer(const Location &where, const QString &source, RestoreRepor
         if (!error.isEmpty())
             return Outcome::refused(kRestoreFailed, error);
         try {
-            Schema::create(target.db(), pMSSQL);
+            Schema::create(target.db(), Engine::Server);
         } catch (const FoundationError &e) {
             return Outcome::refused(kRestoreFailed, e.message());
         }
@@ -820,20 +820,19 @@ Outcome restoreServer(const Location &where, const QString &source, RestoreRepor
     return Outcome();
 }
 
-QString engineText(TDBObject kind) { return kind == pAccess ? QStringLiteral("本机数据库文件") : QStringLiteral("数据库服务器"); }
+QString engineText(Engine kind) { return kind == Engine::Embedded ? QStringLiteral("本机数据库文件") : QStringLiteral("数据库服务器"); }
 
 } // namespace
 
 Result<Location> configuredLocation()
 {
     Location where;
-    try {
-        where.settings = Connection::readSettings();
-    } catch (const FoundationError &e) {
-        return Outcome::refused(e.message());
-    }
+    const Result<ConnectionSettings> configured = Connection::readSettings();
+    if (!configured)
+        return Outcome::refused(configured.message());
+    where.settings = configured.value();
     where.settings.databaseFile = Connection::databasePath();
-    if (where.settings.kind != pAccess && Connection::usesPassword(where.settings)) {
+    if (where.settings.kind != Engine::Embedded && Connection::usesPassword(where.settings)) {
         const QString error = Connection::unlockPassword(where.settings);
         if (!error.isEmpty())
             return Outcome::refused(error);
@@ -884,7 +883,7 @@ Outcome backupdata(const Location &where, const QString &target)
     if (!error.isEmpty())
         return Outcome::refused(kWriteFailed + target, error);
     auto discard = qScopeGuard([&] { QFile::remove(part); });
-    const Outcome data = where.settings.kind == pAccess ? backupEmbedded(where, part, target) : backupServer(where, part);
+    const Outcome data = where.settings.kind == Engine::Embedded ? backupEmbedded(where, part, target) : backupServer(where, part);
     if (!data.ok())
         return data;
     if (!OwnerFile::isOwnerOnly(part))
@@ -912,12 +911,10 @@ ConfigurationCopy configurationFor(const Location &where, const QString &source,
         return copy;
     TIniIo ini;
     ini.setIniFilePath(path);
-    TDBObject kind = pMSSQL;
-    try {
-        kind = ini.readString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT")).trimmed() == QLatin1String("ACCESS") ? pAccess : pMSSQL;
-    } catch (const FoundationError &) {
-        // Unreadable as a configuration: the restore reports it when it puts it in place.
-    }
+    Engine kind = Engine::Server;
+    // Unreadable as a configuration: the restore reports it when it puts it in place.
+    if (const Result<QString> dataObject = ini.readString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT")); dataObject)
+        kind = dataObject.value().trimmed() == QLatin1String("ACCESS") ? Engine::Embedded : Engine::Server;
     copy.path = path;
     copy.otherEngine = kind != where.settings.kind;
     copy.engine = engineText(kind);
@@ -956,7 +953,7 @@ Result<RestoreReport> restoredata(const Location &where, const QString &source, 
     }
     RestoreReport report;
     const bool wasOpen = Session::db().isOpen();
-    const Outcome data = where.settings.kind == pAccess ? restoreEmbedded(where, source, report) : restoreServer(where, source, report);
+    const Outcome data = where.settings.kind == Engine::Embedded ? restoreEmbedded(where, source, report) : restoreServer(where, source, report);
     if (!data.ok()) {
         // Nothing changed: the program goes on with its connection.
         if (wasOpen && !Session::db().isOpen())
@@ -1001,12 +998,10 @@ QStringList initialisedTables()
 
 Outcome initialisesystem()
 {
-    QString hash;
-    try {
-        hash = Session::ini().readExactString(QStringLiteral("SYS"), QStringLiteral("INITPW"));
-    } catch (const FoundationError &e) {
-        return Outcome::refused(e.message());
-    }
+    const Result<QString> stored = Session::ini().readExactString(QStringLiteral("SYS"), QStringLiteral("INITPW"));
+    if (!stored)
+        return Outcome::refused(stored.message());
+    const QString hash = stored.value();
     if (!Secrets::isHashed(hash))
         return Outcome::refused(QStringLiteral("配置文件中没有初始口令，无法进行系统初始化！"));
     return Transaction::run(QStringLiteral("数据库发生异常，系统初始化失败！"), [&](Transaction &t) {

@@ -1,4 +1,5 @@
 #include "provision.h"
+#include "connection.h"
 #include "inifile.h"
 #include "schema.h"
 #include "secrets.h"
@@ -18,14 +19,14 @@ ScopedConnection::ScopedConnection() : m_name(QStringLiteral("provision-") + QUu
 ScopedConnection::~ScopedConnection()
 {
     {
-        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        QSqlDatabase db = Connection::named(m_name);
         if (db.isValid())
             db.close();
     }
     QSqlDatabase::removeDatabase(m_name);
 }
 
-QSqlDatabase ScopedConnection::db() const { return QSqlDatabase::database(m_name, false); }
+QSqlDatabase ScopedConnection::db() const { return Connection::named(m_name); }
 
 bool isCatalogName(const QString &name)
 {
@@ -74,7 +75,7 @@ void createEmbeddedDatabase(const QString &file, const QString &initialPassword)
         if (!db.open())
             throw FoundationError(db.lastError().text());
         try {
-            Schema::create(db, pAccess);
+            Schema::create(db, Engine::Embedded);
             addDefaultOperator(db, initialPassword);
         } catch (...) {
             db.close();
@@ -109,7 +110,7 @@ void createServerDatabase(const ConnectionSettings &settings, const QString &cat
         const QString error = Connection::open(target.name(), settings, catalog);
         if (!error.isEmpty())
             throw FoundationError(error);
-        Schema::create(target.db(), pMSSQL);
+        Schema::create(target.db(), Engine::Server);
         addDefaultOperator(target.db(), initialPassword);
     } catch (...) {
         try {

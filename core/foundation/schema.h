@@ -31,7 +31,7 @@ const QList<Table> &tables();
 const Table *table(const QString &name);
 
 // CREATE TABLE and CREATE INDEX statements in dependency-free order.
-QStringList ddl(TDBObject kind);
+QStringList ddl(Engine kind);
 // Tables and indexes added after the first databases were made, each created only where it is
 // missing; part of ddl() for a new database.
 QStringList laterAdditions();
@@ -42,8 +42,8 @@ QList<Table> laterTables();
 // table is refused with its own message.
 void addLaterAdditions(QSqlDatabase db);
 // Creates every table on an empty database inside one transaction; throws FoundationError.
-void create(QSqlDatabase db, TDBObject kind);
+void create(QSqlDatabase db, Engine kind);
 // Empties a table and, on the server, restarts its generated keys.
-QString truncateStatement(const QString &table, TDBObject kind);
+QString truncateStatement(const QString &table, Engine kind);
 
 } // namespace Schema

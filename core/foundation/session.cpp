@@ -1,4 +1,5 @@
 #include "session.h"
+#include "connection.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,13 +10,19 @@ QString &homeFolder()
     static QString folder;
     return folder;
 }
-} // namespace
 
-TBast &Session::bast()
+TBast &dialect()
 {
     static TBast instance;
     return instance;
 }
+} // namespace
+
+QSqlDatabase Session::db() { return Connection::named(connectionName()); }
+
+const TBast &Session::bast() { return dialect(); }
+
+void Session::setEngine(Engine engine) { dialect() = TBast(engine); }
 
 TIniIo &Session::ini()
 {

@@ -22,9 +22,12 @@ class Session
 {
 public:
     static QString connectionName() { return QStringLiteral("dovuvezi"); }
-    static QSqlDatabase db() { return QSqlDatabase::database(connectionName(), false); }
+    // The shared connection (Connection::named), open or not.
+    static QSqlDatabase db();
 
-    static TBast &bast();
+    // The program-wide dialect, of the engine set at the start.
+    static const TBast &bast();
+    static void setEngine(Engine engine);
     static TIniIo &ini();
     static CurrentOperator &currentOperator();
     // The name written into records (操作员, 经手人, 经办人).

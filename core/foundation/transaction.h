@@ -56,6 +56,15 @@ public:
     void lockCounter();
     // Refuses the operation with message (and rolls back): a shorthand for throwing a Refusal.
     [[noreturn]] void refuse(const QString &message, const QString &cause = {}) const;
+    // The value of a read made inside the guard, or the operation refused with its failure
+    // message; the read's cause (its words when it has none) goes to the log.
+    template <typename T>
+    T take(const Result<T> &read) const
+    {
+        if (!read)
+            refuse(m_failureMessage, read.cause().isEmpty() ? read.message() : read.cause());
+        return read.value();
+    }
 
     // Commits; throws Refusal when the database refuses. A joined guard only marks itself done.
     void commit();

@@ -152,10 +152,15 @@ void checkrenter(Transaction &t, const QString &customerNumber, bool member)
         t.refuse(RentalStore::renterGoneText(member));
 }
 
-QString nextcontractnumber(const QSqlDatabase &db, const QDate &day)
+Result<QString> nextcontractnumber(const QSqlDatabase &db, const QDate &day)
 {
-    const QString next = Session::bast().nextdaynumber(db, contractSeries, QStringLiteral("合同号"), 5, day);
-    return IssuedNumbers::pastDayNumber(next, IssuedNumbers::last(db, contractSeries), day, 5);
+    const Result<QString> next = Session::bast().nextdaynumber(db, contractSeries, QStringLiteral("合同号"), 5, day);
+    if (!next)
+        return next;
+    const Result<QString> last = IssuedNumbers::last(db, contractSeries);
+    if (!last)
+        return last;
+    return IssuedNumbers::pastDayNumber(next.value(), last.value(), day, 5);
 }
 
 RentalStore::RentalStore() : m_db(Session::db()) {}
@@ -177,7 +182,7 @@ Result<QString> RentalStore::store(const RentalInput &typed) const
             // Another workstation may have deleted the renter, or made him a member, since
             // the form found him; his number may be given to someone else later.
             checkrenter(t, input.customerNumber, input.member);
-            number = nextcontractnumber(t.db(), QDate::currentDate());
+            number = t.take(nextcontractnumber(t.db(), QDate::currentDate()));
             if (numberDrawn)
                 numberDrawn(number);
             try {

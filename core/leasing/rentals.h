@@ -68,7 +68,7 @@ void checkrenter(Transaction &t, const QString &customerNumber, bool member);
 // The day's next contract number, "yyyyMMdd" and five digits. The day's numbers only grow: one
 // stays spent once issued, even after its rental was deleted (the last issued is kept in
 // 编号记录). Run it inside the storing transaction, under the counter lock.
-QString nextcontractnumber(const QSqlDatabase &db, const QDate &day);
+Result<QString> nextcontractnumber(const QSqlDatabase &db, const QDate &day);
 
 // Stores a rental in one transaction: the rental row under the day's next contract number, every
 // listed vehicle rented with its mileage, the vehicles of a taken-over booking that were not

@@ -45,16 +45,21 @@ Result<PersonRecords::DeletionBlock> PersonRecords::deletionBlock(const QString 
     }
 }
 
-QString nextpersonnumber(const PersonKind &kind)
+Result<QString> nextpersonnumber(const QSqlDatabase &db, const PersonKind &kind)
 {
-    const QString next = Session::bast().nextnumber(kind.table, kind.numberColumn, 5);
-    return IssuedNumbers::pastNumber(next, IssuedNumbers::last(Session::db(), kind.table), 5);
+    const Result<QString> next = Session::bast().nextnumber(db, kind.table, kind.numberColumn, 5);
+    if (!next)
+        return next;
+    const Result<QString> last = IssuedNumbers::last(db, kind.table);
+    if (!last)
+        return last;
+    return IssuedNumbers::pastNumber(next.value(), last.value(), 5);
 }
 
 Result<QString> PersonRecords::nextNumber() const
 {
     try {
-        return nextpersonnumber(m_kind);
+        return nextpersonnumber(Session::db(), m_kind);
     } catch (const FoundationError &e) {
         return Outcome::refused(e.message());
     }
@@ -197,7 +202,7 @@ Result<QString> customertomember(const QVariant &customerId)
         const QString lock = Session::bast().serialLock(member.table + QLatin1Char('.') + member.numberColumn);
         if (!lock.isEmpty())
             t.exec(lock);
-        memberNumber = nextpersonnumber(member);
+        memberNumber = t.take(nextpersonnumber(t.db(), member));
 
         QSqlQuery &insert = t.prepare(QStringLiteral(
             "insert into 会员档案 (会员编号, 姓名, 性别, 生日, 证件, 证件号码, 驾驶证号, 联系电话, 联系手机, "

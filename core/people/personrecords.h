@@ -59,7 +59,7 @@ private:
 // a deleted, renumbered or converted person gave up (kept in 编号记录 under the table's name),
 // so that a number is never issued again. Throws FoundationError when a read fails or the
 // greatest number is not decimal.
-QString nextpersonnumber(const PersonKind &kind);
+Result<QString> nextpersonnumber(const QSqlDatabase &db, const PersonKind &kind);
 
 // Whether a customer (客户档案.客户编号) or member (会员档案.会员编号) holds the number.
 Result<bool> numbertaken(const QString &number, NumberKind kind);

@@ -50,12 +50,7 @@ void fill(QueryBuilder &builder, const Rows &rows)
     }
 }
 
-TBast dialectOf(TDBObject kind)
-{
-    TBast dialect;
-    dialect.setDBObject(kind);
-    return dialect;
-}
+TBast dialectOf(Engine kind) { return TBast(kind); }
 
 QStringList plates(QSqlQuery &query)
 {
@@ -165,8 +160,8 @@ void TestQueryBuilder::statementText_data()
     const auto vehicle = [](const QString &condition) {
         return QStringLiteral("select * from 车辆档案 where ") + condition;
     };
-    for (const TDBObject kind : {pAccess, pMSSQL}) {
-        const bool file = kind == pAccess;
+    for (const Engine kind : {Engine::Embedded, Engine::Server}) {
+        const bool file = kind == Engine::Embedded;
         const char *engine = file ? "file" : "server";
         const QVariant may1 = file ? QVariant(QStringLiteral("2024-05-01")) : QVariant(QDate(2024, 5, 1));
         QTest::addRow("%s: 近似 looks for the text anywhere", engine)
@@ -229,14 +224,14 @@ void TestQueryBuilder::statementText()
     QFETCH(QString, expression);
     QFETCH(QString, sql);
     QFETCH(QVariantList, values);
-    const TBast dialect = dialectOf(TDBObject(kind));
+    const TBast dialect = dialectOf(Engine(kind));
     const SearchRequest requests[] = {vehicles, rentals, installments};
     QueryBuilder builder(requests[request], request == 0 ? vehicleItems() : rentalItems(), dialect);
     fill(builder, rows);
     const std::optional<SqlStatement> statement =
         builder.statement(expression.isEmpty() ? builder.expression() : expression);
     QVERIFY(statement);
-    QCOMPARE(statement->sql, QString(sql).replace(QStringLiteral("%like"), kind == pAccess ? QStringLiteral("like")
+    QCOMPARE(statement->sql, QString(sql).replace(QStringLiteral("%like"), Engine(kind) == Engine::Embedded ? QStringLiteral("like")
                                                                                              : QStringLiteral("ilike")));
     QVariantList bound;
     for (const auto &value : statement->values)

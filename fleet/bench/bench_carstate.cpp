@@ -24,24 +24,24 @@ void run(const QString &sql)
 }
 
 // A statement that inserts one row per n = 0…last, on the engine in use.
-QString perNumber(TDBObject kind, int last, const QString &insert, const QString &select)
+QString perNumber(Engine kind, int last, const QString &insert, const QString &select)
 {
-    if (kind == pAccess)
+    if (kind == Engine::Embedded)
         return QStringLiteral("with recursive s(n) as (select 0 union all select n + 1 from s where n < %1) ").arg(last)
             + insert + QStringLiteral(" select ") + select + QStringLiteral(" from s");
     return insert + QStringLiteral(" select ") + select + QStringLiteral(" from generate_series(0, %1) as s(n)").arg(last);
 }
 
 // Vehicle plate number x (an expression) as P00000…P01999.
-QString plate(TDBObject kind, const QString &x)
+QString plate(Engine kind, const QString &x)
 {
-    return kind == pAccess ? QStringLiteral("('P' || substr('0000' || (%1), -5, 5))").arg(x)
+    return kind == Engine::Embedded ? QStringLiteral("('P' || substr('0000' || (%1), -5, 5))").arg(x)
                            : QStringLiteral("('P' || lpad((%1)::text, 5, '0'))").arg(x);
 }
 
 // 2,000 vehicles (half rented out, a sixth booked), a million rentals of one vehicle or,
 // every tenth, of two, the first `open` of them still open, and 300 bookings.
-void fill(TDBObject kind, int open)
+void fill(Engine kind, int open)
 {
     Transaction filling(QStringLiteral("fill failed"));
     run(perNumber(kind, 1999, QStringLiteral("insert into 车辆档案 (车牌号, 行驶证号, 车型, 车名, 颜色, 状态)"),
@@ -56,7 +56,7 @@ void fill(TDBObject kind, int open)
                   QStringLiteral("'B' || n, %1 || '/'").arg(plate(kind, QStringLiteral("n * 3 % 2000")))));
     filling.commit();
     // The server keeps statistics by itself (autovacuum); the program never analyzes the file.
-    if (kind == pMSSQL)
+    if (kind == Engine::Server)
         run(QStringLiteral("analyze"));
 }
 

@@ -60,7 +60,7 @@ struct OpenedFiles
 
 void addCustomers(const EngineDb &db)
 {
-    TBast &bast = Session::bast();
+    const TBast &bast = Session::bast();
     db.exec(QStringLiteral("insert into 客户档案 (客户编号, 姓名, 生日, 备注) values ('00012', '张三', ?, '常客')"),
             {bast.dateValue(QDate(1990, 1, 2))});
     db.exec(QStringLiteral("insert into 客户档案 (客户编号, 姓名, 生日) values ('00013', '欧阳诸葛长名', ?)"),
@@ -359,7 +359,7 @@ void TestExcelIo::yesNoAndTimesAlike()
 {
     ENGINE_DB(db);
     QFETCH(QString, sql);
-    TBast &bast = Session::bast();
+    const TBast &bast = Session::bast();
     db.exec(QStringLiteral("insert into 客户档案 (客户编号, 姓名, 黑名单) values ('00001', '张三', ?)"), {true});
     db.exec(QStringLiteral("insert into 客户档案 (客户编号, 姓名, 黑名单) values ('00002', '李四', ?)"), {false});
     db.exec(QStringLiteral("insert into 车辆出租 (合同号, 客户编号, 分期结算, 租车时间) values ('2024050100001', '00001', ?, ?)"),

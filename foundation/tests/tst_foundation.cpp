@@ -68,43 +68,38 @@ void TestFoundation::iniDefaultsAndMissingFile()
     TIniIo ini;
     ini.setIniFilePath(dir.filePath(QStringLiteral("sysini.ini")));
     QVERIFY(!ini.filePresent());
-    try {
-        ini.readString(QStringLiteral("LT"), QStringLiteral("SERVER"));
-        QFAIL("reading a missing file must fail");
-    } catch (const FoundationError &e) {
-        QCOMPARE(e.message(), QStringLiteral("INI文件不存在,请先指定要访问的INI文件"));
-    }
-    QVERIFY_THROWS_EXCEPTION(FoundationError, ini.writeBool(QStringLiteral("LT"), QStringLiteral("ISNT"), true));
-    // What the forms call answers a refusal with the same message instead of throwing.
-    const Result<QString> read = TIniIo::attempt([&ini] { return ini.readString(QStringLiteral("LT"), QStringLiteral("SERVER")); });
+    // Reads and writes of a missing file are refused with the file's message, never thrown.
+    const Result<QString> read = ini.readString(QStringLiteral("LT"), QStringLiteral("SERVER"));
+    QVERIFY2(!read.ok(), "reading a missing file must fail");
     QCOMPARE(read.message(), QStringLiteral("INI文件不存在,请先指定要访问的INI文件"));
-    const Outcome written = TIniIo::attempt([&ini] { ini.writeBool(QStringLiteral("LT"), QStringLiteral("ISNT"), true); });
+    const Outcome written = ini.writeBool(QStringLiteral("LT"), QStringLiteral("ISNT"), true);
+    QVERIFY(!written.ok());
     QCOMPARE(written.message(), QStringLiteral("INI文件不存在,请先指定要访问的INI文件"));
     // A folder in the file's place is no configuration either.
     QVERIFY(QDir().mkpath(ini.IniFilePath()));
-    QVERIFY(!TIniIo::attempt([&ini] { return ini.readBool(QStringLiteral("LT"), QStringLiteral("ISNT")); }).ok());
+    QVERIFY(!ini.readBool(QStringLiteral("LT"), QStringLiteral("ISNT")).ok());
     QVERIFY(QDir().rmdir(ini.IniFilePath()));
 
     QFile file(ini.IniFilePath());
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("[LT]\r\nDATAOBJECT= ACCESS \r\nISNT=7\r\nBAD=x\r\n");
     file.close();
-    QCOMPARE(ini.readString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT")), QStringLiteral("ACCESS"));
-    QCOMPARE(ini.readString(QStringLiteral("LT"), QStringLiteral("UID")), QStringLiteral("NULL"));
-    QVERIFY(ini.readBool(QStringLiteral("LT"), QStringLiteral("ISNT")));
-    QVERIFY(!ini.readBool(QStringLiteral("LT"), QStringLiteral("ISFIRSTRUN")));
-    QCOMPARE(ini.readInteger(QStringLiteral("PORT"), QStringLiteral("COMPOST")), -1);
-    QCOMPARE(ini.readInteger(QStringLiteral("LT"), QStringLiteral("BAD")), -1);
-    QCOMPARE(ini.readFloat(QStringLiteral("SYS"), QStringLiteral("PFM")), -1.0);
+    QCOMPARE(ini.readString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT")).value(), QStringLiteral("ACCESS"));
+    QCOMPARE(ini.readString(QStringLiteral("LT"), QStringLiteral("UID")).value(), QStringLiteral("NULL"));
+    QVERIFY(ini.readBool(QStringLiteral("LT"), QStringLiteral("ISNT")).value());
+    QVERIFY(!ini.readBool(QStringLiteral("LT"), QStringLiteral("ISFIRSTRUN")).value());
+    QCOMPARE(ini.readInteger(QStringLiteral("PORT"), QStringLiteral("COMPOST")).value(), -1);
+    QCOMPARE(ini.readInteger(QStringLiteral("LT"), QStringLiteral("BAD")).value(), -1);
+    QCOMPARE(ini.readFloat(QStringLiteral("SYS"), QStringLiteral("PFM")).value(), -1.0);
 
     ini.writeFloat(QStringLiteral("SYS"), QStringLiteral("PFM"), 200.5);
     ini.writeInteger(QStringLiteral("PORT"), QStringLiteral("COMPOST"), 3);
     ini.writeBool(QStringLiteral("LT"), QStringLiteral("ISNT"), false);
-    QCOMPARE(ini.readFloat(QStringLiteral("SYS"), QStringLiteral("PFM")), 200.5);
-    QCOMPARE(ini.readInteger(QStringLiteral("PORT"), QStringLiteral("COMPOST")), 3);
-    QVERIFY(!ini.readBool(QStringLiteral("LT"), QStringLiteral("ISNT")));
+    QCOMPARE(ini.readFloat(QStringLiteral("SYS"), QStringLiteral("PFM")).value(), 200.5);
+    QCOMPARE(ini.readInteger(QStringLiteral("PORT"), QStringLiteral("COMPOST")).value(), 3);
+    QVERIFY(!ini.readBool(QStringLiteral("LT"), QStringLiteral("ISNT")).value());
     // The other keys of the section survive a write.
-    QCOMPARE(ini.readString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT")), QStringLiteral("ACCESS"));
+    QCOMPARE(ini.readString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT")).value(), QStringLiteral("ACCESS"));
 }
 
 void TestFoundation::iniGbkRoundTrip()
@@ -117,7 +112,7 @@ void TestFoundation::iniGbkRoundTrip()
     file.close();
     TIniIo ini;
     ini.setIniFilePath(path);
-    QCOMPARE(ini.readString(QStringLiteral("PICPATH"), QStringLiteral("PATH")), QStringLiteral("C:/照片/主.jpg"));
+    QCOMPARE(ini.readString(QStringLiteral("PICPATH"), QStringLiteral("PATH")).value(), QStringLiteral("C:/照片/主.jpg"));
     ini.writeString(QStringLiteral("PICPATH"), QStringLiteral("PATH"), QStringLiteral("/照片/背景.png"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -125,7 +120,7 @@ void TestFoundation::iniGbkRoundTrip()
     // Stored in GBK: 照 is D5D5, not its UTF-8 bytes.
     QVERIFY(bytes.contains(QByteArray("\xD5\xD5")));
     QVERIFY(!bytes.contains(QStringLiteral("照").toUtf8()));
-    QCOMPARE(ini.readString(QStringLiteral("PICPATH"), QStringLiteral("PATH")), QStringLiteral("/照片/背景.png"));
+    QCOMPARE(ini.readString(QStringLiteral("PICPATH"), QStringLiteral("PATH")).value(), QStringLiteral("/照片/背景.png"));
 }
 
 void TestFoundation::iniRefusesWhatGbkCannotHold_data()
@@ -152,22 +147,18 @@ void TestFoundation::iniRefusesWhatGbkCannotHold()
     const QByteArray before = TIniIo::toGbk(QStringLiteral("[PICPATH]\r\nPATH=/照片/旧.jpg\r\n"));
     file.write(before);
     file.close();
-    try {
-        ini.writeString(section, QStringLiteral("PATH"), value);
-        QFAIL("a value GBK cannot hold must be refused");
-    } catch (const FoundationError &e) {
-        QCOMPARE(e.message(), QStringLiteral("配置文件不能保存字符“%1”（不在GBK字符集中），配置项PATH未能保存，请您改用其他文字！")
-                                  .arg(refused));
-    }
+    const Outcome written = ini.writeString(section, QStringLiteral("PATH"), value);
+    QVERIFY2(!written.ok(), "a value GBK cannot hold must be refused");
+    QCOMPARE(written.message(), QStringLiteral("配置文件不能保存字符“%1”（不在GBK字符集中），配置项PATH未能保存，请您改用其他文字！")
+                                    .arg(refused));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
     file.close();
     // Several keys at once: one that cannot be held keeps the others out too.
-    QVERIFY_THROWS_EXCEPTION(FoundationError, ini.writeStrings(section, {{QStringLiteral("NAME"), QStringLiteral("x")},
-                                                                         {QStringLiteral("PATH"), value}}));
+    QVERIFY(!ini.writeStrings(section, {{QStringLiteral("NAME"), QStringLiteral("x")}, {QStringLiteral("PATH"), value}}).ok());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
-    QCOMPARE(ini.readString(QStringLiteral("PICPATH"), QStringLiteral("PATH")), QStringLiteral("/照片/旧.jpg"));
+    QCOMPARE(ini.readString(QStringLiteral("PICPATH"), QStringLiteral("PATH")).value(), QStringLiteral("/照片/旧.jpg"));
 }
 
 void TestFoundation::iniWriteKeepsOtherLines()
@@ -201,8 +192,8 @@ void TestFoundation::iniWriteKeepsOtherLines()
     ini.writeBool(QStringLiteral("SYS"), QStringLiteral("PFLAG"), true);
     QCOMPARE(bytes(), comment + "[LT]\nDATAOBJECT=MSSQL\r\nNOTE=\xff\x80 x\r\n" + uid + tail
                           + "\r\nCOMPOST=2\r\n[SYS]\r\nPFLAG=1\r\n");
-    QCOMPARE(ini.readString(QStringLiteral("LT"), QStringLiteral("UID")), QStringLiteral("张三"));
-    QCOMPARE(ini.readInteger(QStringLiteral("PORT"), QStringLiteral("COMPOST")), 2);
+    QCOMPARE(ini.readString(QStringLiteral("LT"), QStringLiteral("UID")).value(), QStringLiteral("张三"));
+    QCOMPARE(ini.readInteger(QStringLiteral("PORT"), QStringLiteral("COMPOST")).value(), 2);
     // Several keys in one write: a changed one in place, new ones and a new section in order.
     ini.writeStrings(QStringLiteral("SYS"), {{QStringLiteral("PFLAG"), QStringLiteral("0")}, {QStringLiteral("PFM"), QStringLiteral("50")}});
     ini.writeStrings(QStringLiteral("WARN"), {{QStringLiteral("SRW"), QStringLiteral("1")}, {QStringLiteral("SRD"), QStringLiteral("3")}});
@@ -231,43 +222,40 @@ void TestFoundation::iniPasswordKeepsBlanks()
     file.write(TIniIo::toGbk(QStringLiteral("[LT]\r\nDATAOBJECT=MSSQL\r\nUID= sa \r\nPWD=") + stored + QStringLiteral("\r\n")));
     file.close();
     Session::ini().setIniFilePath(Connection::iniPath());
-    ConnectionSettings settings = Connection::readSettings();
+    ConnectionSettings settings = Connection::readSettings().value();
     QVERIFY(Connection::usesPassword(settings));
     QCOMPARE(Connection::unlockPassword(settings), QString());
     QCOMPARE(settings.password, password);
     QCOMPARE(settings.user, QStringLiteral("sa"));
     // Written back, the blanks stay too.
     Session::ini().writeString(QStringLiteral("LT"), QStringLiteral("PWD"), password);
-    QCOMPARE(Session::ini().readExactString(QStringLiteral("LT"), QStringLiteral("PWD")), password);
-    QCOMPARE(Session::ini().readString(QStringLiteral("LT"), QStringLiteral("PWD")), password.trimmed());
+    QCOMPARE(Session::ini().readExactString(QStringLiteral("LT"), QStringLiteral("PWD")).value(), password);
+    QCOMPARE(Session::ini().readString(QStringLiteral("LT"), QStringLiteral("PWD")).value(), password.trimmed());
 }
 
 void TestFoundation::nextnumber()
 {
     ENGINE_DB(db);
-    TBast &bast = Session::bast();
-    QCOMPARE(bast.nextnumber(QStringLiteral("客户档案"), QStringLiteral("客户编号"), 5), QStringLiteral("00001"));
+    const TBast &bast = Session::bast();
+    QCOMPARE(bast.nextnumber(db.db(), QStringLiteral("客户档案"), QStringLiteral("客户编号"), 5).value(), QStringLiteral("00001"));
     for (const char *n : {"00007", "00041", "00003"})
         db.exec(QStringLiteral("insert into 客户档案 (客户编号, 姓名) values (?, 'x')"), {QString::fromLatin1(n)});
-    QCOMPARE(bast.nextnumber(QStringLiteral("客户档案"), QStringLiteral("客户编号"), 5), QStringLiteral("00042"));
+    QCOMPARE(bast.nextnumber(db.db(), QStringLiteral("客户档案"), QStringLiteral("客户编号"), 5).value(), QStringLiteral("00042"));
     db.exec(QStringLiteral("insert into 客户档案 (客户编号, 姓名) values ('99999', 'x')"));
-    QCOMPARE(bast.nextnumber(QStringLiteral("客户档案"), QStringLiteral("客户编号"), 5), QStringLiteral("100000"));
+    QCOMPARE(bast.nextnumber(db.db(), QStringLiteral("客户档案"), QStringLiteral("客户编号"), 5).value(), QStringLiteral("100000"));
     db.exec(QStringLiteral("insert into 客户档案 (客户编号, 姓名) values ('100000', 'x')"));
-    QCOMPARE(bast.nextnumber(QStringLiteral("客户档案"), QStringLiteral("客户编号"), 5), QStringLiteral("100001"));
+    QCOMPARE(bast.nextnumber(db.db(), QStringLiteral("客户档案"), QStringLiteral("客户编号"), 5).value(), QStringLiteral("100001"));
     // Rows without a number (null, empty, blanks) do not stop the proposals.
     for (const QVariant &none : {QVariant(QMetaType::fromType<QString>()), QVariant(QStringLiteral("")), QVariant(QStringLiteral("  "))})
         db.exec(QStringLiteral("insert into 客户档案 (客户编号, 姓名) values (?, 'x')"), {none});
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from 客户档案 where 客户编号 is null")).toLongLong(), 1LL);
-    QCOMPARE(bast.nextnumber(QStringLiteral("客户档案"), QStringLiteral("客户编号"), 5), QStringLiteral("100001"));
+    QCOMPARE(bast.nextnumber(db.db(), QStringLiteral("客户档案"), QStringLiteral("客户编号"), 5).value(), QStringLiteral("100001"));
 
-    try {
-        bast.nextnumber(QStringLiteral("没有的表"), QStringLiteral("编号"), 5);
-        QFAIL("a refused statement must fail");
-    } catch (const FoundationError &e) {
-        QCOMPARE(e.message(), QStringLiteral("SQL内容:select 编号 from 没有的表 order by 编号参数有误！"));
-    }
+    const Result<QString> refused = bast.nextnumber(db.db(), QStringLiteral("没有的表"), QStringLiteral("编号"), 5);
+    QVERIFY2(!refused.ok(), "a refused statement must fail");
+    QCOMPARE(refused.message(), QStringLiteral("SQL内容:select 编号 from 没有的表 order by 编号参数有误！"));
     db.exec(QStringLiteral("insert into 会员档案 (会员编号, 姓名) values ('A12', 'x')"));
-    QVERIFY_THROWS_EXCEPTION(FoundationError, bast.nextnumber(QStringLiteral("会员档案"), QStringLiteral("会员编号"), 5));
+    QVERIFY(!bast.nextnumber(db.db(), QStringLiteral("会员档案"), QStringLiteral("会员编号"), 5).ok());
 }
 
 void TestFoundation::numberDrawFromIndex()
@@ -279,24 +267,24 @@ void TestFoundation::numberDrawFromIndex()
         db.exec(QStringLiteral("drop index ix_%1_length").arg(table));
     Schema::addLaterAdditions(db.db());
     Schema::addLaterAdditions(db.db()); // a second opening finds them made
-    if (db.kind() == pMSSQL)
+    if (db.kind() == Engine::Server)
         db.exec(QStringLiteral("set enable_sort = off"));
     for (const auto &[table, column] : {std::pair{QStringLiteral("客户档案"), QStringLiteral("客户编号")},
                                         std::pair{QStringLiteral("会员档案"), QStringLiteral("会员编号")}}) {
         QSqlQuery plan(db.db());
         QVERIFY(plan.exec(QStringLiteral("explain %1 select %3 from %2 where %3 is not null and trim(%3) <> '' "
                                          "order by length(%3) desc, %3 desc limit 1")
-                              .arg(db.kind() == pAccess ? QStringLiteral("query plan") : QString(), table, column)));
+                              .arg(db.kind() == Engine::Embedded ? QStringLiteral("query plan") : QString(), table, column)));
         QString text;
         while (plan.next())
             text += plan.value(plan.record().count() - 1).toString() + QLatin1Char('\n');
         QVERIFY2(text.contains(QStringLiteral("ix_%1_length").arg(table)), qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("TEMP B-TREE")) && !text.contains(QStringLiteral("Sort")), qPrintable(text));
     }
-    if (db.kind() == pMSSQL)
+    if (db.kind() == Engine::Server)
         db.exec(QStringLiteral("reset enable_sort"));
     db.exec(QStringLiteral("insert into 会员档案 (会员编号, 姓名) values ('99999', 'x'), ('100000', 'y')"));
-    QCOMPARE(Session::bast().nextnumber(QStringLiteral("会员档案"), QStringLiteral("会员编号"), 5), QStringLiteral("100001"));
+    QCOMPARE(Session::bast().nextnumber(db.db(), QStringLiteral("会员档案"), QStringLiteral("会员编号"), 5).value(), QStringLiteral("100001"));
 }
 
 void TestFoundation::rankingRowsFromIndex()
@@ -304,7 +292,7 @@ void TestFoundation::rankingRowsFromIndex()
     ENGINE_DB(db);
     db.exec(QStringLiteral("drop index ix_租赁排名_plate_day"));
     Schema::addLaterAdditions(db.db());
-    if (db.kind() == pMSSQL)
+    if (db.kind() == Engine::Server)
         db.exec(QStringLiteral("set enable_seqscan = off"));
     // The row settlement adds to, and the vehicle ranking's sums, without reading the table.
     const QStringList statements{
@@ -312,43 +300,43 @@ void TestFoundation::rankingRowsFromIndex()
         QStringLiteral("select 车牌号, sum(出租次数), sum(时长), sum(租金) from 租赁排名 where 出租次数 > 0 group by 车牌号")};
     for (const QString &statement : statements) {
         QSqlQuery plan(db.db());
-        QVERIFY(plan.exec(QStringLiteral("explain %1 %2").arg(db.kind() == pAccess ? QStringLiteral("query plan") : QString(), statement)));
+        QVERIFY(plan.exec(QStringLiteral("explain %1 %2").arg(db.kind() == Engine::Embedded ? QStringLiteral("query plan") : QString(), statement)));
         QString text;
         while (plan.next())
             text += plan.value(plan.record().count() - 1).toString() + QLatin1Char('\n');
         QVERIFY2(text.contains(QStringLiteral("ix_租赁排名_plate_day")), qPrintable(text));
-        if (db.kind() == pAccess && statement.startsWith(QLatin1String("select")))
+        if (db.kind() == Engine::Embedded && statement.startsWith(QLatin1String("select")))
             QVERIFY2(text.contains(QStringLiteral("COVERING INDEX")), qPrintable(text));
     }
-    if (db.kind() == pMSSQL)
+    if (db.kind() == Engine::Server)
         db.exec(QStringLiteral("reset enable_seqscan"));
 }
 
 void TestFoundation::nextdaynumber()
 {
     ENGINE_DB(db);
-    TBast &bast = Session::bast();
+    const TBast &bast = Session::bast();
     const QDate day(2026, 3, 9);
     db.exec(QStringLiteral("insert into 车辆出租 (合同号) values ('2026030800007')"));
-    QCOMPARE(bast.nextdaynumber(QStringLiteral("车辆出租"), QStringLiteral("合同号"), 5, day), QStringLiteral("2026030900001"));
+    QCOMPARE(bast.nextdaynumber(db.db(), QStringLiteral("车辆出租"), QStringLiteral("合同号"), 5, day).value(), QStringLiteral("2026030900001"));
     db.exec(QStringLiteral("insert into 车辆出租 (合同号) values ('2026030900001')"));
     db.exec(QStringLiteral("insert into 车辆出租 (合同号) values ('2026030900002')"));
-    QCOMPARE(bast.nextdaynumber(QStringLiteral("车辆出租"), QStringLiteral("合同号"), 5, day), QStringLiteral("2026030900003"));
+    QCOMPARE(bast.nextdaynumber(db.db(), QStringLiteral("车辆出租"), QStringLiteral("合同号"), 5, day).value(), QStringLiteral("2026030900003"));
     // Bookings count apart from rentals.
-    QCOMPARE(bast.nextdaynumber(QStringLiteral("车辆预租"), QStringLiteral("合同号"), 5, day), QStringLiteral("2026030900001"));
+    QCOMPARE(bast.nextdaynumber(db.db(), QStringLiteral("车辆预租"), QStringLiteral("合同号"), 5, day).value(), QStringLiteral("2026030900001"));
     db.exec(QStringLiteral("insert into 车辆出租 (合同号) values ('2026030999999')"));
-    QCOMPARE(bast.nextdaynumber(QStringLiteral("车辆出租"), QStringLiteral("合同号"), 5, day), QStringLiteral("20260309100000"));
+    QCOMPARE(bast.nextdaynumber(db.db(), QStringLiteral("车辆出租"), QStringLiteral("合同号"), 5, day).value(), QStringLiteral("20260309100000"));
     db.exec(QStringLiteral("insert into 车辆出租 (合同号) values ('20260309100000')"));
-    QCOMPARE(bast.nextdaynumber(QStringLiteral("车辆出租"), QStringLiteral("合同号"), 5, day), QStringLiteral("20260309100001"));
+    QCOMPARE(bast.nextdaynumber(db.db(), QStringLiteral("车辆出租"), QStringLiteral("合同号"), 5, day).value(), QStringLiteral("20260309100001"));
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
-    QCOMPARE(bast.nextdaynumber(QStringLiteral("车辆出租"), QStringLiteral("合同号"), 5), today + QStringLiteral("00001"));
+    QCOMPARE(bast.nextdaynumber(db.db(), QStringLiteral("车辆出租"), QStringLiteral("合同号"), 5).value(), today + QStringLiteral("00001"));
 }
 
 void TestFoundation::builders()
 {
     ENGINE_DB(db);
-    TBast &bast = Session::bast();
-    const bool file = db.kind() == pAccess;
+    const TBast &bast = Session::bast();
+    const bool file = db.kind() == Engine::Embedded;
     QCOMPARE(bast.nullsum(QStringLiteral(" 租金 ")), QStringLiteral("coalesce(sum(租金),0)"));
     QCOMPARE(bast.nullcount(QStringLiteral("ID")), QStringLiteral("coalesce(count(ID),0)"));
     QCOMPARE(bast.nullzero(QStringLiteral("x")), QStringLiteral("coalesce(x,0)"));
@@ -357,7 +345,7 @@ void TestFoundation::builders()
     QCOMPARE(bast.nullsafe(QStringLiteral("x"), QStringLiteral("str")), QStringLiteral("coalesce(x,'')"));
     QCOMPARE(bast.nullsafe(QStringLiteral("x"), QStringLiteral("sum")), bast.nullsum(QStringLiteral("x")));
     QCOMPARE(bast.nullsafe(QStringLiteral("x"), QStringLiteral("other")), QString());
-    QCOMPARE(bast.SqlTrue(), file ? QStringLiteral("1") : QStringLiteral("TRUE"));
+    QCOMPARE(bast.trueLiteral(), file ? QStringLiteral("1") : QStringLiteral("TRUE"));
 
     // The rendered expressions run on the engine and give what they promise.
     db.exec(QStringLiteral("insert into 租赁排名 (车牌号, 记录日期, 出租次数, 时长, 租金) values ('A', '2026-01-01', 1, 2.5, 100)"));
@@ -486,7 +474,7 @@ void TestFoundation::uniqueContractNumber()
 void TestFoundation::datesRoundTrip()
 {
     ENGINE_DB(db);
-    TBast &bast = Session::bast();
+    const TBast &bast = Session::bast();
     const QDateTime start(QDate(2026, 5, 1), QTime(9, 30));
     db.exec(QStringLiteral("insert into 车辆出租 (合同号, 租车时间, 登记日期) values ('1', ?, ?)"),
             {bast.dateTimeValue(start), bast.dateValue(QDate(2026, 5, 1))});
@@ -517,7 +505,7 @@ void TestFoundation::embeddedFilesOwnerOnly()
                                             | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     QTemporaryDir dir;
     ConnectionSettings settings;
-    settings.kind = pAccess;
+    settings.kind = Engine::Embedded;
     settings.databaseFile = dir.filePath(QStringLiteral("dovuvezi.mdb"));
     Provision::createEmbeddedDatabase(settings.databaseFile, QStringLiteral("pw"));
     QCOMPARE(QFile::permissions(settings.databaseFile) & others, QFileDevice::Permissions());
@@ -529,14 +517,14 @@ void TestFoundation::embeddedFilesOwnerOnly()
     const QString name = QStringLiteral("owner-only");
     {
         QCOMPARE(Connection::open(name, settings), QString());
-        QSqlQuery query(QSqlDatabase::database(name, false));
+        QSqlQuery query(Connection::named(name));
         QVERIFY(query.exec(QStringLiteral("insert into 客户档案 (客户编号, 证件号码) values ('00001', '110101199001011234')")));
         for (const char *suffix : {"", "-wal", "-shm"}) {
             const QString path = settings.databaseFile + QLatin1String(suffix);
             QVERIFY2(QFile::exists(path), qPrintable(path));
             QVERIFY2((QFile::permissions(path) & others) == QFileDevice::Permissions(), qPrintable(path));
         }
-        QSqlDatabase::database(name, false).close();
+        Connection::named(name).close();
     }
     QSqlDatabase::removeDatabase(name);
 }

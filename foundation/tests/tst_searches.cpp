@@ -374,7 +374,7 @@ void TestSearches::emptyResults()
 void TestSearches::yesNoAndDays()
 {
     ENGINE_DB(db);
-    TBast &bast = Session::bast();
+    const TBast &bast = Session::bast();
     db.exec(QStringLiteral("insert into 车辆出租 (合同号, 租车时间, 分期结算) values ('2024050100001', ?, ?)"),
             {bast.dateTimeValue(QDateTime(QDate(2024, 5, 1), QTime(10, 30))), true});
     db.exec(QStringLiteral("insert into 车辆出租 (合同号, 租车时间, 分期结算) values ('2024050200001', ?, ?)"),

@@ -359,7 +359,7 @@ void TestContract::depositSetting()
         child<QPushButton>(&form, "cancelButton")->click();
         QCOMPARE(form.result(), int(QDialog::Rejected));
     }
-    QVERIFY(!ini.readBool(QStringLiteral("SYS"), QStringLiteral("PFLAG")));
+    QVERIFY(!ini.readBool(QStringLiteral("SYS"), QStringLiteral("PFLAG")).value());
     {
         TfrmSet_PF form;
         child<QCheckBox>(&form, "pflag")->setChecked(true);
@@ -368,8 +368,8 @@ void TestContract::depositSetting()
         QCOMPARE(messages.lastText(), QStringLiteral("设置成功!"));
         QCOMPARE(form.result(), int(QDialog::Accepted));
     }
-    QVERIFY(ini.readBool(QStringLiteral("SYS"), QStringLiteral("PFLAG")));
-    QCOMPARE(ini.readFloat(QStringLiteral("SYS"), QStringLiteral("PFM")), 300.0);
+    QVERIFY(ini.readBool(QStringLiteral("SYS"), QStringLiteral("PFLAG")).value());
+    QCOMPARE(ini.readFloat(QStringLiteral("SYS"), QStringLiteral("PFM")).value(), 300.0);
     {
         // Switched off, the amount is still written.
         TfrmSet_PF form;
@@ -379,8 +379,8 @@ void TestContract::depositSetting()
         QVERIFY(!child<QLineEdit>(&form, "pfm")->isEnabled());
         form.savesetting();
     }
-    QVERIFY(!ini.readBool(QStringLiteral("SYS"), QStringLiteral("PFLAG")));
-    QCOMPARE(ini.readFloat(QStringLiteral("SYS"), QStringLiteral("PFM")), 150.0);
+    QVERIFY(!ini.readBool(QStringLiteral("SYS"), QStringLiteral("PFLAG")).value());
+    QCOMPARE(ini.readFloat(QStringLiteral("SYS"), QStringLiteral("PFM")).value(), 150.0);
 
     // A configuration that cannot be reached is said, and the form stays open with its input.
     QVERIFY(QFile::remove(ini.IniFilePath()));

@@ -251,7 +251,7 @@ void TestRentals::renterGoneSinceFound()
     QCOMPARE(rowCount(db, QStringLiteral("车辆预租")), 0);
     QCOMPARE(vehicleStatus(db, QStringLiteral("京K1")), QStringLiteral("待租"));
     // The next new person of the kind gets a number of his own.
-    QCOMPARE(nextpersonnumber(kind), QStringLiteral("00006"));
+    QCOMPARE(nextpersonnumber(Session::db(), kind).value(), QStringLiteral("00006"));
 }
 
 void TestRentals::renterChangesWaitForAStore_data()

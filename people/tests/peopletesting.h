@@ -39,7 +39,7 @@ inline bool focusIn(QWidget *window, QWidget *field)
 // Makes the database refuse every insert and update of a table, as a failing server would.
 inline void refuseWrites(const EngineDb &db, const QString &table)
 {
-    if (db.kind() == pAccess) {
+    if (db.kind() == Engine::Embedded) {
         db.exec(QStringLiteral("create trigger refuse_insert before insert on ") + table
                 + QStringLiteral(" begin select raise(abort, 'refused'); end"));
         db.exec(QStringLiteral("create trigger refuse_update before update on ") + table

@@ -18,14 +18,14 @@
 #include <QTest>
 
 Q_DECLARE_METATYPE(Connection::Verdict)
-Q_DECLARE_METATYPE(TDBObject)
+Q_DECLARE_METATYPE(Engine)
 
 namespace {
 
 void closeShared()
 {
     {
-        QSqlDatabase db = QSqlDatabase::database(Session::connectionName(), false);
+        QSqlDatabase db = Connection::named(Session::connectionName());
         if (db.isValid())
             db.close();
     }
@@ -59,7 +59,7 @@ void TestConnect::startUp_data()
     QTest::addColumn<QStringList>("ini"); // empty: no configuration file
     QTest::addColumn<bool>("databaseFile");
     QTest::addColumn<Connection::Verdict>("outcome");
-    QTest::addColumn<TDBObject>("kind");
+    QTest::addColumn<Engine>("kind");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("kindOfMessage");
     QTest::addColumn<bool>("configured"); // the configuration dialog was shown
@@ -67,32 +67,32 @@ void TestConnect::startUp_data()
     const QString failed = QStringLiteral("您的数据库设置有误，或者服务器没有打开，请您重新配制一下软件运行环境！");
     const QString noServer = QStringLiteral("SERVER=127.0.0.1:1");
     QTest::newRow("configuration file missing")
-        << QStringList() << true << Connection::Verdict::IniMissing << pAccess
+        << QStringList() << true << Connection::Verdict::IniMissing << Engine::Embedded
         << QStringLiteral("INI文件不存在,请先指定要访问的INI文件") << int(Messages::Error) << false;
     QTest::newRow("first run")
         << QStringList{QStringLiteral("[LT]"), QStringLiteral("DATAOBJECT=ACCESS"), QStringLiteral("ISFIRSTRUN=1")} << true
-        << Connection::Verdict::Configured << pAccess
+        << Connection::Verdict::Configured << Engine::Embedded
         << QStringLiteral("您是第一次运行本系统，或者以前的配制信息丢失，或者要重新配制系统！") << int(Messages::Information) << true;
     QTest::newRow("server unreachable")
         << QStringList{QStringLiteral("[LT]"), QStringLiteral("DATAOBJECT=MSSQL"), noServer, QStringLiteral("UID=postgres")} << false
-        << Connection::Verdict::Failed << pMSSQL << failed << int(Messages::Error) << true;
+        << Connection::Verdict::Failed << Engine::Server << failed << int(Messages::Error) << true;
     QTest::newRow("ACCESS with spaces")
         << QStringList{QStringLiteral("[LT]"), QStringLiteral("DATAOBJECT=  ACCESS "), noServer} << true
-        << Connection::Verdict::Connected << pAccess << QString() << 0 << false;
+        << Connection::Verdict::Connected << Engine::Embedded << QString() << 0 << false;
     QTest::newRow("access in lower case is the server")
         << QStringList{QStringLiteral("[LT]"), QStringLiteral("DATAOBJECT=access"), noServer} << true
-        << Connection::Verdict::Failed << pMSSQL << failed << int(Messages::Error) << true;
+        << Connection::Verdict::Failed << Engine::Server << failed << int(Messages::Error) << true;
     QTest::newRow("kind missing is the server")
-        << QStringList{QStringLiteral("[LT]"), noServer} << true << Connection::Verdict::Failed << pMSSQL << failed
+        << QStringList{QStringLiteral("[LT]"), noServer} << true << Connection::Verdict::Failed << Engine::Server << failed
         << int(Messages::Error) << true;
     // Whatever the file holds, the start ends in the configuration dialog with a clear message.
     QTest::newRow("garbage configuration")
         << QStringList{QStringLiteral("\u0001\u00ff[[LT"), QStringLiteral("=DATAOBJECT"), QStringLiteral("]]]=ACCESS=1"),
                        QString(4000, QChar(u'垃'))}
-        << true << Connection::Verdict::Failed << pMSSQL << failed << int(Messages::Error) << true;
+        << true << Connection::Verdict::Failed << Engine::Server << failed << int(Messages::Error) << true;
     QTest::newRow("embedded file missing")
         << QStringList{QStringLiteral("[LT]"), QStringLiteral("DATAOBJECT=ACCESS")} << false << Connection::Verdict::Failed
-        << pAccess << failed << int(Messages::Error) << true;
+        << Engine::Embedded << failed << int(Messages::Error) << true;
 }
 
 void TestConnect::startUp()
@@ -100,7 +100,7 @@ void TestConnect::startUp()
     QFETCH(QStringList, ini);
     QFETCH(bool, databaseFile);
     QFETCH(Connection::Verdict, outcome);
-    QFETCH(TDBObject, kind);
+    QFETCH(Engine, kind);
     QFETCH(QString, message);
     QFETCH(int, kindOfMessage);
     QFETCH(bool, configured);
@@ -130,11 +130,11 @@ void TestConnect::startUp()
     QCOMPARE(dialogs, configured ? QStringList{QStringLiteral("Tnetsetdlg")} : QStringList());
     QCOMPARE(Session::db().isOpen(), outcome == Connection::Verdict::Connected);
     if (outcome == Connection::Verdict::Connected || outcome == Connection::Verdict::Failed)
-        QCOMPARE(Session::bast().DBObject(), kind);
+        QCOMPARE(Session::bast().engine(), kind);
     // A failed connection hides the login window behind the configuration dialog.
     QCOMPARE(login.isVisible(), outcome != Connection::Verdict::Failed);
     if (outcome == Connection::Verdict::Configured)
-        QCOMPARE(Session::ini().readBool(QStringLiteral("LT"), QStringLiteral("ISFIRSTRUN")), false);
+        QCOMPARE(Session::ini().readBool(QStringLiteral("LT"), QStringLiteral("ISFIRSTRUN")).value(), false);
     QVERIFY(!QFile::exists(Connection::iniPath()) || !ini.isEmpty());
     // It holds password hashes: the start leaves it readable by its owner only.
     if (!ini.isEmpty())
@@ -182,7 +182,7 @@ void TestConnect::configurationSavedAsUnicode()
                                                  "请您把它另存为ANSI（GBK）编码后再启动程序！")
                                       .arg(encoding, Connection::iniPath()));
     QCOMPARE(dialogs, QStringList());
-    QVERIFY_THROWS_EXCEPTION(FoundationError, Session::ini().writeBool(QStringLiteral("LT"), QStringLiteral("ISFIRSTRUN"), true));
+    QVERIFY(!Session::ini().writeBool(QStringLiteral("LT"), QStringLiteral("ISFIRSTRUN"), true).ok());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), content);
 }

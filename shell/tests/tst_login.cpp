@@ -303,7 +303,7 @@ void TestLogin::cardReader()
 
     // The check box writes its state at once; the card file is chosen even when not opened.
     check->click();
-    QCOMPARE(Session::ini().readBool(QStringLiteral("PORT"), QStringLiteral("OPENCARD")), false);
+    QCOMPARE(Session::ini().readBool(QStringLiteral("PORT"), QStringLiteral("OPENCARD")).value(), false);
     CardReader::setCardFile(QString());
     messages.clear();
     login.press();
@@ -313,7 +313,7 @@ void TestLogin::cardReader()
     QCOMPARE(CardReader::cardFile(), QString());
     QCOMPARE(messages.texts(), QStringList(2, QStringLiteral("请您输入管理员名称！")));
     check->click();
-    QCOMPARE(Session::ini().readBool(QStringLiteral("PORT"), QStringLiteral("OPENCARD")), true);
+    QCOMPARE(Session::ini().readBool(QStringLiteral("PORT"), QStringLiteral("OPENCARD")).value(), true);
     CardReader::setCardFile(QString());
 }
 

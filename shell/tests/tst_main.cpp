@@ -314,19 +314,19 @@ void TestMain::chosenAndDefaultBackground()
 
     main.commandAction(CommandPlace::Menu, QStringLiteral("自选背景"))->trigger();
     QCOMPARE(main.backdrop()->picture().size(), QSize(40, 30));
-    QCOMPARE(Session::ini().readString(QStringLiteral("PICPATH"), QStringLiteral("PATH")), file);
+    QCOMPARE(Session::ini().readString(QStringLiteral("PICPATH"), QStringLiteral("PATH")).value(), file);
 
     // A file that is no picture changes nothing and says so.
     offered = Connection::iniPath();
     main.commandAction(CommandPlace::Menu, QStringLiteral("自选背景"))->trigger();
     QCOMPARE(messages.lastKind(), Messages::Warning);
-    QCOMPARE(Session::ini().readString(QStringLiteral("PICPATH"), QStringLiteral("PATH")), file);
+    QCOMPARE(Session::ini().readString(QStringLiteral("PICPATH"), QStringLiteral("PATH")).value(), file);
     QCOMPARE(main.backdrop()->picture().size(), QSize(40, 30));
     messages.clear();
 
     // 默认背景 without photo/main.jpg: the setting is cleared and takes effect at the next start.
     main.commandAction(CommandPlace::Menu, QStringLiteral("默认背景"))->trigger();
-    QCOMPARE(Session::ini().readString(QStringLiteral("PICPATH"), QStringLiteral("PATH")), QString());
+    QCOMPARE(Session::ini().readString(QStringLiteral("PICPATH"), QStringLiteral("PATH")).value(), QString());
     QCOMPARE(messages.texts(), QStringList{QStringLiteral("您的设置将在软件重新启动后生效！")});
     QCOMPARE(main.backdrop()->picture().size(), QSize(40, 30));
 
@@ -360,7 +360,7 @@ void TestMain::reconfigureDatabase()
     entry->trigger();
     QCOMPARE(messages.texts(), QStringList{QStringLiteral("    您确定要重新配制数据库么？这样软件将启动数据库\n配置界面！确定请按【Yes】,退出请按【No】！")});
     QCOMPARE(messages.lastKind(), Messages::Confirmation);
-    QCOMPARE(Session::ini().readBool(QStringLiteral("LT"), QStringLiteral("ISFIRSTRUN")), yes);
+    QCOMPARE(Session::ini().readBool(QStringLiteral("LT"), QStringLiteral("ISFIRSTRUN")).value(), yes);
     QCOMPARE(program.ends, yes ? 1 : 0);
     QCOMPARE(program.starts.size(), yes ? 1 : 0);
     if (yes) {

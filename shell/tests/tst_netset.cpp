@@ -29,13 +29,13 @@ QString testServer() { return qEnvironmentVariable("DOVUVEZI_TEST_PG"); }
 ConnectionSettings serverSettings()
 {
     ConnectionSettings s;
-    s.kind = pMSSQL;
+    s.kind = Engine::Server;
     s.server = testServer();
     s.user = QStringLiteral("postgres");
     return s;
 }
 
-QString lt(const QString &key) { return Session::ini().readString(QStringLiteral("LT"), key); }
+QString lt(const QString &key) { return Session::ini().readString(QStringLiteral("LT"), key).value(); }
 
 // Runs a statement in a catalog of the test server through a connection of its own.
 QVariant inCatalog(const QString &catalog, const QString &sql)
@@ -43,12 +43,12 @@ QVariant inCatalog(const QString &catalog, const QString &sql)
     QVariant result;
     {
         Connection::open(QStringLiteral("probe"), serverSettings(), catalog);
-        QSqlQuery query(QSqlDatabase::database(QStringLiteral("probe"), false));
+        QSqlQuery query(Connection::named(QStringLiteral("probe")));
         if (query.exec(sql) && query.next())
             result = query.value(0);
         else if (query.lastError().isValid())
             result = QStringLiteral("error: ") + query.lastError().text();
-        QSqlDatabase::database(QStringLiteral("probe"), false).close();
+        Connection::named(QStringLiteral("probe")).close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("probe"));
     return result;
@@ -284,7 +284,7 @@ void TestNetset::cancelOnEveryPage()
         d.click(button);
     QCOMPARE(messages.texts(), QStringList{QStringLiteral("即将退出系统，请您重新登陆软件！")});
     QCOMPARE(messages.lastKind(), Messages::Information);
-    QCOMPARE(Session::ini().readBool(QStringLiteral("LT"), QStringLiteral("ISFIRSTRUN")), true);
+    QCOMPARE(Session::ini().readBool(QStringLiteral("LT"), QStringLiteral("ISFIRSTRUN")).value(), true);
     QCOMPARE(program.ends, 1);
     QVERIFY(!d.dialog.isVisible());
     // What was entered before cancelling stays written.
@@ -334,7 +334,7 @@ void TestNetset::wrongServer()
     const QString pwd = lt(QStringLiteral("PWD"));
     QVERIFY(pwd != QStringLiteral("s3cret"));
     QCOMPARE(Secrets::unprotect(pwd, Connection::keyPath()), QStringLiteral("s3cret"));
-    QCOMPARE(Session::ini().readBool(QStringLiteral("LT"), QStringLiteral("ISNT")), false);
+    QCOMPARE(Session::ini().readBool(QStringLiteral("LT"), QStringLiteral("ISNT")).value(), false);
     QCOMPARE(program.ends, 0);
     QVERIFY(d.dialog.isVisible());
 }
@@ -358,7 +358,7 @@ void TestNetset::backAndForth()
     QCOMPARE(d.dialog.currentPage(), 1);
     QCOMPARE(program.ends, 0);
     // The test connection is not left open.
-    QVERIFY(!QSqlDatabase::database(Tnetsetdlg::testConnectionName(), false).isOpen());
+    QVERIFY(!Connection::named(Tnetsetdlg::testConnectionName()).isOpen());
 }
 
 void TestNetset::clientKindLeavesServerAlone()
@@ -474,7 +474,7 @@ void TestNetset::failedReplacementKeepsCatalog()
 {
     const QString catalog = QStringLiteral("netset_busy_%1").arg(QCoreApplication::applicationPid());
     auto cleanup = qScopeGuard([&] {
-        QSqlDatabase::database(QStringLiteral("busy"), false).close();
+        Connection::named(QStringLiteral("busy")).close();
         QSqlDatabase::removeDatabase(QStringLiteral("busy"));
         dropCatalogs(catalog);
     });
@@ -500,7 +500,7 @@ void TestNetset::failedReplacementKeepsCatalog()
     QVERIFY(d.dialog.isVisible());
     QCOMPARE(program.ends, 0);
 
-    QSqlDatabase::database(QStringLiteral("busy"), false).close();
+    Connection::named(QStringLiteral("busy")).close();
     QCOMPARE(inCatalog(catalog, QStringLiteral("select count(*) from marker")).toLongLong(), 0LL);
     QVERIFY(Secrets::verifyPassword(QStringLiteral("old-password"),
                                     inCatalog(catalog, QStringLiteral("select 密码 from 管理员")).toString()));

@@ -55,11 +55,11 @@ void becomeCurrent(const QString &name, const QString &password)
 Maintenance::Location testLocation(const EngineDb &db)
 {
     Maintenance::Location where;
-    if (db.kind() == pAccess) {
-        where.settings.kind = pAccess;
+    if (db.kind() == Engine::Embedded) {
+        where.settings.kind = Engine::Embedded;
         where.settings.databaseFile = Connection::databasePath();
     } else {
-        where.settings.kind = pMSSQL;
+        where.settings.kind = Engine::Server;
         where.settings.server = qEnvironmentVariable("DOVUVEZI_TEST_PG");
         where.settings.user = QStringLiteral("postgres");
         where.catalog = Session::db().databaseName();
@@ -484,7 +484,7 @@ void TestOperators::backupRestoreRoundTrip()
     QVERIFY(db.scalar(QStringLiteral("select 车辆编号 from 车辆档案 where 车牌号 = ?"), {QStringLiteral("辽A00003")}).toInt() > vehicleId.toInt());
     // The configuration of the backup's day came back with it.
     QCOMPARE(restore->configurationRestored, copy);
-    QCOMPARE(Session::ini().readInteger(QStringLiteral("WARN"), QStringLiteral("STD")), -1);
+    QCOMPARE(Session::ini().readInteger(QStringLiteral("WARN"), QStringLiteral("STD")).value(), -1);
     QVERIFY(restore->text().startsWith(QStringLiteral("数据还原成功，软件将自行关闭，请您重新启动软件！")));
 
     // The replaced data is kept until the next backup, and readable by its owner only.
@@ -500,7 +500,7 @@ void TestOperators::backupRestoreRoundTrip()
         return count.exec(QStringLiteral("select count(*) from 车辆档案 where 车牌号 = '辽A00002'")) && count.next() ? count.value(0).toInt() : -1;
     };
     QCOMPARE(keptVehicles(), 1);
-    if (db.kind() == pAccess)
+    if (db.kind() == Engine::Embedded)
         QCOMPARE(QFile::permissions(restore->keptCopy) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
 
     // A second backup the same day replaces the first, and ends the kept copy.
@@ -543,7 +543,7 @@ void TestOperators::restoreRefusesFileThatIsNotOurs()
         QFile out(file);
         QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write(contents.value(kind));
-    } else if (kind == QLatin1String("our tables, other columns") && db.kind() == pMSSQL) {
+    } else if (kind == QLatin1String("our tables, other columns") && db.kind() == Engine::Server) {
         // The server's own dump of a catalog whose tables have the program's names.
         Maintenance::Location other = where;
         other.catalog = where.catalog + QStringLiteral("_other");

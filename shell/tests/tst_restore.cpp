@@ -24,11 +24,11 @@ const QString kInUse = QStringLiteral("数据正在使用，请先把各个客�
 Maintenance::Location testLocation(const EngineDb &db)
 {
     Maintenance::Location where;
-    if (db.kind() == pAccess) {
-        where.settings.kind = pAccess;
+    if (db.kind() == Engine::Embedded) {
+        where.settings.kind = Engine::Embedded;
         where.settings.databaseFile = Connection::databasePath();
     } else {
-        where.settings.kind = pMSSQL;
+        where.settings.kind = Engine::Server;
         where.settings.server = qEnvironmentVariable("DOVUVEZI_TEST_PG");
         where.settings.user = QStringLiteral("postgres");
         where.catalog = Session::db().databaseName();
@@ -116,7 +116,7 @@ void TestRestore::restoreTakesDataNotCode()
     // What an attacker adds to a backup: a trigger that takes over the administrator and wipes
     // the installments at the next settlement, a view, and on the server a constraint whose
     // function writes a back door while the rows are loaded anywhere but here.
-    if (db.kind() == pAccess) {
+    if (db.kind() == Engine::Embedded) {
         db.exec(QStringLiteral("create trigger hostile after update on 车辆出租 begin "
                                "update 管理员 set 密码 = 'attacker'; delete from 分期结算; end"));
     } else {
@@ -139,7 +139,7 @@ void TestRestore::restoreTakesDataNotCode()
     // The data came back, and nothing else.
     QCOMPARE(vehicles(db), 1);
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from 管理员")).toInt(), 1);
-    if (db.kind() == pAccess) {
+    if (db.kind() == Engine::Embedded) {
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from sqlite_master where type in ('trigger', 'view')")).toInt(), 0);
     } else {
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from pg_trigger where not tgisinternal")).toInt(), 0);
@@ -203,7 +203,7 @@ void TestRestore::restoreRefusesLiveOrBusyDatabase()
     QCOMPARE(refused.message(), message);
     QVERIFY(Session::db().isOpen());
     QCOMPARE(vehicles(db), 2);
-    if (db.kind() == pAccess)
+    if (db.kind() == Engine::Embedded)
         QVERIFY(!QFile::exists(Connection::databasePath() + QStringLiteral(".restoring")));
     else
         QCOMPARE(catalogs(where, where.catalog + QLatin1Char('_')), QStringList());
@@ -223,7 +223,7 @@ void TestRestore::restoreRemovesLeftovers()
     ENGINE_DB(db);
     const Maintenance::Location where = testLocation(db);
     auto dropAll = qScopeGuard([&] {
-        if (db.kind() == pMSSQL)
+        if (db.kind() == Engine::Server)
             for (const QString &catalog : catalogs(where, where.catalog + QLatin1Char('_')))
                 Provision::dropServerDatabase(where.settings, catalog);
     });
@@ -232,7 +232,7 @@ void TestRestore::restoreRemovesLeftovers()
     // What a restore ended halfway left: the new file or catalog it was building, and on the
     // server the full copy of a customer's data that the old catalog was renamed to.
     QStringList leftovers;
-    if (db.kind() == pAccess) {
+    if (db.kind() == Engine::Embedded) {
         leftovers << Connection::databasePath() + QStringLiteral(".restoring");
         QFile half(leftovers.first());
         QVERIFY(half.open(QIODevice::WriteOnly));
@@ -258,14 +258,14 @@ void TestRestore::restoreRemovesLeftovers()
     for (const QString &leftover : leftovers)
         QVERIFY2(restore->text().contains(leftover), qPrintable(restore->text()));
     // Only the copy of the data this restore replaced stays, until the next backup.
-    if (db.kind() == pAccess) {
+    if (db.kind() == Engine::Embedded) {
         QVERIFY(!QFile::exists(leftovers.first()));
         QVERIFY(QFile::exists(restore->keptCopy));
     } else {
         QCOMPARE(catalogs(where, where.catalog + QLatin1Char('_')), QStringList{restore->keptCopy});
     }
     backUp(db, where);
-    if (db.kind() == pAccess)
+    if (db.kind() == Engine::Embedded)
         QVERIFY(!QFile::exists(restore->keptCopy));
     else
         QCOMPARE(catalogs(where, where.catalog + QLatin1Char('_')), QStringList());
@@ -282,8 +282,8 @@ void TestRestore::configurationOfTheOtherEngineOnlyWhenAsked()
     TIniIo other;
     other.setIniFilePath(copy);
     other.writeString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT"),
-                      db.kind() == pAccess ? QStringLiteral("MSSQL") : QStringLiteral("ACCESS"));
-    const QString live = Session::ini().readString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT"));
+                      db.kind() == Engine::Embedded ? QStringLiteral("MSSQL") : QStringLiteral("ACCESS"));
+    const QString live = Session::ini().readString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT")).value();
 
     const Maintenance::ConfigurationCopy found = Maintenance::configurationFor(where, backup, today);
     QCOMPARE(found.path, copy);
@@ -292,14 +292,14 @@ void TestRestore::configurationOfTheOtherEngineOnlyWhenAsked()
     QVERIFY2(kept.ok(), qPrintable(kept.message() + kept.cause()));
     QCOMPARE(kept->configurationKept, copy);
     QCOMPARE(kept->configurationRestored, QString());
-    QCOMPARE(Session::ini().readString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT")), live);
+    QCOMPARE(Session::ini().readString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT")).value(), live);
     QVERIFY(Session::db().open());
 
     const Result<Maintenance::RestoreReport> taken =
         Maintenance::restoredata(where, backup, today, Maintenance::ConfigurationChoice::Restore);
     QVERIFY2(taken.ok(), qPrintable(taken.message() + taken.cause()));
     QCOMPARE(taken->configurationRestored, copy);
-    QVERIFY(Session::ini().readString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT")) != live);
+    QVERIFY(Session::ini().readString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT")).value() != live);
     QVERIFY(Session::db().open());
 
     // A copy that belongs to another backup is never taken: the day's "…sysini" beside a backup
@@ -336,7 +336,7 @@ void TestRestore::restoreCommandEndsOnceDataIsReplaced()
              qPrintable(m_messages.shown.first().text));
     QCOMPARE(m_messages.lastKind(), Messages::Information);
     QVERIFY(m_messages.lastText().startsWith(QStringLiteral("数据还原成功，软件将自行关闭，请您重新启动软件！")));
-    QCOMPARE(Session::ini().readString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT")), QStringLiteral("ACCESS"));
+    QCOMPARE(Session::ini().readString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT")).value(), QStringLiteral("ACCESS"));
     QCOMPARE(watch.ends, 1);
 
     // The data is replaced but the configuration cannot follow: the program still ends, and says

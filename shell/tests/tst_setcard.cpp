@@ -65,7 +65,7 @@ void TestSetCard::showsConfiguredPort()
     QCOMPARE(shownCaption, QStringLiteral("读写开启设置"));
     QCOMPARE(shownChoice, checked);
     if (!line.isEmpty())
-        QCOMPARE(Session::ini().readString(QStringLiteral("PORT"), QStringLiteral("COMPOST")), line.mid(8));
+        QCOMPARE(Session::ini().readString(QStringLiteral("PORT"), QStringLiteral("COMPOST")).value(), line.mid(8));
 }
 
 void TestSetCard::savesCheckedPort()
@@ -77,7 +77,7 @@ void TestSetCard::savesCheckedPort()
     form.show();
     form.findChild<QRadioButton *>(QStringLiteral("com2"))->click();
     QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("saveButton")), Qt::LeftButton);
-    QCOMPARE(Session::ini().readInteger(QStringLiteral("PORT"), QStringLiteral("COMPOST")), 2);
+    QCOMPARE(Session::ini().readInteger(QStringLiteral("PORT"), QStringLiteral("COMPOST")).value(), 2);
     QCOMPARE(messages.texts(), QStringList{QStringLiteral("端口成功保存！")});
     QCOMPARE(messages.lastKind(), Messages::Information);
     QCOMPARE(form.result(), int(QDialog::Accepted));
@@ -93,7 +93,7 @@ void TestSetCard::cancelKeepsPort()
     form.show();
     form.findChild<QRadioButton *>(QStringLiteral("com4"))->click();
     QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("cancelButton")), Qt::LeftButton);
-    QCOMPARE(Session::ini().readInteger(QStringLiteral("PORT"), QStringLiteral("COMPOST")), 7);
+    QCOMPARE(Session::ini().readInteger(QStringLiteral("PORT"), QStringLiteral("COMPOST")).value(), 7);
     QVERIFY(messages.shown.isEmpty());
     QVERIFY(!form.isVisible());
 }

@@ -35,7 +35,7 @@ namespace {
 ConnectionSettings testServer()
 {
     ConnectionSettings s;
-    s.kind = pMSSQL;
+    s.kind = Engine::Server;
     s.server = qEnvironmentVariable("DOVUVEZI_TEST_PG");
     s.user = QStringLiteral("postgres");
     return s;
@@ -61,12 +61,12 @@ QSqlRecord defaultOperator(const ConnectionSettings &settings, const QString &ca
     QSqlRecord row;
     {
         Connection::open(QStringLiteral("setup-check"), settings, catalog);
-        QSqlQuery query(QSqlDatabase::database(QStringLiteral("setup-check"), false));
+        QSqlQuery query(Connection::named(QStringLiteral("setup-check")));
         if (query.exec(QStringLiteral("select * from 管理员")) && query.next())
             row = query.record();
         if (query.next())
             row = QSqlRecord(); // exactly one operator is expected
-        QSqlDatabase::database(QStringLiteral("setup-check"), false).close();
+        Connection::named(QStringLiteral("setup-check")).close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("setup-check"));
     return row;
@@ -116,16 +116,16 @@ void TestSetup::embeddedInstallation()
     QVERIFY(OwnerFile::isOwnerOnly(home.filePath(QStringLiteral("database/dovuvezi.mdb"))));
     TIniIo ini;
     ini.setIniFilePath(raw.fileName());
-    QCOMPARE(ini.readString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT")), QStringLiteral("ACCESS"));
-    QCOMPARE(ini.readBool(QStringLiteral("LT"), QStringLiteral("ISFIRSTRUN")), false);
-    QCOMPARE(ini.readString(QStringLiteral("LT"), QStringLiteral("PORT")), QStringLiteral("SINGLE"));
-    QCOMPARE(ini.readBool(QStringLiteral("PORT"), QStringLiteral("OPENCARD")), false);
-    QCOMPARE(ini.readInteger(QStringLiteral("PORT"), QStringLiteral("COMPOST")), 1);
-    QCOMPARE(ini.readBool(QStringLiteral("WARN"), QStringLiteral("SRW")), false);
-    QCOMPARE(ini.readInteger(QStringLiteral("WARN"), QStringLiteral("STD")), 7);
-    QCOMPARE(ini.readString(QStringLiteral("PICPATH"), QStringLiteral("PATH")), QString());
+    QCOMPARE(ini.readString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT")).value(), QStringLiteral("ACCESS"));
+    QCOMPARE(ini.readBool(QStringLiteral("LT"), QStringLiteral("ISFIRSTRUN")).value(), false);
+    QCOMPARE(ini.readString(QStringLiteral("LT"), QStringLiteral("PORT")).value(), QStringLiteral("SINGLE"));
+    QCOMPARE(ini.readBool(QStringLiteral("PORT"), QStringLiteral("OPENCARD")).value(), false);
+    QCOMPARE(ini.readInteger(QStringLiteral("PORT"), QStringLiteral("COMPOST")).value(), 1);
+    QCOMPARE(ini.readBool(QStringLiteral("WARN"), QStringLiteral("SRW")).value(), false);
+    QCOMPARE(ini.readInteger(QStringLiteral("WARN"), QStringLiteral("STD")).value(), 7);
+    QCOMPARE(ini.readString(QStringLiteral("PICPATH"), QStringLiteral("PATH")).value(), QString());
     // Initialisation restores the initial password from its hash, never from a clear text.
-    QVERIFY(Secrets::verifyPassword(QStringLiteral("Start-123"), ini.readExactString(QStringLiteral("SYS"), QStringLiteral("INITPW"))));
+    QVERIFY(Secrets::verifyPassword(QStringLiteral("Start-123"), ini.readExactString(QStringLiteral("SYS"), QStringLiteral("INITPW")).value()));
 
     // The database: every table, one operator holding every right, the password as a hash.
     ConnectionSettings file;
@@ -139,10 +139,10 @@ void TestSetup::embeddedInstallation()
         QVERIFY2(SqlRead::yes(op.value(right)), qPrintable(right));
     {
         Connection::open(QStringLiteral("tables"), file);
-        const QStringList present = QSqlDatabase::database(QStringLiteral("tables")).tables();
+        const QStringList present = Connection::named(QStringLiteral("tables")).tables();
         for (const Schema::Table &t : Schema::tables())
             QVERIFY2(present.contains(t.name), qPrintable(t.name));
-        QSqlDatabase::database(QStringLiteral("tables")).close();
+        Connection::named(QStringLiteral("tables")).close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("tables"));
 
@@ -253,11 +253,11 @@ void TestSetup::serverInstallation()
     QVERIFY(OwnerFile::isOwnerOnly(raw.fileName()));
     TIniIo ini;
     ini.setIniFilePath(raw.fileName());
-    QCOMPARE(ini.readString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT")), QStringLiteral("MSSQL"));
-    QCOMPARE(ini.readString(QStringLiteral("LT"), QStringLiteral("SERVER")), server.server);
-    QCOMPARE(ini.readString(QStringLiteral("LT"), QStringLiteral("UID")), QStringLiteral("postgres"));
-    QCOMPARE(ini.readBool(QStringLiteral("LT"), QStringLiteral("ISNT")), false);
-    const QString pwd = ini.readString(QStringLiteral("LT"), QStringLiteral("PWD"));
+    QCOMPARE(ini.readString(QStringLiteral("LT"), QStringLiteral("DATAOBJECT")).value(), QStringLiteral("MSSQL"));
+    QCOMPARE(ini.readString(QStringLiteral("LT"), QStringLiteral("SERVER")).value(), server.server);
+    QCOMPARE(ini.readString(QStringLiteral("LT"), QStringLiteral("UID")).value(), QStringLiteral("postgres"));
+    QCOMPARE(ini.readBool(QStringLiteral("LT"), QStringLiteral("ISNT")).value(), false);
+    const QString pwd = ini.readString(QStringLiteral("LT"), QStringLiteral("PWD")).value();
     QVERIFY(pwd != QStringLiteral("db-secret-9"));
     QCOMPARE(Secrets::unprotect(pwd, home.filePath(QStringLiteral("database/sysini.key"))), QStringLiteral("db-secret-9"));
     QVERIFY(!QFile::exists(home.filePath(QStringLiteral("database/dovuvezi.mdb"))));

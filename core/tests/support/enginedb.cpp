@@ -16,7 +16,7 @@ namespace {
 ConnectionSettings serverSettings()
 {
     ConnectionSettings s;
-    s.kind = pMSSQL;
+    s.kind = Engine::Server;
     s.server = qEnvironmentVariable("DOVUVEZI_TEST_PG");
     s.user = QStringLiteral("postgres");
     return s;
@@ -47,12 +47,12 @@ EngineDb::EngineDb(const QString &engine)
     try {
         ConnectionSettings settings;
         if (engine == sqlite()) {
-            m_kind = pAccess;
-            settings.kind = pAccess;
+            m_kind = Engine::Embedded;
+            settings.kind = Engine::Embedded;
             settings.databaseFile = Connection::databasePath();
             Provision::createEmbeddedDatabase(settings.databaseFile, testPassword());
         } else {
-            m_kind = pMSSQL;
+            m_kind = Engine::Server;
             settings = serverSettings();
             if (settings.server.isEmpty())
                 throw FoundationError(QStringLiteral("DOVUVEZI_TEST_PG is not set: the PostgreSQL test server is missing"));
@@ -67,9 +67,7 @@ EngineDb::EngineDb(const QString &engine)
         m_error = e.message();
         return;
     }
-    Session::bast().setDBObject(m_kind);
-    Session::bast().setAdoConnection(Session::db());
-    g_sqlTokens = Session::bast().tokens();
+    Session::setEngine(m_kind);
     CurrentOperator &op = Session::currentOperator();
     op.name = QStringLiteral("测试员");
     op.typedName.clear();
@@ -79,9 +77,8 @@ EngineDb::EngineDb(const QString &engine)
 
 EngineDb::~EngineDb()
 {
-    Session::bast().setAdoConnection(QSqlDatabase());
     {
-        QSqlDatabase db = QSqlDatabase::database(Session::connectionName(), false);
+        QSqlDatabase db = Connection::named(Session::connectionName());
         if (db.isValid())
             db.close();
     }

@@ -27,7 +27,7 @@ public:
 
     bool ok() const { return m_error.isEmpty(); }
     QString error() const { return m_error; }
-    TDBObject kind() const { return m_kind; }
+    Engine kind() const { return m_kind; }
     QSqlDatabase db() const;
     // The program folder used for this test (configuration file, photos, exports).
     QString home() const { return m_home.path(); }
@@ -38,7 +38,7 @@ public:
     QVariant scalar(const QString &sql, const QVariantList &values = {}) const;
 
 private:
-    TDBObject m_kind = pAccess;
+    Engine m_kind = Engine::Embedded;
     QString m_catalog;
     QString m_error;
     QTemporaryDir m_home;

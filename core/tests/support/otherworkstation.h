@@ -1,5 +1,6 @@
 #pragma once
 
+#include "connection.h"
 #include "session.h"
 
 #include <QSqlDatabase>
@@ -19,7 +20,7 @@ public:
     ~OtherWorkstation()
     {
         {
-            QSqlDatabase db = QSqlDatabase::database(name(), false);
+            QSqlDatabase db = Connection::named(name());
             db.close();
         }
         QSqlDatabase::removeDatabase(name());
@@ -28,7 +29,7 @@ public:
     // Runs a statement with positional values; false when refused.
     bool exec(const QString &sql, const QVariantList &values = {}) const
     {
-        QSqlQuery query(QSqlDatabase::database(name(), false));
+        QSqlQuery query(Connection::named(name()));
         query.prepare(sql);
         for (const QVariant &v : values)
             query.addBindValue(v);
