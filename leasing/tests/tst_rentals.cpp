@@ -68,6 +68,9 @@ void TestRentals::contractNumbersOfADay()
     const Result<QString> second = RentalStore().store(rentalOf({QStringLiteral("京A3")}));
     QVERIFY(second.ok());
     QCOMPARE(second.value(), today() + QStringLiteral("00002"));
+    // Each vehicle of the contract is recorded by plate, for finding the contract of a moment.
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from 出租车辆 where 合同号 = ?"), {first.value()}).toInt(), 2);
+    QCOMPARE(db.scalar(QStringLiteral("select 合同号 from 出租车辆 where 车牌号 = ?"), {QStringLiteral("京A2")}).toString(), first.value());
 
     // The row as stored: trimmed texts, a plate list, the open state and the database defaults.
     QSqlQuery row(db.db());
