@@ -7,8 +7,8 @@ namespace ViolationTable {
 
 QTableWidget *create(QWidget *parent, const QString &objectName, bool withContract)
 {
-    QStringList headings{QStringLiteral("违章日期"), QStringLiteral("违章时间"), QStringLiteral("车牌号"), QStringLiteral("违章地点"),
-                         QStringLiteral("原因"),     QStringLiteral("罚款金额"), QStringLiteral("处理结果")};
+    QStringList headings{QStringLiteral("违章日期"), QStringLiteral("违章时间"), QStringLiteral("车牌号"),
+        QStringLiteral("违章地点"), QStringLiteral("原因"), QStringLiteral("罚款金额"), QStringLiteral("处理结果")};
     if (withContract)
         headings << QStringLiteral("合同号");
     auto *table = new QTableWidget(0, int(headings.size()), parent);
@@ -27,8 +27,8 @@ void fill(QTableWidget *table, const QList<OwnedViolation> &violations)
     table->setRowCount(int(violations.size()));
     for (int row = 0; row < violations.size(); ++row) {
         const OwnedViolation &v = violations.at(row);
-        QStringList cells{v.day.toString(QStringLiteral("yyyy-MM-dd")), v.time, v.plate, v.place, v.offence,
-                          v.fine.toString(2), v.unprocessed() && v.outcome.isEmpty() ? QStringLiteral("未处理") : v.outcome};
+        QStringList cells{v.day.toString(QStringLiteral("yyyy-MM-dd")), v.time, v.plate, v.place, v.offence, v.fine.toString(2),
+            v.unprocessed() && v.outcome.isEmpty() ? QStringLiteral("未处理") : v.outcome};
         if (withContract)
             cells << v.contract;
         for (int column = 0; column < cells.size(); ++column) {

@@ -14,16 +14,18 @@ namespace {
 // only its one renter is looked up.
 QString periodStatement(const QString &pick)
 {
-    return QStringLiteral(
-               "select r.合同号, r.客户类型, r.客户编号, coalesce(c.姓名, m.姓名), "
-               "coalesce(nullif(coalesce(c.联系电话, m.联系电话), ''), coalesce(c.联系手机, m.联系手机)), "
-               "coalesce(c.证件号码, m.证件号码), r.租车时间, r.还车时间, r.实际还车时间, r.状态 from (")
+    return QStringLiteral("select r.合同号, r.客户类型, r.客户编号, coalesce(c.姓名, m.姓名), "
+                          "coalesce(nullif(coalesce(c.联系电话, m.联系电话), ''), coalesce(c.联系手机, m.联系手机)), "
+                          "coalesce(c.证件号码, m.证件号码), r.租车时间, r.还车时间, r.实际还车时间, r.状态 from (")
         + pick
         + QStringLiteral(") r left join 客户档案 c on r.客户类型 = :walkin and c.客户编号 = r.客户编号 "
                          "left join 会员档案 m on coalesce(r.客户类型, '') <> :walkin2 and m.会员编号 = r.客户编号");
 }
 
-QString pickColumns() { return QStringLiteral("r.合同号, r.客户类型, r.客户编号, r.租车时间, r.还车时间, r.实际还车时间, r.状态"); }
+QString pickColumns()
+{
+    return QStringLiteral("r.合同号, r.客户类型, r.客户编号, r.租车时间, r.还车时间, r.实际还车时间, r.状态");
+}
 
 void bindWalkIn(QSqlQuery &query)
 {
@@ -69,7 +71,8 @@ Result<std::optional<RentalPeriod>> neighbour(const QString &plate, const QDateT
 {
     const QString pick = QStringLiteral("select ") + pickColumns()
         + QStringLiteral(" from 出租车辆 v join 车辆出租 r on r.合同号 = v.合同号 where v.车牌号 = :plate and r.租车时间 ")
-        + (earlier ? QStringLiteral("< :bound order by r.租车时间 desc, r.ID desc") : QStringLiteral("> :bound order by r.租车时间, r.ID"))
+        + (earlier ? QStringLiteral("< :bound order by r.租车时间 desc, r.ID desc")
+                   : QStringLiteral("> :bound order by r.租车时间, r.ID"))
         + QStringLiteral(" limit 1");
     QSqlQuery query(Session::db());
     query.prepare(periodStatement(pick));
@@ -190,7 +193,8 @@ Result<QList<RentalPeriod>> candidates(const QString &plate, const QDateTime &mo
 Result<std::optional<RentalPeriod>> rental(const QString &contract)
 {
     QSqlQuery query(Session::db());
-    query.prepare(periodStatement(QStringLiteral("select ") + pickColumns() + QStringLiteral(" from 车辆出租 r where r.合同号 = :n")));
+    query.prepare(
+        periodStatement(QStringLiteral("select ") + pickColumns() + QStringLiteral(" from 车辆出租 r where r.合同号 = :n")));
     query.bindValue(QStringLiteral(":n"), contract.trimmed());
     bindWalkIn(query);
     return onePeriod(query);
@@ -213,12 +217,12 @@ Result<QString> idleNote(const QString &plate, const QDate &day)
     while (query.next())
         parts << QStringLiteral("预租%1（%2 至 %3）")
                      .arg(query.value(0).toString().trimmed(), minuteText(SqlRead::dateTime(query.value(1))),
-                          minuteText(SqlRead::dateTime(query.value(2))));
+                         minuteText(SqlRead::dateTime(query.value(2))));
     const QList<std::pair<QString, QString>> events{
         {QStringLiteral("select 保养地点, 保养项目 from 车辆保养 where 车牌号 = :plate and 保养日期 = :day order by 登记编号"),
-         QStringLiteral("当日保养")},
+            QStringLiteral("当日保养")},
         {QStringLiteral("select 维修厂, 维修内容 from 维修登记 where 车牌号 = :plate and 维修日期 = :day order by 登记编号"),
-         QStringLiteral("当日维修")}};
+            QStringLiteral("当日维修")}};
     for (const auto &[sql, caption] : events) {
         QSqlQuery event(Session::db());
         event.prepare(sql);
@@ -252,7 +256,8 @@ void keep(Transaction &t, const QVariant &key, const QString &contract)
     forget(t, key);
     QSqlQuery &insert = t.prepare(QStringLiteral("insert into 违章归属 (登记编号, 合同号) values (:k, :n)"));
     insert.bindValue(QStringLiteral(":k"), key);
-    insert.bindValue(QStringLiteral(":n"), contract.trimmed().isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(contract.trimmed()));
+    insert.bindValue(QStringLiteral(":n"),
+        contract.trimmed().isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(contract.trimmed()));
     t.exec(insert);
 }
 
@@ -267,8 +272,8 @@ Result<QList<OwnedViolation>> ofContract(const QString &contract)
 {
     QSqlQuery query(Session::db());
     query.prepare(QStringLiteral("select ") + violationColumns()
-                  + QStringLiteral(" from 违章归属 a join 违章登记 g on g.登记编号 = a.登记编号 where a.合同号 = :n "
-                                   "order by g.违章日期, g.违章时间, g.登记编号"));
+        + QStringLiteral(" from 违章归属 a join 违章登记 g on g.登记编号 = a.登记编号 where a.合同号 = :n "
+                         "order by g.违章日期, g.违章时间, g.登记编号"));
     query.bindValue(QStringLiteral(":n"), contract.trimmed());
     return violations(query);
 }
@@ -277,8 +282,8 @@ Result<QList<OwnedViolation>> ofRenter(bool member, const QString &number)
 {
     QSqlQuery query(Session::db());
     query.prepare(QStringLiteral("select ") + violationColumns()
-                  + QStringLiteral(" from 车辆出租 r join 违章归属 a on a.合同号 = r.合同号 join 违章登记 g on g.登记编号 = a.登记编号 "
-                                   "where r.客户编号 = :number and r.客户类型 = :kind order by g.违章日期, g.违章时间, g.登记编号"));
+        + QStringLiteral(" from 车辆出租 r join 违章归属 a on a.合同号 = r.合同号 join 违章登记 g on g.登记编号 = a.登记编号 "
+                         "where r.客户编号 = :number and r.客户类型 = :kind order by g.违章日期, g.违章时间, g.登记编号"));
     query.bindValue(QStringLiteral(":number"), number.trimmed());
     query.bindValue(QStringLiteral(":kind"), RenterTable::kindText(member));
     return violations(query);

@@ -27,16 +27,16 @@ class Transaction;
 // One contract as the violation register shows it.
 struct RentalPeriod
 {
-    QString contract;     // 合同号
-    QString renterKind;   // 客户类型
+    QString contract; // 合同号
+    QString renterKind; // 客户类型
     QString renterNumber; // 客户编号
-    QString renterName;   // the renter's 姓名 (empty when the renter is gone)
-    QString phone;        // 联系电话, else 联系手机
+    QString renterName; // the renter's 姓名 (empty when the renter is gone)
+    QString phone; // 联系电话, else 联系手机
     QString documentNumber; // 证件号码
-    QDateTime start;      // 租车时间
-    QDateTime agreedEnd;  // 还车时间
-    QDateTime actualEnd;  // 实际还车时间, invalid while out
-    QString state;        // 状态
+    QDateTime start; // 租车时间
+    QDateTime agreedEnd; // 还车时间
+    QDateTime actualEnd; // 实际还车时间, invalid while out
+    QString state; // 状态
 
     bool returned() const { return actualEnd.isValid(); }
 };
@@ -46,11 +46,11 @@ struct OwnedViolation
 {
     QVariant key; // 登记编号
     QString plate;
-    QDate day;    // 违章日期
+    QDate day; // 违章日期
     QString time; // 违章时间 "hh:mm"
-    QString place;   // 违章地点
+    QString place; // 违章地点
     QString offence; // 原因
-    Money fine;      // 罚款金额
+    Money fine; // 罚款金额
     QString outcome; // 处理结果
     QString contract;
 
@@ -66,13 +66,14 @@ QDateTime momentOf(const QDate &day, const QString &time);
 // The contract that had the vehicle at that minute; nothing when the vehicle was not rented.
 // One statement: the vehicle's contracts from the plate index, the latest that started by the
 // end of that minute and had not come back before its start, then its renter.
-SqlStatement rentalAtStatement(const QString &plate, const QDateTime &moment, const QDateTime &now = QDateTime::currentDateTime());
-Result<std::optional<RentalPeriod>> rentalAt(const QString &plate, const QDateTime &moment,
-                                             const QDateTime &now = QDateTime::currentDateTime());
+SqlStatement rentalAtStatement(
+    const QString &plate, const QDateTime &moment, const QDateTime &now = QDateTime::currentDateTime());
+Result<std::optional<RentalPeriod>> rentalAt(
+    const QString &plate, const QDateTime &moment, const QDateTime &now = QDateTime::currentDateTime());
 // What the clerk may choose from: the contract of that minute first (when there is one), then
 // the vehicle's contract before it and the one after it.
-Result<QList<RentalPeriod>> candidates(const QString &plate, const QDateTime &moment,
-                                       const QDateTime &now = QDateTime::currentDateTime());
+Result<QList<RentalPeriod>> candidates(
+    const QString &plate, const QDateTime &moment, const QDateTime &now = QDateTime::currentDateTime());
 // The contract with this number; nothing when it is gone.
 Result<std::optional<RentalPeriod>> rental(const QString &contract);
 // What the vehicle did on a day it was not rented: its booking covering the day, its servicing

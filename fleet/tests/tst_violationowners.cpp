@@ -43,7 +43,7 @@ QDateTime at(int month, int day, int hour, int minute) { return QDateTime(QDate(
 void returned(const EngineDb &db, const QString &number, const QDateTime &when, const QString &state = QStringLiteral("已结算"))
 {
     db.exec(QStringLiteral("update 车辆出租 set 实际还车时间 = ?, 状态 = ? where 合同号 = ?"),
-            {Session::bast().dateTimeValue(when), state, number});
+        {Session::bast().dateTimeValue(when), state, number});
 }
 
 // 京V1: A returned late at 03-06 10:30, B taken in that same minute and returned early, C out
@@ -55,14 +55,18 @@ void rentalsOfOneVehicle(const EngineDb &db)
     addRenter(db, false, QStringLiteral("00001"), QStringLiteral("王一"));
     addRenter(db, false, QStringLiteral("00002"), QStringLiteral("赵二"));
     addRenter(db, true, QStringLiteral("00001"), QStringLiteral("钱会员"));
-    addRental(db, QStringLiteral("2025030100001"), QStringLiteral("00001"), QStringLiteral("京V1/"), at(3, 1, 9, 0), at(3, 5, 9, 0), 800);
+    addRental(db, QStringLiteral("2025030100001"), QStringLiteral("00001"), QStringLiteral("京V1/"), at(3, 1, 9, 0),
+        at(3, 5, 9, 0), 800);
     returned(db, QStringLiteral("2025030100001"), at(3, 6, 10, 30));
-    addRental(db, QStringLiteral("2025030600001"), QStringLiteral("00002"), QStringLiteral("京V1/"), at(3, 6, 10, 30), at(3, 8, 10, 30), 400);
+    addRental(db, QStringLiteral("2025030600001"), QStringLiteral("00002"), QStringLiteral("京V1/"), at(3, 6, 10, 30),
+        at(3, 8, 10, 30), 400);
     returned(db, QStringLiteral("2025030600001"), at(3, 8, 8, 0), QStringLiteral("挂帐"));
     // Renewed: the agreed return as stored is the renewed one, and it has passed; still out.
-    addRental(db, QStringLiteral("2025032000001"), QStringLiteral("00001"), QStringLiteral("京V1/"), at(3, 20, 9, 0), at(3, 24, 9, 0), 800);
+    addRental(db, QStringLiteral("2025032000001"), QStringLiteral("00001"), QStringLiteral("京V1/"), at(3, 20, 9, 0),
+        at(3, 24, 9, 0), 800);
     db.exec(QStringLiteral("update 车辆出租 set 客户类型 = '会员' where 合同号 = '2025032000001'"));
-    addRental(db, QStringLiteral("2025040100001"), QStringLiteral("00002"), QStringLiteral("京V2/京V3/"), at(4, 1, 8, 0), at(4, 3, 8, 0), 900);
+    addRental(db, QStringLiteral("2025040100001"), QStringLiteral("00002"), QStringLiteral("京V2/京V3/"), at(4, 1, 8, 0),
+        at(4, 3, 8, 0), 900);
     returned(db, QStringLiteral("2025040100001"), at(4, 3, 8, 0));
 }
 
@@ -260,11 +264,12 @@ void TestViolationOwners::idleVehicleDay()
     ENGINE_DB(db);
     rentalsOfOneVehicle(db);
     addBooking(db, QStringLiteral("2025031000001"), QStringLiteral("00002"), QStringLiteral("京V1/"), QStringLiteral("日租"),
-               at(3, 12, 9, 0), at(3, 14, 9, 0), 500);
+        at(3, 12, 9, 0), at(3, 14, 9, 0), 500);
     db.exec(QStringLiteral("insert into 车辆保养 (车牌号, 保养日期, 保养地点, 保养项目) values (?, ?, ?, ?)"),
-            {QStringLiteral("京V1"), Session::bast().dateValue(QDate(2025, 3, 13)), QStringLiteral("保养站"), QStringLiteral("换机油")});
+        {QStringLiteral("京V1"), Session::bast().dateValue(QDate(2025, 3, 13)), QStringLiteral("保养站"),
+            QStringLiteral("换机油")});
     db.exec(QStringLiteral("insert into 维修登记 (车牌号, 维修日期, 维修厂) values (?, ?, ?)"),
-            {QStringLiteral("京V1"), Session::bast().dateValue(QDate(2025, 3, 13)), QStringLiteral("修理厂")});
+        {QStringLiteral("京V1"), Session::bast().dateValue(QDate(2025, 3, 13)), QStringLiteral("修理厂")});
     ScriptedMessages messages;
     Tfrmpeccancy form;
     PeccancyPage *page = form.peccancyPage();
@@ -292,9 +297,10 @@ void TestViolationOwners::lookupUsesPlateIndex()
         db.exec(QStringLiteral("set enable_seqscan = off"));
     // The contracts of one vehicle come from the plate index, never from the plate lists.
     QSqlQuery plan(db.db());
-    QVERIFY(plan.exec(QStringLiteral("explain %1 select r.合同号 from 出租车辆 v join 车辆出租 r on r.合同号 = v.合同号 "
-                                     "where v.车牌号 = 'A1' and r.租车时间 <= '2025-03-01 09:00:00' order by r.租车时间 desc limit 1")
-                          .arg(db.kind() == pAccess ? QStringLiteral("query plan") : QString())));
+    QVERIFY(
+        plan.exec(QStringLiteral("explain %1 select r.合同号 from 出租车辆 v join 车辆出租 r on r.合同号 = v.合同号 "
+                                 "where v.车牌号 = 'A1' and r.租车时间 <= '2025-03-01 09:00:00' order by r.租车时间 desc limit 1")
+                      .arg(db.kind() == pAccess ? QStringLiteral("query plan") : QString())));
     QString text;
     while (plan.next())
         text += plan.value(plan.record().count() - 1).toString() + QLatin1Char('\n');
@@ -307,7 +313,8 @@ void TestViolationOwners::lookupUsesPlateIndex()
     db.exec(QStringLiteral("delete from 出租车辆"));
     QVERIFY(!ViolationOwners::rentalAt(QStringLiteral("京V3"), at(4, 2, 12, 0)).value());
     Schema::addLaterAdditions(db.db());
-    QCOMPARE(ViolationOwners::rentalAt(QStringLiteral("京V3"), at(4, 2, 12, 0)).value()->contract, QStringLiteral("2025040100001"));
+    QCOMPARE(
+        ViolationOwners::rentalAt(QStringLiteral("京V3"), at(4, 2, 12, 0)).value()->contract, QStringLiteral("2025040100001"));
     QCOMPARE(rowCount(db, QStringLiteral("出租车辆")), 5LL);
 }
 
