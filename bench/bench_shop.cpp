@@ -4,7 +4,7 @@
 //   FLOOR <tab> name <tab> statements separated by the unit separator (0x1f)
 // which scripts/bench.sh runs through sqlite3 or psql beside it.
 //
-//   bench_shop lists|statistics|carstate|counter|export|startup|bare|bare-text [--file db | --server h:p --catalog c]
+//   bench_shop lists|statistics|carstate|violations|counter|export|startup|bare|bare-text [--file db | --server h:p --catalog c]
 //              [--rows n] [--home dir]
 #include "accounts.h"
 #include "cancellation.h"
@@ -16,6 +16,7 @@
 #include "datagrid.h"
 #include "excelio.h"
 #include "formservice.h"
+#include "helpers.h"
 #include "installments.h"
 #include "messages.h"
 #include "prelease.h"
@@ -26,6 +27,7 @@
 #include "statperiod.h"
 #include "transaction.h"
 #include "vehicles.h"
+#include "violationowners.h"
 #ifdef BENCH_WITH_FORMS
 #include "logindlg.h"
 #include "shellcommands.h"
@@ -162,6 +164,59 @@ QStringList firstScreenStatements(const DataGrid *grid)
         });
         timer.start();
         open(nullptr);
+    }
+}
+
+// A statement with its bound values written in, as the client runs it.
+QString withValues(const SqlStatement &statement)
+{
+    QString sql = statement.sql;
+    // Longest names first, so that ":walkin" does not eat into ":walkin2".
+    QList<QPair<QString, QVariant>> values = statement.values;
+    std::sort(values.begin(), values.end(), [](const auto &a, const auto &b) { return a.first.size() > b.first.size(); });
+    for (const auto &[name, value] : values) {
+        QString literal = value.metaType().id() == QMetaType::QDateTime
+            ? value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+            : value.toString();
+        sql.replace(name, QLatin1Char('\'') + literal.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''));
+    }
+    return sql;
+}
+
+// The box of the violation register: which contract had a vehicle at a moment, for moments
+// inside settled rentals spread over the history, and for one when the vehicle stood idle.
+void violations()
+{
+    const qint64 last = scalar(QStringLiteral("select max(ID) from 车辆出租")).toLongLong();
+    for (const double at : {0.1, 0.5, 0.9}) {
+        QSqlQuery pick(Session::db());
+        pick.prepare(QStringLiteral("select 车牌号, 租车时间, 实际还车时间 from 车辆出租 where ID >= :id and 实际还车时间 is not null "
+                                    "order by ID limit 1"));
+        pick.bindValue(QStringLiteral(":id"), qint64(last * at));
+        if (!pick.exec() || !pick.next()) {
+            std::fprintf(stderr, "no rental to look for\n");
+            return;
+        }
+        const QString plate = PlateList::split(pick.value(0).toString()).value(0);
+        const QDateTime start = SqlRead::dateTime(pick.value(1));
+        const QDateTime back = SqlRead::dateTime(pick.value(2));
+        for (const auto &[what, moment] : {std::pair{QStringLiteral("rented"), start.addSecs(3600)},
+                                           std::pair{QStringLiteral("idle"), back.addSecs(60)}}) {
+            const QString name = QStringLiteral("violation box: contract of a vehicle at a moment (%1, %2% of history)")
+                                     .arg(what)
+                                     .arg(int(at * 100));
+            QList<double> times;
+            for (int i = 0; i < 20; ++i) {
+                QElapsedTimer timer;
+                timer.start();
+                const Result<std::optional<RentalPeriod>> found = ViolationOwners::rentalAt(plate, moment);
+                times << timer.nsecsElapsed() / 1e6;
+                if (!found)
+                    std::fprintf(stderr, "%s\n", qPrintable(found.cause()));
+            }
+            result(name, median(times));
+            floorOf(name, {withValues(ViolationOwners::rentalAtStatement(plate, moment))});
+        }
     }
 }
 
@@ -547,6 +602,8 @@ int main(int argc, char *argv[])
 #endif
     if (what == QLatin1String("carstate"))
         carstate();
+    else if (what == QLatin1String("violations"))
+        violations();
     else if (what == QLatin1String("statistics"))
         statistics();
     else if (what == QLatin1String("counter"))

@@ -228,6 +228,8 @@ void fill(const Shop &s, const Dialect &d, Engine kind)
                                .arg(isOpen, rent, onAccount, lengthDays)
                          + d.yes(QStringLiteral("%1 and not (%2) and not (%3)").arg(installments, isOpen, onAccount))));
     progress.step("车辆出租");
+    // Each rental's one vehicle, as storing a rental records it.
+    exec(QStringLiteral("insert into 出租车辆 (合同号, 车牌号) select 合同号, substr(车牌号, 1, length(车牌号) - 1) from 车辆出租"));
 
     // Two installment rows of each rental settled in installments, a violation deposit for
     // every nineteenth settled rental (most of them dealt with), and one ranking row per
@@ -245,6 +247,15 @@ void fill(const Shop &s, const Dialect &d, Engine kind)
                          + d.day(dayOf + QStringLiteral(" + 30")) + QStringLiteral(" else null end, case when n % 5 = 0 then '违章罚款' else null end"),
                      QStringLiteral("n % 19 = 3 and ") + settled));
     progress.step("违章押金");
+    // A violation during each of those rentals, the day after it began, kept with its contract
+    // (the contract number rides in the remark until the link is made).
+    exec(d.perNumber(QStringLiteral("insert into 违章登记 (车牌号, 违章日期, 违章时间, 违章地点, 原因, 责任人, 罚款金额, 处理结果, 登记日期, 操作员, 备注)"),
+                     s.rentals,
+                     plateOf + QStringLiteral(", ") + d.day(dayOf + QStringLiteral(" + 1")) + QStringLiteral(", '10:30', '二环路', '闯红灯', '司机1', 200, ")
+                         + QStringLiteral("case when n < %1 - 20000 then '已处理' else null end, ").arg(N) + d.day(dayOf + QStringLiteral(" + 20"))
+                         + QStringLiteral(", '系统管理员', ") + contract,
+                     QStringLiteral("n % 19 = 3 and ") + settled));
+    exec(QStringLiteral("insert into 违章归属 (登记编号, 合同号) select 登记编号, 备注 from 违章登记 where 原因 = '闯红灯'"));
     exec(d.perNumber(QStringLiteral("insert into 租赁排名 (车牌号, 记录日期, 出租次数, 时长, 租金)"), s.rentals,
                      plateOf + QStringLiteral(", ") + d.dayText(dayOf + QStringLiteral(" + ") + lengthDays) + QStringLiteral(", 1, 24 * ")
                          + lengthDays + QStringLiteral(", ") + rent + QStringLiteral(" * ") + lengthDays,

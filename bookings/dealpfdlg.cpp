@@ -7,6 +7,8 @@
 #include "installments.h"
 #include "messages.h"
 #include "numberinput.h"
+#include "violationowners.h"
+#include "violationtable.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 using FormParts::named;
@@ -61,6 +64,14 @@ Tfrm_dealPF::Tfrm_dealPF(QWidget *parent, const QString &presetNumber) : QDialog
     auto *boxes = new QHBoxLayout;
     boxes->addWidget(depositBox);
     boxes->addWidget(renterBox);
+    auto *violationBox = new QGroupBox(QStringLiteral("本合同的违章"), this);
+    m_violations = ViolationTable::create(violationBox, QStringLiteral("violations"), false);
+    m_violations->setMinimumHeight(110);
+    m_proposalNote = named(new QLabel(violationBox), QStringLiteral("proposalNote"));
+    m_proposalNote->setWordWrap(true);
+    auto *violationLayout = new QVBoxLayout(violationBox);
+    violationLayout->addWidget(m_violations);
+    violationLayout->addWidget(m_proposalNote);
     auto *wayBox = new QGroupBox(QStringLiteral("处理方式"), this);
     auto *way = new QFormLayout(wayBox);
     auto *choices = new QHBoxLayout;
@@ -77,9 +88,10 @@ Tfrm_dealPF::Tfrm_dealPF(QWidget *parent, const QString &presetNumber) : QDialog
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(boxes);
+    layout->addWidget(violationBox, 1);
     layout->addWidget(wayBox);
     layout->addLayout(buttons);
-    resize(560, 380);
+    resize(640, 560);
 
     connect(m_lookup, &QPushButton::clicked, this, [this] { showdeposit(m_number->currentText()); });
     connect(m_number->lineEdit(), &QLineEdit::returnPressed, this, [this] { showdeposit(m_number->currentText()); });
@@ -142,9 +154,32 @@ void Tfrm_dealPF::editReasons()
 void Tfrm_dealPF::clearShown()
 {
     m_shown.reset();
+    m_proposal.reset();
     for (QLineEdit *field : {m_depositNumber, m_paidOn, m_paidAmount, m_name, m_sex, m_kind})
         field->clear();
     m_amount->setText(QStringLiteral("0"));
+    m_violations->setRowCount(0);
+    m_proposalNote->clear();
+}
+
+void Tfrm_dealPF::showViolations(const QString &number)
+{
+    const QList<OwnedViolation> owned = valueOrSaid(ViolationOwners::ofContract(number));
+    ViolationTable::fill(m_violations, owned);
+    const Result<std::optional<DeductionProposal>> proposal = ViolationDeposits::deductionproposal(number);
+    if (!proposal)
+        Messages::error(proposal.message());
+    m_proposal = proposal ? proposal.value() : std::nullopt;
+    if (owned.isEmpty())
+        m_proposalNote->setText(QStringLiteral("该合同没有登记违章。"));
+    else if (!m_proposal)
+        m_proposalNote->setText(QStringLiteral("该合同的违章都已处理，没有待扣的罚款。"));
+    else
+        m_proposalNote->setText(
+            QStringLiteral("未处理的违章%1起，罚款合计%2元；选择“扣除”时建议扣除%3元%4，金额和原因都可修改。")
+                .arg(m_proposal->violations)
+                .arg(m_proposal->fines.toString(2), m_proposal->amount.exactText(),
+                     m_proposal->capped() ? QStringLiteral("（以交纳的押金为限）") : QString()));
 }
 
 void Tfrm_dealPF::chooseRefund(bool refund)
@@ -152,7 +187,12 @@ void Tfrm_dealPF::chooseRefund(bool refund)
     m_refund->setChecked(refund);
     m_deduct->setChecked(!refund);
     m_reason->setEnabled(!refund);
-    m_amount->setText(m_paidAmount->text());
+    if (!refund && m_proposal) {
+        m_amount->setText(m_proposal->amount.exactText());
+        m_reason->setEditText(m_proposal->reason);
+    } else {
+        m_amount->setText(m_paidAmount->text());
+    }
     m_amount->setEnabled(!refund);
     if (!refund) {
         m_amount->setFocus();
@@ -175,6 +215,7 @@ bool Tfrm_dealPF::showdeposit(const QString &number)
         m_paidOn->setText(deposit.paidOn.toString(QStringLiteral("yyyy-MM-dd")));
         // As stored: a deduction of the whole deposit is proposed from it.
         m_paidAmount->setText(deposit.paid.exactText());
+        showViolations(deposit.contractNumber);
         const std::optional<DepositRenter> renter = ViolationDeposits::depositRenter(deposit.contractNumber);
         if (!renter) {
             Messages::warning(QStringLiteral("客户信息调用失败,可能该客户信息已经被删除或者被修改!"));

@@ -8,7 +8,9 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QLabel;
 class QRadioButton;
+class QTableWidget;
 
 // "违章押金处理": refunds an open violation deposit or deducts from it with a reason.
 class Tfrm_dealPF : public QDialog
@@ -24,14 +26,18 @@ public:
     bool showdeposit(const QString &number);
     // "确定": refunds or deducts; true when stored.
     bool processdeposit();
-    // "返还" (true) or "扣除" (false), as when the operator chooses it.
+    // "返还" (true) or "扣除" (false), as when the operator chooses it. "扣除" proposes the
+    // unprocessed fines of the contract's violations and their dates and places, else the
+    // whole deposit.
     void chooseRefund(bool refund);
+    QTableWidget *violations() const { return m_violations; }
 
 private:
     void fillNumbers();
     void fillReasons();
     void clearShown();
     void editReasons();
+    void showViolations(const QString &number);
 
     QComboBox *m_number;
     QPushButton *m_lookup;
@@ -48,5 +54,9 @@ private:
     QPushButton *m_ok;
     QPushButton *m_cancel;
 
+    QTableWidget *m_violations;
+    QLabel *m_proposalNote;
+
     std::optional<ViolationDeposit> m_shown; // an open deposit that can be processed
+    std::optional<DeductionProposal> m_proposal; // of the deposit shown
 };

@@ -21,8 +21,8 @@ namespace {
 
 // The columns in the order the list shows them, whatever statement (list or search) runs.
 const QStringList shownColumns{QStringLiteral("合同编号"), QStringLiteral("交纳日期"), QStringLiteral("处理日期"),
-    QStringLiteral("交纳金额"), QStringLiteral("扣除金额"), QStringLiteral("已处理"), QStringLiteral("扣除原因"),
-    QStringLiteral("经办人")};
+    QStringLiteral("交纳金额"), QStringLiteral("扣除金额"), QStringLiteral("已处理"), QStringLiteral("违章数"),
+    QStringLiteral("罚款合计"), QStringLiteral("退还提示"), QStringLiteral("扣除原因"), QStringLiteral("经办人")};
 
 // 已处理 as a check box, the same on both engines.
 class ProcessedDelegate : public QStyledItemDelegate
@@ -50,12 +50,14 @@ Tfrm_MPF::Tfrm_MPF(QWidget *parent, Use use) : ListForm(parent)
     d.bandCaption = QStringLiteral("违章押金收取明细");
     d.table = QStringLiteral("违章押金");
     d.keyColumn = QStringLiteral("id");
-    d.statement = ViolationDeposits::listStatement();
+    // Each deposit with the count and fines of its violations; an open one held longer than
+    // the set days without a violation is marked "可退还".
+    d.statement = ViolationDeposits::listStatement(QDate::currentDate(), ViolationDeposits::refundableDays());
     d.hiddenColumns = {QStringLiteral("id")};
     d.footers = {{QStringLiteral("合同编号"), GridFooter::Count, QStringLiteral("记录数: %1")},
         {QStringLiteral("交纳金额"), GridFooter::Sum, QStringLiteral("押金总计: %1"), 0},
         {QStringLiteral("扣除金额"), GridFooter::Sum, QStringLiteral("扣除总计: %1"), 0}};
-    d.decimals = {{QStringLiteral("交纳金额"), 0}, {QStringLiteral("扣除金额"), 0}};
+    d.decimals = {{QStringLiteral("交纳金额"), 0}, {QStringLiteral("扣除金额"), 0}, {QStringLiteral("罚款合计"), 2}};
     d.excelTitle = QStringLiteral("违章押金明细");
     d.excelHidden = {QStringLiteral("id")};
     d.printTitle = QStringLiteral("违章押金明细");

@@ -103,11 +103,11 @@ EventRegisterPage::EventRegisterPage(const EventRegister &event, QWidget *parent
         grid()->setColumnDecimals(money, 2);
     grid()->setFooters(event.footers);
 
-    auto *top = new QHBoxLayout;
-    top->addWidget(group, 1);
-    top->addWidget(m_vehicleBox);
+    m_top = new QHBoxLayout;
+    m_top->addWidget(group, 1);
+    m_top->addWidget(m_vehicleBox);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
+    layout->addLayout(m_top);
     layout->addWidget(bandLabel(event.bandCaption, this));
     layout->addWidget(grid(), 1);
 }
@@ -308,10 +308,15 @@ void EventRegisterPage::stateEntered(bool editing)
         m_plate->lineEdit()->selectAll();
 }
 
-EventRegisterForm::EventRegisterForm(const EventRegister &event, QWidget *parent) : RegisterForm(parent)
+EventRegisterForm::EventRegisterForm(const EventRegister &event, QWidget *parent)
+    : EventRegisterForm(new EventRegisterPage(event), parent)
 {
-    setWindowTitle(event.caption);
-    m_page = new EventRegisterPage(event, this);
+}
+
+EventRegisterForm::EventRegisterForm(EventRegisterPage *page, QWidget *parent) : RegisterForm(parent), m_page(page)
+{
+    setWindowTitle(page->event().caption);
+    m_page->setParent(this);
     setDeleteFollowsState(false);
     setModifyRightApplies(true);
     // Adding the first page makes it current, which loads its list: a second load here would

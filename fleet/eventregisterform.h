@@ -10,6 +10,7 @@
 #include <optional>
 
 class QComboBox;
+class QHBoxLayout;
 class QLineEdit;
 class VehicleBox;
 
@@ -32,6 +33,8 @@ public:
     void showeventcar(const QString &plate);
 
 protected:
+    // The row of the inputs: a register may put a box of its own beside them.
+    QHBoxLayout *topRow() const { return m_top; }
     bool validate() override;
     void storeExtra(Transaction &t, const QVariant &key, bool isNew) override;
     void prepareNew() override;
@@ -48,6 +51,7 @@ private:
     QComboBox *m_plate = nullptr;
     QLineEdit *m_operator = nullptr;
     VehicleBox *m_vehicleBox;
+    QHBoxLayout *m_top;
     bool m_quiet = false; // no recomputing while the form itself fills or empties boxes
     // What the record being changed was counted on, so that a change counts only a move.
     std::optional<EventCounters::Party> m_counted;
@@ -61,6 +65,10 @@ class EventRegisterForm : public RegisterForm
 public:
     EventRegisterForm(const EventRegister &event, QWidget *parent = nullptr);
     EventRegisterPage *page() const { return m_page; }
+
+protected:
+    // A register whose page adds to the common one.
+    EventRegisterForm(EventRegisterPage *page, QWidget *parent);
 
 private:
     EventRegisterPage *m_page;

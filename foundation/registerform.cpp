@@ -98,13 +98,16 @@ void RegisterPage::deleteCurrent()
         Messages::error(m_texts.emptyDelete);
         return;
     }
-    const Outcome deleted = recordStore().remove(m_grid->currentValue(m_binder.keyColumn()));
+    const Outcome deleted = recordStore().remove(m_grid->currentValue(m_binder.keyColumn()),
+                                                 [this](Transaction &t, const QVariant &key) { removeExtra(t, key); });
     if (!deleted)
         Messages::error(deleted.message());
     reload();
 }
 
 void RegisterPage::storeExtra(Transaction &, const QVariant &, bool) {}
+
+void RegisterPage::removeExtra(Transaction &, const QVariant &) {}
 
 bool RegisterPage::save()
 {

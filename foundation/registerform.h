@@ -67,6 +67,9 @@ protected:
     virtual bool validate() { return checkRequired(); }
     // Writes that belong to the store (counters of other tables), in its transaction.
     virtual void storeExtra(Transaction &t, const QVariant &key, bool isNew);
+    // Writes that belong to the deletion of the row (rows of other tables kept for it), in its
+    // transaction, before the row goes.
+    virtual void removeExtra(Transaction &t, const QVariant &key);
     // The register the page stores into and deletes from (with its guards).
     virtual RecordStore recordStore() const { return m_binder.store().storeFailedText(m_texts.storeFailed); }
     // Fills the fields for a new row (defaults such as today's date).

@@ -2,6 +2,8 @@
 #include "bast.h"
 #include "carreletdlg.h"
 #include "detailpanels.h"
+#include "formhelpers.h"
+#include "violationtable.h"
 #include "displayfield.h"
 #include "edit_lcdlg.h"
 #include "formparts.h"
@@ -154,6 +156,10 @@ void Tfrmleasecarfind::buildDetails()
     auto *driverLayout = new QVBoxLayout(driverBox);
     driverLayout->addWidget(m_drivers);
     driverBox->setMaximumWidth(180);
+    auto *violationBox = new QGroupBox(QStringLiteral("本合同违章"), details);
+    m_violations = ViolationTable::create(violationBox, QStringLiteral("violationList"), false);
+    auto *violationLayout = new QVBoxLayout(violationBox);
+    violationLayout->addWidget(m_violations);
     customerBox->setMinimumWidth(300);
 
     auto *detailLayout = new QHBoxLayout(details);
@@ -161,6 +167,7 @@ void Tfrmleasecarfind::buildDetails()
     detailLayout->addWidget(customerBox);
     detailLayout->addWidget(vehicleBox, 1);
     detailLayout->addWidget(driverBox);
+    detailLayout->addWidget(violationBox, 1);
 
     // The list takes two thirds of the height, the details the rest.
     auto *splitter = new QSplitter(Qt::Vertical, this);
@@ -209,6 +216,7 @@ void Tfrmleasecarfind::showrentaldetails()
         field->clear();
     m_vehicles->clearRows();
     m_drivers->clear();
+    m_violations->setRowCount(0);
     if (grid()->isEmpty() || grid()->currentRow() < 0)
         return;
     const QString kind = grid()->currentValue(QStringLiteral("客户类型")).toString().trimmed();
@@ -229,6 +237,7 @@ void Tfrmleasecarfind::showrentaldetails()
     if (m_vehicles->count() > 0)
         m_vehicles->table()->setCurrentCell(0, 0);
     m_drivers->addItems(PlateList::split(grid()->currentValue(QStringLiteral("司机")).toString()));
+    ViolationTable::fill(m_violations, valueOrSaid(ViolationOwners::ofContract(currentContract())));
 }
 
 void Tfrmleasecarfind::openrental()

@@ -6,6 +6,7 @@
 class CustomerBox;
 class QLineEdit;
 class QListWidget;
+class QTableWidget;
 class VehicleListPanel;
 
 // The rented-vehicle query: every rental (newest contract first) with the renter, vehicles and
@@ -40,6 +41,8 @@ public:
     Variant variant() const { return m_variant; }
     VehicleListPanel *vehicleList() const { return m_vehicles; }
     QListWidget *driverList() const { return m_drivers; }
+    // The violations that belong to the current contract.
+    QTableWidget *violationList() const { return m_violations; }
     QAction *renewAction() const { return m_renew; }
     QAction *settleAction() const { return m_settle; }
 
@@ -68,4 +71,5 @@ private:
     QLineEdit *m_documentNumber;
     VehicleListPanel *m_vehicles;
     QListWidget *m_drivers;
+    QTableWidget *m_violations;
 };

@@ -2,9 +2,11 @@
 #include "inifile.h"
 #include "messages.h"
 #include "session.h"
+#include "violationdeposits.h"
 
 #include <QCheckBox>
 #include <QDoubleValidator>
+#include <QIntValidator>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,7 +15,8 @@
 #include <QVBoxLayout>
 
 TfrmSet_PF::TfrmSet_PF(QWidget *parent)
-    : QDialog(parent), m_enabled(new QCheckBox(QStringLiteral("启用违章押金设置"), this)), m_amount(new QLineEdit(this))
+    : QDialog(parent), m_enabled(new QCheckBox(QStringLiteral("启用违章押金设置"), this)), m_amount(new QLineEdit(this)),
+      m_days(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("TfrmSet_PF"));
     setWindowTitle(QStringLiteral("设置为违章押金"));
@@ -23,6 +26,9 @@ TfrmSet_PF::TfrmSet_PF(QWidget *parent)
     validator->setLocale(QLocale::c());
     validator->setNotation(QDoubleValidator::StandardNotation);
     m_amount->setValidator(validator);
+    m_days->setObjectName(QStringLiteral("pfdays"));
+    m_days->setValidator(new QIntValidator(0, 36500, m_days));
+    m_days->setText(QString::number(ViolationDeposits::refundableDays()));
 
     const Result<bool> pflag = Session::ini().readBool(QStringLiteral("SYS"), QStringLiteral("PFLAG"));
     const Result<double> pfm = Session::ini().readFloat(QStringLiteral("SYS"), QStringLiteral("PFM"));
@@ -40,6 +46,11 @@ TfrmSet_PF::TfrmSet_PF(QWidget *parent)
     amountRow->addWidget(m_amount);
     amountRow->addWidget(new QLabel(QStringLiteral("元/车"), this));
 
+    auto *daysRow = new QHBoxLayout;
+    daysRow->addWidget(new QLabel(QStringLiteral("押金收取满"), this));
+    daysRow->addWidget(m_days);
+    daysRow->addWidget(new QLabel(QStringLiteral("天且无违章，标记为“可退还”"), this));
+
     auto *ok = new QPushButton(QStringLiteral("确定"), this);
     ok->setObjectName(QStringLiteral("okButton"));
     ok->setDefault(true);
@@ -56,14 +67,24 @@ TfrmSet_PF::TfrmSet_PF(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_enabled);
     layout->addLayout(amountRow);
+    layout->addLayout(daysRow);
     layout->addLayout(buttons);
 }
 
 void TfrmSet_PF::savesetting()
 {
+    bool valid = false;
+    const int days = m_days->text().trimmed().toInt(&valid);
+    if (!valid || days < 0) {
+        Messages::warning(QStringLiteral("可退还天数必须是不小于0的整数，请您重新输入！"));
+        m_days->setFocus();
+        m_days->selectAll();
+        return;
+    }
     const Outcome written = Session::ini().writeStrings(
         QStringLiteral("SYS"), {{QStringLiteral("PFLAG"), m_enabled->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
-                                {QStringLiteral("PFM"), QString::number(m_amount->text().trimmed().toDouble(), 'g', 15)}});
+                                {QStringLiteral("PFM"), QString::number(m_amount->text().trimmed().toDouble(), 'g', 15)},
+                                {QStringLiteral("PFDAYS"), QString::number(days)}});
     if (!written.ok()) {
         Messages::error(written.message());
         return;

@@ -4,6 +4,8 @@
 #include "personentryform.h"
 #include "peoplereports.h"
 #include "personrecords.h"
+#include "formhelpers.h"
+#include "violationtable.h"
 #include "error.h"
 #include "report/reportbuilder.h"
 #include "report/reportpreview.h"
@@ -12,6 +14,11 @@
 #include "session.h"
 
 #include <QAction>
+#include <QGroupBox>
+#include <QLayout>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
 #include <QPainter>
 #include <QSqlQueryModel>
 #include <QStyledItemDelegate>
@@ -86,6 +93,32 @@ PersonListForm::PersonListForm(const PersonKind &kind, QWidget *parent) : ListFo
     QTableView *view = grid()->view();
     view->setItemDelegate(new BlacklistDelegate(grid(), view->itemDelegate(), view));
     setDescription(listDescription(kind));
+
+    // Below the list: the violations of every contract of the current person.
+    auto *violationBox = new QGroupBox(QStringLiteral("该") + kind.word + QStringLiteral("的违章（所有合同）"), this);
+    violationBox->setObjectName(QStringLiteral("violationBox"));
+    m_violations = ViolationTable::create(violationBox, QStringLiteral("violationList"), true);
+    auto *violationLayout = new QVBoxLayout(violationBox);
+    violationLayout->addWidget(m_violations);
+    auto *splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setObjectName(QStringLiteral("splitter"));
+    layout()->replaceWidget(body(), splitter);
+    splitter->addWidget(body());
+    splitter->addWidget(violationBox);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 1);
+    connect(grid(), &DataGrid::currentRowChanged, this, &PersonListForm::showViolations);
+    showViolations();
+}
+
+void PersonListForm::showViolations()
+{
+    if (grid()->isEmpty() || grid()->currentRow() < 0) {
+        m_violations->setRowCount(0);
+        return;
+    }
+    const QString number = grid()->currentValue(m_kind.numberColumn).toString();
+    ViolationTable::fill(m_violations, valueOrSaid(ViolationOwners::ofRenter(m_kind.renterType == QStringLiteral("会员"), number)));
 }
 
 ListForm::Description PersonListForm::listDescription(const PersonKind &kind)

@@ -7,6 +7,7 @@
 #include <QBrush>
 
 class PersonEntryForm;
+class QTableWidget;
 
 // The list form shared by walk-in customers and members: the list by number with its count,
 // deletion refused while rentals or bookings name the person, the blacklist (shown as a
@@ -31,6 +32,9 @@ public:
     ReportDocument report() const;
     // The background of a blacklisted person's row.
     static QBrush blacklistBrush();
+    // The current person's violations over all his contracts.
+    QTableWidget *violationList() const { return m_violations; }
+    void showViolations();
 
 protected:
     // The kind's own entry form, before its mode is set.
@@ -45,4 +49,5 @@ private:
     void reloadAt(const QVariant &id);
 
     const PersonKind &m_kind;
+    QTableWidget *m_violations;
 };

@@ -8,7 +8,7 @@
 # The shops are filled once (build/bench-data, kept) and reused; a throw-away PostgreSQL server
 # runs on BENCH_PG_PORT (default 55466) while the script runs.
 # Usage: scripts/bench.sh [sqlite|postgres]...   (both engines when none is named)
-#   BENCH_PARTS="lists statistics carstate counter export startup board" measures only those.
+#   BENCH_PARTS="lists statistics carstate violations counter export startup board" measures only those.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -103,7 +103,7 @@ client_ms() { # engine size statements
   echo "$best"
 }
 
-parts=${BENCH_PARTS:-lists statistics carstate counter export startup board}
+parts=${BENCH_PARTS:-lists statistics carstate violations counter export startup board}
 want() { [[ " $parts " == *" $1 "* ]]; }
 
 rows=()
@@ -137,7 +137,7 @@ median_ms() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
 
 for engine in "${engines[@]}"; do
   echo "measuring $engine…" >&2
-  for what in lists statistics carstate; do
+  for what in lists statistics carstate violations; do
     if want $what; then measure "$engine" $what; fi
   done
   # The counter operations at 1,000,000 rentals against the same at 1,000.

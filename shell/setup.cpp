@@ -136,6 +136,7 @@ void InstallationSetup::writeConfiguration(const SetupOptions &options, const QS
         QStringLiteral("[SYS]"),
         QStringLiteral("PFLAG=0"),
         QStringLiteral("PFM=0"),
+        QStringLiteral("PFDAYS=30"),
         // Initialisation gives the default operator this password again.
         QStringLiteral("INITPW=") + initialPasswordHash,
         QString(),

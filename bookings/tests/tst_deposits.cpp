@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -37,6 +38,12 @@ private slots:
     void takenAtSettlementThenProcessed();
     void reasonsEdited_data() { EngineDb::addRows(); }
     void reasonsEdited();
+    void deductionProposal_data();
+    void deductionProposal();
+    void proposalInProcessingForm_data() { EngineDb::addRows(); }
+    void proposalInProcessingForm();
+    void listCountsViolationsAndRefundable_data() { EngineDb::addRows(); }
+    void listCountsViolationsAndRefundable();
 };
 
 namespace {
@@ -59,6 +66,17 @@ void twoDeposits(const EngineDb &db)
         QDateTime::currentDateTime(), 500, 0, QStringLiteral("已结算"));
     addDeposit(db, first, 500);
     addDeposit(db, second, 500);
+}
+
+// A violation of the contract's first vehicle on day d of June 2025, stored with the contract.
+void addViolation(const EngineDb &db, const QString &number, int d, double fine, const QString &outcome, const QString &place)
+{
+    db.exec(QStringLiteral("insert into 违章登记 (车牌号, 违章日期, 违章时间, 违章地点, 原因, 责任人, 罚款金额, 处理结果, 登记日期) "
+                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {QStringLiteral("京A1"), Session::bast().dateValue(QDate(2025, 6, d)), QStringLiteral("10:%1").arg(d, 2, 10, QLatin1Char('0')),
+             place, QStringLiteral("超速"), QStringLiteral("王一"), fine, outcome, Session::bast().dateValue(QDate::currentDate())});
+    db.exec(QStringLiteral("insert into 违章归属 (登记编号, 合同号) values (?, ?)"),
+            {db.scalar(QStringLiteral("select max(登记编号) from 违章登记")), number});
 }
 
 QVariant depositValue(const EngineDb &db, const QString &column, const QString &number)
@@ -380,6 +398,139 @@ void TestDeposits::reasonsEdited()
     QCOMPARE(reason->currentText(), QString());
     QVERIFY(reason->findText(QStringLiteral("逆行")) >= 0);
     QCOMPARE(reason->itemText(reason->count() - 1), Tfrm_dealPF::editReasonsEntry());
+}
+
+void TestDeposits::deductionProposal_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QList<double>>("fines");
+    QTest::addColumn<QStringList>("outcomes");
+    QTest::addColumn<double>("amount"); // -1: nothing proposed
+    QTest::addColumn<double>("total");
+    QTest::addColumn<QString>("reason");
+    const QString both = QStringLiteral("2025-06-01 10:01 长安街；2025-06-02 10:02 三环路");
+    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()}) {
+        const QByteArray e = engine.toLatin1();
+        QTest::newRow(e + " below the deposit") << engine << QList<double>{150, 100.5} << QStringList{QString(), QStringLiteral("未处理")}
+                                                << 250.5 << 250.5 << both;
+        QTest::newRow(e + " equal to the deposit") << engine << QList<double>{300, 200} << QStringList{QString(), QString()} << 500.0
+                                                   << 500.0 << both;
+        QTest::newRow(e + " above the deposit") << engine << QList<double>{400, 300} << QStringList{QString(), QString()} << 500.0
+                                                << 700.0 << both;
+        QTest::newRow(e + " one already dealt with") << engine << QList<double>{150, 100} << QStringList{QStringLiteral("已缴纳"), QString()}
+                                                     << 100.0 << 100.0 << QStringLiteral("2025-06-02 10:02 三环路");
+        QTest::newRow(e + " all dealt with") << engine << QList<double>{150} << QStringList{QStringLiteral("已处理")} << -1.0 << 0.0
+                                             << QString();
+        QTest::newRow(e + " no violation") << engine << QList<double>{} << QStringList{} << -1.0 << 0.0 << QString();
+    }
+}
+
+void TestDeposits::deductionProposal()
+{
+    ENGINE_DB(db);
+    QFETCH(QList<double>, fines);
+    QFETCH(QStringList, outcomes);
+    QFETCH(double, amount);
+    QFETCH(double, total);
+    QFETCH(QString, reason);
+    twoDeposits(db);
+    const QStringList places{QStringLiteral("长安街"), QStringLiteral("三环路")};
+    for (int i = 0; i < fines.size(); ++i)
+        addViolation(db, first, i + 1, fines.at(i), outcomes.at(i), places.at(i));
+    // The other contract's violation is not this deposit's.
+    addViolation(db, second, 9, 80, QString(), QStringLiteral("二环路"));
+    const Result<std::optional<DeductionProposal>> proposal = ViolationDeposits::deductionproposal(first);
+    QVERIFY2(proposal.ok(), qPrintable(proposal.cause()));
+    QCOMPARE(proposal.value().has_value(), amount >= 0);
+    if (!proposal.value())
+        return;
+    QCOMPARE(proposal.value()->amount.toDouble(), amount);
+    QCOMPARE(proposal.value()->fines.toDouble(), total);
+    QCOMPARE(proposal.value()->capped(), total > amount);
+    QCOMPARE(proposal.value()->reason, reason);
+    // What is proposed is accepted as it stands.
+    QVERIFY(ViolationDeposits::deductdeposit(first, QDate::currentDate(), proposal.value()->amount, proposal.value()->reason).ok());
+    QCOMPARE(depositValue(db, QStringLiteral("扣除原因"), first).toString(), reason);
+}
+
+void TestDeposits::proposalInProcessingForm()
+{
+    ENGINE_DB(db);
+    twoDeposits(db);
+    addViolation(db, first, 1, 300, QString(), QStringLiteral("长安街"));
+    addViolation(db, first, 2, 120, QStringLiteral("已缴纳"), QStringLiteral("三环路"));
+    addViolation(db, first, 3, 400, QString(), QStringLiteral("二环路"));
+    ScriptedMessages messages;
+    Tfrm_dealPF form;
+    enterNumber(&form, first);
+    QCOMPARE(form.violations()->rowCount(), 3);
+    QCOMPARE(form.violations()->item(0, 3)->text(), QStringLiteral("长安街"));
+    QCOMPARE(form.violations()->item(0, 5)->text(), QStringLiteral("300.00"));
+    QCOMPARE(form.violations()->item(0, 6)->text(), QStringLiteral("未处理"));
+    QCOMPARE(form.violations()->item(1, 6)->text(), QStringLiteral("已缴纳"));
+    QVERIFY(child<QLabel>(&form, "proposalNote")->text().contains(QStringLiteral("以交纳的押金为限")));
+    // Refund first, as before; "扣除" proposes the fines, at most the deposit of 500.
+    QCOMPARE(text(&form, "amount"), QStringLiteral("500"));
+    form.chooseRefund(false);
+    QCOMPARE(text(&form, "amount"), QStringLiteral("500"));
+    QComboBox *reason = child<QComboBox>(&form, "reason");
+    QCOMPARE(reason->currentText(), QStringLiteral("2025-06-01 10:01 长安街；2025-06-03 10:03 二环路"));
+    // The clerk changes both before confirming.
+    child<QLineEdit>(&form, "amount")->setText(QStringLiteral("450"));
+    reason->setEditText(QStringLiteral("超速两次"));
+    messages.answers = {true, false};
+    QVERIFY(form.processdeposit());
+    QCOMPARE(depositValue(db, QStringLiteral("扣除金额"), first).toDouble(), 450.0);
+    QCOMPARE(depositValue(db, QStringLiteral("扣除原因"), first).toString(), QStringLiteral("超速两次"));
+
+    // A contract without violations: the whole deposit, no reason, as always.
+    Tfrm_dealPF other;
+    enterNumber(&other, second);
+    QCOMPARE(other.violations()->rowCount(), 0);
+    QCOMPARE(child<QLabel>(&other, "proposalNote")->text(), QStringLiteral("该合同没有登记违章。"));
+    other.chooseRefund(false);
+    QCOMPARE(text(&other, "amount"), QStringLiteral("500"));
+    QCOMPARE(child<QComboBox>(&other, "reason")->currentText(), QString());
+}
+
+void TestDeposits::listCountsViolationsAndRefundable()
+{
+    ENGINE_DB(db);
+    twoDeposits(db); // both paid on 2024-05-01, open
+    const QString third = QStringLiteral("2024050100003");
+    addRental(db, third, QStringLiteral("00001"), QStringLiteral("京A3/"), QDateTime::currentDateTime().addDays(-3),
+              QDateTime::currentDateTime(), 500, 0, QStringLiteral("已结算"));
+    db.exec(QStringLiteral("insert into 违章押金 (合同编号, 交纳日期, 交纳金额, 扣除金额, 已处理, 经办人) values (?, ?, 500, 0, ?, ?)"),
+            {third, Session::bast().dateValue(QDate::currentDate().addDays(-3)), false, QStringLiteral("测试员")});
+    addViolation(db, first, 1, 300, QString(), QStringLiteral("长安街"));
+    addViolation(db, first, 2, 120.5, QStringLiteral("已缴纳"), QStringLiteral("三环路"));
+    // A violation stored with no contract counts for nobody.
+    db.exec(QStringLiteral("insert into 违章归属 (登记编号, 合同号) values (999, null)"));
+    ScriptedMessages messages;
+    auto rowOf = [](Tfrm_MPF &form, const QString &number) {
+        form.grid()->selectRow(QStringLiteral("合同编号"), number);
+        return form.grid()->currentRow();
+    };
+    {
+        Tfrm_MPF form;
+        QCOMPARE(form.grid()->value(rowOf(form, first), QStringLiteral("违章数")).toInt(), 2);
+        QCOMPARE(form.grid()->value(rowOf(form, first), QStringLiteral("罚款合计")).toDouble(), 420.5);
+        QCOMPARE(form.grid()->value(rowOf(form, first), QStringLiteral("退还提示")).toString(), QString());
+        QCOMPARE(form.grid()->value(rowOf(form, second), QStringLiteral("违章数")).toInt(), 0);
+        QCOMPARE(form.grid()->value(rowOf(form, second), QStringLiteral("退还提示")).toString(), QStringLiteral("可退还"));
+        // Held three days only.
+        QCOMPARE(form.grid()->value(rowOf(form, third), QStringLiteral("退还提示")).toString(), QString());
+        QCOMPARE(form.grid()->footerText(QStringLiteral("合同编号")), QStringLiteral("记录数: 3"));
+    }
+    // A processed deposit is not marked; a shorter setting marks the third one too.
+    QVERIFY(ViolationDeposits::refunddeposit(second, QDate::currentDate()).ok());
+    Session::ini().writeStrings(QStringLiteral("SYS"), {{QStringLiteral("PFDAYS"), QStringLiteral("2")}});
+    QCOMPARE(ViolationDeposits::refundableDays(), 2);
+    Tfrm_MPF form;
+    QCOMPARE(form.grid()->value(rowOf(form, second), QStringLiteral("退还提示")).toString(), QString());
+    QCOMPARE(form.grid()->value(rowOf(form, third), QStringLiteral("退还提示")).toString(), QStringLiteral("可退还"));
+    Session::ini().writeStrings(QStringLiteral("SYS"), {{QStringLiteral("PFDAYS"), QStringLiteral("x")}});
+    QCOMPARE(ViolationDeposits::refundableDays(), ViolationDeposits::defaultRefundableDays());
 }
 
 QTEST_MAIN(TestDeposits)

@@ -1,4 +1,6 @@
 #include "violationdeposits.h"
+#include "inifile.h"
+#include "violationowners.h"
 #include "lookups.h"
 #include "session.h"
 #include "recordstore.h"
@@ -142,10 +144,66 @@ Outcome removeDeposit(const QVariant &id, bool processed)
         .remove(id);
 }
 
-QString listStatement()
+Result<std::optional<DeductionProposal>> deductionproposal(const QString &contractNumber)
 {
-    return QStringLiteral("select id, 合同编号, 交纳日期, 处理日期, 交纳金额, 扣除金额, 已处理, 扣除原因, 经办人 from 违章押金 "
-                          "order by 合同编号 desc");
+    const Result<std::optional<ViolationDeposit>> deposit = findDeposit(contractNumber);
+    if (!deposit)
+        return Outcome(deposit);
+    if (!deposit.value())
+        return std::optional<DeductionProposal>();
+    const Result<QList<OwnedViolation>> owned = ViolationOwners::ofContract(contractNumber);
+    if (!owned)
+        return Outcome(owned);
+    DeductionProposal proposal;
+    QStringList reasons;
+    for (const OwnedViolation &v : owned.value()) {
+        if (!v.unprocessed())
+            continue;
+        ++proposal.violations;
+        proposal.fines += v.fine;
+        QStringList what{v.day.toString(QStringLiteral("yyyy-MM-dd")), v.time, v.place};
+        what.removeAll(QString());
+        reasons << what.join(QLatin1Char(' '));
+    }
+    if (proposal.violations == 0)
+        return std::optional<DeductionProposal>();
+    proposal.amount = std::min(proposal.fines, deposit.value()->paid);
+    // The reason is one text column: as many as fit, then how many more there are.
+    const int room = 255;
+    for (qsizetype shown = reasons.size(); shown >= 0; --shown) {
+        QString text = reasons.mid(0, shown).join(QStringLiteral("；"));
+        if (shown < reasons.size())
+            text += QStringLiteral("等%1起违章").arg(reasons.size());
+        if (text.size() <= room || shown == 0) {
+            proposal.reason = text;
+            break;
+        }
+    }
+    return std::optional<DeductionProposal>(proposal);
+}
+
+int defaultRefundableDays() { return 30; }
+
+int refundableDays()
+{
+    const Result<int> days = Session::ini().readInteger(QStringLiteral("SYS"), QStringLiteral("PFDAYS"));
+    return days.ok() && days.value() >= 0 ? days.value() : defaultRefundableDays();
+}
+
+QString listStatement(const QDate &today, int days)
+{
+    // The limit and the flag are constants of the statement, written by the dialect: a list's
+    // statement is text that its grid pages, counts and exports alike.
+    const TBast &bast = Session::bast();
+    const QString limit = bast.SqlDateDelim() + today.addDays(-days).toString(QStringLiteral("yyyy-MM-dd")) + bast.SqlDateDelim();
+    return QStringLiteral(
+               "select d.id, d.合同编号, d.交纳日期, d.处理日期, d.交纳金额, d.扣除金额, d.已处理, "
+               "coalesce(v.违章数, 0) as 违章数, coalesce(v.罚款合计, 0) as 罚款合计, "
+               "case when d.已处理 = %1 and v.违章数 is null and d.交纳日期 <= %2 then '可退还' else '' end as 退还提示, "
+               "d.扣除原因, d.经办人 from 违章押金 d left join (select a.合同号, count(*) as 违章数, sum(g.罚款金额) as 罚款合计 "
+               "from 违章归属 a join 违章登记 g on g.登记编号 = a.登记编号 where a.合同号 is not null group by a.合同号) v "
+               "on v.合同号 = d.合同编号 order by d.合同编号 desc")
+        .arg(bast.SqlFalse(), limit);
 }
 
 } // namespace ViolationDeposits

@@ -29,6 +29,17 @@ struct DepositRenter
     QString kind; // 客户类型
 };
 
+// What "扣除" proposes for a deposit: the fines of its contract's violations not yet dealt
+// with, at most what was paid, and their dates and places as the reason.
+struct DeductionProposal
+{
+    Money amount;   // the fines, capped at the deposit
+    Money fines;    // the fines as they add up
+    QString reason; // "yyyy-MM-dd hh:mm 地点" of each, joined by "；"
+    int violations = 0; // how many were counted
+    bool capped() const { return fines > amount; }
+};
+
 namespace ViolationDeposits {
 
 // Numbers of the deposits not yet processed, the latest contract first; a failed read is refused.
@@ -51,7 +62,19 @@ Result<QStringList> reasons();
 // workstation added meanwhile stay.
 Outcome savereasons(const QStringList &loaded, const QStringList &edited);
 
-QString listStatement();
+// The proposal for the contract's deposit; nothing when it has no deposit or no violation
+// waits to be dealt with (the form then keeps proposing the whole deposit).
+Result<std::optional<DeductionProposal>> deductionproposal(const QString &contractNumber);
+
+// Days a deposit is held before, without a violation, it is marked "可退还" (SYS PFDAYS; 30
+// when missing or unreadable).
+int refundableDays();
+int defaultRefundableDays();
+
+// The list of deposits with, for each, the number of its violations (违章数) and the sum of
+// their fines (罚款合计), and "可退还" (column 退还提示) on an open deposit held longer than
+// days (paid on or before today minus days) with no violation; one statement.
+QString listStatement(const QDate &today, int days);
 // Deletes the deposit row with this id while it is still processed (or not) as the operator
 // saw it; refused with words when another workstation processed or deleted it meanwhile.
 Outcome removeDeposit(const QVariant &id, bool processed);

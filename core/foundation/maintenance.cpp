@@ -993,7 +993,10 @@ QStringList initialisedTables()
             // Numbers start again from the first once every booking is gone.
             QStringLiteral("编号记录"),
             // The vehicles of the open bookings go with them.
-            QStringLiteral("预租车辆")};
+            QStringLiteral("预租车辆"),
+            // The vehicles of the rentals, and which contract each violation belongs to, go
+            // with the rentals and the violations.
+            QStringLiteral("出租车辆"), QStringLiteral("违章归属")};
 }
 
 Outcome initialisesystem()

@@ -268,13 +268,25 @@ QStringList laterAdditions()
     statements << QStringLiteral("CREATE TABLE IF NOT EXISTS 预租车辆 (合同号 VARCHAR(50), 车牌号 VARCHAR(50))");
     statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_预租车辆_plate ON 预租车辆 (车牌号, 合同号)");
     statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_预租车辆_number ON 预租车辆 (合同号)");
+    // The same for the vehicles of every rental contract (RentedVehicles): which contract had a
+    // vehicle at a moment is a lookup of that vehicle's few contracts, not a scan of every
+    // rental's plate list.
+    statements << QStringLiteral("CREATE TABLE IF NOT EXISTS 出租车辆 (合同号 VARCHAR(50), 车牌号 VARCHAR(50))");
+    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_出租车辆_plate ON 出租车辆 (车牌号, 合同号)");
+    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_出租车辆_number ON 出租车辆 (合同号)");
+    // The contract a traffic violation belongs to, kept when it is stored so that a later change
+    // of the rental does not move it; a null contract is the clerk's "none" (ViolationOwners).
+    statements << QStringLiteral("CREATE TABLE IF NOT EXISTS 违章归属 (登记编号 INTEGER PRIMARY KEY, 合同号 VARCHAR(50))");
+    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_违章归属_contract ON 违章归属 (合同号, 登记编号)");
     return statements;
 }
 
 QList<Table> laterTables()
 {
     return {Table{QStringLiteral("编号记录"), {text(QStringLiteral("系列")), text(QStringLiteral("末号"))}, {}, {}},
-            Table{QStringLiteral("预租车辆"), {text(QStringLiteral("合同号")), text(QStringLiteral("车牌号"))}, {}, {}}};
+            Table{QStringLiteral("预租车辆"), {text(QStringLiteral("合同号")), text(QStringLiteral("车牌号"))}, {}, {}},
+            Table{QStringLiteral("出租车辆"), {text(QStringLiteral("合同号")), text(QStringLiteral("车牌号"))}, {}, {}},
+            Table{QStringLiteral("违章归属"), {integer(QStringLiteral("登记编号")), text(QStringLiteral("合同号"))}, {}, {}}};
 }
 
 namespace {
@@ -282,44 +294,45 @@ namespace {
 // True when the statement answers a row; false when it answers none or is refused.
 bool answersARow(QSqlQuery &query, const QString &sql) { return query.exec(sql) && query.next(); }
 
-// 预租车辆 made on a database that already holds bookings starts empty: it is filled from their
-// plate lists, once. Every later opening finds it filled, or finds no bookings, from the first
-// row of one table or two.
-void fillBookedVehicles(QSqlDatabase db)
+// A table of one row per vehicle (预租车辆 of the bookings, 出租车辆 of the rentals) made on a
+// database that already holds contracts starts empty: it is filled from their plate lists,
+// once. Every later opening finds it filled, or finds no contracts, from the first row of one
+// table or two.
+void fillVehicleRows(QSqlDatabase db, const QString &rows, const QString &contracts, const QString &failure)
 {
     {
         QSqlQuery probe(db);
-        if (!probe.exec(QStringLiteral("select 1 from 预租车辆 limit 1")) || probe.next())
+        if (!probe.exec(QStringLiteral("select 1 from %1 limit 1").arg(rows)) || probe.next())
             return; // missing (not made for want of the right) or filled
-        if (!answersARow(probe, QStringLiteral("select 1 from 车辆预租 where 车牌号 is not null limit 1")))
+        if (!answersARow(probe, QStringLiteral("select 1 from %1 where 车牌号 is not null limit 1").arg(contracts)))
             return;
     }
-    Transaction::run(QStringLiteral("无法建立预租车辆的记录"), db, [](Transaction &t) {
+    Transaction::run(failure, db, [&](Transaction &t) {
         // A workstation opening the same database at the same moment waits here, then finds
         // the rows made.
         t.lockCounter();
-        if (t.exec(QStringLiteral("select 1 from 预租车辆 limit 1")).next())
+        if (t.exec(QStringLiteral("select 1 from %1 limit 1").arg(rows)).next())
             return;
-        QList<std::pair<QString, QString>> rows;
-        QSqlQuery &bookings = t.exec(QStringLiteral("select 合同号, 车牌号 from 车辆预租"));
-        while (bookings.next()) {
-            const QString number = bookings.value(0).toString().trimmed();
-            QStringList plates = PlateList::split(bookings.value(1).toString());
+        QList<std::pair<QString, QString>> found;
+        QSqlQuery &read = t.exec(QStringLiteral("select 合同号, 车牌号 from %1").arg(contracts));
+        while (read.next()) {
+            const QString number = read.value(0).toString().trimmed();
+            QStringList plates = PlateList::split(read.value(1).toString());
             plates.removeDuplicates();
             for (const QString &plate : std::as_const(plates))
-                rows.append({number, plate});
+                found.append({number, plate});
         }
-        bookings.finish();
+        read.finish();
         // Many rows a statement: a shop of 50,000 bookings is filled in a fraction of a second
         // on the server too, instead of one round trip per vehicle.
         const qsizetype chunk = 200;
-        for (qsizetype first = 0; first < rows.size(); first += chunk) {
-            const qsizetype count = std::min(chunk, rows.size() - first);
+        for (qsizetype first = 0; first < found.size(); first += chunk) {
+            const qsizetype count = std::min(chunk, found.size() - first);
             QStringList values(count, QStringLiteral("(?, ?)"));
-            QSqlQuery &insert = t.prepare(QStringLiteral("insert into 预租车辆 (合同号, 车牌号) values ") + values.join(QLatin1Char(',')));
+            QSqlQuery &insert = t.prepare(QStringLiteral("insert into %1 (合同号, 车牌号) values ").arg(rows) + values.join(QLatin1Char(',')));
             for (qsizetype i = first; i < first + count; ++i) {
-                insert.addBindValue(rows.at(i).first);
-                insert.addBindValue(rows.at(i).second);
+                insert.addBindValue(found.at(i).first);
+                insert.addBindValue(found.at(i).second);
             }
             t.exec(insert);
         }
@@ -333,7 +346,8 @@ void addLaterAdditions(QSqlDatabase db)
     QSqlQuery query(db);
     for (const QString &statement : laterAdditions())
         query.exec(statement);
-    fillBookedVehicles(db);
+    fillVehicleRows(db, QStringLiteral("预租车辆"), QStringLiteral("车辆预租"), QStringLiteral("无法建立预租车辆的记录"));
+    fillVehicleRows(db, QStringLiteral("出租车辆"), QStringLiteral("车辆出租"), QStringLiteral("无法建立出租车辆的记录"));
 }
 
 void create(QSqlDatabase db, Engine kind)

@@ -2,6 +2,7 @@
 #include "bookedvehicles.h"
 #include "helpers.h"
 #include "lookups.h"
+#include "rentedvehicles.h"
 #include "session.h"
 #include "sqlstatement.h"
 #include "transaction.h"
@@ -177,6 +178,12 @@ Outcome savemodification(const ModificationInput &input)
             t.exec(update);
             if (update.numRowsAffected() < 1)
                 t.refuse(notFoundText(number));
+        }
+        if (!input.vehicles.isEmpty()) {
+            QStringList plates;
+            for (const RentalVehicle &v : input.vehicles)
+                plates << v.plate.trimmed();
+            RentedVehicles::record(t, number, plates);
         }
 
         QSqlQuery &mileage = t.prepare(QStringLiteral("update 车辆档案 set 里程 = :mileage where 车牌号 = :plate"));

@@ -1,6 +1,7 @@
 #include "rentaldeletion.h"
 #include "bast.h"
 #include "helpers.h"
+#include "rentedvehicles.h"
 #include "settlement.h"
 #include "session.h"
 #include "transaction.h"
@@ -50,6 +51,7 @@ Outcome deleterental(const QString &contractNumber)
         t.exec(rental);
         if (rental.numRowsAffected() < 1)
             t.refuse(notFoundText());
+        RentedVehicles::forget(t, number);
     });
 }
 

@@ -4,6 +4,7 @@
 #include "inifile.h"
 #include "issuednumbers.h"
 #include "lookups.h"
+#include "rentedvehicles.h"
 #include "session.h"
 #include "sqlstatement.h"
 #include "transaction.h"
@@ -88,6 +89,7 @@ void insertRental(Transaction &t, const RentalInput &in, const QString &number)
     query.bindValue(QStringLiteral(":remark"), in.remark.trimmed());
     if (!query.exec())
         throw RowRefused{query.lastError().text()};
+    RentedVehicles::record(t, number, plates);
 }
 
 // Rents every listed vehicle unless another workstation has rented it since it was listed;

@@ -108,6 +108,13 @@ inline void addRental(const EngineDb &db, const QString &number, const QString &
             {number, customer, plates, QStringLiteral("普通"), QStringLiteral("多车租赁"), QStringLiteral("日租"),
              Session::bast().dateTimeValue(start), Session::bast().dateTimeValue(end), QString(), deposit, rent,
              QStringLiteral("李四"), Session::bast().dateValue(start.date()), QStringLiteral("测试员"), state});
+    // Its vehicles, as storing a rental records them.
+    QStringList recorded;
+    for (const QString &plate : PlateList::split(plates))
+        if (!recorded.contains(plate)) {
+            recorded << plate;
+            db.exec(QStringLiteral("insert into 出租车辆 (合同号, 车牌号) values (?, ?)"), {number, plate});
+        }
 }
 
 // A named widget of a form under test; a missing one ends the test run at once.

@@ -12,6 +12,7 @@
 #include "report/reportpreview.h"
 #include "reportgeometry.h"
 #include "set_pfdlg.h"
+#include "violationdeposits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -362,14 +363,25 @@ void TestContract::depositSetting()
     QVERIFY(!ini.readBool(QStringLiteral("SYS"), QStringLiteral("PFLAG")).value());
     {
         TfrmSet_PF form;
+        // The days before an untouched deposit is marked refundable: 30 when never set.
+        QCOMPARE(child<QLineEdit>(&form, "pfdays")->text(), QStringLiteral("30"));
         child<QCheckBox>(&form, "pflag")->setChecked(true);
         child<QLineEdit>(&form, "pfm")->setText(QStringLiteral("300"));
+        // Days that are not a count are refused and nothing is written.
+        child<QLineEdit>(&form, "pfdays")->setText(QStringLiteral("abc"));
+        child<QPushButton>(&form, "okButton")->click();
+        QCOMPARE(messages.lastText(), QStringLiteral("可退还天数必须是不小于0的整数，请您重新输入！"));
+        QCOMPARE(form.result(), 0);
+        QVERIFY(!ini.readBool(QStringLiteral("SYS"), QStringLiteral("PFLAG")).value());
+        child<QLineEdit>(&form, "pfdays")->setText(QStringLiteral("45"));
         child<QPushButton>(&form, "okButton")->click();
         QCOMPARE(messages.lastText(), QStringLiteral("设置成功!"));
         QCOMPARE(form.result(), int(QDialog::Accepted));
     }
     QVERIFY(ini.readBool(QStringLiteral("SYS"), QStringLiteral("PFLAG")).value());
     QCOMPARE(ini.readFloat(QStringLiteral("SYS"), QStringLiteral("PFM")).value(), 300.0);
+    QCOMPARE(ini.readInteger(QStringLiteral("SYS"), QStringLiteral("PFDAYS")).value(), 45);
+    QCOMPARE(ViolationDeposits::refundableDays(), 45);
     {
         // Switched off, the amount is still written.
         TfrmSet_PF form;

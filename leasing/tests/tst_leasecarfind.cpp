@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTableWidget>
 #include <QToolBar>
 #include <QComboBox>
 #include <QLineEdit>
@@ -171,6 +172,8 @@ void TestLeasecarfind::deletionEffects()
     }
     QCOMPARE(rowCount(db, QStringLiteral("分期结算")), 1);
     QCOMPARE(rowCount(db, QStringLiteral("违章押金")), 1);
+    // Its vehicles are no longer found for it.
+    QCOMPARE(rowCount(db, QStringLiteral("出租车辆")), 0);
     QCOMPARE(vehicleStatus(db, QStringLiteral("京E1")), QStringLiteral("待租"));
     QCOMPARE(vehicleStatus(db, QStringLiteral("京E2")), QStringLiteral("租出"));
     QVERIFY(!rentalExists(db, number));
@@ -274,11 +277,21 @@ void TestLeasecarfind::listAndDetails()
     QGroupBox *photoBox = form.vehicleList()->photoBox();
     QCOMPARE(photoBox->title(), QStringLiteral("车辆照片"));
     QVERIFY(photoBox->isHidden());
+    QCOMPARE(form.violationList()->rowCount(), 0);
+    // The violations kept with a contract are shown with it.
+    db.exec(QStringLiteral("insert into 违章登记 (车牌号, 违章日期, 违章时间, 违章地点, 原因, 罚款金额) values (?, ?, ?, ?, ?, ?)"),
+            {QStringLiteral("京H2"), Session::bast().dateValue(QDate(2024, 5, 1)), QStringLiteral("09:15"), QStringLiteral("长安街"),
+             QStringLiteral("超速"), 200});
+    db.exec(QStringLiteral("insert into 违章归属 (登记编号, 合同号) values (?, ?)"),
+            {db.scalar(QStringLiteral("select max(登记编号) from 违章登记")), QStringLiteral("2024050100001")});
     selectContract(form, QStringLiteral("2024050100001"));
     QCOMPARE(form.vehicleList()->plates(), QStringList{QStringLiteral("京H2")});
     QCOMPARE(form.driverList()->count(), 0);
     QVERIFY(!photoBox->isHidden());
     QVERIFY(!form.vehicleList()->photo()->pixmap().isNull());
+    QCOMPARE(form.violationList()->rowCount(), 1);
+    QCOMPARE(form.violationList()->item(0, 3)->text(), QStringLiteral("长安街"));
+    QCOMPARE(form.violationList()->item(0, 5)->text(), QStringLiteral("200.00"));
 
     const ReportDocument report = form.rentalListReport();
     const QStringList texts = report.texts();

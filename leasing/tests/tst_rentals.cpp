@@ -76,6 +76,9 @@ void TestRentals::contractNumbersOfADay()
     const Result<QString> second = RentalStore().store(rentalOf({QStringLiteral("京A3")}));
     QVERIFY(second.ok());
     QCOMPARE(second.value(), today() + QStringLiteral("00002"));
+    // Each vehicle of the contract is recorded by plate, for finding the contract of a moment.
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from 出租车辆 where 合同号 = ?"), {first.value()}).toInt(), 2);
+    QCOMPARE(db.scalar(QStringLiteral("select 合同号 from 出租车辆 where 车牌号 = ?"), {QStringLiteral("京A2")}).toString(), first.value());
     // The day's last rental deleted: its number is not issued again.
     db.exec(QStringLiteral("delete from 车辆出租 where 合同号 = ?"), {second.value()});
     db.exec(QStringLiteral("update 车辆档案 set 状态 = ? where 车牌号 = ?"), {QStringLiteral("待租"), QStringLiteral("京A3")});

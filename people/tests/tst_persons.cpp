@@ -23,6 +23,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -933,6 +934,31 @@ void TestPersons::listShape()
              member ? QStringLiteral("会员类型,照片路径,ID") : QStringLiteral("照片路径,ID"));
     QCOMPARE(list->description().searchFieldMode, 0);
     QCOMPARE(list->description().excelTitle, member ? QStringLiteral("会员档案一览表") : QStringLiteral("客户档案一览表"));
+
+    // Below the list, the person's violations over all his contracts; a renter of the other
+    // kind with the same number is someone else.
+    const QList<std::tuple<QString, QString, QString>> rentals{{QStringLiteral("2025010100001"), QStringLiteral("00001"), kind.renterType},
+                                                               {QStringLiteral("2025020100001"), QStringLiteral("00001"), kind.renterType},
+                                                               {QStringLiteral("2025030100001"), QStringLiteral("00001"),
+                                                                member ? QStringLiteral("普通") : QStringLiteral("会员")},
+                                                               {QStringLiteral("2025040100001"), QStringLiteral("00002"), kind.renterType}};
+    int day = 0;
+    for (const auto &[contract, renter, renterType] : rentals) {
+        db.exec(QStringLiteral("insert into 车辆出租 (合同号, 客户编号, 客户类型, 车牌号) values (?, ?, ?, '京P1/')"), {contract, renter, renterType});
+        db.exec(QStringLiteral("insert into 违章登记 (车牌号, 违章日期, 违章时间, 违章地点, 原因, 罚款金额) values (?, ?, '10:00', ?, '超速', 100)"),
+                {QStringLiteral("京P1"), Session::bast().dateValue(QDate(2025, 5, ++day)), contract});
+        db.exec(QStringLiteral("insert into 违章归属 (登记编号, 合同号) values (?, ?)"),
+                {db.scalar(QStringLiteral("select max(登记编号) from 违章登记")), contract});
+    }
+    list->reload();
+    list->grid()->selectRow(kind.numberColumn, QStringLiteral("00001"));
+    QTableWidget *violations = list->violationList();
+    QCOMPARE(violations->rowCount(), 2);
+    QCOMPARE(violations->item(0, 7)->text(), QStringLiteral("2025010100001"));
+    QCOMPARE(violations->item(1, 7)->text(), QStringLiteral("2025020100001"));
+    list->grid()->selectRow(kind.numberColumn, QStringLiteral("00002"));
+    QCOMPARE(violations->rowCount(), 1);
+    QCOMPARE(violations->item(0, 3)->text(), QStringLiteral("2025040100001"));
 }
 
 void TestPersons::printedCards()

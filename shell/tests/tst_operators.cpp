@@ -449,6 +449,9 @@ void TestOperators::backupRestoreRoundTrip()
             {QStringLiteral("2026121400001"), QStringLiteral("辽A00001/"), 150.5, QStringLiteral("2026-12-14 23:59:59"), true});
     db.exec(QStringLiteral("insert into 编号记录 (系列, 末号) values (?, ?)"), {QStringLiteral("预租"), QStringLiteral("2026121400007")});
     db.exec(QStringLiteral("insert into 预租车辆 (合同号, 车牌号) values (?, ?)"), {QStringLiteral("2026121400007"), QStringLiteral("辽A00001")});
+    db.exec(QStringLiteral("insert into 出租车辆 (合同号, 车牌号) values (?, ?)"), {QStringLiteral("2026121400001"), QStringLiteral("辽A00001")});
+    db.exec(QStringLiteral("insert into 违章归属 (登记编号, 合同号) values (?, ?), (?, null)"),
+            {7, QStringLiteral("2026121400001"), 8});
     const QVariant vehicleId = db.scalar(QStringLiteral("select 车辆编号 from 车辆档案 where 车牌号 = ?"), {QStringLiteral("辽A00001")});
     const Outcome backup = Maintenance::backupdata(where, target);
     QVERIFY2(backup.ok(), qPrintable(backup.message() + backup.cause()));
@@ -478,6 +481,10 @@ void TestOperators::backupRestoreRoundTrip()
     QVERIFY(SqlRead::yes(db.scalar(QStringLiteral("select 分期结算 from 车辆出租"))));
     QCOMPARE(db.scalar(QStringLiteral("select 末号 from 编号记录")).toString(), QStringLiteral("2026121400007"));
     QCOMPARE(db.scalar(QStringLiteral("select 车牌号 from 预租车辆")).toString(), QStringLiteral("辽A00001"));
+    QCOMPARE(db.scalar(QStringLiteral("select 合同号 from 出租车辆 where 车牌号 = ?"), {QStringLiteral("辽A00001")}).toString(),
+             QStringLiteral("2026121400001"));
+    QCOMPARE(db.scalar(QStringLiteral("select 合同号 from 违章归属 where 登记编号 = 7")).toString(), QStringLiteral("2026121400001"));
+    QVERIFY(db.scalar(QStringLiteral("select 合同号 from 违章归属 where 登记编号 = 8")).isNull());
     QVERIFY(OperatorLogin::login(QStringLiteral("超级管理员"), QStringLiteral("test-password")).ok);
     // The next key drawn follows the restored ones.
     db.exec(QStringLiteral("insert into 车辆档案 (车牌号, 状态) values (?, ?)"), {QStringLiteral("辽A00003"), QStringLiteral("待租")});
@@ -610,6 +617,8 @@ void TestOperators::initialisationEmptiesExactlyItsTables()
     db.exec(QStringLiteral("insert into 车辆档案 (车牌号, 状态) values (?, ?)"), {QStringLiteral("辽A00004"), QStringLiteral("待租")});
     db.exec(QStringLiteral("insert into 分期结算 (关联合同, 结算金额) values (?, ?)"), {QStringLiteral("2026121400001"), 100});
     db.exec(QStringLiteral("insert into 预租车辆 (合同号, 车牌号) values (?, ?)"), {QStringLiteral("2026121400001"), QStringLiteral("辽A00004")});
+    db.exec(QStringLiteral("insert into 出租车辆 (合同号, 车牌号) values (?, ?)"), {QStringLiteral("2026121400002"), QStringLiteral("辽A00004")});
+    db.exec(QStringLiteral("insert into 违章归属 (登记编号, 合同号) values (?, ?)"), {1, QStringLiteral("2026121400002")});
     // Every table initialisation must empty holds a row before, so that emptying it shows.
     const QStringList toEmpty = Maintenance::initialisedTables();
     QMap<QString, int> before;
@@ -636,6 +645,9 @@ void TestOperators::initialisationEmptiesExactlyItsTables()
     }
     // The vehicles of the bookings go with the bookings.
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from 预租车辆")).toInt(), 0);
+    // So do the vehicles of the rentals and the contracts of the violations.
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from 出租车辆")).toInt(), 0);
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from 违章归属")).toInt(), 0);
     QCOMPARE(db.scalar(QStringLiteral("select 名称 from 管理员")).toString(), QStringLiteral("超级管理员"));
     QVERIFY(OperatorLogin::login(QStringLiteral("超级管理员"), QStringLiteral("初始口令")).ok);
     const LoginOutcome login = OperatorLogin::login(QStringLiteral("超级管理员"), QStringLiteral("初始口令"));

@@ -1,0 +1,322 @@
+#include "../../leasing/tests/leasingfixture.h"
+#include "datefield.h"
+#include "formservice.h"
+#include "messages.h"
+#include "modification.h"
+#include "peccancydlg.h"
+#include "schema.h"
+#include "violationowners.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QTest>
+#include <QTimeEdit>
+
+// Which contract a traffic violation belongs to: the contract that had the vehicle at the
+// violation's minute, the box of the violation register that names it, and the contract kept
+// with the stored violation.
+class TestViolationOwners : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rentalAtMoment_data();
+    void rentalAtMoment();
+    void swappedVehicleKeepsStoredContract_data() { EngineDb::addRows(); }
+    void swappedVehicleKeepsStoredContract();
+    void registerBoxNamesRenter_data() { EngineDb::addRows(); }
+    void registerBoxNamesRenter();
+    void idleVehicleDay_data() { EngineDb::addRows(); }
+    void idleVehicleDay();
+    void lookupUsesPlateIndex_data() { EngineDb::addRows(); }
+    void lookupUsesPlateIndex();
+};
+
+namespace {
+
+QDateTime at(int month, int day, int hour, int minute) { return QDateTime(QDate(2025, month, day), QTime(hour, minute)); }
+
+void returned(const EngineDb &db, const QString &number, const QDateTime &when, const QString &state = QStringLiteral("已结算"))
+{
+    db.exec(QStringLiteral("update 车辆出租 set 实际还车时间 = ?, 状态 = ? where 合同号 = ?"),
+        {Session::bast().dateTimeValue(when), state, number});
+}
+
+// 京V1: A returned late at 03-06 10:30, B taken in that same minute and returned early, C out
+// since 03-20 past its agreed (renewed) return; 京V2 and 京V3 under one contract D.
+void rentalsOfOneVehicle(const EngineDb &db)
+{
+    for (const char *plate : {"京V1", "京V2", "京V3", "京V4", "京V5", "京V9"})
+        addVehicle(db, TestVehicle(QString::fromUtf8(plate)));
+    addRenter(db, false, QStringLiteral("00001"), QStringLiteral("王一"));
+    addRenter(db, false, QStringLiteral("00002"), QStringLiteral("赵二"));
+    addRenter(db, true, QStringLiteral("00001"), QStringLiteral("钱会员"));
+    addRental(db, QStringLiteral("2025030100001"), QStringLiteral("00001"), QStringLiteral("京V1/"), at(3, 1, 9, 0),
+        at(3, 5, 9, 0), 800);
+    returned(db, QStringLiteral("2025030100001"), at(3, 6, 10, 30));
+    addRental(db, QStringLiteral("2025030600001"), QStringLiteral("00002"), QStringLiteral("京V1/"), at(3, 6, 10, 30),
+        at(3, 8, 10, 30), 400);
+    returned(db, QStringLiteral("2025030600001"), at(3, 8, 8, 0), QStringLiteral("挂帐"));
+    // Renewed: the agreed return as stored is the renewed one, and it has passed; still out.
+    addRental(db, QStringLiteral("2025032000001"), QStringLiteral("00001"), QStringLiteral("京V1/"), at(3, 20, 9, 0),
+        at(3, 24, 9, 0), 800);
+    db.exec(QStringLiteral("update 车辆出租 set 客户类型 = '会员' where 合同号 = '2025032000001'"));
+    addRental(db, QStringLiteral("2025040100001"), QStringLiteral("00002"), QStringLiteral("京V2/京V3/"), at(4, 1, 8, 0),
+        at(4, 3, 8, 0), 900);
+    returned(db, QStringLiteral("2025040100001"), at(4, 3, 8, 0));
+}
+
+QTimeEdit *timeField(EventRegisterPage *page) { return qobject_cast<QTimeEdit *>(page->field(QStringLiteral("违章时间"))); }
+DateField *dayField(EventRegisterPage *page) { return qobject_cast<DateField *>(page->field(QStringLiteral("违章日期"))); }
+QLineEdit *lineField(EventRegisterPage *page, const QString &column) { return qobject_cast<QLineEdit *>(page->field(column)); }
+
+void typeViolation(EventRegisterPage *page, const QString &plate, const QDateTime &moment)
+{
+    page->plateField()->setEditText(plate);
+    dayField(page)->setValue(moment.date());
+    timeField(page)->setTime(moment.time());
+    lineField(page, QStringLiteral("原因"))->setText(QStringLiteral("超速"));
+    lineField(page, QStringLiteral("违章地点"))->setText(QStringLiteral("长安街"));
+    lineField(page, QStringLiteral("罚款金额"))->setText(QStringLiteral("200"));
+}
+
+QString storedContract(const EngineDb &db, const QVariant &key)
+{
+    return db.scalar(QStringLiteral("select coalesce(合同号, '-') from 违章归属 where 登记编号 = ?"), {key}).toString();
+}
+
+} // namespace
+
+void TestViolationOwners::rentalAtMoment_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("plate");
+    QTest::addColumn<QDateTime>("moment");
+    QTest::addColumn<QString>("contract");
+    const QString a = QStringLiteral("2025030100001"), b = QStringLiteral("2025030600001"), c = QStringLiteral("2025032000001"),
+                  d = QStringLiteral("2025040100001");
+    const QString v1 = QStringLiteral("京V1");
+    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()}) {
+        const QByteArray e = engine.toLatin1();
+        QTest::newRow(e + " a minute before the start") << engine << v1 << at(3, 1, 8, 59) << QString();
+        QTest::newRow(e + " the start minute") << engine << v1 << at(3, 1, 9, 0) << a;
+        QTest::newRow(e + " the agreed return") << engine << v1 << at(3, 5, 9, 0) << a;
+        QTest::newRow(e + " between agreed and actual return") << engine << v1 << at(3, 6, 8, 0) << a;
+        QTest::newRow(e + " the last minute before the hand-over") << engine << v1 << at(3, 6, 10, 29) << a;
+        QTest::newRow(e + " the hand-over minute goes to the taker") << engine << v1 << at(3, 6, 10, 30) << b;
+        QTest::newRow(e + " within the hand-over minute") << engine << v1 << at(3, 6, 10, 30).addSecs(45) << b;
+        QTest::newRow(e + " the actual return minute, nobody after") << engine << v1 << at(3, 8, 8, 0) << b;
+        QTest::newRow(e + " after the actual return") << engine << v1 << at(3, 8, 8, 1) << QString();
+        QTest::newRow(e + " before the agreed return of an early return") << engine << v1 << at(3, 8, 9, 0) << QString();
+        QTest::newRow(e + " out past a renewed return") << engine << v1 << at(3, 25, 14, 0) << c;
+        QTest::newRow(e + " out, a moment still to come") << engine << v1 << QDateTime::currentDateTime().addDays(2) << QString();
+        QTest::newRow(e + " first vehicle of several") << engine << QStringLiteral("京V2") << at(4, 2, 12, 0) << d;
+        QTest::newRow(e + " second vehicle of several") << engine << QStringLiteral("京V3") << at(4, 2, 12, 0) << d;
+        QTest::newRow(e + " a vehicle never rented") << engine << QStringLiteral("京V9") << at(4, 2, 12, 0) << QString();
+        QTest::newRow(e + " a plate that is not a vehicle") << engine << QStringLiteral("京V") << at(3, 2, 12, 0) << QString();
+    }
+}
+
+void TestViolationOwners::rentalAtMoment()
+{
+    ENGINE_DB(db);
+    QFETCH(QString, plate);
+    QFETCH(QDateTime, moment);
+    QFETCH(QString, contract);
+    rentalsOfOneVehicle(db);
+    const Result<std::optional<RentalPeriod>> found = ViolationOwners::rentalAt(plate, moment);
+    QVERIFY2(found.ok(), qPrintable(found.cause()));
+    QCOMPARE(found.value() ? found.value()->contract : QString(), contract);
+    if (contract == QStringLiteral("2025032000001")) {
+        // A member renter, still out.
+        QCOMPARE(found.value()->renterName, QStringLiteral("钱会员"));
+        QVERIFY(!found.value()->returned());
+        QCOMPARE(found.value()->state, QStringLiteral("未结算"));
+    } else if (contract == QStringLiteral("2025030100001")) {
+        QCOMPARE(found.value()->renterName, QStringLiteral("王一"));
+        QCOMPARE(found.value()->actualEnd, at(3, 6, 10, 30));
+        QCOMPARE(found.value()->agreedEnd, at(3, 5, 9, 0));
+        QVERIFY(!found.value()->documentNumber.isEmpty());
+    }
+}
+
+void TestViolationOwners::swappedVehicleKeepsStoredContract()
+{
+    ENGINE_DB(db);
+    rentalsOfOneVehicle(db);
+    const QString e = QStringLiteral("2025050100001");
+    db.exec(QStringLiteral("update 车辆档案 set 状态 = '租出' where 车牌号 = '京V4'"));
+    addRental(db, e, QStringLiteral("00002"), QStringLiteral("京V4/"), at(5, 1, 8, 0), at(5, 30, 8, 0), 3000);
+    const QDateTime moment = at(5, 2, 15, 20);
+
+    // A violation of 京V4 stored while 京V4 was under the contract.
+    ScriptedMessages messages;
+    Tfrmpeccancy form;
+    PeccancyPage *page = form.peccancyPage();
+    form.action(RegisterForm::Add)->trigger();
+    typeViolation(page, QStringLiteral("京V4"), moment);
+    QCOMPARE(page->chosenContract(), e);
+    lineField(page, QStringLiteral("责任人"))->setText(QStringLiteral("赵二"));
+    form.action(RegisterForm::Save)->trigger();
+    QCOMPARE(messages.lastText(), QStringLiteral("数据成功保存！"));
+    const QVariant key = db.scalar(QStringLiteral("select max(登记编号) from 违章登记"));
+    QCOMPARE(storedContract(db, key), e);
+
+    // The modification swaps 京V4 for 京V5: as stored now, 京V5 had the car in that minute and
+    // 京V4 had no contract; the violation keeps the contract it was stored with.
+    ModificationInput swap;
+    swap.contractNumber = e;
+    swap.vehicles = {RentalVehicle{QStringLiteral("京V5"), QVariant()}};
+    const Outcome modified = Modification::savemodification(swap);
+    QVERIFY2(modified.ok(), qPrintable(modified.message() + modified.cause()));
+    QVERIFY(!ViolationOwners::rentalAt(QStringLiteral("京V4"), moment).value());
+    QCOMPARE(ViolationOwners::rentalAt(QStringLiteral("京V5"), moment).value()->contract, e);
+    QCOMPARE(ViolationOwners::ofContract(e).value().size(), 1);
+    QCOMPARE(ViolationOwners::ofContract(e).value().first().plate, QStringLiteral("京V4"));
+
+    // Shown and changed later, the stored contract stays chosen although the moment no
+    // longer finds it; the clerk may set none, and that is kept too.
+    form.page()->reload();
+    form.page()->grid()->selectRow(QStringLiteral("登记编号"), key);
+    QCOMPARE(page->chosenContract(), e);
+    QVERIFY(page->ownerText().contains(e));
+    form.action(RegisterForm::Edit)->trigger();
+    QCOMPARE(page->chosenContract(), e);
+    page->ownerChoice()->setCurrentIndex(page->ownerChoice()->findData(QString()));
+    form.action(RegisterForm::Save)->trigger();
+    QCOMPARE(storedContract(db, key), QStringLiteral("-"));
+    QVERIFY(ViolationOwners::ofContract(e).value().isEmpty());
+    QCOMPARE(page->chosenContract(), QString());
+
+    // Deleting the violation forgets its contract with it.
+    messages.answers = {true};
+    form.action(RegisterForm::Delete)->trigger();
+    QCOMPARE(rowCount(db, QStringLiteral("违章登记")), 0);
+    QCOMPARE(rowCount(db, QStringLiteral("违章归属")), 0);
+}
+
+void TestViolationOwners::registerBoxNamesRenter()
+{
+    ENGINE_DB(db);
+    rentalsOfOneVehicle(db);
+    ScriptedMessages messages;
+    Tfrmpeccancy form;
+    PeccancyPage *page = form.peccancyPage();
+    QVERIFY(page->ownerBox()->findChild<QLabel *>(QStringLiteral("handOverRule"))->text().contains(QStringLiteral("接车的合同")));
+    form.action(RegisterForm::Add)->trigger();
+    // Until the date is filled the box only says what it waits for.
+    page->plateField()->setEditText(QStringLiteral("京V1"));
+    QVERIFY(page->ownerText().startsWith(QStringLiteral("填好车牌号")));
+    QCOMPARE(page->chosenContract(), QString());
+
+    // The hand-over minute: the taker is chosen, the returner is offered beside it.
+    typeViolation(page, QStringLiteral("京V1"), at(3, 6, 10, 30));
+    QCOMPARE(page->chosenContract(), QStringLiteral("2025030600001"));
+    QVERIFY(page->ownerText().contains(QStringLiteral("赵二")));
+    QVERIFY(page->ownerText().contains(QStringLiteral("实际还车：2025-03-08 08:00")));
+    QVERIFY(page->ownerChoice()->findData(QStringLiteral("2025030100001")) >= 0);
+    QVERIFY(page->ownerChoice()->findData(QStringLiteral("2025032000001")) >= 0);
+    QVERIFY(page->ownerChoice()->findData(QString()) >= 0);
+
+    // A minute earlier it is the returner's; 责任人 stays a driver's name until the clerk asks.
+    timeField(page)->setTime(QTime(10, 29));
+    QCOMPARE(page->chosenContract(), QStringLiteral("2025030100001"));
+    QVERIFY(page->ownerText().contains(QStringLiteral("王一")));
+    QCOMPARE(lineField(page, QStringLiteral("责任人"))->text(), QString());
+    QTest::mouseClick(page->ownerBox()->findChild<QPushButton *>(QStringLiteral("fillResponsible")), Qt::LeftButton);
+    QCOMPARE(lineField(page, QStringLiteral("责任人"))->text(), QStringLiteral("王一"));
+    form.action(RegisterForm::Save)->trigger();
+    QCOMPARE(messages.lastText(), QStringLiteral("数据成功保存！"));
+    const QVariant key = db.scalar(QStringLiteral("select max(登记编号) from 违章登记"));
+    QCOMPARE(storedContract(db, key), QStringLiteral("2025030100001"));
+
+    // The clerk picks the other contract of the hand-over instead.
+    form.action(RegisterForm::Edit)->trigger();
+    page->ownerChoice()->setCurrentIndex(page->ownerChoice()->findData(QStringLiteral("2025030600001")));
+    QVERIFY(page->ownerText().contains(QStringLiteral("赵二")));
+    form.action(RegisterForm::Save)->trigger();
+    QCOMPARE(storedContract(db, key), QStringLiteral("2025030600001"));
+
+    // A violation entered before contracts were kept shows the contract of its moment, marked.
+    db.exec(QStringLiteral("delete from 违章归属"));
+    form.page()->reload();
+    form.page()->grid()->selectRow(QStringLiteral("登记编号"), key);
+    QCOMPARE(page->chosenContract(), QStringLiteral("2025030100001"));
+    QVERIFY(page->ownerText().contains(QStringLiteral("尚未保存归属")));
+
+    // The renter's violations over all his contracts.
+    QCOMPARE(ViolationOwners::ofRenter(false, QStringLiteral("00001")).value().size(), 0);
+    {
+        form.action(RegisterForm::Edit)->trigger();
+        form.action(RegisterForm::Save)->trigger();
+    }
+    QCOMPARE(ViolationOwners::ofRenter(false, QStringLiteral("00001")).value().size(), 1);
+    QCOMPARE(ViolationOwners::ofRenter(true, QStringLiteral("00001")).value().size(), 0);
+    QCOMPARE(ViolationOwners::ofRenter(false, QStringLiteral("00002")).value().size(), 0);
+}
+
+void TestViolationOwners::idleVehicleDay()
+{
+    ENGINE_DB(db);
+    rentalsOfOneVehicle(db);
+    addBooking(db, QStringLiteral("2025031000001"), QStringLiteral("00002"), QStringLiteral("京V1/"), QStringLiteral("日租"),
+        at(3, 12, 9, 0), at(3, 14, 9, 0), 500);
+    db.exec(QStringLiteral("insert into 车辆保养 (车牌号, 保养日期, 保养地点, 保养项目) values (?, ?, ?, ?)"),
+        {QStringLiteral("京V1"), Session::bast().dateValue(QDate(2025, 3, 13)), QStringLiteral("保养站"),
+            QStringLiteral("换机油")});
+    db.exec(QStringLiteral("insert into 维修登记 (车牌号, 维修日期, 维修厂) values (?, ?, ?)"),
+        {QStringLiteral("京V1"), Session::bast().dateValue(QDate(2025, 3, 13)), QStringLiteral("修理厂")});
+    ScriptedMessages messages;
+    Tfrmpeccancy form;
+    PeccancyPage *page = form.peccancyPage();
+    form.action(RegisterForm::Add)->trigger();
+    typeViolation(page, QStringLiteral("京V1"), at(3, 13, 11, 0));
+    QCOMPARE(page->chosenContract(), QString());
+    const QString shown = page->ownerText();
+    QVERIFY2(shown.startsWith(ViolationOwners::notRentedText()), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("预租2025031000001")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("当日保养：保养站 换机油")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("当日维修：修理厂")), qPrintable(shown));
+    // The day after: nothing of the kind.
+    dayField(page)->setValue(QDate(2025, 3, 15));
+    QCOMPARE(page->ownerText(), ViolationOwners::notRentedText());
+    // Stored with no contract.
+    lineField(page, QStringLiteral("责任人"))->setText(QStringLiteral("司机甲"));
+    form.action(RegisterForm::Save)->trigger();
+    QCOMPARE(storedContract(db, db.scalar(QStringLiteral("select max(登记编号) from 违章登记"))), QStringLiteral("-"));
+}
+
+void TestViolationOwners::lookupUsesPlateIndex()
+{
+    ENGINE_DB(db);
+    if (db.kind() == Engine::Server)
+        db.exec(QStringLiteral("set enable_seqscan = off"));
+    // The contracts of one vehicle come from the plate index, never from the plate lists.
+    QSqlQuery plan(db.db());
+    QVERIFY(
+        plan.exec(QStringLiteral("explain %1 select r.合同号 from 出租车辆 v join 车辆出租 r on r.合同号 = v.合同号 "
+                                 "where v.车牌号 = 'A1' and r.租车时间 <= '2025-03-01 09:00:00' order by r.租车时间 desc limit 1")
+                      .arg(db.kind() == Engine::Embedded ? QStringLiteral("query plan") : QString())));
+    QString text;
+    while (plan.next())
+        text += plan.value(plan.record().count() - 1).toString() + QLatin1Char('\n');
+    QVERIFY2(text.contains(QStringLiteral("ix_出租车辆_plate")), qPrintable(text));
+    if (db.kind() == Engine::Server)
+        db.exec(QStringLiteral("reset enable_seqscan"));
+
+    // A database that held rentals before the table existed gets it filled when it is opened.
+    rentalsOfOneVehicle(db);
+    db.exec(QStringLiteral("delete from 出租车辆"));
+    QVERIFY(!ViolationOwners::rentalAt(QStringLiteral("京V3"), at(4, 2, 12, 0)).value());
+    Schema::addLaterAdditions(db.db());
+    QCOMPARE(
+        ViolationOwners::rentalAt(QStringLiteral("京V3"), at(4, 2, 12, 0)).value()->contract, QStringLiteral("2025040100001"));
+    QCOMPARE(rowCount(db, QStringLiteral("出租车辆")), 5LL);
+}
+
+QTEST_MAIN(TestViolationOwners)
+#include "tst_violationowners.moc"
