@@ -195,7 +195,7 @@ QString listStatement(const QDate &today, int days)
     // The limit and the flag are constants of the statement, written by the dialect: a list's
     // statement is text that its grid pages, counts and exports alike.
     const TBast &bast = Session::bast();
-    const QString limit = bast.SqlDateDelim() + today.addDays(-days).toString(QStringLiteral("yyyy-MM-dd")) + bast.SqlDateDelim();
+    const QString limit = QLatin1Char('\'') + today.addDays(-days).toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
     return QStringLiteral(
                "select d.id, d.合同编号, d.交纳日期, d.处理日期, d.交纳金额, d.扣除金额, d.已处理, "
                "coalesce(v.违章数, 0) as 违章数, coalesce(v.罚款合计, 0) as 罚款合计, "
@@ -203,7 +203,7 @@ QString listStatement(const QDate &today, int days)
                "d.扣除原因, d.经办人 from 违章押金 d left join (select a.合同号, count(*) as 违章数, sum(g.罚款金额) as 罚款合计 "
                "from 违章归属 a join 违章登记 g on g.登记编号 = a.登记编号 where a.合同号 is not null group by a.合同号) v "
                "on v.合同号 = d.合同编号 order by d.合同编号 desc")
-        .arg(bast.SqlFalse(), limit);
+        .arg(bast.falseLiteral(), limit);
 }
 
 } // namespace ViolationDeposits
