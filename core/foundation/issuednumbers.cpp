@@ -1,5 +1,4 @@
 #include "issuednumbers.h"
-#include "error.h"
 #include "transaction.h"
 
 #include <QSqlError>
@@ -21,12 +20,12 @@ std::optional<qlonglong> valueOf(const QString &number)
     return value;
 }
 
-QString lastIn(QSqlQuery &query, const QString &series)
+Result<QString> lastIn(QSqlQuery &query, const QString &series)
 {
     query.prepare(QStringLiteral("select 末号 from 编号记录 where 系列 = :series"));
     query.bindValue(QStringLiteral(":series"), series);
     if (!query.exec())
-        throw FoundationError(query.lastError().text());
+        return Outcome::refused(QStringLiteral("编号记录读取失败！"), query.lastError().text());
     return query.next() ? query.value(0).toString().trimmed() : QString();
 }
 
@@ -35,11 +34,7 @@ QString lastIn(QSqlQuery &query, const QString &series)
 Result<QString> last(const QSqlDatabase &db, const QString &series)
 {
     QSqlQuery query(db);
-    try {
-        return lastIn(query, series);
-    } catch (const FoundationError &e) {
-        return Outcome::refused(QStringLiteral("编号记录读取失败！"), e.message());
-    }
+    return lastIn(query, series);
 }
 
 void keep(Transaction &t, const QString &series, const QString &number)
@@ -62,12 +57,7 @@ void keepHighest(Transaction &t, const QString &series, const QString &number)
     if (!given)
         return;
     QSqlQuery &read = t.statement();
-    QString kept;
-    try {
-        kept = lastIn(read, series);
-    } catch (const FoundationError &e) {
-        t.refuse(t.failureMessage(), e.message());
-    }
+    const QString kept = t.take(lastIn(read, series));
     read.finish();
     const std::optional<qlonglong> before = valueOf(kept);
     if (before && *before >= *given)

@@ -58,11 +58,7 @@ Result<QString> nextpersonnumber(const QSqlDatabase &db, const PersonKind &kind)
 
 Result<QString> PersonRecords::nextNumber() const
 {
-    try {
-        return nextpersonnumber(Session::db(), m_kind);
-    } catch (const FoundationError &e) {
-        return Outcome::refused(e.message());
-    }
+    return nextpersonnumber(Session::db(), m_kind);
 }
 
 namespace {
