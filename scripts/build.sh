@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds everything into build/ (through ccache when the machine has it).
+# Configures and builds everything into build/ (through ccache when the machine has it), with
+# DOVUVEZI_JOBS parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 launcher=()
@@ -8,4 +9,4 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
-cmake --build build -j"$(nproc)"
+cmake --build build -j"${DOVUVEZI_JOBS:-$(nproc)}"
