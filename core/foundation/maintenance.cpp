@@ -458,6 +458,9 @@ Outcome restoreEmbedded(const Location &where, const QString &source, RestoreRep
             return copied;
         if (firstValue(query, QStringLiteral("PRAGMA integrity_check")).toString() != QLatin1String("ok"))
             return Outcome::refused(kRestoreFailed, QStringLiteral("integrity_check of the restored file failed"));
+        query.finish();
+        // The restored file's planner statistics are those of its restored rows.
+        Schema::analyze(build.db());
         build.db().close();
     }
 
@@ -806,6 +809,7 @@ Outcome restoreServer(const Location &where, const QString &source, RestoreRepor
         const Outcome loaded = loadDump(target.db(), source);
         if (!loaded.ok())
             return loaded;
+        Schema::analyze(target.db());
     }
     // Both renames in one transaction: the catalog is the old one or the restored one. Another
     // workstation connected meanwhile keeps the old name from being given up.
@@ -1007,11 +1011,15 @@ Outcome initialisesystem()
     const QString hash = stored.value();
     if (!Secrets::isHashed(hash))
         return Outcome::refused(QStringLiteral("配置文件中没有初始口令，无法进行系统初始化！"));
-    return Transaction::run(QStringLiteral("数据库发生异常，系统初始化失败！"), [&](Transaction &t) {
+    const Outcome done = Transaction::run(QStringLiteral("数据库发生异常，系统初始化失败！"), [&](Transaction &t) {
         for (const QString &table : initialisedTables())
             t.exec(QStringLiteral("delete from ") + table);
         Provision::addDefaultOperatorHash(t.db(), hash);
     });
+    // Statistics of the emptied history would steer the planner wrongly as it fills again.
+    if (done)
+        Schema::analyze(Session::db());
+    return done;
 }
 
 } // namespace Maintenance

@@ -77,6 +77,7 @@ void createEmbeddedDatabase(const QString &file, const QString &initialPassword)
         try {
             Schema::create(db, Engine::Embedded);
             addDefaultOperator(db, initialPassword);
+            Schema::analyze(db);
         } catch (...) {
             db.close();
             QFile::remove(file);
@@ -112,6 +113,7 @@ void createServerDatabase(const ConnectionSettings &settings, const QString &cat
             throw FoundationError(error);
         Schema::create(target.db(), Engine::Server);
         addDefaultOperator(target.db(), initialPassword);
+        Schema::analyze(target.db());
     } catch (...) {
         try {
             dropServerDatabase(settings, catalog);
