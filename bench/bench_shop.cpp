@@ -41,6 +41,9 @@
 #include <QCommandLineParser>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWindow>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -69,6 +72,16 @@ const QStringList listCommands{
     QStringLiteral("租出明细查询"), QStringLiteral("额外收支查询"), QStringLiteral("额外收支")};
 
 
+
+// Until the window is mapped and exposed on the display (at once offscreen), then painted.
+void untilMapped(QApplication &app, QWidget &window)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while ((!window.windowHandle() || !window.windowHandle()->isExposed()) && waited.elapsed() < 10000)
+        app.processEvents(QEventLoop::WaitForMoreEvents, 5);
+    app.processEvents();
+}
 
 double median(QList<double> values)
 {
@@ -100,6 +113,17 @@ QStringList firstScreenStatements(const DataGrid *grid)
             sql + QStringLiteral(" limit %1 offset 0").arg(PagedSqlModel::pageSize)};
 }
 
+// Until the grid's count and footers are filled (at once for a short list).
+void waitForFigures(DataGrid *grid)
+{
+    if (!grid->figuresPending())
+        return;
+    QEventLoop loop;
+    QObject::connect(grid, &DataGrid::figuresReady, &loop, &QEventLoop::quit);
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // Each list three times: the script takes the best of the figures printed under one name.
 [[maybe_unused]] void lists(QApplication &app)
 {
@@ -121,14 +145,21 @@ QStringList firstScreenStatements(const DataGrid *grid)
                 form->close();
                 return 0;
             }
+            // The count arrives after the first rows on a long list: the name carries it.
+            waitForFigures(grid);
             const QString name = QStringLiteral("list %1 (%2 rows)").arg(caption).arg(grid->totalRows());
-            // The first screen's reading (count, footers, first page) beside its floor; then
-            // the whole opening, the form built and painted, apart.
+            // The first rows as the clerk sees them: from the click to the form painted, beside
+            // the first page's statement; then a reload's first rows alone, and its count and
+            // footers, each beside its statement.
+            result(name + QStringLiteral(" first rows on screen, from the click"), first);
+            floorOf(name + QStringLiteral(" first rows on screen, from the click"), firstScreenStatements(grid).mid(1));
             timer.restart();
             grid->reload();
-            result(name + QStringLiteral(" first screen"), timer.nsecsElapsed() / 1e6);
-            floorOf(name + QStringLiteral(" first screen"), firstScreenStatements(grid));
-            result(name + QStringLiteral(" first screen, form built and painted"), first);
+            result(name + QStringLiteral(" reload, first rows"), timer.nsecsElapsed() / 1e6);
+            floorOf(name + QStringLiteral(" reload, first rows"), firstScreenStatements(grid).mid(1));
+            waitForFigures(grid);
+            result(name + QStringLiteral(" reload, count and footers"), timer.nsecsElapsed() / 1e6);
+            floorOf(name + QStringLiteral(" reload, count and footers"), firstScreenStatements(grid).mid(0, 1));
             const PagedSqlModel *model = grid->model();
             const QString unordered = PagedSqlModel::unordered(grid->statement()).sql;
             const QString key = model->keyColumn();
@@ -653,8 +684,8 @@ int main(int argc, char *argv[])
         if (what == QLatin1String("bare-text"))
             (new QLabel(QStringLiteral("岚拓汽车租赁管理系统"), &window))->adjustSize();
         window.show();
-        app.processEvents();
-        std::fprintf(stderr, "%8.2f ms  painted\n", sinceStart.nsecsElapsed() / 1e6);
+        untilMapped(app, window);
+        std::fprintf(stderr, "%8.2f ms  mapped\n", sinceStart.nsecsElapsed() / 1e6);
         return 0;
     }
     QApplication app(argc, argv);
@@ -692,8 +723,8 @@ int main(int argc, char *argv[])
         stage("connected");
         login.show();
         stage("shown");
-        app.processEvents();
-        stage("painted");
+        untilMapped(app, login);
+        stage("mapped");
         result(QStringLiteral("start-up to the login window (in process)"), sinceStart.nsecsElapsed() / 1e6);
         return 0;
     }

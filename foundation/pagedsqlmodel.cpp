@@ -49,7 +49,7 @@ bool identifiesRows(const QString &column)
 bool PagedSqlModel::setStatement(const SqlStatement &statement, qint64 knownRows)
 {
     bool ok = false;
-    if (knownRows < 0) {
+    if (knownRows < 0 && knownRows != countLater) {
         SqlStatement counting = unordered(statement);
         counting.sql = QStringLiteral("select count(*) from (") + counting.sql + QStringLiteral(") counted_rows");
         QSqlQuery count = counting.run(Session::db(), &ok);
@@ -63,7 +63,7 @@ bool PagedSqlModel::setStatement(const SqlStatement &statement, qint64 knownRows
     beginResetModel();
     m_error.clear();
     m_statement = statement;
-    m_rows = static_cast<int>(knownRows);
+    m_rows = static_cast<int>(qMax<qint64>(knownRows, 0));
     m_pages.clear();
     m_titles.clear();
     // The first page also tells the columns, even of an empty result.
@@ -71,9 +71,13 @@ bool PagedSqlModel::setStatement(const SqlStatement &statement, qint64 knownRows
     first.sql += QStringLiteral(" limit %1 offset 0").arg(pageSize);
     QSqlQuery query = first.run(Session::db(), &ok);
     m_columns = ok ? query.record() : QSqlRecord();
+    if (!ok)
+        m_error = query.lastError().text();
     if (ok) {
         auto *rows = new Rows;
         append(query, *rows);
+        if (knownRows == countLater)
+            m_rows = int(rows->size());
         m_pages.insert(0, rows);
     }
     // Paged by the order column when the list ends in "order by <column> [asc|desc]", that
@@ -99,6 +103,24 @@ bool PagedSqlModel::setStatement(const SqlStatement &statement, qint64 knownRows
     m_lastKeyRead = false;
     endResetModel();
     return ok;
+}
+
+void PagedSqlModel::setRowCount(qint64 rows)
+{
+    const int counted = int(qMin<qint64>(rows, INT_MAX));
+    if (counted > m_rows) {
+        beginInsertRows(QModelIndex(), m_rows, counted - 1);
+        m_rows = counted;
+        endInsertRows();
+    } else if (counted < m_rows) {
+        beginRemoveRows(QModelIndex(), counted, m_rows - 1);
+        m_rows = counted;
+        // Pages read against the first count may hold rows past the new end.
+        m_pages.clear();
+        endRemoveRows();
+    }
+    m_lastKey = QVariant();
+    m_lastKeyRead = false;
 }
 
 bool PagedSqlModel::read(const SqlStatement &statement, Rows &rows)

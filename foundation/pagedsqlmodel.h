@@ -27,8 +27,12 @@ public:
     explicit PagedSqlModel(QObject *parent = nullptr);
 
     // Runs the statement (its first page and its row count); false when refused. A caller that
-    // has counted the rows already passes the count.
+    // has counted the rows already passes the count; one that counts them elsewhere passes
+    // countLater, and the model holds the first page's rows until setRowCount() tells the rest.
+    static constexpr qint64 countLater = -2;
     bool setStatement(const SqlStatement &statement, qint64 knownRows = -1);
+    // The rows the statement gives, counted after the first page was shown.
+    void setRowCount(qint64 rows);
     // The statement without a trailing ORDER BY, for counting and summing: the order does not
     // change a figure, and leaving it out lets the database count without reading every row.
     static SqlStatement unordered(const SqlStatement &statement);

@@ -126,6 +126,8 @@ void RankingForm::buildForm()
 
     m_pages = named(new QTabWidget(this), QStringLiteral("pages"));
     m_grid = named(new DataGrid(this), QStringLiteral("grid"));
+    // The list reads the kept rows, a table of the shared connection alone.
+    m_grid->setFiguresOnSharedConnection(true);
     m_chart = named(new StatChart(QStringLiteral("车辆租赁排名图"), this), QStringLiteral("chart"));
     // The amount is the fourth column of every ranking; its delegate is in place before the
     // first rows come, so that the column is sized to the amounts as shown.

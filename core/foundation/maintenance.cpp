@@ -3,6 +3,7 @@
 #include "inifile.h"
 #include "ownerfile.h"
 #include "provision.h"
+#include "backgroundread.h"
 #include "schema.h"
 #include "secrets.h"
 #include "session.h"
@@ -398,6 +399,8 @@ Outcome copyEmbeddedRows(QSqlDatabase db, const QString &source)
 
 Outcome restoreEmbedded(const Location &where, const QString &source, RestoreReport &report)
 {
+    // A list still counting on a connection of its own is this workstation, not another.
+    BackgroundRead::waitForAll();
     const QString live = where.settings.databaseFile;
     const QString fresh = freshFile(live);
     const QString kept = keptFile(live);
@@ -759,6 +762,8 @@ Outcome loadDump(QSqlDatabase db, const QString &source)
 
 Outcome restoreServer(const Location &where, const QString &source, RestoreReport &report)
 {
+    // A list still counting on a connection of its own is this workstation, not another.
+    BackgroundRead::waitForAll();
     if (!Provision::isCatalogName(where.catalog))
         return Outcome::refused(QStringLiteral("数据库名称有误：") + where.catalog);
     QString cause;

@@ -113,7 +113,6 @@ void createServerDatabase(const ConnectionSettings &settings, const QString &cat
             throw FoundationError(error);
         Schema::create(target.db(), Engine::Server);
         addDefaultOperator(target.db(), initialPassword);
-        Schema::analyze(target.db());
     } catch (...) {
         try {
             dropServerDatabase(settings, catalog);
