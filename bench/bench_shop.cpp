@@ -161,6 +161,14 @@ void waitForFigures(DataGrid *grid)
             result(name + QStringLiteral(" reload, count and footers"), timer.nsecsElapsed() / 1e6);
             floorOf(name + QStringLiteral(" reload, count and footers"), firstScreenStatements(grid).mid(0, 1));
             const PagedSqlModel *model = grid->model();
+            // A long list learns where its pages start in the background while the clerk reads
+            // the first ones; the jumps are timed once it knows.
+            if (model->positionsPending()) {
+                QEventLoop loop;
+                QObject::connect(model, &PagedSqlModel::positionsReady, &loop, &QEventLoop::quit);
+                QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+                loop.exec();
+            }
             const QString unordered = PagedSqlModel::unordered(grid->statement()).sql;
             const QString key = model->keyColumn();
             // Last page, then the page above it, then a jump into the middle.

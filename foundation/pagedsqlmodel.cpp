@@ -1,4 +1,5 @@
 #include "pagedsqlmodel.h"
+#include "backgroundread.h"
 #include "schema.h"
 #include "session.h"
 
@@ -13,6 +14,9 @@ PagedSqlModel::PagedSqlModel(QObject *parent) : QAbstractTableModel(parent) { m_
 void PagedSqlModel::clear()
 {
     beginResetModel();
+    ++m_generation;
+    m_positions.clear();
+    m_positionsPending = false;
     m_statement = SqlStatement();
     m_columns = QSqlRecord();
     m_rows = 0;
@@ -61,6 +65,9 @@ bool PagedSqlModel::setStatement(const SqlStatement &statement, qint64 knownRows
         knownRows = count.value(0).toLongLong();
     }
     beginResetModel();
+    ++m_generation;
+    m_positions.clear();
+    m_positionsPending = false;
     m_error.clear();
     m_statement = statement;
     m_rows = static_cast<int>(qMax<qint64>(knownRows, 0));
@@ -121,6 +128,26 @@ void PagedSqlModel::setRowCount(qint64 rows)
     }
     m_lastKey = QVariant();
     m_lastKeyRead = false;
+    // A list of many pages learns where each page starts, for jumps.
+    if (!m_key.isEmpty() && m_rows > 8 * pageSize)
+        readPositions();
+}
+
+void PagedSqlModel::readPositions()
+{
+    const QString key = QStringLiteral("keyset_rows.") + m_key;
+    SqlStatement keys = keyed(QStringLiteral("order by ") + key + (m_descending ? QStringLiteral(" desc") : QStringLiteral(" asc")));
+    keys.sql.replace(0, 8, QStringLiteral("select ") + key);
+    m_positionsPending = true;
+    const int generation = m_generation;
+    BackgroundRead::everyNthRow(keys, pageSize, this, [this, generation](const Result<QVariantList> &firstKeys) {
+        if (generation != m_generation)
+            return;
+        m_positionsPending = false;
+        if (firstKeys)
+            m_positions = QVector<QVariant>(firstKeys->cbegin(), firstKeys->cend());
+        emit positionsReady();
+    });
 }
 
 bool PagedSqlModel::read(const SqlStatement &statement, Rows &rows)
@@ -254,7 +281,12 @@ std::optional<PagedSqlModel::Rows> PagedSqlModel::readByKey(int pageIndex, int e
         if (readAlong(QStringLiteral("order by ") + key + against, true))
             return rows;
     } else {
-        // A jump: the key of the page's first row, then the page onwards from it.
+        // A jump: the key of the page's first row, then the page onwards from it; a page that
+        // does not begin with its known first key (rows changed since) is found anew.
+        if (pageIndex < m_positions.size() && !(boundary = literal(m_positions.at(pageIndex))).isEmpty()
+            && readAlong(QStringLiteral("where ") + key + from + boundary + QStringLiteral(" order by ") + key + along, false)
+            && rows.first().value(m_keyIndex) == m_positions.at(pageIndex))
+            return rows;
         const QVariant computed = keyAt(firstRow);
         if (!(boundary = literal(computed)).isEmpty()
             && readAlong(QStringLiteral("where ") + key + from + boundary + QStringLiteral(" order by ") + key + along, false)

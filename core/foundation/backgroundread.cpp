@@ -20,7 +20,8 @@ QThreadPool &pool()
     return threads;
 }
 
-Result<QVariantList> readFirstRow(const SqlStatement &statement)
+// Runs the statement on a copy of the shared connection; read takes what it needs of the rows.
+Result<QVariantList> readOnCopy(const SqlStatement &statement, const std::function<QVariantList(QSqlQuery &)> &read)
 {
     static std::atomic<int> serial{0};
     const QString name = QStringLiteral("background-%1").arg(++serial);
@@ -30,13 +31,14 @@ Result<QVariantList> readFirstRow(const SqlStatement &statement)
         if (!error.isEmpty()) {
             answer = Outcome::refused(QStringLiteral("数据读取失败"), error);
         } else {
-            bool ok = false;
-            QSqlQuery query = statement.run(Connection::named(name), &ok);
-            if (ok && query.next()) {
-                QVariantList values;
-                for (int i = 0; i < query.record().count(); ++i)
-                    values << query.value(i);
-                answer = values;
+            QSqlQuery query(Connection::named(name));
+            query.setForwardOnly(true);
+            if (statement.prepare(query) && query.exec()) {
+                const QVariantList values = read(query);
+                if (query.lastError().isValid())
+                    answer = Outcome::refused(QStringLiteral("数据读取失败"), query.lastError().text());
+                else
+                    answer = values;
             } else {
                 answer = Outcome::refused(QStringLiteral("数据读取失败"), query.lastError().text());
             }
@@ -46,13 +48,11 @@ Result<QVariantList> readFirstRow(const SqlStatement &statement)
     return answer;
 }
 
-} // namespace
-
-void firstRow(const SqlStatement &statement, QObject *context, Done done)
+void start(const SqlStatement &statement, QObject *context, Done done, std::function<QVariantList(QSqlQuery &)> read)
 {
     QPointer<QObject> receiver(context);
-    pool().start([statement, receiver, done = std::move(done)] {
-        const Result<QVariantList> answer = readFirstRow(statement);
+    pool().start([statement, receiver, done = std::move(done), read = std::move(read)] {
+        const Result<QVariantList> answer = readOnCopy(statement, read);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [receiver, done, answer] {
@@ -60,6 +60,30 @@ void firstRow(const SqlStatement &statement, QObject *context, Done done)
                     done(answer);
             },
             Qt::QueuedConnection);
+    });
+}
+
+} // namespace
+
+void firstRow(const SqlStatement &statement, QObject *context, Done done)
+{
+    start(statement, context, std::move(done), [](QSqlQuery &query) {
+        QVariantList values;
+        if (query.next())
+            for (int i = 0; i < query.record().count(); ++i)
+                values << query.value(i);
+        return values;
+    });
+}
+
+void everyNthRow(const SqlStatement &statement, int n, QObject *context, Done done)
+{
+    start(statement, context, std::move(done), [n](QSqlQuery &query) {
+        QVariantList values;
+        for (qint64 row = 0; query.next(); ++row)
+            if (row % n == 0)
+                values << query.value(0);
+        return values;
     });
 }
 

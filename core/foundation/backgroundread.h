@@ -17,6 +17,8 @@ namespace BackgroundRead {
 
 using Done = std::function<void(const Result<QVariantList> &)>;
 void firstRow(const SqlStatement &statement, QObject *context, Done done);
+// The first column of every nth row of the statement (of the 1st, the n+1st, …).
+void everyNthRow(const SqlStatement &statement, int n, QObject *context, Done done);
 // Waits until every read started has ended (before a database is closed or dropped).
 void waitForAll();
 

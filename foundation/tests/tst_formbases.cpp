@@ -177,7 +177,13 @@ void TestFormBases::longListFiguresFollowFirstPage()
     QCOMPARE(grid.footerText(QStringLiteral("违章次数")), QStringLiteral("9000次"));
     QCOMPARE(grid.currentRow(), 5999);
     QCOMPARE(grid.currentValue(QStringLiteral("姓名")).toString(), QStringLiteral("driver8999"));
-    QCOMPARE(grid.value(4000, QStringLiteral("ID")).toLongLong() % 3 != 0, true);
+    // Counted, the list learns where each page starts; a jump anywhere reads the right rows
+    // (the keys skip every third number, so no arithmetic finds them).
+    QSignalSpy positions(grid.model(), &PagedSqlModel::positionsReady);
+    QVERIFY(grid.model()->positionsPending());
+    QVERIFY(positions.wait(10000));
+    for (const int row : {3000, 4097, 1280, 5998})
+        QCOMPARE(grid.value(row, QStringLiteral("ID")).toLongLong(), row / 2 * 3 + (row % 2 == 0 ? 1 : 2));
     // Every figure signalled came from the statement shown; none of the replaced one's.
     QTest::qWait(50);
     QCOMPARE(ready.count(), 1);
