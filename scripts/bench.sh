@@ -110,7 +110,7 @@ client_ms() { # engine size statements
     # One warm session: the statements once to warm it (its catalogue caches, the plans), then
     # three times more; the best of those three, as \timing measures each statement in the server
     # round trip without the connection's start-up.
-    local cat; cat=$(catalog "$size") n
+    local cat n; cat=$(catalog "$size")
     n=$(tr '\037' '\n' <<<"$sql" | grep -c .)
     { echo '\timing on'; echo '\o /dev/null'; for _ in 0 1 2 3; do tr '\037' '\n' <<<"$sql" | sed 's/$/;/'; done; } >"$file"
     best=$(psqlc -d "$cat" -f "$file" </dev/null | awk -v n="$n" '/^Time:/ {i++; r = int((i - 1) / n); if (r > 0) s[r] += $2}
