@@ -3,6 +3,8 @@
 #include "inifile.h"
 #include "transaction.h"
 
+#include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
@@ -356,9 +358,25 @@ void fillVehicleRows(QSqlDatabase db, const QString &rows, const QString &contra
 
 void addLaterAdditions(QSqlDatabase db)
 {
+    // One look at the catalogue tells which additions a database already has; only the
+    // missing ones are made, so that opening a database that has them all costs one round trip
+    // to the server instead of one per addition.
+    static const QRegularExpression named(QStringLiteral("^CREATE (?:TABLE|INDEX) IF NOT EXISTS (\\S+)"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    const bool file = db.driverName() == QLatin1String("QSQLITE");
     QSqlQuery query(db);
-    for (const QString &statement : laterAdditions())
+    QSet<QString> present;
+    const bool listed = query.exec(file ? QStringLiteral("select lower(name) from sqlite_master")
+                                        : QStringLiteral("select lower(relname) from pg_class c join pg_namespace n on n.oid = "
+                                                         "c.relnamespace where n.nspname = current_schema()"));
+    while (listed && query.next())
+        present.insert(query.value(0).toString());
+    for (const QString &statement : laterAdditions()) {
+        const QRegularExpressionMatch name = named.match(statement);
+        if (listed && name.hasMatch() && present.contains(name.captured(1).toLower()))
+            continue;
         query.exec(statement);
+    }
     fillVehicleRows(db, QStringLiteral("预租车辆"), QStringLiteral("车辆预租"), QStringLiteral("无法建立预租车辆的记录"));
     fillVehicleRows(db, QStringLiteral("出租车辆"), QStringLiteral("车辆出租"), QStringLiteral("无法建立出租车辆的记录"));
     // After the additions, so that an index just made gets its statistics too.
