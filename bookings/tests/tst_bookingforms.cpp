@@ -43,16 +43,6 @@ const QDateTime start(QDate::currentDate().addDays(2), QTime(9, 0));
 
 QString today() { return QDate::currentDate().toString(QStringLiteral("yyyyMMdd")); }
 
-void fleet(const EngineDb &db)
-{
-    addVehicle(db, TestVehicle(QStringLiteral("京A10001")).withDaily(100).withDeposit(1000));
-    addVehicle(db, TestVehicle(QStringLiteral("京A10002")).withDaily(180).withDeposit(2000));
-    addVehicle(db, TestVehicle(QStringLiteral("京B20001")).withDaily(150).withDeposit(1500));
-    addRenter(db, false, QStringLiteral("00001"), QStringLiteral("王一"));
-}
-
-void click(QObject *form, const char *button) { child<QPushButton>(form, button)->click(); }
-
 void fillBookingForm(Tfrmblease &form, const QStringList &plates)
 {
     QLineEdit *number = child<QLineEdit>(&form, "customerNumber");

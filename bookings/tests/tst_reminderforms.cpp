@@ -1,16 +1,17 @@
-#include "../../leasing/tests/leasingfixture.h"
+#include "bleasefinddlg.h"
+#include "bookingscommands.h"
 #include "commands.h"
 #include "datefield.h"
 #include "formservice.h"
 #include "inifile.h"
+#include "inspectionrows.h"
 #include "messages.h"
 #include "outlimitdlg.h"
-#include "bleasefinddlg.h"
-#include "bookingscommands.h"
 #include "reminders.h"
 #include "report/reportbuilder.h"
 #include "warnsetdlg.h"
 #include "warnycdlg.h"
+#include "../../leasing/tests/leasingfixture.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -51,32 +52,11 @@ private slots:
 
 namespace {
 
-const QDate today = QDate::currentDate();
-
 void writeWarn(const QString &key, const QString &value)
 {
     if (value.isNull())
         return;
     Session::ini().writeString(QStringLiteral("WARN"), key, value);
-}
-
-// Gives the current operator the right to the vehicle register, or takes it away.
-void grantVehicleRight(bool granted)
-{
-    QSqlField field(QStringLiteral("车辆管理"), QMetaType(QMetaType::Bool));
-    field.setValue(granted);
-    QSqlRecord row;
-    row.append(field);
-    Session::currentOperator().row = row;
-}
-
-void addInspected(const EngineDb &db, const QString &plate, const QVariant &last, const QVariant &next)
-{
-    addVehicle(db, TestVehicle(plate));
-    const TBast &bast = Session::bast();
-    db.exec(QStringLiteral("update 车辆档案 set 上次验车 = ?, 下次验车 = ? where 车牌号 = ?"),
-            {last.isNull() ? QVariant(QMetaType(QMetaType::QString)) : bast.dateValue(last.toDate()),
-             next.isNull() ? QVariant(QMetaType(QMetaType::QString)) : bast.dateValue(next.toDate()), plate});
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "backuprows.h"
 #include "connection.h"
 #include "enginedb.h"
 #include "maintenance.h"
@@ -18,17 +19,6 @@
 namespace {
 
 const QString kInUse = QStringLiteral("数据正在使用，请先把各个客户端的应用程序先关闭了才能进行数据还原");
-
-// A backup of the data as it is now, in the program folder's backup folder.
-QString backUp(const EngineDb &db, const Maintenance::Location &where)
-{
-    QDir().mkpath(db.home() + QStringLiteral("/backup"));
-    const QString target = db.home() + QStringLiteral("/backup/") + Maintenance::backupName(QDate::currentDate());
-    const Outcome backup = Maintenance::backupdata(where, target);
-    if (!backup.ok())
-        QTest::qFail(qPrintable(backup.message() + backup.cause()), __FILE__, __LINE__);
-    return target;
-}
 
 // The server's catalogs whose names begin with prefix.
 QStringList catalogs(const Maintenance::Location &where, const QString &prefix)
@@ -57,8 +47,6 @@ void onCatalog(const Maintenance::Location &where, const QString &catalog, const
         if (!query.exec(statement))
             QTest::qFail(qPrintable(statement + QStringLiteral(": ") + query.lastError().text()), __FILE__, __LINE__);
 }
-
-int vehicles(const EngineDb &db) { return db.scalar(QStringLiteral("select count(*) from 车辆档案")).toInt(); }
 
 } // namespace
 

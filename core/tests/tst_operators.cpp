@@ -1,6 +1,7 @@
 #include "connection.h"
 #include "enginedb.h"
 #include "maintenance.h"
+#include "operatorrows.h"
 #include "operators.h"
 #include "provision.h"
 #include "schema.h"
@@ -14,23 +15,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
-
-namespace {
-
-QMap<QString, bool> rights(bool admin)
-{
-    QMap<QString, bool> r;
-    for (const QString &right : Operators::rightColumns())
-        r.insert(right, right == QStringLiteral("系统管理") ? admin : true);
-    return r;
-}
-
-int operatorId(const EngineDb &db, const QString &name)
-{
-    return db.scalar(QStringLiteral("select ID from 管理员 where 名称 = ?"), {name}).toInt();
-}
-
-} // namespace
 
 class TestOperators : public QObject
 {

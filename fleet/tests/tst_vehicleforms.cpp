@@ -8,6 +8,7 @@
 #include "searchesdlg.h"
 #include "session.h"
 #include "sqlstatement.h"
+#include "vehiclerows.h"
 #include "vehicles.h"
 
 #include <QAction>
@@ -21,17 +22,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-void addVehicle(const EngineDb &db, const QString &plate, const QString &status, const QString &colour = QStringLiteral("白"))
-{
-    db.exec(QStringLiteral("insert into 车辆档案 (车牌号, 行驶证号, 车型, 车名, 颜色, 状态) values (?, 'X1', '轿车', '桑塔纳', ?, ?)"),
-            {plate, colour, status});
-}
-
-QString statusOf(const EngineDb &db, const QString &plate)
-{
-    return db.scalar(QStringLiteral("select 状态 from 车辆档案 where 车牌号 = ?"), {plate}).toString();
-}
 
 // Fills every required field of the vehicle entry form.
 void fillRequired(Tfrmcarinstocka &form, const QString &plate)

@@ -5,6 +5,7 @@
 #include "leasingrows.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QObject>
 
 // A named widget of a form under test; a missing one ends the test run at once.
@@ -19,3 +20,6 @@ T *child(QObject *form, const char *name)
 
 // The text of a named line edit.
 inline QString text(QObject *form, const char *name) { return child<QLineEdit>(form, name)->text(); }
+
+// Clicks a named button of a form.
+inline void click(QObject *form, const char *button) { child<QPushButton>(form, button)->click(); }

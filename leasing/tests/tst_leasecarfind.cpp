@@ -2,13 +2,14 @@
 #include "datefield.h"
 #include "detailpanels.h"
 #include "edit_lcdlg.h"
+#include "excelio.h"
 #include "formservice.h"
 #include "leasecarfinddlg.h"
 #include "leasingfixture.h"
 #include "messages.h"
 #include "rentaldeletion.h"
-#include "excelio.h"
 #include "report/reportpreview.h"
+#include "settledrows.h"
 #include "settlement.h"
 #include "xlsxsheet.h"
 
@@ -48,28 +49,6 @@ private slots:
 };
 
 namespace {
-
-const QDateTime day(QDate(2024, 5, 1), QTime(8, 0));
-
-// Settles an open rental returned at `returned`, receiving `received`.
-void settle(const QString &number, const QStringList &plates, const QDateTime &returned, double received, bool onAccount = false)
-{
-    SettlementInput in;
-    in.contractNumber = number;
-    in.returnTime = returned;
-    in.amountDue = Money::fromDouble(received);
-    in.received = Money::fromDouble(received);
-    for (const QString &plate : plates)
-        in.vehicles << ReturnedVehicle{plate, QVariant()};
-    in.operatorName = QStringLiteral("测试员");
-    const Outcome done = onAccount ? Settlement::returnonaccount(in) : Settlement::settlerental(in);
-    QVERIFY2(done.ok(), qPrintable(done.message()));
-}
-
-bool rentalExists(const EngineDb &db, const QString &number)
-{
-    return db.scalar(QStringLiteral("select count(*) from 车辆出租 where 合同号 = ?"), {number}).toLongLong() == 1;
-}
 
 // Three rentals of 王一: one open, one on account and one settled with a violation deposit held.
 void threeRentals(const EngineDb &db)

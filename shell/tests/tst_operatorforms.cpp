@@ -2,18 +2,19 @@
 #include "enginedb.h"
 #include "formservice.h"
 #include "maindlg.h"
-#include "quitdlg.h"
-#include "shelltest.h"
-#include "testlocation.h"
 #include "maintenance.h"
 #include "messages.h"
 #include "operatorlogin.h"
+#include "operatorrows.h"
 #include "operators.h"
-#include "provision.h"
 #include "pausedlg.h"
+#include "provision.h"
+#include "quitdlg.h"
 #include "schema.h"
 #include "secrets.h"
 #include "session.h"
+#include "shelltest.h"
+#include "testlocation.h"
 #include "userdlg.h"
 
 #include <QApplication>
@@ -29,19 +30,6 @@
 #include <QToolBar>
 
 namespace {
-
-QMap<QString, bool> rights(bool admin)
-{
-    QMap<QString, bool> r;
-    for (const QString &right : Operators::rightColumns())
-        r.insert(right, right == QStringLiteral("系统管理") ? admin : true);
-    return r;
-}
-
-int operatorId(const EngineDb &db, const QString &name)
-{
-    return db.scalar(QStringLiteral("select ID from 管理员 where 名称 = ?"), {name}).toInt();
-}
 
 // Logs the named operator in as the current operator of the run.
 void becomeCurrent(const QString &name, const QString &password)

@@ -1,3 +1,4 @@
+#include "backuprows.h"
 #include "connection.h"
 #include "enginedb.h"
 #include "maintenance.h"
@@ -18,23 +19,6 @@
 #include <QTest>
 
 // What a restore takes from a backup, and the restore command that ends the program after it.
-namespace {
-
-// A backup of the data as it is now, in the program folder's backup folder.
-QString backUp(const EngineDb &db, const Maintenance::Location &where)
-{
-    QDir().mkpath(db.home() + QStringLiteral("/backup"));
-    const QString target = db.home() + QStringLiteral("/backup/") + Maintenance::backupName(QDate::currentDate());
-    const Outcome backup = Maintenance::backupdata(where, target);
-    if (!backup.ok())
-        QTest::qFail(qPrintable(backup.message() + backup.cause()), __FILE__, __LINE__);
-    return target;
-}
-
-int vehicles(const EngineDb &db) { return db.scalar(QStringLiteral("select count(*) from 车辆档案")).toInt(); }
-
-} // namespace
-
 class TestRestore : public QObject
 {
     Q_OBJECT

@@ -62,14 +62,6 @@ BookingInput input(const QStringList &plates)
     return in;
 }
 
-void fleet(const EngineDb &db)
-{
-    addVehicle(db, TestVehicle(QStringLiteral("京A10001")).withDaily(100).withDeposit(1000));
-    addVehicle(db, TestVehicle(QStringLiteral("京A10002")).withDaily(180).withDeposit(2000));
-    addVehicle(db, TestVehicle(QStringLiteral("京B20001")).withDaily(150).withDeposit(1500));
-    addRenter(db, false, QStringLiteral("00001"), QStringLiteral("王一"));
-}
-
 // The rows of 预租车辆 as "number plate", in order.
 QStringList bookedVehicles(const EngineDb &db)
 {

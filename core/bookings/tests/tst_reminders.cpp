@@ -1,3 +1,4 @@
+#include "inspectionrows.h"
 #include "leasingrows.h"
 #include "reminders.h"
 
@@ -15,31 +16,6 @@ private slots:
     void confirmWritesDueAndNextDates_data() { EngineDb::addRows(); }
     void confirmWritesDueAndNextDates();
 };
-
-namespace {
-
-const QDate today = QDate::currentDate();
-
-// Gives the current operator the right to the vehicle register, or takes it away.
-void grantVehicleRight(bool granted)
-{
-    QSqlField field(QStringLiteral("车辆管理"), QMetaType(QMetaType::Bool));
-    field.setValue(granted);
-    QSqlRecord row;
-    row.append(field);
-    Session::currentOperator().row = row;
-}
-
-void addInspected(const EngineDb &db, const QString &plate, const QVariant &last, const QVariant &next)
-{
-    addVehicle(db, TestVehicle(plate));
-    const TBast &bast = Session::bast();
-    db.exec(QStringLiteral("update 车辆档案 set 上次验车 = ?, 下次验车 = ? where 车牌号 = ?"),
-            {last.isNull() ? QVariant(QMetaType(QMetaType::QString)) : bast.dateValue(last.toDate()),
-             next.isNull() ? QVariant(QMetaType(QMetaType::QString)) : bast.dateValue(next.toDate()), plate});
-}
-
-} // namespace
 
 void TestReminders::inspectionDueBoundaries_data()
 {

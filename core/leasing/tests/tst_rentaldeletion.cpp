@@ -1,5 +1,6 @@
 #include "leasingrows.h"
 #include "rentaldeletion.h"
+#include "settledrows.h"
 #include "settlement.h"
 
 #include <QSqlQuery>
@@ -22,8 +23,6 @@ private slots:
 
 namespace {
 
-const QDateTime day(QDate(2024, 5, 1), QTime(8, 0));
-
 QVariantList rankingRow(const EngineDb &db, const QString &plate, const QString &date = QStringLiteral("2024-05-01"))
 {
     QSqlQuery q(db.db());
@@ -33,26 +32,6 @@ QVariantList rankingRow(const EngineDb &db, const QString &plate, const QString 
     if (!q.exec() || !q.next())
         return {};
     return {q.value(0).toLongLong(), q.value(1).toDouble(), q.value(2).toDouble()};
-}
-
-// Settles an open rental returned at `returned`, receiving `received`.
-void settle(const QString &number, const QStringList &plates, const QDateTime &returned, double received, bool onAccount = false)
-{
-    SettlementInput in;
-    in.contractNumber = number;
-    in.returnTime = returned;
-    in.amountDue = Money::fromDouble(received);
-    in.received = Money::fromDouble(received);
-    for (const QString &plate : plates)
-        in.vehicles << ReturnedVehicle{plate, QVariant()};
-    in.operatorName = QStringLiteral("测试员");
-    const Outcome done = onAccount ? Settlement::returnonaccount(in) : Settlement::settlerental(in);
-    QVERIFY2(done.ok(), qPrintable(done.message()));
-}
-
-bool rentalExists(const EngineDb &db, const QString &number)
-{
-    return db.scalar(QStringLiteral("select count(*) from 车辆出租 where 合同号 = ?"), {number}).toLongLong() == 1;
 }
 
 } // namespace

@@ -98,6 +98,15 @@ inline void addBooking(const EngineDb &db, const QString &number, const QString 
         }
 }
 
+// Three vehicles at different prices and the walk-in customer 00001.
+inline void fleet(const EngineDb &db)
+{
+    addVehicle(db, TestVehicle(QStringLiteral("京A10001")).withDaily(100).withDeposit(1000));
+    addVehicle(db, TestVehicle(QStringLiteral("京A10002")).withDaily(180).withDeposit(2000));
+    addVehicle(db, TestVehicle(QStringLiteral("京B20001")).withDaily(150).withDeposit(1500));
+    addRenter(db, false, QStringLiteral("00001"), QStringLiteral("王一"));
+}
+
 // An open rental, as rental entry stores it.
 inline void addRental(const EngineDb &db, const QString &number, const QString &customer, const QString &plates,
                       const QDateTime &start, const QDateTime &end, double rent, double deposit = 500,
