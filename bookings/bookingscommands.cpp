@@ -3,6 +3,7 @@
 #include "bleasecancelfinddlg.h"
 #include "bleasedlg.h"
 #include "bleasefinddlg.h"
+#include "bookinglink.h"
 #include "commands.h"
 #include "dealpfdlg.h"
 #include "formservice.h"
@@ -12,7 +13,6 @@
 #include "outlimitdlg.h"
 #include "paybystagesdlg.h"
 #include "paybystagesinfordlg.h"
-#include "scheduledlg.h"
 #include "warnsetdlg.h"
 #include "warnycdlg.h"
 
@@ -51,7 +51,7 @@ void registerBookingsCommands()
     // Run by the main window once it is first on screen.
     Commands::add(QStringLiteral("__startup_reminders"), startupreminders);
     // The availability board opens a booking in the booking list, showing that booking alone.
-    Tfrmschedule::setBookingOpener([](QWidget *parent, const QString &number) {
+    BookingLink::setOpener([](QWidget *parent, const QString &number) {
         Tfrmbleasefind list(parent, Tfrmbleasefind::Manage);
         if (!list.grid()->setStatement(BookingLists::bookingNumbered(), {number})) {
             Messages::error(QStringLiteral("数据读取失败：") + list.grid()->lastError());

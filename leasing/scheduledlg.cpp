@@ -1,4 +1,5 @@
 #include "scheduledlg.h"
+#include "bookinglink.h"
 #include "formparts.h"
 #include "excelio.h"
 #include "formservice.h"
@@ -22,12 +23,6 @@ using Availability::Cell;
 using Availability::State;
 
 namespace {
-
-Tfrmschedule::BookingOpener &bookingOpener()
-{
-    static Tfrmschedule::BookingOpener opener;
-    return opener;
-}
 
 int spanDays(Tfrmschedule::Span span) { return span == Tfrmschedule::Week ? 7 : span == Tfrmschedule::TwoWeeks ? 14 : 31; }
 
@@ -203,7 +198,7 @@ QVariant ScheduleModel::headerData(int section, Qt::Orientation orientation, int
 
 // ---- Tfrmschedule ----
 
-void Tfrmschedule::setBookingOpener(BookingOpener opener) { bookingOpener() = std::move(opener); }
+void Tfrmschedule::setBookingOpener(BookingOpener opener) { BookingLink::setOpener(std::move(opener)); }
 
 Tfrmschedule::Tfrmschedule(QWidget *parent) : QDialog(parent)
 {
@@ -358,9 +353,9 @@ void Tfrmschedule::openCell(int row, int column)
         }
         FormService::exec(&list);
     } else if (!cell->booking.isEmpty()) {
-        if (!bookingOpener())
+        if (!BookingLink::opener())
             return;
-        bookingOpener()(this, cell->booking);
+        BookingLink::opener()(this, cell->booking);
     } else {
         return;
     }

@@ -83,8 +83,8 @@ public:
     QDate first() const { return m_first; }
     int days() const;
 
-    // How the booking list opens filtered to one booking; the bookings subsystem installs it
-    // (it is built on top of this one).
+    // How the booking list opens filtered to one booking (BookingLink, which the bookings
+    // commands install).
     using BookingOpener = std::function<void(QWidget *parent, const QString &number)>;
     static void setBookingOpener(BookingOpener opener);
 
