@@ -35,21 +35,10 @@ struct RentalVehicle
 };
 
 // What rental entry stores: one row of 车辆出租 and the state of its vehicles.
-struct RentalInput
+struct RentalInput : EntryTerms
 {
-    QString customerNumber;
-    bool member = false;
-    bool multiple = false; // "多车租赁"
-    QString mode;
-    QDateTime start;
-    QDateTime end;
-    QString drivers;       // plate list of names
-    Money deposit;
     Money rent;
-    QString handler;       // 经手人
-    QDate registerDate;
     QString remark;
-    QString operatorName;
     QList<RentalVehicle> vehicles;
     bool guarantor = false;
     QString guarantorName;
@@ -58,6 +47,8 @@ struct RentalInput
     QString guarantorPhone;
     QString guarantorEmployer;
     QString bookingNumber; // the booking taken over, empty for none
+
+    QStringList plates() const;
 };
 
 class Transaction;

@@ -1,0 +1,218 @@
+// The rules of rental entry without a window: which input is refused first and where the focus
+// goes, and what the counter quotes for the vehicles it lists.
+#include "enginedb.h"
+#include "rentalentrycheck.h"
+#include "rentals.h"
+#include "rentquote.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(EntryField)
+
+class TestRentalEntry : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstRefusal_data();
+    void firstRefusal();
+    void rentRequiredOnlyWhenAutomatic();
+    void quoteFollowsTheList();
+    void quoteOfTheRegister_data() { EngineDb::addRows(); }
+    void quoteOfTheRegister();
+};
+
+namespace {
+
+const QDateTime t0(QDate(2024, 5, 1), QTime(9, 0));
+
+// An entry that passes every check; each row spoils one thing.
+RentalEntry complete()
+{
+    RentalEntry e;
+    e.renterChosen = true;
+    e.vehicleCount = 1;
+    e.mode = QStringLiteral("日租");
+    e.start = t0;
+    e.end = t0.addDays(1);
+    e.registerDate = t0.date();
+    e.guarantor = true;
+    e.guarantorName = QStringLiteral("赵六");
+    e.guarantorDocument = QStringLiteral("身份证");
+    e.guarantorDocumentNumber = QStringLiteral("123");
+    e.guarantorPhone = QStringLiteral("139");
+    e.guarantorEmployer = QStringLiteral("某公司");
+    e.depositText = QStringLiteral("1000");
+    e.rentText = QStringLiteral("300");
+    return e;
+}
+
+VehicleRates rates(const QString &plate, float daily, float hourly, double deposit)
+{
+    VehicleRates r;
+    r.plate = plate;
+    r.prices.daily = daily;
+    r.prices.hourly = hourly;
+    r.deposit = deposit;
+    return r;
+}
+
+} // namespace
+
+void TestRentalEntry::firstRefusal_data()
+{
+    using Spoil = std::function<void(RentalEntry &)>;
+    QTest::addColumn<Spoil>("spoil");
+    QTest::addColumn<QString>("text"); // empty: accepted
+    QTest::addColumn<EntryField>("field");
+    QTest::addColumn<bool>("warning");
+    const QString guarantor = QStringLiteral("担保人信息填写不全!");
+
+    QTest::newRow("complete") << Spoil([](RentalEntry &) {}) << QString() << EntryField::Renter << false;
+    // The renter comes before everything, even with nothing else given.
+    QTest::newRow("no renter, nothing else") << Spoil([](RentalEntry &e) { e = RentalEntry(); }) << QStringLiteral("请您填写客户信息！")
+                                             << EntryField::Renter << false;
+    QTest::newRow("no vehicle, no mode") << Spoil([](RentalEntry &e) { e.vehicleCount = 0; e.mode.clear(); })
+                                         << QStringLiteral("请您选择车辆！") << EntryField::Plate << false;
+    QTest::newRow("no mode") << Spoil([](RentalEntry &e) { e.mode.clear(); e.start = QDateTime(); }) << QStringLiteral("请您选择租赁模式！")
+                             << EntryField::Mode << false;
+    QTest::newRow("typed mode") << Spoil([](RentalEntry &e) { e.mode = QStringLiteral("周租"); })
+                                << QStringLiteral("租赁模式只能是时租、日租、月租或年租，请您重新选择！") << EntryField::Mode << false;
+    QTest::newRow("no start") << Spoil([](RentalEntry &e) { e.start = QDateTime(); }) << QStringLiteral("请您输入租赁起始日期和时间！")
+                              << EntryField::Start << false;
+    QTest::newRow("no end") << Spoil([](RentalEntry &e) { e.end = QDateTime(); }) << QStringLiteral("请您输入租赁起始日期和时间！")
+                            << EntryField::End << false;
+    QTest::newRow("neither end") << Spoil([](RentalEntry &e) { e.start = e.end = QDateTime(); })
+                                 << QStringLiteral("请您输入租赁起始日期和时间！") << EntryField::Start << false;
+    QTest::newRow("return on an earlier day") << Spoil([](RentalEntry &e) { e.end = t0.addSecs(-3600 * 10); })
+                                              << QStringLiteral("您输入的起始日期有误，请您重新输入！") << EntryField::Start << false;
+    QTest::newRow("return earlier the same day") << Spoil([](RentalEntry &e) { e.end = t0.addSecs(-60); })
+                                                 << RentalStore::periodText() << EntryField::End << false;
+    QTest::newRow("return at the start") << Spoil([](RentalEntry &e) { e.end = t0; }) << RentalStore::periodText() << EntryField::End
+                                         << false;
+    QTest::newRow("no register date") << Spoil([](RentalEntry &e) { e.registerDate = QDate(); }) << QStringLiteral("请您输入登记日期！")
+                                      << EntryField::RegisterDate << false;
+    // The guarantor's fields in the counter's order; blanks count as empty.
+    QTest::newRow("guarantor name") << Spoil([](RentalEntry &e) { e.guarantorName = QStringLiteral("  "); e.guarantorPhone.clear(); })
+                                    << guarantor << EntryField::GuarantorName << true;
+    QTest::newRow("guarantor document number")
+        << Spoil([](RentalEntry &e) { e.guarantorDocumentNumber.clear(); e.guarantorDocument.clear(); }) << guarantor
+        << EntryField::GuarantorDocumentNumber << true;
+    QTest::newRow("guarantor employer") << Spoil([](RentalEntry &e) { e.guarantorEmployer.clear(); e.guarantorPhone.clear(); })
+                                        << guarantor << EntryField::GuarantorEmployer << true;
+    QTest::newRow("guarantor phone") << Spoil([](RentalEntry &e) { e.guarantorPhone.clear(); e.guarantorDocument.clear(); })
+                                     << guarantor << EntryField::GuarantorPhone << true;
+    QTest::newRow("guarantor document") << Spoil([](RentalEntry &e) { e.guarantorDocument.clear(); }) << guarantor
+                                        << EntryField::GuarantorDocument << true;
+    QTest::newRow("no guarantor asked for") << Spoil([](RentalEntry &e) { e.guarantor = false; e.guarantorName.clear(); }) << QString()
+                                            << EntryField::Renter << false;
+    QTest::newRow("deposit no number") << Spoil([](RentalEntry &e) { e.depositText = QStringLiteral("1e400"); e.rentText = QStringLiteral("x"); })
+                                       << QStringLiteral("押金金额输入有误，请您输入正确的金额！") << EntryField::Deposit << true;
+    QTest::newRow("rent no number") << Spoil([](RentalEntry &e) { e.rentText = QStringLiteral("12元"); })
+                                    << QStringLiteral("租金金额输入有误，请您输入正确的金额！") << EntryField::Rent << true;
+    // Amounts below 0 (a vehicle taken off a booking taken over) and empty ones are numbers.
+    QTest::newRow("negative and empty amounts") << Spoil([](RentalEntry &e) { e.depositText = QStringLiteral("-100"); e.rentText.clear(); })
+                                                << QString() << EntryField::Renter << false;
+}
+
+void TestRentalEntry::firstRefusal()
+{
+    QFETCH(std::function<void(RentalEntry &)>, spoil);
+    QFETCH(QString, text);
+    QFETCH(EntryField, field);
+    QFETCH(bool, warning);
+    RentalEntry entry = complete();
+    spoil(entry);
+    const std::optional<EntryRefusal> refusal = RentalEntryCheck::check(entry);
+    if (text.isEmpty()) {
+        QVERIFY2(!refusal, qPrintable(refusal ? refusal->text : QString()));
+        return;
+    }
+    QVERIFY(refusal);
+    QCOMPARE(refusal->text, text);
+    QCOMPARE(refusal->field, field);
+    QCOMPARE(refusal->warning, warning);
+    // Vehicles are added under the same terms check, which gives the same answer for them.
+    if (field == EntryField::Mode || field == EntryField::Start || field == EntryField::End) {
+        const std::optional<EntryRefusal> terms = RentalEntryCheck::checkTerms(entry.mode, entry.start, entry.end);
+        QVERIFY(terms);
+        QCOMPARE(terms->text, text);
+        QCOMPARE(terms->field, field);
+    }
+}
+
+void TestRentalEntry::rentRequiredOnlyWhenAutomatic()
+{
+    RentalEntry entry = complete();
+    for (const QString &zero : {QStringLiteral("0"), QStringLiteral(""), QStringLiteral("0.00")}) {
+        entry.rentText = zero;
+        entry.automatic = true;
+        const std::optional<EntryRefusal> refusal = RentalEntryCheck::checkRent(entry);
+        QVERIFY(refusal);
+        QCOMPARE(refusal->text, QStringLiteral("请您输入租车租金！"));
+        QCOMPARE(refusal->field, EntryField::Rent);
+        QVERIFY(refusal->warning);
+        entry.automatic = false;
+        QVERIFY(!RentalEntryCheck::checkRent(entry));
+    }
+    entry.automatic = true;
+    entry.rentText = QStringLiteral("1");
+    QVERIFY(!RentalEntryCheck::checkRent(entry));
+}
+
+void TestRentalEntry::quoteFollowsTheList()
+{
+    // Two and a half days: 2.5 × 100 and 2.5 × 250; deposits in whole yuan.
+    RentQuote quote(QStringLiteral("日租"), t0, t0.addSecs(3600 * 60));
+    QCOMPARE(quote.deposit(), Money());
+    quote.add(rates(QStringLiteral("京A1"), 100, 30, 1000.4));
+    quote.add(rates(QStringLiteral("京A2 "), 250, 30, 2000));
+    QCOMPARE(quote.rent(), Money::fromDouble(875));
+    QCOMPARE(quote.deposit(), Money::fromDouble(3000));
+    QCOMPARE(quote.rentOf(QStringLiteral("京A2")), Money::fromDouble(625));
+    // A vehicle quoted twice counts once; removing it takes its line off.
+    quote.add(rates(QStringLiteral("京A1"), 100, 30, 1000));
+    QCOMPARE(quote.lines().size(), 2);
+    QCOMPARE(quote.rent(), Money::fromDouble(875));
+    quote.remove(QStringLiteral("京A1"));
+    QCOMPARE(quote.rent(), Money::fromDouble(625));
+    QCOMPARE(quote.deposit(), Money::fromDouble(2000));
+    QCOMPARE(quote.rentOf(QStringLiteral("京A1")), Money());
+
+    // The mode picks the price; each line is rounded to whole yuan before the sum (37.5 → 38).
+    const RentQuote hourly = RentQuote::of(QStringLiteral("时租"), t0, t0.addSecs(90 * 60),
+                                           {rates(QStringLiteral("京A1"), 100, 25, 0), rates(QStringLiteral("京A2"), 100, 25, 0)});
+    QCOMPARE(hourly.rent(), Money::fromDouble(76));
+    // A mode other than the four quotes no rent, but still the deposits.
+    const RentQuote unknown = RentQuote::of(QStringLiteral("周租"), t0, t0.addDays(7), {rates(QStringLiteral("京A1"), 100, 25, 500)});
+    QCOMPARE(unknown.rent(), Money());
+    QCOMPARE(unknown.deposit(), Money::fromDouble(500));
+}
+
+void TestRentalEntry::quoteOfTheRegister()
+{
+    ENGINE_DB(db);
+    db.exec(QStringLiteral("insert into 车辆档案 (车牌号, 状态, 时租价格, 日租价格, 月租价格, 年租价格, 租车押金) values (?, ?, ?, ?, ?, ?, ?)"),
+            {QStringLiteral("京A10001"), QStringLiteral("待租"), 45, 180, 120, 90, 2000});
+    const Result<VehicleRates> kept = readVehicleRates(QStringLiteral(" 京A10001 "));
+    QVERIFY(kept);
+    QCOMPARE(kept->plate, QStringLiteral("京A10001"));
+    QCOMPARE(kept->deposit, 2000.0);
+    const RentQuote quote = RentQuote::of(QStringLiteral("月租"), t0, t0.addDays(2), {kept.value()});
+    QCOMPARE(quote.rent(), Money::fromDouble(240));
+    // The quote of the register matches the rent quoted plate by plate.
+    QCOMPARE(quote.rent(), wholeYuan(quoterent(QStringLiteral("京A10001"), QStringLiteral("月租"), t0, t0.addDays(2))));
+    // An unknown plate has no rates: it quotes nothing, and that is no failure.
+    const Result<VehicleRates> unknown = readVehicleRates(QStringLiteral("京X9"));
+    QVERIFY(unknown);
+    QCOMPARE(RentQuote::of(QStringLiteral("日租"), t0, t0.addDays(1), {unknown.value()}).rent(), Money());
+    QCOMPARE(unknown->deposit, 0.0);
+    // A failed read says so.
+    db.exec(QStringLiteral("alter table 车辆档案 rename to 车辆档案_x"));
+    const Result<VehicleRates> failed = readVehicleRates(QStringLiteral("京A10001"));
+    QVERIFY(!failed);
+    QVERIFY(!failed.message().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestRentalEntry)
+#include "tst_rentalentry.moc"
