@@ -25,19 +25,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-
-using FormParts::named;
-
-using FormParts::radioPair;
-
-QPushButton *button(const QString &caption, const QString &name, QWidget *parent)
-{
-    return FormParts::commandButton(caption, name, parent);
-}
-
-} // namespace
-
 ReportDocument bookingVoucherReport(const BookingVoucher &v)
 {
     ReportComposer composer(QStringLiteral("预租凭据"));
@@ -76,123 +63,28 @@ ReportDocument bookingVoucherReport(const BookingVoucher &v)
     return composer.finish();
 }
 
-Tfrmblease::Tfrmblease(QWidget *parent) : QDialog(parent)
+Tfrmblease::Tfrmblease(QWidget *parent)
+    : CounterEntryForm({QStringLiteral("Tfrmblease"), QStringLiteral("预租车辆"), QStringLiteral("打印凭据"),
+                        {QStringLiteral("车牌号"), QStringLiteral("类型"), QStringLiteral("名称"), QStringLiteral("颜色")}, -1,
+                        [](const VehicleRow &v) { return QStringList{v.plate.trimmed(), v.type, v.name, v.color}; },
+                        /*typedMode=*/true, /*typedDrivers=*/false},
+                       parent)
 {
-    setObjectName(QStringLiteral("Tfrmblease"));
-    setWindowTitle(QStringLiteral("预租车辆"));
-    buildForm();
-    m_operator->setText(Session::operatorName());
-    m_registerDate->setValue(QDate::currentDate());
-    m_start->clearValue();
-    m_end->clearValue();
-    m_print->setEnabled(false);
-    m_renter->setMember(isMember());
-    updatePeriodLock();
-}
-
-void Tfrmblease::buildForm()
-{
-    m_auto = named(new QRadioButton(QStringLiteral("自动计算"), this), QStringLiteral("calcAuto"));
-    m_manual = named(new QRadioButton(QStringLiteral("手工输入"), this), QStringLiteral("calcManual"));
-    m_customerKind = named(new QRadioButton(QStringLiteral("普通客户"), this), QStringLiteral("kindCustomer"));
-    m_memberKind = named(new QRadioButton(QStringLiteral("会员客户"), this), QStringLiteral("kindMember"));
-    m_single = named(new QRadioButton(QStringLiteral("单车租赁"), this), QStringLiteral("leaseSingle"));
-    m_multi = named(new QRadioButton(QStringLiteral("多车租赁"), this), QStringLiteral("leaseMultiple"));
-    m_mode = named(new QComboBox(this), QStringLiteral("rentMode"));
-    m_mode->setEditable(true);
-    m_mode->setInsertPolicy(QComboBox::NoInsert);
-    m_mode->addItems(rateModes());
-    m_mode->setCurrentIndex(-1);
-    m_mode->setEditText(QString());
-    m_start = named(new DateTimeField(this), QStringLiteral("startTime"));
-    m_end = named(new DateTimeField(this), QStringLiteral("endTime"));
-    m_drivers = new DriverField(this);
-    m_drivers->edit()->setReadOnly(true);
-    m_deposit = named(new QLineEdit(QStringLiteral("0"), this), QStringLiteral("deposit"));
-    m_handler = named(new QLineEdit(this), QStringLiteral("handler"));
-    m_registerDate = named(new DateField(this), QStringLiteral("registerDate"));
-    m_operator = named(new QLabel(this), QStringLiteral("operatorName"));
-    m_renter = new RenterEntry(this);
-    m_vehicleEntry = new VehicleEntry(
-        {QStringLiteral("车牌号"), QStringLiteral("类型"), QStringLiteral("名称"), QStringLiteral("颜色")}, -1,
-        [](const VehicleRow &v) { return QStringList{v.plate.trimmed(), v.type, v.name, v.color}; }, this);
-    m_ok = button(QStringLiteral("确定"), QStringLiteral("okButton"), this);
-    m_print = button(QStringLiteral("打印凭据"), QStringLiteral("printButton"), this);
-    m_reset = button(QStringLiteral("重置"), QStringLiteral("resetButton"), this);
-    m_exit = button(QStringLiteral("退出"), QStringLiteral("exitButton"), this);
-
-    NumberInput::restrict(m_deposit);
-    AmountInput::keepZeroWhenEmpty(m_deposit);
-    m_vehicleEntry->setQuoteInputs(m_mode, m_start, m_end, m_auto, m_single, m_deposit);
     // A booking with its amounts typed by hand keeps them when its one vehicle is exchanged.
     m_vehicleEntry->setManualAmountsKept(true);
-
-    auto *top = new QHBoxLayout;
-    top->addWidget(radioPair(QStringLiteral("租金、押金计算模式"), m_auto, m_manual, this));
-    top->addWidget(radioPair(QStringLiteral("客户类型"), m_customerKind, m_memberKind, this));
-    top->addWidget(radioPair(QStringLiteral("租赁类型"), m_single, m_multi, this));
-    top->addStretch();
-
-    auto *periodBox = new QGroupBox(QStringLiteral("租车时间"), this);
-    periodBox->setObjectName(QStringLiteral("periodBox"));
-    auto *periodLayout = new QFormLayout(periodBox);
-    periodLayout->addRow(QStringLiteral("从"), m_start);
-    periodLayout->addRow(QStringLiteral("到"), m_end);
-    auto *terms = new QFormLayout;
-    terms->addRow(QStringLiteral("租赁模式"), m_mode);
-    terms->addRow(periodBox);
-    terms->addRow(QStringLiteral("司    机"), m_drivers);
-    terms->addRow(QStringLiteral("押    金"), m_deposit);
-    terms->addRow(QStringLiteral("经 手 人"), m_handler);
-    terms->addRow(QStringLiteral("登记日期"), m_registerDate);
-    terms->addRow(QStringLiteral("操 作 员"), m_operator);
-    auto *termsBox = new QGroupBox(QStringLiteral("租赁信息"), this);
-    termsBox->setLayout(terms);
-
-    auto *right = new QVBoxLayout;
-    right->addWidget(m_renter);
-    right->addWidget(m_vehicleEntry, 1);
-    auto *middle = new QHBoxLayout;
-    middle->addWidget(termsBox);
-    middle->addLayout(right, 1);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton *b : {m_ok, m_print, m_reset, m_exit})
-        buttons->addWidget(b);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(middle, 1);
-    layout->addLayout(buttons);
-    resize(960, 600);
+    layOut({nullptr, nullptr, nullptr, QSize(960, 600)});
 
     QLineEdit *plate = m_vehicleEntry->plateField();
-    const QList<QWidget *> path{m_renter->numberField(), m_mode, m_start, m_end, plate, m_deposit,
-                                m_vehicleEntry->rentField(), m_handler, m_registerDate, m_ok};
-    for (int i = 1; i < path.size(); ++i)
-        setTabOrder(path.at(i - 1), path.at(i));
-    m_renter->numberField()->setFocus();
-
-    connect(m_auto, &QRadioButton::clicked, this, &Tfrmblease::recalcbooking);
-    connect(m_manual, &QRadioButton::clicked, this, [this] { m_vehicleEntry->setAmounts(Money(), Money()); });
-    connect(m_memberKind, &QRadioButton::toggled, m_renter, &RenterEntry::setMember);
     connect(plate, &QLineEdit::returnPressed, this, [this, plate] { addbookingcar(plate->text()); });
-    connect(m_vehicleEntry->chooseButton(), &QPushButton::clicked, this, &Tfrmblease::choosecar);
-    connect(m_vehicleEntry->removeButton(), &QPushButton::clicked, this, &Tfrmblease::removebookingcar);
-    // The amounts quoted hold for the mode and period shown: both stay fixed while vehicles
-    // are listed (the list tells each change, so no polling is needed).
-    connect(m_vehicleEntry->list(), &VehicleListPanel::countChanged, this, &Tfrmblease::updatePeriodLock);
+    // The amounts of vehicles listed before the mode and period were complete follow them.
     connect(m_mode, &QComboBox::currentTextChanged, this, &Tfrmblease::requote);
     for (DateTimeField *field : {m_start, m_end})
         connect(field, &QDateTimeEdit::dateTimeChanged, this, &Tfrmblease::requote);
     connect(m_ok, &QPushButton::clicked, this, &Tfrmblease::bookvehicles);
     connect(m_print, &QPushButton::clicked, this, &Tfrmblease::printbookingvoucher);
     connect(m_reset, &QPushButton::clicked, this, &Tfrmblease::resetbooking);
-    connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
+    startEntry();
 }
-
-bool Tfrmblease::isMember() const { return m_memberKind->isChecked(); }
 
 bool Tfrmblease::quoteInputsComplete() const
 {
@@ -221,36 +113,6 @@ void Tfrmblease::requote()
     m_vehicleEntry->recalc();
 }
 
-VehicleListPanel *Tfrmblease::vehicleList() const { return m_vehicleEntry->list(); }
-
-CustomerBox *Tfrmblease::customerBox() const { return m_renter->box(); }
-
-void Tfrmblease::lookupcustomer() { m_renter->lookup(); }
-
-void Tfrmblease::choosecustomer() { m_renter->choose(); }
-
-void Tfrmblease::addcustomer() { m_renter->add(); }
-
-bool Tfrmblease::readmembercard() { return m_renter->readCard(); }
-
-bool Tfrmblease::checkPeriod()
-{
-    const QString mode = m_mode->currentText().trimmed();
-    if (mode.isEmpty()) {
-        Messages::error(QStringLiteral("请您选择租赁模式！"));
-        m_mode->setFocus();
-        return false;
-    }
-    // A typed mode quotes nothing and no rental could take it over: only the four are booked.
-    if (!rateModes().contains(mode)) {
-        Messages::error(QStringLiteral("租赁模式只能是时租、日租、月租或年租，请您重新选择！"));
-        m_mode->setFocus();
-        m_mode->lineEdit()->selectAll();
-        return false;
-    }
-    return periodAccepted(m_start, m_end);
-}
-
 void Tfrmblease::addbookingcar(const QString &plateText)
 {
     // A typed plate asks for no mode or period first (only "选择" does); 确定 checks them.
@@ -261,7 +123,7 @@ void Tfrmblease::addbookingcar(const QString &plateText)
 
 void Tfrmblease::choosecar()
 {
-    if (checkPeriod())
+    if (termsAccepted())
         m_vehicleEntry->choose();
 }
 
@@ -273,51 +135,23 @@ bool Tfrmblease::bookvehicles()
 {
     if (m_saved)
         return false;
-    const auto stop = [](const QString &text, QWidget *focus, bool warning = false) {
-        if (warning)
-            Messages::warning(text);
-        else
-            Messages::error(text);
-        focus->setFocus();
-        return false;
-    };
-    if (customerBox()->isEmpty())
-        return stop(QStringLiteral("请您填写客户信息！"), m_renter->numberField());
-    if (vehicleList()->count() == 0)
-        return stop(QStringLiteral("请您选择车辆！"), m_vehicleEntry->plateField());
-    if (!checkPeriod())
-        return false;
-    if (m_registerDate->isEmpty())
-        return stop(QStringLiteral("请您输入登记日期！"), m_registerDate);
-    // The deposit is stored as a number: a text that is none is the operator's to correct.
-    bool depositOk = false;
-    Money deposit = Money::fromText(m_deposit->text().trimmed(), &depositOk);
-    if (!depositOk || !NumberInput::isNumberOrEmpty(m_deposit->text())) {
+    RentalEntry checked = entry();
+    checked.rentText = QStringLiteral("0"); // a booking stores no rent
+    if (const std::optional<EntryRefusal> refusal = RentalEntryCheck::check(checked))
+        return refuse(*refusal);
+    // The deposit is stored as a number: only what the field lets the operator type is one here.
+    if (!NumberInput::isNumberOrEmpty(m_deposit->text())) {
         m_deposit->selectAll();
-        return stop(QStringLiteral("押金金额输入有误，请您输入正确的金额！"), m_deposit, true);
+        return tellRefusal({QStringLiteral("押金金额输入有误，请您输入正确的金额！"), EntryField::Deposit, true}, m_deposit);
     }
     if (!lengthsAccepted(QStringLiteral("车辆预租"), {{m_handler, QStringLiteral("经手人")}}))
         return false;
-    if (deposit.isZero()) {
-        if (!Messages::confirm(QStringLiteral("您尚未输入预租押金,是否要放弃输入押金的操作?"))) {
-            m_deposit->setFocus();
-            return false;
-        }
-        deposit = Money();
-    }
-
     BookingInput input;
-    input.customerNumber = customerBox()->number();
-    input.member = isMember();
-    input.multiple = m_multi->isChecked();
-    input.mode = m_mode->currentText().trimmed();
-    input.start = m_start->value();
-    input.end = m_end->value();
-    input.drivers = m_drivers->edit()->text();
-    input.deposit = deposit;
-    input.handler = m_handler->text();
-    input.registerDate = m_registerDate->value();
-    input.operatorName = Session::operatorName();
+    static_cast<EntryTerms &>(input) = terms();
+    if (input.deposit.isZero() && !Messages::confirm(QStringLiteral("您尚未输入预租押金,是否要放弃输入押金的操作?"))) {
+        m_deposit->setFocus();
+        return false;
+    }
     input.plates = vehicleList()->plates();
 
     const Result<QString> outcome = BookingStore().bookvehicles(input);
@@ -328,40 +162,17 @@ bool Tfrmblease::bookvehicles()
     m_number = outcome.value();
     m_saved = true;
     // The voucher prints the deposit as stored.
-    m_deposit->setText(deposit.exactText());
+    m_deposit->setText(input.deposit.exactText());
     Messages::information(QStringLiteral("预租成功！"));
     emit stored(m_number);
-    m_ok->setEnabled(false);
-    m_reset->setText(QStringLiteral("继续"));
-    m_print->setEnabled(true);
+    showStored();
     return true;
 }
 
 void Tfrmblease::resetbooking()
 {
-    const bool continuing = m_saved;
-    m_saved = false;
     m_number.clear();
-    m_single->setChecked(true);
-    m_customerKind->setChecked(true);
-    m_auto->setChecked(true);
-    vehicleList()->clearRows();
-    m_mode->setCurrentIndex(-1);
-    m_mode->setEditText(QString());
-    m_start->clearValue();
-    m_end->clearValue();
-    m_renter->numberField()->clear();
-    m_vehicleEntry->plateField()->clear();
-    m_drivers->edit()->clear();
-    m_handler->clear();
-    customerBox()->clearBox();
-    m_vehicleEntry->setAmounts(Money(), Money());
-    m_registerDate->setValue(QDate::currentDate());
-    m_ok->setEnabled(true);
-    if (continuing) {
-        m_reset->setText(QStringLiteral("重置"));
-        m_print->setEnabled(false);
-    }
+    resetEntry();
     updatePeriodLock();
 }
 
@@ -387,17 +198,4 @@ void Tfrmblease::printbookingvoucher()
     if (!m_saved)
         return;
     ReportPreview::preview(bookingVoucherReport(voucher()), this);
-}
-
-void Tfrmblease::choosedrivers() { m_drivers->choose(); }
-
-void Tfrmblease::keyPressEvent(QKeyEvent *event)
-{
-    // Esc presses "删除" instead of closing the form.
-    if (event->key() == Qt::Key_Escape) {
-        if (!m_saved)
-            removebookingcar();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

@@ -6,6 +6,7 @@
 #include "chosemotormandlg.h"
 #include "datefield.h"
 #include "displayfield.h"
+#include "formhelpers.h"
 #include "formparts.h"
 #include "formservice.h"
 #include "helpers.h"
@@ -386,21 +387,20 @@ bool RenterEntry::readCard()
     return true;
 }
 
+bool tellRefusal(const EntryRefusal &refusal, QWidget *focus)
+{
+    if (refusal.warning)
+        Messages::warning(refusal.text);
+    else
+        Messages::error(refusal.text);
+    focus->setFocus();
+    return false;
+}
+
 bool periodAccepted(DateTimeField *start, DateTimeField *end)
 {
-    const auto refuse = [](const QString &text, QWidget *focus) {
-        Messages::error(text);
-        focus->setFocus();
-        return false;
-    };
-    if (start->isEmpty() || end->isEmpty())
-        return refuse(QStringLiteral("请您输入租赁起始日期和时间！"), start->isEmpty() ? start : end);
-    if (end->value().date() < start->value().date())
-        return refuse(QStringLiteral("您输入的起始日期有误，请您重新输入！"), start);
-    // A return the same day must still come after the start, or the rent turns negative.
-    if (end->value() <= start->value())
-        return refuse(RentalStore::periodText(), end);
-    return true;
+    const std::optional<EntryRefusal> refusal = RentalEntryCheck::checkPeriod(start->value(), end->value());
+    return !refusal || tellRefusal(*refusal, refusal->field == EntryField::End ? end : start);
 }
 
 VehicleEntry::VehicleEntry(const QStringList &titles, int editableColumn, Cells cells, QWidget *parent)
@@ -442,12 +442,13 @@ void VehicleEntry::setQuoteInputs(QComboBox *mode, DateTimeField *start, DateTim
 
 bool VehicleEntry::isAutomatic() const { return m_automatic->isChecked(); }
 
-Money VehicleEntry::rentOf(const QString &plate) const
+RentQuote VehicleEntry::quote() const
 {
-    return wholeYuan(quoterent(plate, m_mode->currentText().trimmed(), m_start->value(), m_end->value()));
+    QList<VehicleRates> listed;
+    for (const QString &plate : m_list->plates())
+        listed << m_rates.value(plate.trimmed(), VehicleRates{plate.trimmed(), {}, 0});
+    return RentQuote::of(m_mode->currentText(), m_start->value(), m_end->value(), listed);
 }
-
-Money VehicleEntry::depositOf(const QString &plate) const { return wholeYuan(cardeposit(plate)); }
 
 void VehicleEntry::setAmounts(Money deposit, Money rent)
 {
@@ -464,11 +465,13 @@ void VehicleEntry::prepareForAdding()
         setAmounts(Money(), Money());
 }
 
-void VehicleEntry::appendVehicle(const VehicleRow &vehicle, bool addAmounts)
+void VehicleEntry::appendVehicle(const VehicleRow &vehicle, bool showQuote)
 {
+    // A vehicle whose rates cannot be read is said so and quotes nothing; it may still be listed.
+    m_rates.insert(vehicle.plate.trimmed(), valueOrSaid(readVehicleRates(vehicle.plate), VehicleRates{vehicle.plate.trimmed(), {}, 0}));
     m_list->appendRow(m_cells(vehicle), vehicle.photoPath, vehicle.mileage);
-    if (addAmounts && isAutomatic())
-        setAmounts(AmountInput::value(m_deposit) + depositOf(vehicle.plate), AmountInput::value(m_rent) + rentOf(vehicle.plate));
+    if (showQuote && isAutomatic())
+        recalc();
 }
 
 void VehicleEntry::addTyped(const QString &plateText)
@@ -512,21 +515,16 @@ void VehicleEntry::removeVehicle()
     int row = m_list->focusedRow();
     if (row < 0)
         row = m_list->count() - 1;
-    const QString plate = m_list->cell(row, 0);
-    if (isAutomatic())
-        setAmounts(AmountInput::value(m_deposit) - depositOf(plate), AmountInput::value(m_rent) - rentOf(plate));
+    m_rates.remove(m_list->cell(row, 0).trimmed());
     m_list->removeRow(row);
+    if (isAutomatic())
+        recalc();
 }
 
 void VehicleEntry::recalc()
 {
-    Money deposit;
-    Money rent;
-    for (const QString &plate : m_list->plates()) {
-        deposit += depositOf(plate);
-        rent += rentOf(plate);
-    }
-    setAmounts(deposit, rent);
+    const RentQuote listed = quote();
+    setAmounts(listed.deposit(), listed.rent());
 }
 
 RentalSummary::RentalSummary(QWidget *form, const QStringList &titles, int editableColumn, Cells cells)

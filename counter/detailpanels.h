@@ -1,9 +1,12 @@
 #pragma once
 
 #include "lookups.h"
+#include "rentalentrycheck.h"
+#include "rentquote.h"
 #include "settlement.h"
 
 #include <QGroupBox>
+#include <QHash>
 #include <QPointer>
 #include <QStringList>
 #include <QTableWidget>
@@ -163,14 +166,18 @@ private:
     bool m_member = false;
 };
 
-// The rental period as rental entry and pre-lease take it: both ends given, the return not on
-// an earlier day, and after the start. Tells the operator what is wrong (focus on it) and
-// answers false.
+// Tells the operator a refusal of the core's entry check, as an error or a warning, puts the
+// focus on the input it names and answers false.
+bool tellRefusal(const EntryRefusal &refusal, QWidget *focus);
+
+// The rental period as the counter forms take it (RentalEntryCheck::checkPeriod): a refusal is
+// told with the focus on the end it names, and answers false.
 bool periodAccepted(DateTimeField *start, DateTimeField *end);
 
 // The vehicles of rental entry and pre-lease: the plate field with 选择 and 删除, the vehicle
-// list, and the rent total under it. In automatic mode each vehicle listed adds its quoted
-// deposit and rent to the amounts, and each one removed takes them off again.
+// list, and the rent total under it. In automatic mode the deposit and rent fields show the
+// quote (RentQuote) of the listed vehicles under the mode and period shown, again after each
+// vehicle listed or removed.
 class VehicleEntry : public QGroupBox
 {
     Q_OBJECT
@@ -200,18 +207,17 @@ public:
     void choose();
     // Removes the focused vehicle, or the last one when none has the focus.
     void removeVehicle();
-    // Lists the vehicle; with addAmounts its deposit and rent are added in automatic mode.
-    void appendVehicle(const VehicleRow &vehicle, bool addAmounts = true);
-    // Deposit and rent of the listed vehicles again.
+    // Lists the vehicle; with showQuote the amounts show the new quote in automatic mode.
+    void appendVehicle(const VehicleRow &vehicle, bool showQuote = true);
+    // The amounts show the quote of the listed vehicles.
     void recalc();
     void setAmounts(Money deposit, Money rent);
-    // The rent quoted for the vehicle over the period shown.
-    Money rentOf(const QString &plate) const;
+    // The listed vehicles quoted under the mode and period shown.
+    RentQuote quote() const;
 
 private:
     void prepareForAdding();
     void addChosen(const QString &plate);
-    Money depositOf(const QString &plate) const;
     bool isAutomatic() const;
 
     Cells m_cells;
@@ -227,6 +233,7 @@ private:
     QAbstractButton *m_single = nullptr;
     QLineEdit *m_deposit = nullptr;
     bool m_manualAmountsKept = false;
+    QHash<QString, VehicleRates> m_rates; // of the listed vehicles, read as each is listed
 };
 
 // What the return, installment and on-account forms show of a loaded rental: the renter

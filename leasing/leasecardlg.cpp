@@ -30,67 +30,61 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
-
 using FormParts::named;
 
-using FormParts::radioPair;
-
-QPushButton *button(const QString &caption, const QString &name, QWidget *parent)
+Tfrmleasecar::Tfrmleasecar(QWidget *parent)
+    : CounterEntryForm({QStringLiteral("Tfrmleasecar"), QStringLiteral("车辆出租"), QStringLiteral("打印合同"),
+                        {QStringLiteral("车牌号"), QStringLiteral("类型"), QStringLiteral("名称"), QStringLiteral("当前里程"),
+                         QStringLiteral("日限里程")},
+                        MileageColumn,
+                        [](const VehicleRow &v) {
+                            return QStringList{v.plate.trimmed(), v.type, v.name, LeasingText::kilometres(v.mileage),
+                                               LeasingText::kilometres(v.dailyLimit)};
+                        }},
+                       parent)
 {
-    return FormParts::commandButton(caption, name, parent);
-}
+    QWidget *bookingBox = buildBookingBox();
+    m_remark = named(new QLineEdit(this), QStringLiteral("remark"));
+    QWidget *guarantorBox = buildGuarantorBox();
+    layOut({bookingBox, m_remark, guarantorBox, QSize(1000, 680)});
+    // The booking to take over comes after the lease type when tabbing, as it was first built.
+    setTabOrder(m_multi, m_booking);
+    setTabOrder(m_booking, m_loadBooking);
 
-} // namespace
+    QLineEdit *plate = m_vehicleEntry->plateField();
+    connect(m_renter, &RenterEntry::found, this, [this, plate] {
+        (m_mode->isEnabled() && m_mode->currentIndex() < 0 ? static_cast<QWidget *>(m_mode) : plate)->setFocus();
+    });
+    connect(plate, &QLineEdit::returnPressed, this, [this, plate] { addrentalcar(plate->text()); });
+    VehicleListPanel *vehicles = m_vehicleEntry->list();
+    connect(vehicles, &VehicleListPanel::rowDoubleClicked, this, &Tfrmleasecar::removerentalcar);
+    connect(vehicles, &VehicleListPanel::editorTextChanged, this, &Tfrmleasecar::setmileage);
+    connect(m_ok, &QPushButton::clicked, this, &Tfrmleasecar::rentcars);
+    connect(m_print, &QPushButton::clicked, this, &Tfrmleasecar::printcontract);
+    connect(m_reset, &QPushButton::clicked, this, &Tfrmleasecar::resetrental);
 
-Tfrmleasecar::Tfrmleasecar(QWidget *parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("Tfrmleasecar"));
-    setWindowTitle(QStringLiteral("车辆出租"));
-    buildForm();
     fillBookingNumbers();
-    m_operator->setText(Session::operatorName());
-    m_registerDate->setValue(QDate::currentDate());
-    m_start->clearValue();
-    m_end->clearValue();
-    m_print->setEnabled(false);
-    m_renter->setMember(isMember());
+    startEntry();
     m_guarantor->setChecked(false);
-    updatePeriodLock();
 }
 
-void Tfrmleasecar::buildForm()
+QWidget *Tfrmleasecar::buildBookingBox()
 {
-    m_auto = named(new QRadioButton(QStringLiteral("自动计算"), this), QStringLiteral("calcAuto"));
-    m_manual = named(new QRadioButton(QStringLiteral("手工输入"), this), QStringLiteral("calcManual"));
-    m_customerKind = named(new QRadioButton(QStringLiteral("普通客户"), this), QStringLiteral("kindCustomer"));
-    m_memberKind = named(new QRadioButton(QStringLiteral("会员客户"), this), QStringLiteral("kindMember"));
-    m_single = named(new QRadioButton(QStringLiteral("单车租赁"), this), QStringLiteral("leaseSingle"));
-    m_multi = named(new QRadioButton(QStringLiteral("多车租赁"), this), QStringLiteral("leaseMultiple"));
     m_booking = named(new QComboBox(this), QStringLiteral("bookingNumber"));
     m_booking->setEditable(true);
     m_booking->setInsertPolicy(QComboBox::NoInsert);
-    m_loadBooking = button(QStringLiteral("调入"), QStringLiteral("loadBookingButton"), this);
-    m_mode = named(new QComboBox(this), QStringLiteral("rentMode"));
-    m_mode->addItems(rateModes());
-    m_mode->setCurrentIndex(-1);
-    m_start = named(new DateTimeField(this), QStringLiteral("startTime"));
-    m_end = named(new DateTimeField(this), QStringLiteral("endTime"));
-    m_drivers = new DriverField(this);
-    m_deposit = named(new QLineEdit(QStringLiteral("0"), this), QStringLiteral("deposit"));
-    m_handler = named(new QLineEdit(this), QStringLiteral("handler"));
-    m_registerDate = named(new DateField(this), QStringLiteral("registerDate"));
-    m_remark = named(new QLineEdit(this), QStringLiteral("remark"));
-    m_operator = named(new QLabel(this), QStringLiteral("operatorName"));
-    m_renter = new RenterEntry(this);
-    m_vehicleEntry = new VehicleEntry({QStringLiteral("车牌号"), QStringLiteral("类型"), QStringLiteral("名称"),
-                                       QStringLiteral("当前里程"), QStringLiteral("日限里程")},
-                                      MileageColumn,
-                                      [](const VehicleRow &v) {
-                                          return QStringList{v.plate.trimmed(), v.type, v.name, LeasingText::kilometres(v.mileage),
-                                                             LeasingText::kilometres(v.dailyLimit)};
-                                      },
-                                      this);
+    m_loadBooking = FormParts::commandButton(QStringLiteral("调入"), QStringLiteral("loadBookingButton"), this);
+    auto *bookingBox = new QGroupBox(QStringLiteral("预租合同号"), this);
+    auto *bookingLayout = new QHBoxLayout(bookingBox);
+    bookingLayout->addWidget(m_booking, 1);
+    bookingLayout->addWidget(m_loadBooking);
+    connect(m_loadBooking, &QPushButton::clicked, this, [this] { loadbooking(m_booking->currentText()); });
+    connect(m_booking->lineEdit(), &QLineEdit::returnPressed, this, [this] { loadbooking(m_booking->currentText()); });
+    return bookingBox;
+}
+
+QWidget *Tfrmleasecar::buildGuarantorBox()
+{
     m_guarantor = named(new QCheckBox(QStringLiteral("添加担保人"), this), QStringLiteral("guarantor"));
     m_guarantorName = named(new QLineEdit(this), QStringLiteral("guarantorName"));
     m_guarantorDocument = named(new QComboBox(this), QStringLiteral("guarantorDocument"));
@@ -101,45 +95,7 @@ void Tfrmleasecar::buildForm()
     m_guarantorDocumentNumber = named(new QLineEdit(this), QStringLiteral("guarantorDocumentNumber"));
     m_guarantorPhone = named(new QLineEdit(this), QStringLiteral("guarantorPhone"));
     m_guarantorEmployer = named(new QLineEdit(this), QStringLiteral("guarantorEmployer"));
-    m_ok = button(QStringLiteral("确定"), QStringLiteral("okButton"), this);
-    m_print = button(QStringLiteral("打印合同"), QStringLiteral("printButton"), this);
-    m_reset = button(QStringLiteral("重置"), QStringLiteral("resetButton"), this);
-    m_exit = button(QStringLiteral("退出"), QStringLiteral("exitButton"), this);
 
-    NumberInput::restrict(m_deposit);
-    AmountInput::keepZeroWhenEmpty(m_deposit);
-    m_vehicleEntry->setQuoteInputs(m_mode, m_start, m_end, m_auto, m_single, m_deposit);
-
-    // Top: the modes and the booking to take over.
-    auto *bookingBox = new QGroupBox(QStringLiteral("预租合同号"), this);
-    auto *bookingLayout = new QHBoxLayout(bookingBox);
-    bookingLayout->addWidget(m_booking, 1);
-    bookingLayout->addWidget(m_loadBooking);
-    auto *top = new QHBoxLayout;
-    top->addWidget(radioPair(QStringLiteral("租金、押金计算模式"), m_auto, m_manual, this));
-    top->addWidget(radioPair(QStringLiteral("客户类型"), m_customerKind, m_memberKind, this));
-    top->addWidget(bookingBox, 1);
-    top->addWidget(radioPair(QStringLiteral("租赁类型"), m_single, m_multi, this));
-
-    // Left: the terms of the rental.
-    auto *periodBox = new QGroupBox(QStringLiteral("租车时间"), this);
-    periodBox->setObjectName(QStringLiteral("periodBox"));
-    auto *periodLayout = new QFormLayout(periodBox);
-    periodLayout->addRow(QStringLiteral("从"), m_start);
-    periodLayout->addRow(QStringLiteral("到"), m_end);
-    auto *terms = new QFormLayout;
-    terms->addRow(QStringLiteral("租赁模式"), m_mode);
-    terms->addRow(periodBox);
-    terms->addRow(QStringLiteral("司    机"), m_drivers);
-    terms->addRow(QStringLiteral("押    金"), m_deposit);
-    terms->addRow(QStringLiteral("经 手 人"), m_handler);
-    terms->addRow(QStringLiteral("登记日期"), m_registerDate);
-    terms->addRow(QStringLiteral("备注"), m_remark);
-    terms->addRow(QStringLiteral("操 作 员"), m_operator);
-    auto *termsBox = new QGroupBox(QStringLiteral("租赁信息"), this);
-    termsBox->setLayout(terms);
-
-    // Right: renter, vehicles, rent and guarantor.
     auto *guarantorBox = new QGroupBox(this);
     auto *guarantorLayout = new QGridLayout(guarantorBox);
     guarantorLayout->addWidget(m_guarantor, 0, 0, 1, 4);
@@ -154,48 +110,6 @@ void Tfrmleasecar::buildForm()
     guarantorLayout->addWidget(new QLabel(QStringLiteral("所属单位"), this), 3, 0);
     guarantorLayout->addWidget(m_guarantorEmployer, 3, 1, 1, 3);
 
-    auto *right = new QVBoxLayout;
-    right->addWidget(m_renter);
-    right->addWidget(m_vehicleEntry, 1);
-    right->addWidget(guarantorBox);
-    auto *middle = new QHBoxLayout;
-    middle->addWidget(termsBox);
-    middle->addLayout(right, 1);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton *b : {m_ok, m_print, m_reset, m_exit})
-        buttons->addWidget(b);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(middle, 1);
-    layout->addLayout(buttons);
-    resize(1000, 680);
-
-    // The counter's usual path: renter, rate mode, period, vehicles, amounts, handler, 确定.
-    QLineEdit *plate = m_vehicleEntry->plateField();
-    const QList<QWidget *> path{m_renter->numberField(), m_mode, m_start, m_end, plate, m_drivers->edit(), m_deposit,
-                                m_vehicleEntry->rentField(), m_handler, m_registerDate, m_remark, m_ok};
-    for (int i = 1; i < path.size(); ++i)
-        setTabOrder(path.at(i - 1), path.at(i));
-    m_renter->numberField()->setFocus();
-
-    connect(m_auto, &QRadioButton::clicked, this, &Tfrmleasecar::recalcrental);
-    connect(m_manual, &QRadioButton::clicked, this, [this] { m_vehicleEntry->setAmounts(Money(), Money()); });
-    connect(m_memberKind, &QRadioButton::toggled, m_renter, &RenterEntry::setMember);
-    connect(m_renter, &RenterEntry::found, this, [this, plate] {
-        (m_mode->isEnabled() && m_mode->currentIndex() < 0 ? static_cast<QWidget *>(m_mode) : plate)->setFocus();
-    });
-    connect(plate, &QLineEdit::returnPressed, this, [this, plate] { addrentalcar(plate->text()); });
-    connect(m_vehicleEntry->chooseButton(), &QPushButton::clicked, this, &Tfrmleasecar::choosecar);
-    connect(m_vehicleEntry->removeButton(), &QPushButton::clicked, this, &Tfrmleasecar::removerentalcar);
-    VehicleListPanel *vehicles = m_vehicleEntry->list();
-    connect(vehicles, &VehicleListPanel::rowDoubleClicked, this, &Tfrmleasecar::removerentalcar);
-    connect(vehicles, &VehicleListPanel::editorTextChanged, this, &Tfrmleasecar::setmileage);
-    connect(vehicles, &VehicleListPanel::countChanged, this, &Tfrmleasecar::updatePeriodLock);
-    connect(m_loadBooking, &QPushButton::clicked, this, [this] { loadbooking(m_booking->currentText()); });
-    connect(m_booking->lineEdit(), &QLineEdit::returnPressed, this, [this] { loadbooking(m_booking->currentText()); });
     connect(m_guarantor, &QCheckBox::toggled, this, [this](bool on) {
         for (QWidget *field : std::initializer_list<QWidget *>{m_guarantorName, m_guarantorDocument, m_guarantorDocumentNumber,
                                                                 m_guarantorPhone, m_guarantorEmployer})
@@ -208,15 +122,8 @@ void Tfrmleasecar::buildForm()
         }
     });
     emit m_guarantor->toggled(false);
-    connect(m_ok, &QPushButton::clicked, this, &Tfrmleasecar::rentcars);
-    connect(m_print, &QPushButton::clicked, this, &Tfrmleasecar::printcontract);
-    connect(m_reset, &QPushButton::clicked, this, &Tfrmleasecar::resetrental);
-    connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
+    return guarantorBox;
 }
-
-bool Tfrmleasecar::isAutomatic() const { return m_auto->isChecked(); }
-
-bool Tfrmleasecar::isMember() const { return m_memberKind->isChecked(); }
 
 void Tfrmleasecar::fillBookingNumbers()
 {
@@ -239,37 +146,33 @@ void Tfrmleasecar::updatePeriodLock()
         input->setEnabled(free);
 }
 
-VehicleListPanel *Tfrmleasecar::vehicleList() const { return m_vehicleEntry->list(); }
-
-CustomerBox *Tfrmleasecar::customerBox() const { return m_renter->box(); }
-
-void Tfrmleasecar::lookupcustomer() { m_renter->lookup(); }
-
-void Tfrmleasecar::choosecustomer() { m_renter->choose(); }
-
-void Tfrmleasecar::addcustomer() { m_renter->add(); }
-
-bool Tfrmleasecar::readmembercard() { return m_renter->readCard(); }
-
-bool Tfrmleasecar::checkPeriodForAdding()
+QWidget *Tfrmleasecar::inputOf(EntryField field) const
 {
-    if (m_mode->currentIndex() < 0) {
-        Messages::error(QStringLiteral("请您选择租赁模式！"));
-        m_mode->setFocus();
-        return false;
+    switch (field) {
+    case EntryField::GuarantorName:
+        return m_guarantorName;
+    case EntryField::GuarantorDocumentNumber:
+        return m_guarantorDocumentNumber;
+    case EntryField::GuarantorEmployer:
+        return m_guarantorEmployer;
+    case EntryField::GuarantorPhone:
+        return m_guarantorPhone;
+    case EntryField::GuarantorDocument:
+        return m_guarantorDocument;
+    default:
+        return CounterEntryForm::inputOf(field);
     }
-    return periodAccepted(m_start, m_end);
 }
 
 void Tfrmleasecar::addrentalcar(const QString &plateText)
 {
-    if (checkPeriodForAdding())
+    if (termsAccepted())
         m_vehicleEntry->addTyped(plateText);
 }
 
 void Tfrmleasecar::choosecar()
 {
-    if (checkPeriodForAdding())
+    if (termsAccepted())
         m_vehicleEntry->choose();
 }
 
@@ -318,14 +221,12 @@ bool Tfrmleasecar::loadbooking(const QString &number)
         customerBox()->showRenter(*renter);
 
     vehicleList()->clearRows();
-    Money rent;
     for (const QString &plate : booking->plates) {
-        const std::optional<VehicleRow> vehicle = readVehicle(plate);
-        if (!vehicle)
-            continue;
-        m_vehicleEntry->appendVehicle(*vehicle, false);
-        rent += m_vehicleEntry->rentOf(vehicle->plate);
+        if (const std::optional<VehicleRow> vehicle = readVehicle(plate))
+            m_vehicleEntry->appendVehicle(*vehicle, false);
     }
+    // The deposit is the one booked; the rent is quoted for the vehicles still kept.
+    const Money rent = m_vehicleEntry->quote().rent();
     m_vehicleEntry->setAmounts(booking->deposit, rent);
     if (booking->deposit.isZero() && rent.isZero())
         m_manual->setChecked(true);
@@ -335,50 +236,15 @@ bool Tfrmleasecar::loadbooking(const QString &number)
 
 bool Tfrmleasecar::rentcars()
 {
-    const auto stop = [](const QString &text, QWidget *focus, bool warning = false) {
-        if (warning)
-            Messages::warning(text);
-        else
-            Messages::error(text);
-        focus->setFocus();
-        return false;
-    };
-    if (customerBox()->isEmpty())
-        return stop(QStringLiteral("请您填写客户信息！"), m_renter->numberField());
-    if (vehicleList()->count() == 0)
-        return stop(QStringLiteral("请您选择车辆！"), m_vehicleEntry->plateField());
-    if (m_mode->currentIndex() < 0)
-        return stop(QStringLiteral("请您选择租赁模式！"), m_mode);
-    if (!periodAccepted(m_start, m_end))
-        return false;
-    if (m_registerDate->isEmpty())
-        return stop(QStringLiteral("请您输入登记日期！"), m_registerDate);
-    if (m_guarantor->isChecked()) {
-        const QList<QPair<QWidget *, QString>> fields{
-            {m_guarantorName, m_guarantorName->text()},
-            {m_guarantorDocumentNumber, m_guarantorDocumentNumber->text()},
-            {m_guarantorEmployer, m_guarantorEmployer->text()},
-            {m_guarantorPhone, m_guarantorPhone->text()},
-            {m_guarantorDocument, m_guarantorDocument->currentText()}};
-        for (const auto &field : fields)
-            if (field.second.trimmed().isEmpty())
-                return stop(QStringLiteral("担保人信息填写不全!"), field.first, true);
-    }
-    // An amount that is no number would be stored as 0: it goes back to the operator instead.
-    // (A vehicle taken off a booking taken over may leave a computed amount below 0.)
-    const auto isAmount = [](const QLineEdit *field) {
-        bool ok = false;
-        Money::fromText(field->text(), &ok);
-        return ok;
-    };
-    if (!isAmount(m_deposit)) {
-        m_deposit->selectAll();
-        return stop(QStringLiteral("押金金额输入有误，请您输入正确的金额！"), m_deposit, true);
-    }
-    if (!isAmount(m_vehicleEntry->rentField())) {
-        m_vehicleEntry->rentField()->selectAll();
-        return stop(QStringLiteral("租金金额输入有误，请您输入正确的金额！"), m_vehicleEntry->rentField(), true);
-    }
+    RentalEntry checked = entry();
+    checked.guarantor = m_guarantor->isChecked();
+    checked.guarantorName = m_guarantorName->text();
+    checked.guarantorDocument = m_guarantorDocument->currentText();
+    checked.guarantorDocumentNumber = m_guarantorDocumentNumber->text();
+    checked.guarantorPhone = m_guarantorPhone->text();
+    checked.guarantorEmployer = m_guarantorEmployer->text();
+    if (const std::optional<EntryRefusal> refusal = RentalEntryCheck::check(checked))
+        return refuse(*refusal);
     if (!lengthsAccepted(QStringLiteral("车辆出租"), {{m_handler, QStringLiteral("经手人")},
                                                    {m_guarantorName, QStringLiteral("担保人")},
                                                    {m_guarantorDocument, QStringLiteral("证件")},
@@ -391,9 +257,9 @@ bool Tfrmleasecar::rentcars()
         m_deposit->setFocus();
         return false;
     }
+    if (const std::optional<EntryRefusal> refusal = RentalEntryCheck::checkRent(checked))
+        return refuse(*refusal);
     if (AmountInput::value(m_vehicleEntry->rentField()).isZero()) {
-        if (isAutomatic())
-            return stop(QStringLiteral("请您输入租车租金！"), m_vehicleEntry->rentField(), true);
         if (!Messages::confirm(QStringLiteral("您尚未输入租车租金,是否要放弃输入租金的操作?"))) {
             m_vehicleEntry->rentField()->setFocus();
             return false;
@@ -406,19 +272,9 @@ bool Tfrmleasecar::rentcars()
     }
 
     RentalInput input;
-    input.customerNumber = customerBox()->number();
-    input.member = isMember();
-    input.multiple = m_multi->isChecked();
-    input.mode = m_mode->currentText();
-    input.start = m_start->value();
-    input.end = m_end->value();
-    input.drivers = m_drivers->edit()->text();
-    input.deposit = AmountInput::value(m_deposit);
+    static_cast<EntryTerms &>(input) = terms();
     input.rent = AmountInput::value(m_vehicleEntry->rentField());
-    input.handler = m_handler->text();
-    input.registerDate = m_registerDate->value();
     input.remark = m_remark->text();
-    input.operatorName = Session::operatorName();
     for (int row = 0; row < vehicleList()->count(); ++row) {
         const QString mileage = vehicleList()->cell(row, MileageColumn).trimmed();
         input.vehicles << RentalVehicle{vehicleList()->cell(row, PlateColumn),
@@ -439,12 +295,9 @@ bool Tfrmleasecar::rentcars()
     }
     m_contractNumber = outcome.value();
     m_bookingNumber.clear();
-    m_saved = true;
     // What was stored is what gets printed: the inputs stay as they are until 继续.
     setInputsLocked(true);
-    m_ok->setEnabled(false);
-    m_reset->setText(QStringLiteral("继续"));
-    m_print->setEnabled(true);
+    showStored();
     emit stored(m_contractNumber);
     Messages::information(QStringLiteral("租车成功！"));
     return true;
@@ -478,31 +331,11 @@ void Tfrmleasecar::setInputsLocked(bool locked)
 
 void Tfrmleasecar::resetrental()
 {
-    const bool continuing = m_saved;
     setInputsLocked(false);
     m_bookingNumber.clear();
-    m_saved = false;
-    m_single->setChecked(true);
-    m_customerKind->setChecked(true);
-    m_auto->setChecked(true);
-    vehicleList()->clearRows();
-    m_mode->setCurrentIndex(-1);
-    m_start->clearValue();
-    m_end->clearValue();
-    m_renter->numberField()->clear();
-    m_vehicleEntry->plateField()->clear();
-    m_drivers->edit()->clear();
-    m_handler->clear();
     m_booking->setEditText(QString());
-    customerBox()->clearBox();
-    m_vehicleEntry->setAmounts(Money(), Money());
-    m_registerDate->setValue(QDate::currentDate());
-    m_ok->setEnabled(true);
-    if (continuing) {
-        m_reset->setText(QStringLiteral("重置"));
-        m_print->setEnabled(false);
+    if (resetEntry())
         fillBookingNumbers();
-    }
     m_guarantor->setChecked(false);
     m_remark->clear();
 }
@@ -529,17 +362,4 @@ void Tfrmleasecar::printcontract()
     sheet.deposit = rental->deposit.toString(0);
     sheet.footer = ContractFooter::read();
     previewContract(sheet, this);
-}
-
-void Tfrmleasecar::choosedrivers() { m_drivers->choose(); }
-
-void Tfrmleasecar::keyPressEvent(QKeyEvent *event)
-{
-    // Esc is the form's cancel key: it takes a vehicle off the list instead of closing.
-    if (event->key() == Qt::Key_Escape) {
-        if (!m_saved)
-            removerentalcar();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

@@ -1,28 +1,17 @@
 #pragma once
 
-#include "lookupprompts.h"
-#include "money.h"
+#include "counterentryform.h"
 
-#include <QDialog>
 #include <QPointer>
 
-class CustomerBox;
-class DateField;
-class DateTimeField;
-class DriverField;
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
-class RenterEntry;
-class VehicleEntry;
-class VehicleListPanel;
 
 // Rental entry "车辆出租": puts one or more vehicles out to one renter under a new contract,
 // optionally taking a booking over, and prints the contract.
-class Tfrmleasecar : public QDialog
+class Tfrmleasecar : public CounterEntryForm
 {
     Q_OBJECT
 public:
@@ -31,15 +20,6 @@ public:
     // Columns of the vehicle list.
     enum VehicleColumn { PlateColumn, TypeColumn, NameColumn, MileageColumn, DailyLimitColumn };
 
-    // Enter in the customer number field: looks the number up, offering the customer picker
-    // when it is not settled.
-    void lookupcustomer();
-    // "选择" of the customer: the customer picker for the chosen kind.
-    void choosecustomer();
-    // "添加": the quick customer entry.
-    void addcustomer();
-    // "读卡[F2]": the member card's text becomes the customer number; false when unreadable.
-    bool readmembercard();
     // Enter in the plate field (and a picker's choice): appends the vehicles of the text.
     void addrentalcar(const QString &plateText);
     // "选择" of the vehicle: checks the mode and period, then opens the vehicle picker.
@@ -60,63 +40,34 @@ public:
     void setInputsLocked(bool locked);
     // "打印合同": the contract of the rental just stored, in the report preview.
     void printcontract();
-    // Opens the driver pop-up beside the driver button.
-    void choosedrivers();
 
-    bool isSaved() const { return m_saved; }
     QString contractNumber() const { return m_contractNumber; }
     QString bookingNumber() const { return m_bookingNumber; }
-    VehicleListPanel *vehicleList() const;
-    CustomerBox *customerBox() const;
 
 signals:
     // A rental was stored, so that a list behind can reload.
     void stored(const QString &contractNumber);
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    QWidget *inputOf(EntryField field) const override;
+    void updatePeriodLock() override;
 
 private:
-    void buildForm();
+    QWidget *buildBookingBox();
+    QWidget *buildGuarantorBox();
     void fillBookingNumbers();
-    // Steps shared by the plate field and "选择": mode chosen, period filled and in order.
-    bool checkPeriodForAdding();
-    void updatePeriodLock();
-    bool isAutomatic() const;
-    bool isMember() const;
 
-    QRadioButton *m_auto;
-    QRadioButton *m_manual;
-    QRadioButton *m_customerKind;
-    QRadioButton *m_memberKind;
     QComboBox *m_booking;
     QPushButton *m_loadBooking;
-    QRadioButton *m_single;
-    QRadioButton *m_multi;
-    QComboBox *m_mode;
-    DateTimeField *m_start;
-    DateTimeField *m_end;
-    DriverField *m_drivers;
-    QLineEdit *m_deposit;
-    QLineEdit *m_handler;
-    DateField *m_registerDate;
     QLineEdit *m_remark;
-    QLabel *m_operator;
-    RenterEntry *m_renter;
-    VehicleEntry *m_vehicleEntry;
     QCheckBox *m_guarantor;
     QLineEdit *m_guarantorName;
     QComboBox *m_guarantorDocument;
     QLineEdit *m_guarantorDocumentNumber;
     QLineEdit *m_guarantorPhone;
     QLineEdit *m_guarantorEmployer;
-    QPushButton *m_ok;
-    QPushButton *m_print;
-    QPushButton *m_reset;
-    QPushButton *m_exit;
 
     QString m_bookingNumber;
-    bool m_saved = false;
     QList<QPointer<QWidget>> m_lockedInputs; // disabled while a stored rental is shown
     QString m_contractNumber;
 };

@@ -12,6 +12,12 @@ EntryRefusal error(const QString &text, EntryField field) { return {text, field,
 
 EntryRefusal warning(const QString &text, EntryField field) { return {text, field, true}; }
 
+EntryRefusal retyped(EntryRefusal refusal)
+{
+    refusal.retype = true;
+    return refusal;
+}
+
 bool isAmount(const QString &text)
 {
     bool ok = false;
@@ -28,7 +34,12 @@ std::optional<EntryRefusal> RentalEntryCheck::checkTerms(const QString &mode, co
         return error(modeText(), EntryField::Mode);
     // A typed mode quotes nothing and no rental could take it over: only the four are taken.
     if (!rateModes().contains(chosen))
-        return error(unknownModeText(), EntryField::Mode);
+        return retyped(error(unknownModeText(), EntryField::Mode));
+    return checkPeriod(start, end);
+}
+
+std::optional<EntryRefusal> RentalEntryCheck::checkPeriod(const QDateTime &start, const QDateTime &end)
+{
     if (!start.isValid() || !end.isValid())
         return error(periodMissingText(), start.isValid() ? EntryField::End : EntryField::Start);
     if (end.date() < start.date())
@@ -62,9 +73,9 @@ std::optional<EntryRefusal> RentalEntryCheck::check(const RentalEntry &entry)
     // An amount that is no number would be stored as 0: it goes back to the operator instead.
     // (A vehicle taken off a booking taken over may leave an amount below 0.)
     if (!isAmount(entry.depositText))
-        return warning(QStringLiteral("押金金额输入有误，请您输入正确的金额！"), EntryField::Deposit);
+        return retyped(warning(QStringLiteral("押金金额输入有误，请您输入正确的金额！"), EntryField::Deposit));
     if (!isAmount(entry.rentText))
-        return warning(QStringLiteral("租金金额输入有误，请您输入正确的金额！"), EntryField::Rent);
+        return retyped(warning(QStringLiteral("租金金额输入有误，请您输入正确的金额！"), EntryField::Rent));
     return std::nullopt;
 }
 

@@ -32,6 +32,7 @@ struct EntryRefusal
     QString text;
     EntryField field;
     bool warning = false; // told as a warning rather than an error
+    bool retype = false;  // what the input holds is wrong as it stands: it is to be typed over
 };
 
 // What the operator has typed into rental entry; an empty date or time field is an invalid value.
@@ -63,9 +64,10 @@ public:
     // Once a deposit of 0 was let stand: automatic amounts must quote a rent.
     static std::optional<EntryRefusal> checkRent(const RentalEntry &entry);
     // The rate mode and the period alone, as vehicles are added and a booking is stored: a mode
-    // of the four (an empty one is asked for), both ends given, the return not on an earlier
-    // day and after the start.
+    // of the four (an empty one is asked for), then the period.
     static std::optional<EntryRefusal> checkTerms(const QString &mode, const QDateTime &start, const QDateTime &end);
+    // The period: both ends given, the return not on an earlier day and after the start.
+    static std::optional<EntryRefusal> checkPeriod(const QDateTime &start, const QDateTime &end);
 
     static QString modeText() { return QStringLiteral("请您选择租赁模式！"); }
     static QString unknownModeText() { return QStringLiteral("租赁模式只能是时租、日租、月租或年租，请您重新选择！"); }

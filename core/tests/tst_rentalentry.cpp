@@ -66,53 +66,54 @@ void TestRentalEntry::firstRefusal_data()
     QTest::addColumn<QString>("text"); // empty: accepted
     QTest::addColumn<EntryField>("field");
     QTest::addColumn<bool>("warning");
+    QTest::addColumn<bool>("retype"); // the input is to be typed over
     const QString guarantor = QStringLiteral("担保人信息填写不全!");
 
-    QTest::newRow("complete") << Spoil([](RentalEntry &) {}) << QString() << EntryField::Renter << false;
+    QTest::newRow("complete") << Spoil([](RentalEntry &) {}) << QString() << EntryField::Renter << false << false;
     // The renter comes before everything, even with nothing else given.
     QTest::newRow("no renter, nothing else") << Spoil([](RentalEntry &e) { e = RentalEntry(); }) << QStringLiteral("请您填写客户信息！")
-                                             << EntryField::Renter << false;
+                                             << EntryField::Renter << false << false;
     QTest::newRow("no vehicle, no mode") << Spoil([](RentalEntry &e) { e.vehicleCount = 0; e.mode.clear(); })
-                                         << QStringLiteral("请您选择车辆！") << EntryField::Plate << false;
+                                         << QStringLiteral("请您选择车辆！") << EntryField::Plate << false << false;
     QTest::newRow("no mode") << Spoil([](RentalEntry &e) { e.mode.clear(); e.start = QDateTime(); }) << QStringLiteral("请您选择租赁模式！")
-                             << EntryField::Mode << false;
+                             << EntryField::Mode << false << false;
     QTest::newRow("typed mode") << Spoil([](RentalEntry &e) { e.mode = QStringLiteral("周租"); })
-                                << QStringLiteral("租赁模式只能是时租、日租、月租或年租，请您重新选择！") << EntryField::Mode << false;
+                                << QStringLiteral("租赁模式只能是时租、日租、月租或年租，请您重新选择！") << EntryField::Mode << false << true;
     QTest::newRow("no start") << Spoil([](RentalEntry &e) { e.start = QDateTime(); }) << QStringLiteral("请您输入租赁起始日期和时间！")
-                              << EntryField::Start << false;
+                              << EntryField::Start << false << false;
     QTest::newRow("no end") << Spoil([](RentalEntry &e) { e.end = QDateTime(); }) << QStringLiteral("请您输入租赁起始日期和时间！")
-                            << EntryField::End << false;
+                            << EntryField::End << false << false;
     QTest::newRow("neither end") << Spoil([](RentalEntry &e) { e.start = e.end = QDateTime(); })
-                                 << QStringLiteral("请您输入租赁起始日期和时间！") << EntryField::Start << false;
+                                 << QStringLiteral("请您输入租赁起始日期和时间！") << EntryField::Start << false << false;
     QTest::newRow("return on an earlier day") << Spoil([](RentalEntry &e) { e.end = t0.addSecs(-3600 * 10); })
-                                              << QStringLiteral("您输入的起始日期有误，请您重新输入！") << EntryField::Start << false;
+                                              << QStringLiteral("您输入的起始日期有误，请您重新输入！") << EntryField::Start << false << false;
     QTest::newRow("return earlier the same day") << Spoil([](RentalEntry &e) { e.end = t0.addSecs(-60); })
-                                                 << RentalStore::periodText() << EntryField::End << false;
+                                                 << RentalStore::periodText() << EntryField::End << false << false;
     QTest::newRow("return at the start") << Spoil([](RentalEntry &e) { e.end = t0; }) << RentalStore::periodText() << EntryField::End
-                                         << false;
+                                         << false << false;
     QTest::newRow("no register date") << Spoil([](RentalEntry &e) { e.registerDate = QDate(); }) << QStringLiteral("请您输入登记日期！")
-                                      << EntryField::RegisterDate << false;
+                                      << EntryField::RegisterDate << false << false;
     // The guarantor's fields in the counter's order; blanks count as empty.
     QTest::newRow("guarantor name") << Spoil([](RentalEntry &e) { e.guarantorName = QStringLiteral("  "); e.guarantorPhone.clear(); })
-                                    << guarantor << EntryField::GuarantorName << true;
+                                    << guarantor << EntryField::GuarantorName << true << false;
     QTest::newRow("guarantor document number")
         << Spoil([](RentalEntry &e) { e.guarantorDocumentNumber.clear(); e.guarantorDocument.clear(); }) << guarantor
-        << EntryField::GuarantorDocumentNumber << true;
+        << EntryField::GuarantorDocumentNumber << true << false;
     QTest::newRow("guarantor employer") << Spoil([](RentalEntry &e) { e.guarantorEmployer.clear(); e.guarantorPhone.clear(); })
-                                        << guarantor << EntryField::GuarantorEmployer << true;
+                                        << guarantor << EntryField::GuarantorEmployer << true << false;
     QTest::newRow("guarantor phone") << Spoil([](RentalEntry &e) { e.guarantorPhone.clear(); e.guarantorDocument.clear(); })
-                                     << guarantor << EntryField::GuarantorPhone << true;
+                                     << guarantor << EntryField::GuarantorPhone << true << false;
     QTest::newRow("guarantor document") << Spoil([](RentalEntry &e) { e.guarantorDocument.clear(); }) << guarantor
-                                        << EntryField::GuarantorDocument << true;
+                                        << EntryField::GuarantorDocument << true << false;
     QTest::newRow("no guarantor asked for") << Spoil([](RentalEntry &e) { e.guarantor = false; e.guarantorName.clear(); }) << QString()
-                                            << EntryField::Renter << false;
+                                            << EntryField::Renter << false << false;
     QTest::newRow("deposit no number") << Spoil([](RentalEntry &e) { e.depositText = QStringLiteral("1e400"); e.rentText = QStringLiteral("x"); })
-                                       << QStringLiteral("押金金额输入有误，请您输入正确的金额！") << EntryField::Deposit << true;
+                                       << QStringLiteral("押金金额输入有误，请您输入正确的金额！") << EntryField::Deposit << true << true;
     QTest::newRow("rent no number") << Spoil([](RentalEntry &e) { e.rentText = QStringLiteral("12元"); })
-                                    << QStringLiteral("租金金额输入有误，请您输入正确的金额！") << EntryField::Rent << true;
+                                    << QStringLiteral("租金金额输入有误，请您输入正确的金额！") << EntryField::Rent << true << true;
     // Amounts below 0 (a vehicle taken off a booking taken over) and empty ones are numbers.
     QTest::newRow("negative and empty amounts") << Spoil([](RentalEntry &e) { e.depositText = QStringLiteral("-100"); e.rentText.clear(); })
-                                                << QString() << EntryField::Renter << false;
+                                                << QString() << EntryField::Renter << false << false;
 }
 
 void TestRentalEntry::firstRefusal()
@@ -121,6 +122,7 @@ void TestRentalEntry::firstRefusal()
     QFETCH(QString, text);
     QFETCH(EntryField, field);
     QFETCH(bool, warning);
+    QFETCH(bool, retype);
     RentalEntry entry = complete();
     spoil(entry);
     const std::optional<EntryRefusal> refusal = RentalEntryCheck::check(entry);
@@ -132,6 +134,7 @@ void TestRentalEntry::firstRefusal()
     QCOMPARE(refusal->text, text);
     QCOMPARE(refusal->field, field);
     QCOMPARE(refusal->warning, warning);
+    QCOMPARE(refusal->retype, retype);
     // Vehicles are added under the same terms check, which gives the same answer for them.
     if (field == EntryField::Mode || field == EntryField::Start || field == EntryField::End) {
         const std::optional<EntryRefusal> terms = RentalEntryCheck::checkTerms(entry.mode, entry.start, entry.end);
