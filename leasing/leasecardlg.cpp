@@ -138,6 +138,14 @@ void Tfrmleasecar::fillBookingNumbers()
     m_booking->setEditText(QString());
 }
 
+std::optional<RentalGuarantor> Tfrmleasecar::guarantor() const
+{
+    if (!m_guarantor->isChecked())
+        return std::nullopt;
+    return RentalGuarantor{m_guarantorName->text(), m_guarantorDocument->currentText(), m_guarantorDocumentNumber->text(),
+                           m_guarantorPhone->text(), m_guarantorEmployer->text()};
+}
+
 void Tfrmleasecar::updatePeriodLock()
 {
     // The quoted amounts hold for one mode and period: they stay fixed while vehicles are listed.
@@ -237,12 +245,7 @@ bool Tfrmleasecar::loadbooking(const QString &number)
 bool Tfrmleasecar::rentcars()
 {
     RentalEntry checked = entry();
-    checked.guarantor = m_guarantor->isChecked();
-    checked.guarantorName = m_guarantorName->text();
-    checked.guarantorDocument = m_guarantorDocument->currentText();
-    checked.guarantorDocumentNumber = m_guarantorDocumentNumber->text();
-    checked.guarantorPhone = m_guarantorPhone->text();
-    checked.guarantorEmployer = m_guarantorEmployer->text();
+    checked.guarantor = guarantor();
     if (const std::optional<EntryRefusal> refusal = RentalEntryCheck::check(checked))
         return refuse(*refusal);
     if (!lengthsAccepted(QStringLiteral("车辆出租"), {{m_handler, QStringLiteral("经手人")},
@@ -280,12 +283,7 @@ bool Tfrmleasecar::rentcars()
         input.vehicles << RentalVehicle{vehicleList()->cell(row, PlateColumn),
                                         mileage.isEmpty() ? QVariant() : QVariant(mileage.toDouble())};
     }
-    input.guarantor = m_guarantor->isChecked();
-    input.guarantorName = m_guarantorName->text();
-    input.guarantorDocument = m_guarantorDocument->currentText();
-    input.guarantorDocumentNumber = m_guarantorDocumentNumber->text();
-    input.guarantorPhone = m_guarantorPhone->text();
-    input.guarantorEmployer = m_guarantorEmployer->text();
+    input.guarantor = checked.guarantor;
     input.bookingNumber = m_bookingNumber;
 
     const Result<QString> outcome = RentalStore().store(input);

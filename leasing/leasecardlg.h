@@ -56,6 +56,8 @@ private:
     QWidget *buildBookingBox();
     QWidget *buildGuarantorBox();
     void fillBookingNumbers();
+    // The guarantor's fields when "添加担保人" is ticked.
+    std::optional<RentalGuarantor> guarantor() const;
 
     QComboBox *m_booking;
     QPushButton *m_loadBooking;

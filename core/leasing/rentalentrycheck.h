@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rentals.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -44,12 +46,7 @@ struct RentalEntry
     QDateTime start;
     QDateTime end;
     QDate registerDate;
-    bool guarantor = false;
-    QString guarantorName;
-    QString guarantorDocument;
-    QString guarantorDocumentNumber;
-    QString guarantorPhone;
-    QString guarantorEmployer;
+    std::optional<RentalGuarantor> guarantor; // "添加担保人" ticked: his fields as typed
     QString depositText;
     QString rentText;
     bool automatic = true; // 自动计算: the rent comes from the quote and may not be 0

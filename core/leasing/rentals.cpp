@@ -83,11 +83,12 @@ void insertRental(Transaction &t, const RentalInput &in, const QString &number)
     query.bindValue(QStringLiteral(":registered"), bast.dateValue(in.registerDate));
     query.bindValue(QStringLiteral(":operator"), in.operatorName);
     query.bindValue(QStringLiteral(":state"), QStringLiteral("未结算"));
-    query.bindValue(QStringLiteral(":gname"), in.guarantor ? in.guarantorName.trimmed() : QString());
-    query.bindValue(QStringLiteral(":gdoc"), in.guarantor ? in.guarantorDocument.trimmed() : QString());
-    query.bindValue(QStringLiteral(":gdocno"), in.guarantor ? in.guarantorDocumentNumber.trimmed() : QString());
-    query.bindValue(QStringLiteral(":gphone"), in.guarantor ? in.guarantorPhone.trimmed() : QString());
-    query.bindValue(QStringLiteral(":gemployer"), in.guarantor ? in.guarantorEmployer.trimmed() : QString());
+    const RentalGuarantor guarantor = in.guarantor.value_or(RentalGuarantor());
+    query.bindValue(QStringLiteral(":gname"), guarantor.name.trimmed());
+    query.bindValue(QStringLiteral(":gdoc"), guarantor.document.trimmed());
+    query.bindValue(QStringLiteral(":gdocno"), guarantor.documentNumber.trimmed());
+    query.bindValue(QStringLiteral(":gphone"), guarantor.phone.trimmed());
+    query.bindValue(QStringLiteral(":gemployer"), guarantor.employer.trimmed());
     query.bindValue(QStringLiteral(":remark"), in.remark.trimmed());
     if (!query.exec())
         throw RowRefused{query.lastError().text()};

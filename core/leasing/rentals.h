@@ -34,18 +34,23 @@ struct RentalVehicle
     QVariant mileage; // the odometer to write into the register; null keeps it unknown
 };
 
+// Who stands surety for a rental (担保人 and his 证件, 证件号码, 联系电话, 所属单位).
+struct RentalGuarantor
+{
+    QString name;
+    QString document;
+    QString documentNumber;
+    QString phone;
+    QString employer;
+};
+
 // What rental entry stores: one row of 车辆出租 and the state of its vehicles.
 struct RentalInput : EntryTerms
 {
     Money rent;
     QString remark;
     QList<RentalVehicle> vehicles;
-    bool guarantor = false;
-    QString guarantorName;
-    QString guarantorDocument;
-    QString guarantorDocumentNumber;
-    QString guarantorPhone;
-    QString guarantorEmployer;
+    std::optional<RentalGuarantor> guarantor; // none: the rental names no guarantor
     QString bookingNumber; // the booking taken over, empty for none
 
     QStringList plates() const;

@@ -36,12 +36,8 @@ RentalEntry complete()
     e.start = t0;
     e.end = t0.addDays(1);
     e.registerDate = t0.date();
-    e.guarantor = true;
-    e.guarantorName = QStringLiteral("赵六");
-    e.guarantorDocument = QStringLiteral("身份证");
-    e.guarantorDocumentNumber = QStringLiteral("123");
-    e.guarantorPhone = QStringLiteral("139");
-    e.guarantorEmployer = QStringLiteral("某公司");
+    e.guarantor = RentalGuarantor{QStringLiteral("赵六"), QStringLiteral("身份证"), QStringLiteral("123"), QStringLiteral("139"),
+                                  QStringLiteral("某公司")};
     e.depositText = QStringLiteral("1000");
     e.rentText = QStringLiteral("300");
     return e;
@@ -94,18 +90,18 @@ void TestRentalEntry::firstRefusal_data()
     QTest::newRow("no register date") << Spoil([](RentalEntry &e) { e.registerDate = QDate(); }) << QStringLiteral("请您输入登记日期！")
                                       << EntryField::RegisterDate << false << false;
     // The guarantor's fields in the counter's order; blanks count as empty.
-    QTest::newRow("guarantor name") << Spoil([](RentalEntry &e) { e.guarantorName = QStringLiteral("  "); e.guarantorPhone.clear(); })
+    QTest::newRow("guarantor name") << Spoil([](RentalEntry &e) { e.guarantor->name = QStringLiteral("  "); e.guarantor->phone.clear(); })
                                     << guarantor << EntryField::GuarantorName << true << false;
     QTest::newRow("guarantor document number")
-        << Spoil([](RentalEntry &e) { e.guarantorDocumentNumber.clear(); e.guarantorDocument.clear(); }) << guarantor
+        << Spoil([](RentalEntry &e) { e.guarantor->documentNumber.clear(); e.guarantor->document.clear(); }) << guarantor
         << EntryField::GuarantorDocumentNumber << true << false;
-    QTest::newRow("guarantor employer") << Spoil([](RentalEntry &e) { e.guarantorEmployer.clear(); e.guarantorPhone.clear(); })
+    QTest::newRow("guarantor employer") << Spoil([](RentalEntry &e) { e.guarantor->employer.clear(); e.guarantor->phone.clear(); })
                                         << guarantor << EntryField::GuarantorEmployer << true << false;
-    QTest::newRow("guarantor phone") << Spoil([](RentalEntry &e) { e.guarantorPhone.clear(); e.guarantorDocument.clear(); })
+    QTest::newRow("guarantor phone") << Spoil([](RentalEntry &e) { e.guarantor->phone.clear(); e.guarantor->document.clear(); })
                                      << guarantor << EntryField::GuarantorPhone << true << false;
-    QTest::newRow("guarantor document") << Spoil([](RentalEntry &e) { e.guarantorDocument.clear(); }) << guarantor
+    QTest::newRow("guarantor document") << Spoil([](RentalEntry &e) { e.guarantor->document.clear(); }) << guarantor
                                         << EntryField::GuarantorDocument << true << false;
-    QTest::newRow("no guarantor asked for") << Spoil([](RentalEntry &e) { e.guarantor = false; e.guarantorName.clear(); }) << QString()
+    QTest::newRow("no guarantor asked for") << Spoil([](RentalEntry &e) { e.guarantor.reset(); }) << QString()
                                             << EntryField::Renter << false << false;
     QTest::newRow("deposit no number") << Spoil([](RentalEntry &e) { e.depositText = QStringLiteral("1e400"); e.rentText = QStringLiteral("x"); })
                                        << QStringLiteral("押金金额输入有误，请您输入正确的金额！") << EntryField::Deposit << true << true;
