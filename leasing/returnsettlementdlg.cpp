@@ -1,4 +1,4 @@
-#include "paymentdlg.h"
+#include "returnsettlementdlg.h"
 #include "datefield.h"
 #include "detailpanels.h"
 #include "displayfield.h"

@@ -1,4 +1,4 @@
-#include "warnycdlg.h"
+#include "inspectiondlg.h"
 #include "datefield.h"
 #include "formparts.h"
 #include "messages.h"

@@ -1,5 +1,5 @@
-#include "dealpfdlg.h"
-#include "addreasonsdlg.h"
+#include "depositprocessingdlg.h"
+#include "deductionreasonsdlg.h"
 #include "displayfield.h"
 #include "formhelpers.h"
 #include "formparts.h"

@@ -1,6 +1,6 @@
 #include "formhelpers.h"
 #include "sqlstatement.h"
-#include "addcusdlg.h"
+#include "quickcustomerdlg.h"
 #include "datefield.h"
 #include "fieldgrid.h"
 #include "formparts.h"

@@ -1,4 +1,4 @@
-#include "contractdlg.h"
+#include "contractfooterdlg.h"
 #include "contractfooter.h"
 #include "messages.h"
 

@@ -1,4 +1,4 @@
-#include "chosemotormandlg.h"
+#include "driverpickerdlg.h"
 #include "helpers.h"
 #include "session.h"
 

@@ -1,4 +1,4 @@
-#include "paybystagesdlg.h"
+#include "installmentpaymentdlg.h"
 #include "datefield.h"
 #include "detailpanels.h"
 #include "displayfield.h"

@@ -1,4 +1,4 @@
-#include "set_pfdlg.h"
+#include "violationdepositsettingsdlg.h"
 #include "inifile.h"
 #include "messages.h"
 #include "session.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bleasefinddlg.h"
+#include "bookinglistdlg.h"
 
 // The cancelled-booking list "预租撤消查询".
 class Tfrmbleasecancelfind : public ListForm

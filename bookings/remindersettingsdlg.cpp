@@ -1,4 +1,4 @@
-#include "warnsetdlg.h"
+#include "remindersettingsdlg.h"
 #include "formparts.h"
 #include "messages.h"
 #include "reminders.h"

@@ -1,4 +1,4 @@
-#include "chosecardlg.h"
+#include "vehiclepickerdlg.h"
 #include "datagrid.h"
 #include "messages.h"
 #include "picture.h"

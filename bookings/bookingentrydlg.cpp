@@ -1,4 +1,4 @@
-#include "bleasedlg.h"
+#include "bookingentrydlg.h"
 #include "datefield.h"
 #include "detailpanels.h"
 #include "formhelpers.h"

@@ -1,4 +1,4 @@
-#include "bleasecanceldlg.h"
+#include "bookingcancellationdlg.h"
 #include "cancellation.h"
 #include "detailpanels.h"
 #include "formparts.h"

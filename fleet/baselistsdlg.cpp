@@ -1,4 +1,4 @@
-#include "carcolordlg.h"
+#include "baselistsdlg.h"
 #include "fleetinputs.h"
 #include "messages.h"
 

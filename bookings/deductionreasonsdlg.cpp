@@ -1,4 +1,4 @@
-#include "addreasonsdlg.h"
+#include "deductionreasonsdlg.h"
 #include "formparts.h"
 #include "messages.h"
 #include "violationdeposits.h"

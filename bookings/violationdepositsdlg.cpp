@@ -1,6 +1,6 @@
-#include "mpfdlg.h"
+#include "violationdepositsdlg.h"
 #include "bast.h"
-#include "dealpfdlg.h"
+#include "depositprocessingdlg.h"
 #include "error.h"
 #include "formservice.h"
 #include "messages.h"

@@ -1,12 +1,12 @@
-#include "outlimitdlg.h"
-#include "bleasefinddlg.h"
+#include "leaseduedlg.h"
+#include "bookinglistdlg.h"
 #include "formservice.h"
 #include "messages.h"
 #include "reminders.h"
 #include "report/reportbuilder.h"
 #include "report/reportpreview.h"
 #include "session.h"
-#include "warnycdlg.h"
+#include "inspectiondlg.h"
 
 #include <QSqlQueryModel>
 

@@ -1,4 +1,4 @@
-#include "leasecardlg.h"
+#include "rentalentrydlg.h"
 #include "settlement.h"
 #include "contractreport.h"
 #include "datefield.h"

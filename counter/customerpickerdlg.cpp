@@ -1,4 +1,4 @@
-#include "chosecusdlg.h"
+#include "customerpickerdlg.h"
 #include "datagrid.h"
 #include "lookups.h"
 #include "messages.h"

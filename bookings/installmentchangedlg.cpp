@@ -1,4 +1,4 @@
-#include "editstagesdlg.h"
+#include "installmentchangedlg.h"
 #include "datefield.h"
 #include "formparts.h"
 #include "installments.h"

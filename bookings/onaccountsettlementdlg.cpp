@@ -1,4 +1,4 @@
-#include "gjdlg.h"
+#include "onaccountsettlementdlg.h"
 #include "detailpanels.h"
 #include "displayfield.h"
 #include "formparts.h"

@@ -1,4 +1,4 @@
-#include "bleasecancelfinddlg.h"
+#include "cancelledbookingsdlg.h"
 #include "messages.h"
 #include "report/reportbuilder.h"
 #include "report/reportpreview.h"
