@@ -1,29 +1,17 @@
 #include "bookingentrydlg.h"
 #include "datefield.h"
-#include "detailpanels.h"
 #include "formhelpers.h"
-#include "formparts.h"
-#include "formservice.h"
-#include "helpers.h"
-#include "lookupprompts.h"
 #include "messages.h"
 #include "numberinput.h"
 #include "prelease.h"
-#include "rentals.h"
 #include "report/report.h"
 #include "report/reportpreview.h"
 #include "session.h"
 
 #include <QComboBox>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 ReportDocument bookingVoucherReport(const BookingVoucher &v)
 {

@@ -234,7 +234,8 @@ bool CounterEntryForm::refuse(const EntryRefusal &refusal)
 
 bool CounterEntryForm::termsAccepted()
 {
-    const std::optional<EntryRefusal> refusal = RentalEntryCheck::checkTerms(m_mode->currentText(), m_start->value(), m_end->value());
+    const std::optional<EntryRefusal> refusal
+        = RentalEntryCheck::checkTerms(m_mode->currentText(), m_start->value(), m_end->value());
     return !refusal || refuse(*refusal);
 }
 

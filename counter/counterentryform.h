@@ -61,14 +61,14 @@ protected:
         QStringList vehicleTitles;
         int editableColumn = -1; // the vehicle cell edited in place, -1 for none
         VehicleEntry::Cells cells;
-        bool typedMode = false;   // the rate mode may be typed (and is checked to be one of the four)
+        bool typedMode = false; // the rate mode may be typed (and is checked to be one of the four)
         bool typedDrivers = true; // the drivers may be typed, not only chosen in the pop-up
     };
     // Where a variant's own inputs go when the form is laid out.
     struct Extras
     {
-        QWidget *top = nullptr;           // in the top row, before the lease type
-        QLineEdit *remark = nullptr;      // a last row of the terms, on the tab path before 确定
+        QWidget *top = nullptr; // in the top row, before the lease type
+        QLineEdit *remark = nullptr; // a last row of the terms, on the tab path before 确定
         QWidget *belowVehicles = nullptr; // under the vehicles
         QSize size;
     };

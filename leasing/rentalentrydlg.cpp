@@ -1,34 +1,24 @@
 #include "rentalentrydlg.h"
-#include "settlement.h"
 #include "contractreport.h"
 #include "datefield.h"
-#include "detailpanels.h"
 #include "formhelpers.h"
 #include "formparts.h"
-#include "formservice.h"
 #include "helpers.h"
 #include "messages.h"
-#include "numberinput.h"
 #include "rentals.h"
-#include "session.h"
 
-#include <QPointer>
 #include <QDateTimeEdit>
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QTableWidget>
-#include <QVBoxLayout>
 
 using FormParts::named;
 

@@ -62,10 +62,8 @@ std::optional<EntryRefusal> RentalEntryCheck::check(const RentalEntry &entry)
         return error(QStringLiteral("请您输入登记日期！"), EntryField::RegisterDate);
     if (const std::optional<RentalGuarantor> &g = entry.guarantor) {
         const QList<QPair<QString, EntryField>> fields{{g->name, EntryField::GuarantorName},
-                                                       {g->documentNumber, EntryField::GuarantorDocumentNumber},
-                                                       {g->employer, EntryField::GuarantorEmployer},
-                                                       {g->phone, EntryField::GuarantorPhone},
-                                                       {g->document, EntryField::GuarantorDocument}};
+            {g->documentNumber, EntryField::GuarantorDocumentNumber}, {g->employer, EntryField::GuarantorEmployer},
+            {g->phone, EntryField::GuarantorPhone}, {g->document, EntryField::GuarantorDocument}};
         for (const auto &field : fields)
             if (field.first.trimmed().isEmpty())
                 return warning(guarantorText(), field.second);

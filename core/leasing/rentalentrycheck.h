@@ -34,7 +34,7 @@ struct EntryRefusal
     QString text;
     EntryField field;
     bool warning = false; // told as a warning rather than an error
-    bool retype = false;  // what the input holds is wrong as it stands: it is to be typed over
+    bool retype = false; // what the input holds is wrong as it stands: it is to be typed over
 };
 
 // What the operator has typed into rental entry; an empty date or time field is an invalid value.

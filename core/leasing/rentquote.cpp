@@ -26,8 +26,7 @@ Result<VehicleRates> readVehicleRates(const QString &plate)
 
 RentQuote::RentQuote(const QString &mode, const QDateTime &start, const QDateTime &end)
     : m_mode(mode.trimmed()), m_start(start), m_end(end)
-{
-}
+{ }
 
 RentQuote RentQuote::of(const QString &mode, const QDateTime &start, const QDateTime &end, const QList<VehicleRates> &vehicles)
 {
@@ -39,7 +38,8 @@ RentQuote RentQuote::of(const QString &mode, const QDateTime &start, const QDate
 
 RentQuote::Line RentQuote::lineOf(const VehicleRates &vehicle) const
 {
-    return {vehicle.plate.trimmed(), wholeYuan(vehicle.deposit), wholeYuan(quoteFromPrices(vehicle.prices, m_mode, m_start, m_end))};
+    return {
+        vehicle.plate.trimmed(), wholeYuan(vehicle.deposit), wholeYuan(quoteFromPrices(vehicle.prices, m_mode, m_start, m_end))};
 }
 
 void RentQuote::add(const VehicleRates &vehicle)

@@ -8,6 +8,7 @@
 #include <QTest>
 
 Q_DECLARE_METATYPE(EntryField)
+Q_DECLARE_METATYPE(RentalEntry)
 
 class TestRentalEntry : public QObject
 {
@@ -36,8 +37,8 @@ RentalEntry complete()
     e.start = t0;
     e.end = t0.addDays(1);
     e.registerDate = t0.date();
-    e.guarantor = RentalGuarantor{QStringLiteral("赵六"), QStringLiteral("身份证"), QStringLiteral("123"), QStringLiteral("139"),
-                                  QStringLiteral("某公司")};
+    e.guarantor = RentalGuarantor{
+        QStringLiteral("赵六"), QStringLiteral("身份证"), QStringLiteral("123"), QStringLiteral("139"), QStringLiteral("某公司")};
     e.depositText = QStringLiteral("1000");
     e.rentText = QStringLiteral("300");
     return e;
@@ -57,70 +58,89 @@ VehicleRates rates(const QString &plate, float daily, float hourly, double depos
 
 void TestRentalEntry::firstRefusal_data()
 {
-    using Spoil = std::function<void(RentalEntry &)>;
-    QTest::addColumn<Spoil>("spoil");
+    QTest::addColumn<RentalEntry>("entry");
     QTest::addColumn<QString>("text"); // empty: accepted
     QTest::addColumn<EntryField>("field");
     QTest::addColumn<bool>("warning");
     QTest::addColumn<bool>("retype"); // the input is to be typed over
+    // Each row spoils one or two inputs of a complete entry; the first in the counter's order counts.
+    using Spoil = std::function<void(RentalEntry &)>;
+    const auto row = [](const char *name, const QString &text, EntryField field, bool warning, bool retype, const Spoil &spoil) {
+        RentalEntry entry = complete();
+        spoil(entry);
+        QTest::newRow(name) << entry << text << field << warning << retype;
+    };
+    const auto accepted
+        = [&](const char *name, const Spoil &spoil) { row(name, QString(), EntryField::Renter, false, false, spoil); };
+    const QString period = QStringLiteral("请您输入租赁起始日期和时间！");
     const QString guarantor = QStringLiteral("担保人信息填写不全!");
+    const EntryField start = EntryField::Start;
+    const EntryField end = EntryField::End;
 
-    QTest::newRow("complete") << Spoil([](RentalEntry &) {}) << QString() << EntryField::Renter << false << false;
-    // The renter comes before everything, even with nothing else given.
-    QTest::newRow("no renter, nothing else") << Spoil([](RentalEntry &e) { e = RentalEntry(); }) << QStringLiteral("请您填写客户信息！")
-                                             << EntryField::Renter << false << false;
-    QTest::newRow("no vehicle, no mode") << Spoil([](RentalEntry &e) { e.vehicleCount = 0; e.mode.clear(); })
-                                         << QStringLiteral("请您选择车辆！") << EntryField::Plate << false << false;
-    QTest::newRow("no mode") << Spoil([](RentalEntry &e) { e.mode.clear(); e.start = QDateTime(); }) << QStringLiteral("请您选择租赁模式！")
-                             << EntryField::Mode << false << false;
-    QTest::newRow("typed mode") << Spoil([](RentalEntry &e) { e.mode = QStringLiteral("周租"); })
-                                << QStringLiteral("租赁模式只能是时租、日租、月租或年租，请您重新选择！") << EntryField::Mode << false << true;
-    QTest::newRow("no start") << Spoil([](RentalEntry &e) { e.start = QDateTime(); }) << QStringLiteral("请您输入租赁起始日期和时间！")
-                              << EntryField::Start << false << false;
-    QTest::newRow("no end") << Spoil([](RentalEntry &e) { e.end = QDateTime(); }) << QStringLiteral("请您输入租赁起始日期和时间！")
-                            << EntryField::End << false << false;
-    QTest::newRow("neither end") << Spoil([](RentalEntry &e) { e.start = e.end = QDateTime(); })
-                                 << QStringLiteral("请您输入租赁起始日期和时间！") << EntryField::Start << false << false;
-    QTest::newRow("return on an earlier day") << Spoil([](RentalEntry &e) { e.end = t0.addSecs(-3600 * 10); })
-                                              << QStringLiteral("您输入的起始日期有误，请您重新输入！") << EntryField::Start << false << false;
-    QTest::newRow("return earlier the same day") << Spoil([](RentalEntry &e) { e.end = t0.addSecs(-60); })
-                                                 << RentalStore::periodText() << EntryField::End << false << false;
-    QTest::newRow("return at the start") << Spoil([](RentalEntry &e) { e.end = t0; }) << RentalStore::periodText() << EntryField::End
-                                         << false << false;
-    QTest::newRow("no register date") << Spoil([](RentalEntry &e) { e.registerDate = QDate(); }) << QStringLiteral("请您输入登记日期！")
-                                      << EntryField::RegisterDate << false << false;
+    accepted("complete", [](RentalEntry &) {});
+    row("no renter, nothing else", QStringLiteral("请您填写客户信息！"), EntryField::Renter, false, false,
+        [](RentalEntry &e) { e = RentalEntry(); });
+    row("no vehicle, no mode", QStringLiteral("请您选择车辆！"), EntryField::Plate, false, false, [](RentalEntry &e) {
+        e.vehicleCount = 0;
+        e.mode.clear();
+    });
+    row("no mode, no start", QStringLiteral("请您选择租赁模式！"), EntryField::Mode, false, false, [](RentalEntry &e) {
+        e.mode.clear();
+        e.start = QDateTime();
+    });
+    row("typed mode", QStringLiteral("租赁模式只能是时租、日租、月租或年租，请您重新选择！"), EntryField::Mode, false, true,
+        [](RentalEntry &e) { e.mode = QStringLiteral("周租"); });
+    row("no start", period, start, false, false, [](RentalEntry &e) { e.start = QDateTime(); });
+    row("no end", period, end, false, false, [](RentalEntry &e) { e.end = QDateTime(); });
+    row("neither end", period, start, false, false, [](RentalEntry &e) { e.start = e.end = QDateTime(); });
+    row("return on an earlier day", QStringLiteral("您输入的起始日期有误，请您重新输入！"), start, false, false,
+        [](RentalEntry &e) { e.end = t0.addSecs(-3600 * 10); });
+    row("return earlier the same day", RentalStore::periodText(), end, false, false,
+        [](RentalEntry &e) { e.end = t0.addSecs(-60); });
+    row("return at the start", RentalStore::periodText(), end, false, false, [](RentalEntry &e) { e.end = t0; });
+    row("no register date", QStringLiteral("请您输入登记日期！"), EntryField::RegisterDate, false, false,
+        [](RentalEntry &e) { e.registerDate = QDate(); });
     // The guarantor's fields in the counter's order; blanks count as empty.
-    QTest::newRow("guarantor name") << Spoil([](RentalEntry &e) { e.guarantor->name = QStringLiteral("  "); e.guarantor->phone.clear(); })
-                                    << guarantor << EntryField::GuarantorName << true << false;
-    QTest::newRow("guarantor document number")
-        << Spoil([](RentalEntry &e) { e.guarantor->documentNumber.clear(); e.guarantor->document.clear(); }) << guarantor
-        << EntryField::GuarantorDocumentNumber << true << false;
-    QTest::newRow("guarantor employer") << Spoil([](RentalEntry &e) { e.guarantor->employer.clear(); e.guarantor->phone.clear(); })
-                                        << guarantor << EntryField::GuarantorEmployer << true << false;
-    QTest::newRow("guarantor phone") << Spoil([](RentalEntry &e) { e.guarantor->phone.clear(); e.guarantor->document.clear(); })
-                                     << guarantor << EntryField::GuarantorPhone << true << false;
-    QTest::newRow("guarantor document") << Spoil([](RentalEntry &e) { e.guarantor->document.clear(); }) << guarantor
-                                        << EntryField::GuarantorDocument << true << false;
-    QTest::newRow("no guarantor asked for") << Spoil([](RentalEntry &e) { e.guarantor.reset(); }) << QString()
-                                            << EntryField::Renter << false << false;
-    QTest::newRow("deposit no number") << Spoil([](RentalEntry &e) { e.depositText = QStringLiteral("1e400"); e.rentText = QStringLiteral("x"); })
-                                       << QStringLiteral("押金金额输入有误，请您输入正确的金额！") << EntryField::Deposit << true << true;
-    QTest::newRow("rent no number") << Spoil([](RentalEntry &e) { e.rentText = QStringLiteral("12元"); })
-                                    << QStringLiteral("租金金额输入有误，请您输入正确的金额！") << EntryField::Rent << true << true;
+    row("guarantor name", guarantor, EntryField::GuarantorName, true, false, [](RentalEntry &e) {
+        e.guarantor->name = QStringLiteral("  ");
+        e.guarantor->phone.clear();
+    });
+    row("guarantor document number", guarantor, EntryField::GuarantorDocumentNumber, true, false, [](RentalEntry &e) {
+        e.guarantor->documentNumber.clear();
+        e.guarantor->document.clear();
+    });
+    row("guarantor employer", guarantor, EntryField::GuarantorEmployer, true, false, [](RentalEntry &e) {
+        e.guarantor->employer.clear();
+        e.guarantor->phone.clear();
+    });
+    row("guarantor phone", guarantor, EntryField::GuarantorPhone, true, false, [](RentalEntry &e) {
+        e.guarantor->phone.clear();
+        e.guarantor->document.clear();
+    });
+    row("guarantor document", guarantor, EntryField::GuarantorDocument, true, false,
+        [](RentalEntry &e) { e.guarantor->document.clear(); });
+    accepted("no guarantor asked for", [](RentalEntry &e) { e.guarantor.reset(); });
+    row("deposit no number", QStringLiteral("押金金额输入有误，请您输入正确的金额！"), EntryField::Deposit, true, true,
+        [](RentalEntry &e) {
+            e.depositText = QStringLiteral("1e400");
+            e.rentText = QStringLiteral("x");
+        });
+    row("rent no number", QStringLiteral("租金金额输入有误，请您输入正确的金额！"), EntryField::Rent, true, true,
+        [](RentalEntry &e) { e.rentText = QStringLiteral("12元"); });
     // Amounts below 0 (a vehicle taken off a booking taken over) and empty ones are numbers.
-    QTest::newRow("negative and empty amounts") << Spoil([](RentalEntry &e) { e.depositText = QStringLiteral("-100"); e.rentText.clear(); })
-                                                << QString() << EntryField::Renter << false << false;
+    accepted("negative and empty amounts", [](RentalEntry &e) {
+        e.depositText = QStringLiteral("-100");
+        e.rentText.clear();
+    });
 }
 
 void TestRentalEntry::firstRefusal()
 {
-    QFETCH(std::function<void(RentalEntry &)>, spoil);
+    QFETCH(RentalEntry, entry);
     QFETCH(QString, text);
     QFETCH(EntryField, field);
     QFETCH(bool, warning);
     QFETCH(bool, retype);
-    RentalEntry entry = complete();
-    spoil(entry);
     const std::optional<EntryRefusal> refusal = RentalEntryCheck::check(entry);
     if (text.isEmpty()) {
         QVERIFY2(!refusal, qPrintable(refusal ? refusal->text : QString()));
@@ -180,10 +200,11 @@ void TestRentalEntry::quoteFollowsTheList()
 
     // The mode picks the price; each line is rounded to whole yuan before the sum (37.5 → 38).
     const RentQuote hourly = RentQuote::of(QStringLiteral("时租"), t0, t0.addSecs(90 * 60),
-                                           {rates(QStringLiteral("京A1"), 100, 25, 0), rates(QStringLiteral("京A2"), 100, 25, 0)});
+        {rates(QStringLiteral("京A1"), 100, 25, 0), rates(QStringLiteral("京A2"), 100, 25, 0)});
     QCOMPARE(hourly.rent(), Money::fromDouble(76));
     // A mode other than the four quotes no rent, but still the deposits.
-    const RentQuote unknown = RentQuote::of(QStringLiteral("周租"), t0, t0.addDays(7), {rates(QStringLiteral("京A1"), 100, 25, 500)});
+    const RentQuote unknown
+        = RentQuote::of(QStringLiteral("周租"), t0, t0.addDays(7), {rates(QStringLiteral("京A1"), 100, 25, 500)});
     QCOMPARE(unknown.rent(), Money());
     QCOMPARE(unknown.deposit(), Money::fromDouble(500));
 }
@@ -191,8 +212,10 @@ void TestRentalEntry::quoteFollowsTheList()
 void TestRentalEntry::quoteOfTheRegister()
 {
     ENGINE_DB(db);
-    db.exec(QStringLiteral("insert into 车辆档案 (车牌号, 状态, 时租价格, 日租价格, 月租价格, 年租价格, 租车押金) values (?, ?, ?, ?, ?, ?, ?)"),
-            {QStringLiteral("京A10001"), QStringLiteral("待租"), 45, 180, 120, 90, 2000});
+    db.exec(
+        QStringLiteral(
+            "insert into 车辆档案 (车牌号, 状态, 时租价格, 日租价格, 月租价格, 年租价格, 租车押金) values (?, ?, ?, ?, ?, ?, ?)"),
+        {QStringLiteral("京A10001"), QStringLiteral("待租"), 45, 180, 120, 90, 2000});
     const Result<VehicleRates> kept = readVehicleRates(QStringLiteral(" 京A10001 "));
     QVERIFY(kept);
     QCOMPARE(kept->plate, QStringLiteral("京A10001"));
