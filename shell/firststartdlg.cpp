@@ -40,7 +40,7 @@ QLineEdit *maskedField(const QString &name, QWidget *parent)
 
 TfrmFirstStart::TfrmFirstStart(const QString &initialPassword, QWidget *parent) : QDialog(parent), m_initial(initialPassword)
 {
-    setWindowTitle(QStringLiteral("首次运行 - ") + UiSetup::applicationTitle());
+    setWindowTitle(QStringLiteral("首次运行"));
 
     auto *welcome = new QLabel(QStringLiteral("欢迎使用") + UiSetup::applicationTitle() + QStringLiteral("！"), this);
     welcome->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold;"));
@@ -57,7 +57,7 @@ TfrmFirstStart::TfrmFirstStart(const QString &initialPassword, QWidget *parent) 
     big.setBold(true);
     password->setFont(big);
     password->setMinimumWidth(320);
-    auto *copy = plainButton(QStringLiteral("复制"), QStringLiteral("copyButton"), passwordGroup);
+    auto *copy = plainButton(QStringLiteral("复制(&C)"), QStringLiteral("copyButton"), passwordGroup);
     connect(copy, &QPushButton::clicked, this, [initialPassword] { QApplication::clipboard()->setText(initialPassword); });
     auto *note = new QLabel(QStringLiteral("这个密码只显示这一次，请您记下；也可以马上在下面设置一个新密码。\n登录后也可以用“修改口令”更改。"),
                             passwordGroup);
@@ -81,8 +81,8 @@ TfrmFirstStart::TfrmFirstStart(const QString &initialPassword, QWidget *parent) 
     serverNote->setStyleSheet(QStringLiteral("color: #555;"));
 
     auto *server = plainButton(QStringLiteral("连接数据库服务器…"), QStringLiteral("serverButton"), this);
-    auto *set = plainButton(QStringLiteral("设置新密码"), QStringLiteral("setButton"), this);
-    auto *keep = plainButton(QStringLiteral("已记下"), QStringLiteral("keepButton"), this);
+    auto *set = plainButton(QStringLiteral("设置新密码(&S)"), QStringLiteral("setButton"), this);
+    auto *keep = plainButton(QStringLiteral("已记下(&K)"), QStringLiteral("keepButton"), this);
     connect(server, &QPushButton::clicked, this, &TfrmFirstStart::configureServer);
     connect(set, &QPushButton::clicked, this, &TfrmFirstStart::setNewPassword);
     connect(keep, &QPushButton::clicked, this, &QDialog::accept);
