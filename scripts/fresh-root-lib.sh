@@ -6,9 +6,9 @@
 #   fresh_root_bootstrap                 empties root, bootstraps it, mounts; undone at exit
 #   in_root CMD…                         runs CMD in the root with a clean environment
 #   in_own_network CMD…                  the same, in a network namespace with only a loopback
-#   as_user_in_own_network USER ENV… -- CMD…   the same as USER, with ENV (NAME=VALUE) set, in a
-#                                        session of its own (started in the background, kill
-#                                        -- -PID ends all it started)
+#   as_user_in_own_network USER ENV… -- CMD… &   the same as USER, with ENV (NAME=VALUE) set, in
+#                                        the background and a session of its own: it replaces
+#                                        the background shell, so kill -- -$! ends all it started
 suite=bookworm
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -112,6 +112,6 @@ as_user_in_own_network() {
     shift
   done
   shift
-  setsid unshare --net sh -c 'ip link set lo up && exec "$@"' sh chroot --userspec="$user:$user" "$root" /usr/bin/env -i HOME="/home/$user" USER="$user" LANG=C.UTF-8 \
+  exec setsid unshare --net sh -c 'ip link set lo up && exec "$@"' sh chroot --userspec="$user:$user" "$root" /usr/bin/env -i HOME="/home/$user" USER="$user" LANG=C.UTF-8 \
     PATH=$clean_path "${environment[@]}" "$@"
 }
