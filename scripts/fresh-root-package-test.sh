@@ -26,15 +26,7 @@ fi
 [ -f "$DEB" ] || fail "no package: $DEB"
 
 # This machine's side: the display and the tools that look at it, never installed into the root.
-tools=(xvfb xdotool xclip x11-utils imagemagick)
-missing=()
-for p in "${tools[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+"$repo/scripts/install-deps.sh" xdotool xclip x11-utils imagemagick
 [ ! -e "/tmp/.X11-unix/X${display#:}" ] || fail "display $display is taken; choose another with DISPLAY_NUMBER"
 
 xvfb_pid=

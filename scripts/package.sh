@@ -7,19 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 base="${BASE_VERSION:-0.1.0}"
 
-scripts/install-deps.sh
-# CPack's Debian generator (dpkg-shlibdeps, file), the icon's pictures and the check.
-tools=(dpkg-dev fakeroot file lintian librsvg2-bin gzip)
-missing=()
-for p in "${tools[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+# Besides the program's own: CPack's Debian generator (dpkg-shlibdeps, file), the icon's
+# pictures and the check.
+scripts/install-deps.sh dpkg-dev fakeroot file lintian librsvg2-bin gzip
 
 commit=$(git rev-parse --short=8 HEAD)
 if described=$(git describe --tags --match 'v[0-9]*' 2>/dev/null); then
