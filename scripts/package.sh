@@ -40,7 +40,7 @@ mkdir -p dist
 mv dist/cpack/dovuvezi_*.deb dist/
 rm -rf dist/cpack
 deb=$(ls dist/dovuvezi_*.deb)
-dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
+dpkg-deb --field "$deb" Package Version Depends Recommends Suggests Installed-Size
 echo "lintian $deb"
 lintian --fail-on error --display-info "$deb"
 echo "Built $deb"
