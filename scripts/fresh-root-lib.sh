@@ -98,12 +98,15 @@ fresh_root_bootstrap() {
 }
 
 clean_path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+# The build's parallel jobs are the one setting passed inside.
+jobs=()
+[ -z "${DOVUVEZI_JOBS:-}" ] || jobs=(DOVUVEZI_JOBS="$DOVUVEZI_JOBS")
 in_root() {
-  chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb PATH=$clean_path "$@"
+  chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb PATH=$clean_path "${jobs[@]}" "$@"
 }
 # No network and a loopback of its own: nothing inside can reach or collide with this machine.
 own_network() { unshare --net sh -c 'ip link set lo up && exec "$@"' sh "$@"; }
-in_own_network() { own_network chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb PATH=$clean_path "$@"; }
+in_own_network() { own_network chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb PATH=$clean_path "${jobs[@]}" "$@"; }
 as_user_in_own_network() {
   local user=$1 environment=()
   shift
