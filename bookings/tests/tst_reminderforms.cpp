@@ -1,4 +1,4 @@
-#include "bleasefinddlg.h"
+#include "bookinglistdlg.h"
 #include "bookingscommands.h"
 #include "commands.h"
 #include "datefield.h"
@@ -6,11 +6,11 @@
 #include "inifile.h"
 #include "inspectionrows.h"
 #include "messages.h"
-#include "outlimitdlg.h"
+#include "leaseduedlg.h"
 #include "reminders.h"
 #include "report/reportbuilder.h"
-#include "warnsetdlg.h"
-#include "warnycdlg.h"
+#include "remindersettingsdlg.h"
+#include "inspectiondlg.h"
 #include "../../leasing/tests/leasingfixture.h"
 
 #include <QCheckBox>
