@@ -66,8 +66,6 @@ public:
     // A table of this connection alone, gone when it closes ("temp." on the file, "pg_temp."
     // on the server), for a scratch result read several times.
     QString temporaryTable(const QString &name) const;
-    // Text concatenation that both engines accept.
-    QString concat(const QStringList &parts) const;
     // Cast of a date-time column to its day, comparable with dateValue().
     QString dayOf(const QString &x) const;
     // The hours between two date-time expressions, fractions kept, never negative (as
