@@ -50,14 +50,8 @@ Shop shopOfSize(const QString &size)
     } else if (size == QLatin1String("medium")) {
         // A tenth of the large shop over the same five years: what a day holds grows tenfold
         // from here to the large one.
-        s.customers = 20000;
-        s.members = 2000;
-        s.rentals = 100000;
-        s.bookings = 5000;
-        s.cancelled = 2000;
-        s.registers = 50000;
-        s.policies = 1000;
-        s.extras = 5000;
+        for (qint64 *n : {&s.customers, &s.members, &s.rentals, &s.bookings, &s.cancelled, &s.registers, &s.policies, &s.extras})
+            *n /= 10;
     }
     return s;
 }
