@@ -156,7 +156,9 @@ bool PagedSqlModel::read(const SqlStatement &statement, Rows &rows)
     // afterwards without their values.
     QSqlQuery query(Session::db());
     query.setForwardOnly(true);
-    if (!statement.prepare(query) || !query.exec())
+    // A page read by a key written into the text has nothing to bind: run at once, it is one
+    // round trip to the server instead of preparing, executing and releasing a statement.
+    if (statement.values.isEmpty() ? !query.exec(statement.sql) : !statement.prepare(query) || !query.exec())
         return false;
     append(query, rows);
     return true;
