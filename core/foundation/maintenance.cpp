@@ -996,7 +996,9 @@ QStringList initialisedTables()
             QStringLiteral("预租车辆"),
             // The vehicles of the rentals, and which contract each violation belongs to, go
             // with the rentals and the violations.
-            QStringLiteral("出租车辆"), QStringLiteral("违章归属")};
+            QStringLiteral("出租车辆"), QStringLiteral("违章归属"),
+            // The booking page's requests name bookings and vehicle kinds that are gone.
+            QStringLiteral("网上预订")};
 }
 
 Outcome initialisesystem()
