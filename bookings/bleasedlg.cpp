@@ -156,8 +156,11 @@ void Tfrmblease::buildForm()
     middle->addWidget(termsBox);
     middle->addLayout(right, 1);
 
+    m_note = named(new QLabel(this), QStringLiteral("prefillNote"));
+    m_note->setWordWrap(true);
+    m_note->hide();
     auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
+    buttons->addWidget(m_note, 1);
     for (QPushButton *b : {m_ok, m_print, m_reset, m_exit})
         buttons->addWidget(b);
 
@@ -320,7 +323,9 @@ bool Tfrmblease::bookvehicles()
     input.operatorName = Session::operatorName();
     input.plates = vehicleList()->plates();
 
-    const Result<QString> outcome = BookingStore().bookvehicles(input);
+    BookingStore store;
+    store.also = m_also;
+    const Result<QString> outcome = store.bookvehicles(input);
     if (!outcome.ok()) {
         Messages::error(outcome.message());
         return false;
@@ -387,6 +392,21 @@ void Tfrmblease::printbookingvoucher()
     if (!m_saved)
         return;
     ReportPreview::preview(bookingVoucherReport(voucher()), this);
+}
+
+void Tfrmblease::prefill(const BookingPrefill &p)
+{
+    (p.member ? m_memberKind : m_customerKind)->setChecked(true);
+    m_renter->setMember(p.member);
+    m_renter->numberField()->setText(p.customerNumber);
+    m_renter->lookup();
+    m_mode->setCurrentText(p.mode);
+    m_start->setValue(p.start);
+    m_end->setValue(p.end);
+    if (!p.plates.isEmpty())
+        addbookingcar(p.plates.first());
+    m_note->setText(p.note);
+    m_note->setVisible(!p.note.isEmpty());
 }
 
 void Tfrmblease::choosedrivers() { m_drivers->choose(); }

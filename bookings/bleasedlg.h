@@ -7,6 +7,9 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QStringList>
+#include <functional>
+
+class Transaction;
 
 class CustomerBox;
 class DateField;
@@ -42,6 +45,18 @@ struct BookingVoucher
 // character, the operator and the print date.
 ReportDocument bookingVoucherReport(const BookingVoucher &voucher);
 
+// What a booking opened from elsewhere (a web request) starts with.
+struct BookingPrefill
+{
+    QString customerNumber;
+    bool member = false;
+    QString mode = QStringLiteral("日租");
+    QDateTime start;
+    QDateTime end;
+    QStringList plates; // the vehicles offered; the first is listed
+    QString note;       // shown above the buttons
+};
+
 // Pre-lease "预租车辆": books one or more vehicles ahead for a renter and prints the voucher.
 class Tfrmblease : public QDialog
 {
@@ -72,6 +87,11 @@ public:
     // "打印凭据": the stored booking's voucher in the preview.
     void printbookingvoucher();
     void choosedrivers();
+
+    // Fills the form as a booking of prefill would be typed in.
+    void prefill(const BookingPrefill &prefill);
+    // Further writes stored with the booking, in its transaction (BookingStore::also).
+    void setStoreAlso(std::function<void(Transaction &, const QString &number)> also) { m_also = std::move(also); }
 
     // The voucher of the stored booking as it would print.
     BookingVoucher voucher() const;
@@ -120,6 +140,8 @@ private:
     QPushButton *m_reset;
     QPushButton *m_exit;
 
+    std::function<void(Transaction &, const QString &number)> m_also;
+    QLabel *m_note;
     bool m_saved = false;
     bool m_quoted = false; // the listed vehicles were quoted from a complete mode and period
     QString m_number;

@@ -144,7 +144,8 @@ void TestMain::layoutOfCommands()
     QCOMPARE(captions(main.menu(QStringLiteral("系统管理/背景设置"))), (QStringList{QStringLiteral("自选背景"), QStringLiteral("默认背景")}));
     QCOMPARE(captions(main.menu(QStringLiteral("人员管理"))),
              (QStringList{QStringLiteral("司机档案"), QStringLiteral("客户档案"), QStringLiteral("会员档案")}));
-    QCOMPARE(main.menu(QStringLiteral("租车管理"))->actions().size(), 13);
+    QCOMPARE(main.menu(QStringLiteral("租车管理"))->actions().size(), 14);
+    QCOMPARE(main.menu(QStringLiteral("租车管理"))->actions().at(1)->text(), QStringLiteral("网上预订"));
     QCOMPARE(main.menu(QStringLiteral("系统查询"))->actions().size(), 13);
     QCOMPARE(main.menu(QStringLiteral("系统查询"))->actions().last()->text(), QStringLiteral("车辆排期"));
     QCOMPARE(captions(main.menu(QStringLiteral("数据维护"))),
