@@ -68,7 +68,7 @@ main{max-width:960px;margin:0 auto;padding:16px}
 section{background:#fff;border-radius:8px;padding:16px;margin-bottom:16px;box-shadow:0 1px 3px rgba(0,0,0,.08)}
 h2{margin-top:0;font-size:1.1rem}
 form .grid{display:grid;grid-template-columns:repeat(auto-fit,minmax(200px,1fr));gap:12px}
-label{display:block;font-size:.9rem;color:#4a5663}
+label{display:block;margin-top:6px;font-size:.9rem;color:#4a5663}
 input,select,textarea{width:100%;padding:8px;font-size:1rem;border:1px solid #b8c2cc;border-radius:4px;background:#fff}
 textarea{min-height:4em}
 button,.button{display:inline-block;margin-top:12px;padding:9px 20px;font-size:1rem;border:0;border-radius:4px;background:#1f5fa8;color:#fff;text-decoration:none;cursor:pointer}
@@ -78,7 +78,8 @@ th{background:#eef2f7}
 .message{padding:10px 12px;border-radius:4px;background:#fdecea;color:#8a1c12}
 .done{background:#e8f5e9;color:#1b5e20}
 .number{font-size:1.4rem;font-weight:bold;letter-spacing:1px}
-dl{display:grid;grid-template-columns:7em 1fr;gap:4px 12px;margin:0}
+dl{display:grid;grid-template-columns:7em 1fr;gap:4px 12px;margin:0 0 12px}
+dd{margin:0}
 dt{color:#4a5663}
 @media (max-width:600px){
  main{padding:8px}
@@ -86,7 +87,7 @@ dt{color:#4a5663}
  thead{display:none}
  tr{border:1px solid #e3e7ec;border-radius:6px;margin-bottom:10px;padding:6px}
  td{border:0;padding:3px 6px}
- td::before{content:attr(data-label)"：";color:#4a5663}
+ td[data-label]::before{content:attr(data-label)"：";color:#4a5663}
 }
 )css";
 
