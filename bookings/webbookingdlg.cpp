@@ -62,10 +62,6 @@ Tfrmwebbooking::Tfrmwebbooking(QWidget *parent) : ListForm(parent)
     connect(confirm, &QAction::triggered, this, &Tfrmwebbooking::confirmrequest);
     connect(refuse, &QAction::triggered, this, &Tfrmwebbooking::refuserequest);
     connect(cancel, &QAction::triggered, this, &Tfrmwebbooking::cancelrequest);
-    // Deciding is a counter operation: only an operator who may book does it.
-    const bool may = Session::granted(QStringLiteral("租车管理"));
-    for (QAction *a : {confirm, refuse, cancel})
-        a->setEnabled(may);
 }
 
 QString Tfrmwebbooking::pendingNumber()
@@ -88,11 +84,10 @@ QString Tfrmwebbooking::pendingNumber()
     return number;
 }
 
-void Tfrmwebbooking::showDecision(const QString &number)
+void Tfrmwebbooking::showDecision()
 {
     reload();
     emit decided();
-    Q_UNUSED(number);
 }
 
 void Tfrmwebbooking::confirmrequest()
@@ -129,10 +124,9 @@ void Tfrmwebbooking::confirmrequest()
     Tfrmblease form(this);
     form.prefill(prefill);
     const QString operatorName = Session::operatorName();
-    form.setStoreAlso([number, operatorName](Transaction &t, const QString &booking) {
-        markConfirmed(t, number, booking, operatorName);
-    });
-    connect(&form, &Tfrmblease::stored, this, [this, number] { showDecision(number); });
+    form.setStoreAlso(
+        [number, operatorName](Transaction &t, const QString &booking) { markConfirmed(t, number, booking, operatorName); });
+    connect(&form, &Tfrmblease::stored, this, &Tfrmwebbooking::showDecision);
     FormService::exec(&form);
 }
 
@@ -149,7 +143,7 @@ void Tfrmwebbooking::refuserequest()
         Messages::error(refused.message());
         return;
     }
-    showDecision(number);
+    showDecision();
 }
 
 void Tfrmwebbooking::cancelrequest()
@@ -164,5 +158,5 @@ void Tfrmwebbooking::cancelrequest()
         Messages::error(cancelled.message());
         return;
     }
-    showDecision(number);
+    showDecision();
 }

@@ -39,5 +39,6 @@ signals:
 private:
     // The current row's number when it is still pending; tells the operator otherwise.
     QString pendingNumber();
-    void showDecision(const QString &number);
+    // The list again, and the main window told.
+    void showDecision();
 };

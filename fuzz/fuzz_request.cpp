@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     FormFields again;
     FUZZ_REQUIRE(parseForm(encodeForm(list), again, &error, {1 << 20, 64, 1 << 20}) && again == fields,
-                 QStringLiteral("encode then decode: ") + QString::fromLatin1(body.toPercentEncoding()));
+        QStringLiteral("encode then decode: ") + QString::fromLatin1(body.toPercentEncoding()));
 
     const QDateTime now(QDate(2027, 1, 1), QTime(12, 0));
     const Result<RequestInput> request = readRequest(fields, now);
@@ -35,13 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     const RequestInput &in = request.value();
     FUZZ_REQUIRE(validMobile(in.mobile) && validIdNumber(in.idNumber), QStringLiteral("mobile and identity number checked"));
-    FUZZ_REQUIRE(periodFault(in.start, in.end, now).isEmpty() && in.start > now && in.end > in.start,
-                 QStringLiteral("period in order"));
+    FUZZ_REQUIRE(
+        periodFault(in.start, in.end, now).isEmpty() && in.start > now && in.end > in.start, QStringLiteral("period in order"));
     FUZZ_REQUIRE(!in.name.isEmpty() && in.name.size() <= maxNameLength() && in.remark.size() <= maxRemarkLength(),
-                 QStringLiteral("lengths"));
+        QStringLiteral("lengths"));
     for (const QString &text : {in.name, in.type, in.vehicleName, in.remark})
         for (const QChar c : {QLatin1Char('<'), QLatin1Char('>'), QLatin1Char('\''), QLatin1Char('"'), QLatin1Char(';'),
-                              QLatin1Char('&'), QLatin1Char('\\')})
+                 QLatin1Char('&'), QLatin1Char('\\')})
             FUZZ_REQUIRE(!text.contains(c), QStringLiteral("no markup or quotes: ") + text);
     return 0;
 }

@@ -23,16 +23,16 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     const QCommandLineOption home(QStringLiteral("home"), QStringLiteral("程序文件夹"), QStringLiteral("DIR"));
     const QCommandLineOption listen(QStringLiteral("listen"), QStringLiteral("监听地址，默认 127.0.0.1:8080"),
-                                    QStringLiteral("ADDR:PORT"), QStringLiteral("127.0.0.1:8080"));
-    const QCommandLineOption proxy(QStringLiteral("trusted-proxy"), QStringLiteral("反向代理的地址：来自它的请求按 X-Forwarded-For 计数"),
-                                   QStringLiteral("ADDR"));
+        QStringLiteral("ADDR:PORT"), QStringLiteral("127.0.0.1:8080"));
+    const QCommandLineOption proxy(QStringLiteral("trusted-proxy"),
+        QStringLiteral("反向代理的地址：来自它的请求按 X-Forwarded-For 计数"), QStringLiteral("ADDR"));
     const QCommandLineOption secure(QStringLiteral("secure-cookie"), QStringLiteral("经 TLS 代理提供时，令牌 Cookie 加 Secure"));
     const QCommandLineOption requests(QStringLiteral("request-limit"), QStringLiteral("每个地址每小时的预订申请数，默认 10"),
-                                      QStringLiteral("N"), QStringLiteral("10"));
+        QStringLiteral("N"), QStringLiteral("10"));
     const QCommandLineOption lookups(QStringLiteral("lookup-limit"), QStringLiteral("每个地址每小时的查询数，默认 30"),
-                                     QStringLiteral("N"), QStringLiteral("30"));
+        QStringLiteral("N"), QStringLiteral("30"));
     const QCommandLineOption searches(QStringLiteral("search-limit"), QStringLiteral("每个地址每分钟的空闲车辆查询数，默认 120"),
-                                      QStringLiteral("N"), QStringLiteral("120"));
+        QStringLiteral("N"), QStringLiteral("120"));
     parser.addOptions({home, listen, proxy, secure, requests, lookups, searches});
     parser.process(app);
     if (!parser.isSet(home)) {

@@ -43,8 +43,9 @@ qint64 fromBigEndian(const QByteArray &bytes)
 QByteArray mac(const QByteArray &secret, const QByteArray &data)
 {
     QByteArray out(crypto_auth_hmacsha256_BYTES, '\0');
-    crypto_auth_hmacsha256(reinterpret_cast<unsigned char *>(out.data()), reinterpret_cast<const unsigned char *>(data.constData()),
-                           quint64(data.size()), reinterpret_cast<const unsigned char *>(secret.constData()));
+    crypto_auth_hmacsha256(reinterpret_cast<unsigned char *>(out.data()),
+        reinterpret_cast<const unsigned char *>(data.constData()), quint64(data.size()),
+        reinterpret_cast<const unsigned char *>(secret.constData()));
     return out;
 }
 
@@ -123,7 +124,9 @@ bool RateLimiter::allow(const QString &address, qint64 now)
 }
 
 WebApp::WebApp(const Settings &settings)
-    : m_settings(settings), m_requests(settings.requestsPerHour, 3600), m_lookups(settings.lookupsPerHour, 3600),
+    : m_settings(settings),
+      m_requests(settings.requestsPerHour, 3600),
+      m_lookups(settings.lookupsPerHour, 3600),
       m_searches(settings.searchesPerMinute, 60)
 {
     if (sodium_init() < 0)
@@ -145,8 +148,8 @@ WebAnswer WebApp::handle(const WebRequest &request)
     answer.headers << qMakePair(QByteArray("X-Frame-Options"), QByteArray("DENY"))
                    << qMakePair(QByteArray("X-Content-Type-Options"), QByteArray("nosniff"))
                    << qMakePair(QByteArray("Content-Security-Policy"),
-                                QByteArray("default-src 'none'; style-src 'self'; form-action 'self'; frame-ancestors 'none'; "
-                                           "base-uri 'none'"))
+                          QByteArray("default-src 'none'; style-src 'self'; form-action 'self'; frame-ancestors 'none'; "
+                                     "base-uri 'none'"))
                    << qMakePair(QByteArray("Referrer-Policy"), QByteArray("no-referrer"))
                    << qMakePair(QByteArray("Cache-Control"), QByteArray("no-store"));
     return answer;
@@ -198,7 +201,8 @@ bool WebApp::tokenValid(const QString &token) const
 {
     if (token.isEmpty() || token.size() > 128)
         return false;
-    const QByteArray data = QByteArray::fromBase64(token.toLatin1(), QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    const QByteArray data
+        = QByteArray::fromBase64(token.toLatin1(), QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
     if (data.size() != nonceBytes + 8 + crypto_auth_hmacsha256_BYTES)
         return false;
     const QByteArray signedPart = data.left(nonceBytes + 8);
@@ -238,12 +242,13 @@ WebAnswer WebApp::page(int status, const QString &title, const QString &content)
 {
     WebAnswer answer;
     answer.status = status;
-    QString html = QStringLiteral("<!DOCTYPE html><html lang=\"zh-CN\"><head><meta charset=\"utf-8\">"
-                                  "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-                                  "<title>%1 - 网上预订</title><link rel=\"stylesheet\" href=\"/style.css\"></head><body>"
-                                  "<header><h1>网上预订车辆</h1><nav><a href=\"/\">查询空闲车辆</a><a href=\"/lookup\">查询我的预订</a>"
-                                  "</nav></header><main>")
-                       .arg(esc(title));
+    QString html
+        = QStringLiteral("<!DOCTYPE html><html lang=\"zh-CN\"><head><meta charset=\"utf-8\">"
+                         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+                         "<title>%1 - 网上预订</title><link rel=\"stylesheet\" href=\"/style.css\"></head><body>"
+                         "<header><h1>网上预订车辆</h1><nav><a href=\"/\">查询空闲车辆</a><a href=\"/lookup\">查询我的预订</a>"
+                         "</nav></header><main>")
+              .arg(esc(title));
     html += content;
     html += QStringLiteral("</main></body></html>");
     answer.body = html.toUtf8();
@@ -272,8 +277,8 @@ WebAnswer WebApp::busy(const WebRequest &request, const Outcome &outcome)
     return failure(request, 503, QStringLiteral("系统繁忙，请稍后再试。"));
 }
 
-Result<QList<FreeKind>> WebApp::cachedFreeKinds(const QDateTime &start, const QDateTime &end, const QString &type,
-                                                const QString &name)
+Result<QList<FreeKind>> WebApp::cachedFreeKinds(
+    const QDateTime &start, const QDateTime &end, const QString &type, const QString &name)
 {
     // Many customers ask the same periods at once: an answer is reused for a few seconds.
     const qint64 now = clock().toSecsSinceEpoch();
@@ -319,18 +324,19 @@ WebAnswer WebApp::searchPage(const WebRequest &request)
 
     QString options = QStringLiteral("<option value=\"\">全部车型</option>");
     for (const QString &t : types.value())
-        options += QStringLiteral("<option value=\"%1\"%2>%1</option>").arg(esc(t), t == type ? QStringLiteral(" selected") : QString());
-    QString content = QStringLiteral(
-                          "<section><h2>查询空闲车辆</h2><form method=\"get\" action=\"/\" id=\"search\"><div class=\"grid\">"
-                          "<div><label for=\"start\">取车时间</label><input type=\"datetime-local\" id=\"start\" name=\"start\" "
-                          "value=\"%1\" required></div>"
-                          "<div><label for=\"end\">还车时间</label><input type=\"datetime-local\" id=\"end\" name=\"end\" "
-                          "value=\"%2\" required></div>"
-                          "<div><label for=\"type\">车型</label><select id=\"type\" name=\"type\">%3</select></div>"
-                          "<div><label for=\"model\">车名</label><input id=\"model\" name=\"model\" maxlength=\"50\" value=\"%4\" "
-                          "placeholder=\"可不填\"></div>"
-                          "</div><button type=\"submit\" id=\"searchButton\">查询空闲车辆</button></form></section>")
-                          .arg(esc(timeText(start)), esc(timeText(end)), options, esc(model));
+        options += QStringLiteral("<option value=\"%1\"%2>%1</option>")
+                       .arg(esc(t), t == type ? QStringLiteral(" selected") : QString());
+    QString content
+        = QStringLiteral("<section><h2>查询空闲车辆</h2><form method=\"get\" action=\"/\" id=\"search\"><div class=\"grid\">"
+                         "<div><label for=\"start\">取车时间</label><input type=\"datetime-local\" id=\"start\" name=\"start\" "
+                         "value=\"%1\" required></div>"
+                         "<div><label for=\"end\">还车时间</label><input type=\"datetime-local\" id=\"end\" name=\"end\" "
+                         "value=\"%2\" required></div>"
+                         "<div><label for=\"type\">车型</label><select id=\"type\" name=\"type\">%3</select></div>"
+                         "<div><label for=\"model\">车名</label><input id=\"model\" name=\"model\" maxlength=\"50\" value=\"%4\" "
+                         "placeholder=\"可不填\"></div>"
+                         "</div><button type=\"submit\" id=\"searchButton\">查询空闲车辆</button></form></section>")
+              .arg(esc(timeText(start)), esc(timeText(end)), options, esc(model));
     int status = 200;
     if (!fault.isEmpty()) {
         status = 400;
@@ -343,10 +349,12 @@ WebAnswer WebApp::searchPage(const WebRequest &request)
             return busy(request, kinds);
         content += QStringLiteral("<section><h2>%1 至 %2 可预订的车型</h2>").arg(esc(shownTime(start)), esc(shownTime(end)));
         if (kinds->isEmpty()) {
-            content += QStringLiteral("<p class=\"message\" id=\"message\">所选时间内没有符合条件的空闲车辆，请更换时间或车型。</p>");
+            content
+                += QStringLiteral("<p class=\"message\" id=\"message\">所选时间内没有符合条件的空闲车辆，请更换时间或车型。</p>");
         } else {
-            content += QStringLiteral("<table id=\"kinds\"><thead><tr><th>车型</th><th>车名</th><th>空闲数量</th><th>日租价格</th>"
-                                      "<th></th></tr></thead><tbody>");
+            content
+                += QStringLiteral("<table id=\"kinds\"><thead><tr><th>车型</th><th>车名</th><th>空闲数量</th><th>日租价格</th>"
+                                  "<th></th></tr></thead><tbody>");
             for (const FreeKind &k : kinds.value())
                 content += QStringLiteral("<tr><td data-label=\"车型\">%1</td><td data-label=\"车名\">%2</td>"
                                           "<td data-label=\"空闲数量\">%3</td><td data-label=\"日租价格\">%4 元/天</td>"
@@ -354,10 +362,9 @@ WebAnswer WebApp::searchPage(const WebRequest &request)
                                .arg(esc(k.type), esc(k.name))
                                .arg(k.free)
                                .arg(esc(k.dayRate.toString(2)),
-                                    link(QStringLiteral("/request"), {{QStringLiteral("start"), timeText(start)},
-                                                                      {QStringLiteral("end"), timeText(end)},
-                                                                      {QStringLiteral("type"), k.type},
-                                                                      {QStringLiteral("model"), k.name}}));
+                                   link(QStringLiteral("/request"),
+                                       {{QStringLiteral("start"), timeText(start)}, {QStringLiteral("end"), timeText(end)},
+                                           {QStringLiteral("type"), k.type}, {QStringLiteral("model"), k.name}}));
             content += QStringLiteral("</tbody></table>");
         }
         content += QStringLiteral("</section>");
@@ -389,16 +396,17 @@ WebAnswer WebApp::requestForm(const WebRequest &request)
     content += hidden.arg(QStringLiteral("csrf"), esc(m_token)) + hidden.arg(QStringLiteral("start"), esc(timeText(start)))
         + hidden.arg(QStringLiteral("end"), esc(timeText(end))) + hidden.arg(QStringLiteral("type"), esc(type))
         + hidden.arg(QStringLiteral("model"), esc(model));
-    content += QStringLiteral("<div class=\"grid\">"
-                              "<div><label for=\"name\">姓名</label><input id=\"name\" name=\"name\" maxlength=\"%1\" required "
-                              "autocomplete=\"name\"></div>"
-                              "<div><label for=\"mobile\">手机号码</label><input id=\"mobile\" name=\"mobile\" inputmode=\"numeric\" "
-                              "maxlength=\"11\" required autocomplete=\"tel\"></div>"
-                              "<div><label for=\"idno\">证件号码（居民身份证）</label><input id=\"idno\" name=\"idno\" maxlength=\"18\" "
-                              "required></div></div>"
-                              "<label for=\"remark\">备注</label><textarea id=\"remark\" name=\"remark\" maxlength=\"%2\"></textarea>"
-                              "<button type=\"submit\" id=\"submitRequest\">提交预订申请</button></form>"
-                              "<p>提交后门店会尽快确认，确认结果可凭预订号和手机号码查询。</p></section>")
+    content += QStringLiteral(
+        "<div class=\"grid\">"
+        "<div><label for=\"name\">姓名</label><input id=\"name\" name=\"name\" maxlength=\"%1\" required "
+        "autocomplete=\"name\"></div>"
+        "<div><label for=\"mobile\">手机号码</label><input id=\"mobile\" name=\"mobile\" inputmode=\"numeric\" "
+        "maxlength=\"11\" required autocomplete=\"tel\"></div>"
+        "<div><label for=\"idno\">证件号码（居民身份证）</label><input id=\"idno\" name=\"idno\" maxlength=\"18\" "
+        "required></div></div>"
+        "<label for=\"remark\">备注</label><textarea id=\"remark\" name=\"remark\" maxlength=\"%2\"></textarea>"
+        "<button type=\"submit\" id=\"submitRequest\">提交预订申请</button></form>"
+        "<p>提交后门店会尽快确认，确认结果可凭预订号和手机号码查询。</p></section>")
                    .arg(maxNameLength())
                    .arg(maxRemarkLength());
     WebAnswer answer = page(200, QStringLiteral("填写预订申请"), content);
@@ -426,10 +434,11 @@ WebAnswer WebApp::storeRequest(const WebRequest &request)
             return failure(request, 409, number.message());
         return busy(request, number);
     }
-    const QString content = QStringLiteral("<section><h2>预订申请已提交</h2><p class=\"message done\">您的预订号：<span class=\"number\" "
-                                           "id=\"requestNumber\">%1</span></p><p>请记下预订号。门店确认后，可凭预订号和手机号码查询结果。</p>"
-                                           "<a class=\"button\" id=\"toLookup\" href=\"/lookup\">查询我的预订</a></section>")
-                                .arg(esc(number.value()));
+    const QString content
+        = QStringLiteral("<section><h2>预订申请已提交</h2><p class=\"message done\">您的预订号：<span class=\"number\" "
+                         "id=\"requestNumber\">%1</span></p><p>请记下预订号。门店确认后，可凭预订号和手机号码查询结果。</p>"
+                         "<a class=\"button\" id=\"toLookup\" href=\"/lookup\">查询我的预订</a></section>")
+              .arg(esc(number.value()));
     return page(200, QStringLiteral("预订申请已提交"), content);
 }
 
@@ -437,14 +446,15 @@ WebAnswer WebApp::lookupForm(const WebRequest &request)
 {
     bool fresh = false;
     m_token = tokenFor(request, &fresh);
-    const QString content = QStringLiteral("<section><h2>查询我的预订</h2><form method=\"post\" action=\"/lookup\" id=\"lookupForm\">"
-                                           "<input type=\"hidden\" name=\"csrf\" value=\"%1\"><div class=\"grid\">"
-                                           "<div><label for=\"number\">预订号</label><input id=\"number\" name=\"number\" "
-                                           "inputmode=\"numeric\" maxlength=\"12\" required></div>"
-                                           "<div><label for=\"mobile\">手机号码</label><input id=\"mobile\" name=\"mobile\" "
-                                           "inputmode=\"numeric\" maxlength=\"11\" required></div></div>"
-                                           "<button type=\"submit\" id=\"lookupButton\">查询</button></form></section>")
-                                .arg(esc(m_token));
+    const QString content
+        = QStringLiteral("<section><h2>查询我的预订</h2><form method=\"post\" action=\"/lookup\" id=\"lookupForm\">"
+                         "<input type=\"hidden\" name=\"csrf\" value=\"%1\"><div class=\"grid\">"
+                         "<div><label for=\"number\">预订号</label><input id=\"number\" name=\"number\" "
+                         "inputmode=\"numeric\" maxlength=\"12\" required></div>"
+                         "<div><label for=\"mobile\">手机号码</label><input id=\"mobile\" name=\"mobile\" "
+                         "inputmode=\"numeric\" maxlength=\"11\" required></div></div>"
+                         "<button type=\"submit\" id=\"lookupButton\">查询</button></form></section>")
+              .arg(esc(m_token));
     WebAnswer answer = page(200, QStringLiteral("查询我的预订"), content);
     if (fresh)
         setTokenCookie(answer);
@@ -470,7 +480,7 @@ WebAnswer WebApp::lookupRequest(const WebRequest &request)
     QString rows = QStringLiteral("<dt>预订号</dt><dd>%1</dd><dt>状态</dt><dd id=\"state\">%2</dd><dt>车型</dt><dd>%3 %4</dd>"
                                   "<dt>取车时间</dt><dd>%5</dd><dt>还车时间</dt><dd>%6</dd><dt>提交时间</dt><dd>%7</dd>")
                        .arg(esc(r.number), esc(r.state), esc(r.type), esc(r.vehicleName), esc(shownTime(r.start)),
-                            esc(shownTime(r.end)), esc(shownTime(r.submitted)));
+                           esc(shownTime(r.end)), esc(shownTime(r.submitted)));
     if (r.state == confirmedState())
         rows += QStringLiteral("<dt>预租编号</dt><dd id=\"bookingNumber\">%1</dd>").arg(esc(r.bookingNumber));
     if (r.state == refusedState())
@@ -480,5 +490,6 @@ WebAnswer WebApp::lookupRequest(const WebRequest &request)
         note = QStringLiteral("<p>门店尚未确认，请稍后再查询。</p>");
     else if (r.state == confirmedState())
         note = QStringLiteral("<p>预订已确认，请按时到店取车，取车时请携带身份证。</p>");
-    return page(200, QStringLiteral("我的预订"), QStringLiteral("<section><h2>我的预订</h2><dl>%1</dl>%2</section>").arg(rows, note));
+    return page(
+        200, QStringLiteral("我的预订"), QStringLiteral("<section><h2>我的预订</h2><dl>%1</dl>%2</section>").arg(rows, note));
 }

@@ -16,11 +16,11 @@ struct WebRequest
 {
     QByteArray method; // GET, POST, …
     QString path;
-    QByteArray query;  // the raw query string, %-escaped
+    QByteArray query; // the raw query string, %-escaped
     QByteArray cookie; // the Cookie header
     QByteArray contentType;
     QByteArray body;
-    QString address;   // the client's address, as the limits count it
+    QString address; // the client's address, as the limits count it
 };
 
 struct WebAnswer
@@ -39,7 +39,7 @@ struct WebAnswer
 class RateLimiter
 {
 public:
-    RateLimiter(int limit, qint64 windowSeconds) : m_limit(limit), m_window(windowSeconds) {}
+    RateLimiter(int limit, qint64 windowSeconds) : m_limit(limit), m_window(windowSeconds) { }
     // Records a try of address at second now; false (nothing recorded) when over the limit.
     // A limit of 0 or less counts nothing.
     bool allow(const QString &address, qint64 now);
@@ -93,8 +93,8 @@ private:
     WebAnswer failure(const WebRequest &request, int status, const QString &message);
     WebAnswer busy(const WebRequest &request, const Outcome &outcome);
 
-    Result<QList<OnlineBookings::FreeKind>> cachedFreeKinds(const QDateTime &start, const QDateTime &end, const QString &type,
-                                                            const QString &name);
+    Result<QList<OnlineBookings::FreeKind>> cachedFreeKinds(
+        const QDateTime &start, const QDateTime &end, const QString &type, const QString &name);
 
     Settings m_settings;
     QByteArray m_secret;

@@ -19,8 +19,7 @@ QByteArray headerOf(const QHttpServerRequest &request, const QByteArray &name)
 
 WebServer::WebServer(WebApp &app, const QHostAddress &trustedProxy, QObject *parent)
     : QAbstractHttpServer(parent), m_app(app), m_trustedProxy(trustedProxy)
-{
-}
+{ }
 
 bool WebServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
@@ -41,8 +40,8 @@ bool WebServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
     }
     in.address = client.toString();
     const WebAnswer answer = m_app.handle(in);
-    QHttpServerResponse response(answer.contentType, in.method == "HEAD" ? QByteArray() : answer.body,
-                                 QHttpServerResponse::StatusCode(answer.status));
+    QHttpServerResponse response(
+        answer.contentType, in.method == "HEAD" ? QByteArray() : answer.body, QHttpServerResponse::StatusCode(answer.status));
     for (const auto &[name, value] : answer.headers)
         response.addHeader(name, value);
     response.write(makeResponder(request, socket));

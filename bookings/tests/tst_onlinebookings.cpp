@@ -48,14 +48,10 @@ const QString validId = QStringLiteral("11010519491231002X");
 
 FormFields goodFields()
 {
-    return {{QStringLiteral("name"), QStringLiteral("张三")},
-            {QStringLiteral("mobile"), QStringLiteral("13812345678")},
-            {QStringLiteral("idno"), validId},
-            {QStringLiteral("type"), QStringLiteral("轿车")},
-            {QStringLiteral("model"), QStringLiteral("桑塔纳")},
-            {QStringLiteral("start"), timeText(start)},
-            {QStringLiteral("end"), timeText(start.addDays(2))},
-            {QStringLiteral("remark"), QStringLiteral("下午到店，谢谢！")}};
+    return {{QStringLiteral("name"), QStringLiteral("张三")}, {QStringLiteral("mobile"), QStringLiteral("13812345678")},
+        {QStringLiteral("idno"), validId}, {QStringLiteral("type"), QStringLiteral("轿车")},
+        {QStringLiteral("model"), QStringLiteral("桑塔纳")}, {QStringLiteral("start"), timeText(start)},
+        {QStringLiteral("end"), timeText(start.addDays(2))}, {QStringLiteral("remark"), QStringLiteral("下午到店，谢谢！")}};
 }
 
 RequestInput goodInput() { return readRequest(goodFields(), now).value(); }
@@ -104,7 +100,8 @@ void TestOnlineBookings::formDecoding_data()
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("value");
-    QTest::newRow("escapes and plus") << QByteArray("name=%E5%BC%A0+%E4%B8%89&x=1") << true << QStringLiteral("name") << QStringLiteral("张 三");
+    QTest::newRow("escapes and plus") << QByteArray("name=%E5%BC%A0+%E4%B8%89&x=1") << true << QStringLiteral("name")
+                                      << QStringLiteral("张 三");
     QTest::newRow("empty value") << QByteArray("remark=&name=a") << true << QStringLiteral("remark") << QString();
     QTest::newRow("cut escape") << QByteArray("name=%E5%B") << false << QString() << QString();
     QTest::newRow("bad hex") << QByteArray("name=%ZZ") << false << QString() << QString();
@@ -112,8 +109,8 @@ void TestOnlineBookings::formDecoding_data()
     QTest::newRow("control character") << QByteArray("name=a%00b") << false << QString() << QString();
     QTest::newRow("twice") << QByteArray("name=a&name=b") << false << QString() << QString();
     QTest::newRow("no name") << QByteArray("=a") << false << QString() << QString();
-    QTest::newRow("too many") << QByteArray("a=1&b=2&c=3&d=4&e=5&f=6&g=7&h=8&i=9&j=10&k=11&l=12&m=13&n=14&o=15&p=16&q=17") << false
-                              << QString() << QString();
+    QTest::newRow("too many") << QByteArray("a=1&b=2&c=3&d=4&e=5&f=6&g=7&h=8&i=9&j=10&k=11&l=12&m=13&n=14&o=15&p=16&q=17")
+                              << false << QString() << QString();
     QTest::newRow("too long") << QByteArray("name=") + QByteArray(9000, 'a') << false << QString() << QString();
 }
 
@@ -199,9 +196,9 @@ void TestOnlineBookings::freeKindsLeaveOutHeldVehicles()
     addRenter(db, false, QStringLiteral("00001"), QStringLiteral("王一"));
     // 京A1 is booked over part of the period, 京B1 is out and overdue: only 京A2 is free.
     addBooking(db, QStringLiteral("2027010100001"), QStringLiteral("00001"), QStringLiteral("京A1/"), QStringLiteral("日租"),
-               start.addDays(1), start.addDays(4), 0);
+        start.addDays(1), start.addDays(4), 0);
     addRental(db, QStringLiteral("2026120100001"), QStringLiteral("00001"), QStringLiteral("京B1/"), now.addDays(-5),
-              now.addDays(-1), 400);
+        now.addDays(-1), 400);
     Result<QList<FreeKind>> kinds = freeKinds(start, start.addDays(2));
     QVERIFY2(kinds.ok(), qPrintable(kinds.cause()));
     QCOMPARE(kinds->size(), 1);
@@ -218,7 +215,7 @@ void TestOnlineBookings::freeKindsLeaveOutHeldVehicles()
     QCOMPARE(kinds->first().free, 2);
     QCOMPARE(kinds->first().dayRate.toString(2), QStringLiteral("280.00"));
     QCOMPARE(freePlates(start.addDays(4), start.addDays(5), QStringLiteral("轿车"), QStringLiteral("桑塔纳")).value(),
-             (QStringList{QStringLiteral("京A1"), QStringLiteral("京A2")}));
+        (QStringList{QStringLiteral("京A1"), QStringLiteral("京A2")}));
 
     // The name narrows; another type is left out.
     QVERIFY(freeKinds(start, start.addDays(2), QString(), QStringLiteral("途观")).value().isEmpty());
@@ -251,7 +248,8 @@ void TestOnlineBookings::submitAndLookUp()
     suv.type = QStringLiteral("SUV");
     suv.vehicleName = QStringLiteral("途观");
     addRenter(db, false, QStringLiteral("00001"), QStringLiteral("王一"));
-    addRental(db, QStringLiteral("2026120100001"), QStringLiteral("00001"), QStringLiteral("京B1/"), now.addDays(-5), start.addDays(10), 400);
+    addRental(db, QStringLiteral("2026120100001"), QStringLiteral("00001"), QStringLiteral("京B1/"), now.addDays(-5),
+        start.addDays(10), 400);
     const Result<QString> refused = submit(suv, now);
     QVERIFY(!refused.ok());
     QVERIFY(refused.message().contains(QStringLiteral("已无空闲车辆")));
@@ -273,7 +271,8 @@ void TestOnlineBookings::confirmingStoresTheBookingWithTheRequest()
         if (!form)
             return int(QDialog::Rejected);
         // Filled from the request: a new walk-in customer, the period, a free vehicle of the kind.
-        const QString customer = db.scalar(QStringLiteral("select 客户编号 from 客户档案 where 证件号码 = ?"), {validId}).toString();
+        const QString customer
+            = db.scalar(QStringLiteral("select 客户编号 from 客户档案 where 证件号码 = ?"), {validId}).toString();
         [&] {
             QVERIFY(!customer.isEmpty());
             QCOMPARE(form->customerBox()->number(), customer);

@@ -51,9 +51,8 @@ Result<QSet<QString>> heldPlates(const QDateTime &start, const QDateTime &end)
 // The free vehicles of the register over the period, in board order, narrowed to one type.
 Result<QList<Availability::Vehicle>> freeVehicles(const QDateTime &start, const QDateTime &end, const QString &type)
 {
-    const Result<QList<Availability::Vehicle>> vehicles = type.isEmpty()
-        ? Availability::vehicles()
-        : Availability::vehicles(QStringLiteral("车型"), type);
+    const Result<QList<Availability::Vehicle>> vehicles
+        = type.isEmpty() ? Availability::vehicles() : Availability::vehicles(QStringLiteral("车型"), type);
     if (!vehicles)
         return vehicles;
     const Result<QSet<QString>> held = heldPlates(start, end);
@@ -106,8 +105,9 @@ Request requestOf(const QSqlQuery &q)
     return r;
 }
 
-const QString requestColumns = QStringLiteral("预订号, 状态, 姓名, 手机, 证件号码, 车型, 车名, 租车时间, 还车时间, 备注, 提交时间, 处理人, "
-                                              "处理时间, 预租编号, 拒绝原因");
+const QString requestColumns
+    = QStringLiteral("预订号, 状态, 姓名, 手机, 证件号码, 车型, 车名, 租车时间, 还车时间, 备注, 提交时间, 处理人, "
+                     "处理时间, 预租编号, 拒绝原因");
 
 Result<std::optional<Request>> readOne(const QString &condition, const QList<std::pair<QString, QString>> &values)
 {
@@ -124,10 +124,11 @@ Result<std::optional<Request>> readOne(const QString &condition, const QList<std
 
 // Moves a pending request to state, with who decided and when; refused when it is not pending.
 void decide(Transaction &t, const QString &number, const QString &state, const QString &operatorName, const QString &booking,
-            const QString &reason)
+    const QString &reason)
 {
-    QSqlQuery &q = t.prepare(QStringLiteral("update 网上预订 set 状态 = :state, 处理人 = :operator, 处理时间 = :decided, "
-                                            "预租编号 = :booking, 拒绝原因 = :reason where 预订号 = :number and 状态 = :pending"));
+    QSqlQuery &q
+        = t.prepare(QStringLiteral("update 网上预订 set 状态 = :state, 处理人 = :operator, 处理时间 = :decided, "
+                                   "预租编号 = :booking, 拒绝原因 = :reason where 预订号 = :number and 状态 = :pending"));
     q.bindValue(QStringLiteral(":state"), state);
     q.bindValue(QStringLiteral(":operator"), operatorName);
     q.bindValue(QStringLiteral(":decided"), timeValue(wholeSecond(QDateTime::currentDateTime())));
@@ -156,8 +157,7 @@ bool nameAccepted(const QString &name)
 
 bool remarkAccepted(const QString &remark)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^[\\p{L}\\p{N} ，。、！？：（）《》“”…—,.!?:()/+#@\\-\\n]*$"));
+    static const QRegularExpression pattern(QStringLiteral("^[\\p{L}\\p{N} ，。、！？：（）《》“”…—,.!?:()/+#@\\-\\n]*$"));
     return pattern.match(remark).hasMatch();
 }
 
@@ -308,15 +308,12 @@ QDateTime parseTime(const QString &text)
     if (text.size() != 16 && text.size() != 19)
         return {};
     const QString normal = QString(text).replace(QLatin1Char('T'), QLatin1Char(' '));
-    const QDateTime t = QDateTime::fromString(normal, text.size() == 16 ? QStringLiteral("yyyy-MM-dd hh:mm")
-                                                                         : QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    const QDateTime t = QDateTime::fromString(
+        normal, text.size() == 16 ? QStringLiteral("yyyy-MM-dd hh:mm") : QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     return t.isValid() ? wholeSecond(t) : QDateTime();
 }
 
-QString timeText(const QDateTime &time)
-{
-    return time.isValid() ? time.toString(QStringLiteral("yyyy-MM-ddThh:mm")) : QString();
-}
+QString timeText(const QDateTime &time) { return time.isValid() ? time.toString(QStringLiteral("yyyy-MM-ddThh:mm")) : QString(); }
 
 QString periodFault(const QDateTime &start, const QDateTime &end, const QDateTime &now)
 {
@@ -360,8 +357,8 @@ Result<RequestInput> readRequest(const FormFields &fields, const QDateTime &now)
     if (const QString fault = periodFault(in.start, in.end, now); !fault.isEmpty())
         return Outcome::refused(fault);
     if (in.remark.size() > maxRemarkLength() || !remarkAccepted(in.remark))
-        return Outcome::refused(
-            QStringLiteral("备注最多%1个字，只能包含文字、数字和常用标点（不能包含 < > ' \" ; & 等符号）。").arg(maxRemarkLength()));
+        return Outcome::refused(QStringLiteral("备注最多%1个字，只能包含文字、数字和常用标点（不能包含 < > ' \" ; & 等符号）。")
+                                    .arg(maxRemarkLength()));
     return in;
 }
 
@@ -370,9 +367,8 @@ Result<QString> submit(const RequestInput &input, const QDateTime &now)
     const Result<QList<FreeKind>> kinds = freeKinds(input.start, input.end, input.type);
     if (!kinds)
         return Outcome(kinds);
-    const bool offered = std::any_of(kinds->begin(), kinds->end(), [&](const FreeKind &k) {
-        return k.type == input.type.trimmed() && k.name == input.vehicleName.trimmed();
-    });
+    const bool offered = std::any_of(kinds->begin(), kinds->end(),
+        [&](const FreeKind &k) { return k.type == input.type.trimmed() && k.name == input.vehicleName.trimmed(); });
     if (!offered)
         return Outcome::refused(QStringLiteral("该车型在所选时间内已无空闲车辆，请重新选择。"));
     QString number;
@@ -405,7 +401,7 @@ Result<std::optional<Request>> lookup(const QString &number, const QString &mobi
     if (!digits.match(number).hasMatch() || !validMobile(mobile))
         return std::optional<Request>();
     return readOne(QStringLiteral("预订号 = :number and 手机 = :mobile"),
-                   {{QStringLiteral(":number"), number}, {QStringLiteral(":mobile"), mobile}});
+        {{QStringLiteral(":number"), number}, {QStringLiteral(":mobile"), mobile}});
 }
 
 Result<std::optional<Request>> request(const QString &number)
@@ -466,14 +462,16 @@ Result<Renter> renterFor(const Request &r)
         if (!lock.isEmpty())
             t.exec(lock);
         added.number = t.take(nextpersonnumber(t.db(), customer));
-        QSqlQuery &q = t.prepare(QStringLiteral("insert into 客户档案 (客户编号, 姓名, 性别, 生日, 证件, 证件号码, 联系手机, 备注, 登记日期) "
-                                                "values (:number, :name, :sex, :birth, :document, :id, :mobile, :remark, :day)"));
+        QSqlQuery &q = t.prepare(
+            QStringLiteral("insert into 客户档案 (客户编号, 姓名, 性别, 生日, 证件, 证件号码, 联系手机, 备注, 登记日期) "
+                           "values (:number, :name, :sex, :birth, :document, :id, :mobile, :remark, :day)"));
         const TBast &bast = Session::bast();
         q.bindValue(QStringLiteral(":number"), added.number);
         q.bindValue(QStringLiteral(":name"), r.name);
         // The 17th character of the identity number is odd for men.
         q.bindValue(QStringLiteral(":sex"), r.idNumber.at(16).digitValue() % 2 ? QStringLiteral("男") : QStringLiteral("女"));
-        q.bindValue(QStringLiteral(":birth"), bast.dateValue(QDate::fromString(r.idNumber.mid(6, 8), QStringLiteral("yyyyMMdd"))));
+        q.bindValue(
+            QStringLiteral(":birth"), bast.dateValue(QDate::fromString(r.idNumber.mid(6, 8), QStringLiteral("yyyyMMdd"))));
         q.bindValue(QStringLiteral(":document"), QStringLiteral("身份证"));
         q.bindValue(QStringLiteral(":id"), r.idNumber);
         q.bindValue(QStringLiteral(":mobile"), r.mobile);

@@ -19,9 +19,9 @@ class Transaction;
 // customer's data.
 namespace OnlineBookings {
 
-QString pendingState();   // 待确认
+QString pendingState(); // 待确认
 QString confirmedState(); // 已确认
-QString refusedState();   // 已拒绝
+QString refusedState(); // 已拒绝
 QString cancelledState(); // 已取消
 
 // A kind of vehicle the page offers: 车型 and 车名, how many of it are free, its lowest day rate.
@@ -37,8 +37,8 @@ struct FreeKind
 // or repair entry of the availability board overlaps the period (an overdue rental holds its
 // vehicle until it is back). type keeps one 车型, nameText the 车名 holding it; in type and
 // name order.
-Result<QList<FreeKind>> freeKinds(const QDateTime &start, const QDateTime &end, const QString &type = {},
-                                  const QString &nameText = {});
+Result<QList<FreeKind>> freeKinds(
+    const QDateTime &start, const QDateTime &end, const QString &type = {}, const QString &nameText = {});
 // The plates of one kind free over the period, for the counter that confirms a request.
 Result<QStringList> freePlates(const QDateTime &start, const QDateTime &end, const QString &type, const QString &name);
 // The 车型 of the vehicle register, for the page's choice.
@@ -65,7 +65,7 @@ struct RequestInput
     QString name;
     QString mobile;
     QString idNumber; // 证件号码: the 18-character resident identity number
-    QString type;     // 车型
+    QString type; // 车型
     QString vehicleName; // 车名
     QDateTime start;
     QDateTime end;

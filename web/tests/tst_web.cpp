@@ -40,22 +40,18 @@ const QDateTime start(QDate::currentDate().addDays(3), QTime(10, 0));
 void addVehicles(const EngineDb &db)
 {
     db.exec(QStringLiteral("insert into 车辆档案 (车牌号, 车型, 车名, 日租价格, 状态) values (?, ?, ?, ?, ?)"),
-            {QStringLiteral("京A1"), QStringLiteral("轿车"), QStringLiteral("帕萨特"), 300, QStringLiteral("待租")});
+        {QStringLiteral("京A1"), QStringLiteral("轿车"), QStringLiteral("帕萨特"), 300, QStringLiteral("待租")});
     db.exec(QStringLiteral("insert into 车辆档案 (车牌号, 车型, 车名, 日租价格, 状态) values (?, ?, ?, ?, ?)"),
-            {QStringLiteral("京A2"), QStringLiteral("SUV"), QStringLiteral("途观"), 450, QStringLiteral("待租")});
+        {QStringLiteral("京A2"), QStringLiteral("SUV"), QStringLiteral("途观"), 450, QStringLiteral("待租")});
 }
 
 QList<std::pair<QString, QString>> requestFields(const QString &token)
 {
-    return {{QStringLiteral("csrf"), token},
-            {QStringLiteral("start"), timeText(start)},
-            {QStringLiteral("end"), timeText(start.addDays(2))},
-            {QStringLiteral("type"), QStringLiteral("轿车")},
-            {QStringLiteral("model"), QStringLiteral("帕萨特")},
-            {QStringLiteral("name"), QStringLiteral("李四")},
-            {QStringLiteral("mobile"), QStringLiteral("13912345678")},
-            {QStringLiteral("idno"), QStringLiteral("110101199003074477")},
-            {QStringLiteral("remark"), QStringLiteral("无")}};
+    return {{QStringLiteral("csrf"), token}, {QStringLiteral("start"), timeText(start)},
+        {QStringLiteral("end"), timeText(start.addDays(2))}, {QStringLiteral("type"), QStringLiteral("轿车")},
+        {QStringLiteral("model"), QStringLiteral("帕萨特")}, {QStringLiteral("name"), QStringLiteral("李四")},
+        {QStringLiteral("mobile"), QStringLiteral("13912345678")}, {QStringLiteral("idno"), QStringLiteral("110101199003074477")},
+        {QStringLiteral("remark"), QStringLiteral("无")}};
 }
 
 WebRequest get(const QString &path, const QByteArray &query = {}, const QByteArray &cookie = {})
@@ -79,7 +75,12 @@ WebRequest post(const QString &path, const QList<std::pair<QString, QString>> &f
 }
 
 // The token a form page hands out, and the cookie that goes with it.
-QString tokenOf(const WebAnswer &answer) { return QRegularExpression(QStringLiteral("name=\"csrf\" value=\"([^\"]+)\"")).match(QString::fromUtf8(answer.body)).captured(1); }
+QString tokenOf(const WebAnswer &answer)
+{
+    return QRegularExpression(QStringLiteral("name=\"csrf\" value=\"([^\"]+)\""))
+        .match(QString::fromUtf8(answer.body))
+        .captured(1);
+}
 QByteArray cookieOf(const WebAnswer &answer) { return answer.header("Set-Cookie").split(';').first(); }
 
 struct Client
@@ -94,13 +95,18 @@ struct Client
         token = tokenOf(form);
         cookie = cookieOf(form);
     }
-    WebAnswer send(const QString &path, const QList<std::pair<QString, QString>> &fields) { return app.handle(post(path, fields, cookie)); }
+    WebAnswer send(const QString &path, const QList<std::pair<QString, QString>> &fields)
+    {
+        return app.handle(post(path, fields, cookie));
+    }
     WebAnswer request(const QList<std::pair<QString, QString>> &fields) { return send(QStringLiteral("/request"), fields); }
 };
 
 QString numberIn(const WebAnswer &answer)
 {
-    return QRegularExpression(QStringLiteral("id=\"requestNumber\">([0-9]{12})<")).match(QString::fromUtf8(answer.body)).captured(1);
+    return QRegularExpression(QStringLiteral("id=\"requestNumber\">([0-9]{12})<"))
+        .match(QString::fromUtf8(answer.body))
+        .captured(1);
 }
 
 qlonglong requestRows(const EngineDb &db) { return db.scalar(QStringLiteral("select count(*) from 网上预订")).toLongLong(); }
@@ -138,12 +144,14 @@ void TestWeb::searchShowsKindsAndRatesOnly()
     ENGINE_DB(db);
     addVehicles(db);
     db.exec(QStringLiteral("insert into 客户档案 (客户编号, 姓名) values ('00001', '王秘密')"));
-    db.exec(QStringLiteral("insert into 车辆预租 (合同号, 客户编号, 车牌号, 客户类型, 租车时间, 还车时间) values (?, ?, ?, ?, ?, ?)"),
-            {QStringLiteral("2027010100001"), QStringLiteral("00001"), QStringLiteral("京A2/"), QStringLiteral("普通"),
-             Session::bast().dateTimeValue(start), Session::bast().dateTimeValue(start.addDays(1))});
+    db.exec(
+        QStringLiteral("insert into 车辆预租 (合同号, 客户编号, 车牌号, 客户类型, 租车时间, 还车时间) values (?, ?, ?, ?, ?, ?)"),
+        {QStringLiteral("2027010100001"), QStringLiteral("00001"), QStringLiteral("京A2/"), QStringLiteral("普通"),
+            Session::bast().dateTimeValue(start), Session::bast().dateTimeValue(start.addDays(1))});
     db.exec(QStringLiteral("insert into 预租车辆 (合同号, 车牌号) values ('2027010100001', '京A2')"));
     WebApp app({});
-    const QByteArray query = encodeForm({{QStringLiteral("start"), timeText(start)}, {QStringLiteral("end"), timeText(start.addDays(2))}});
+    const QByteArray query
+        = encodeForm({{QStringLiteral("start"), timeText(start)}, {QStringLiteral("end"), timeText(start.addDays(2))}});
     const WebAnswer answer = app.handle(get(QStringLiteral("/"), query));
     const QString page = QString::fromUtf8(answer.body);
     QCOMPARE(answer.status, 200);
@@ -151,7 +159,8 @@ void TestWeb::searchShowsKindsAndRatesOnly()
     QVERIFY(page.contains(QStringLiteral("300.00 元/天")));
     // The booked SUV is not offered, and nothing of its booking shows.
     QVERIFY(!page.contains(QStringLiteral("途观")));
-    for (const QString &secret : {QStringLiteral("京A1"), QStringLiteral("京A2"), QStringLiteral("王秘密"), QStringLiteral("2027010100001")})
+    for (const QString &secret :
+        {QStringLiteral("京A1"), QStringLiteral("京A2"), QStringLiteral("王秘密"), QStringLiteral("2027010100001")})
         QVERIFY2(!page.contains(secret), qPrintable(secret));
 }
 
@@ -161,7 +170,7 @@ void TestWeb::hostileFieldsStoreNothing_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("value");
     const QStringList fields{QStringLiteral("name"), QStringLiteral("mobile"), QStringLiteral("idno"), QStringLiteral("type"),
-                             QStringLiteral("model"), QStringLiteral("start"), QStringLiteral("end"), QStringLiteral("remark")};
+        QStringLiteral("model"), QStringLiteral("start"), QStringLiteral("end"), QStringLiteral("remark")};
     const QList<std::pair<QString, QString>> payloads{
         {QStringLiteral("SQL"), QStringLiteral("x'); DELETE FROM 网上预订; --")},
         {QStringLiteral("HTML"), QStringLiteral("<img src=x onerror=alert(1)>")},
@@ -269,9 +278,8 @@ void TestWeb::requestsAndLookUpsAreLimited()
 
     // Look-ups count found and not found alike.
     const auto look = [&](const QString &mobile) {
-        return client.send(QStringLiteral("/lookup"), {{QStringLiteral("csrf"), client.token},
-                                                       {QStringLiteral("number"), number},
-                                                       {QStringLiteral("mobile"), mobile}});
+        return client.send(QStringLiteral("/lookup"),
+            {{QStringLiteral("csrf"), client.token}, {QStringLiteral("number"), number}, {QStringLiteral("mobile"), mobile}});
     };
     QCOMPARE(look(QStringLiteral("13912345678")).status, 200);
     QCOMPARE(look(QStringLiteral("13900000000")).status, 404);
@@ -318,10 +326,9 @@ void TestWeb::requestAndLookUpOverHttp()
         return reply;
     };
     QNetworkReply *form = wait(net.get(QNetworkRequest(QUrl(base + QStringLiteral("/request?")
-                                                            + QString::fromLatin1(encodeForm({{QStringLiteral("start"), timeText(start)},
-                                                                                              {QStringLiteral("end"), timeText(start.addDays(2))},
-                                                                                              {QStringLiteral("type"), QStringLiteral("轿车")},
-                                                                                              {QStringLiteral("model"), QStringLiteral("帕萨特")}}))))));
+        + QString::fromLatin1(
+            encodeForm({{QStringLiteral("start"), timeText(start)}, {QStringLiteral("end"), timeText(start.addDays(2))},
+                {QStringLiteral("type"), QStringLiteral("轿车")}, {QStringLiteral("model"), QStringLiteral("帕萨特")}}))))));
     QCOMPARE(form->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
     QCOMPARE(form->rawHeader("X-Frame-Options"), QByteArray("DENY"));
     const QString html = QString::fromUtf8(form->readAll());
@@ -332,15 +339,17 @@ void TestWeb::requestAndLookUpOverHttp()
     send.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
     QNetworkReply *stored = wait(net.post(send, encodeForm(requestFields(token))));
     QCOMPARE(stored->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
-    const QString number = QRegularExpression(QStringLiteral("id=\"requestNumber\">([0-9]{12})<")).match(QString::fromUtf8(stored->readAll())).captured(1);
+    const QString number = QRegularExpression(QStringLiteral("id=\"requestNumber\">([0-9]{12})<"))
+                               .match(QString::fromUtf8(stored->readAll()))
+                               .captured(1);
     QVERIFY(!number.isEmpty());
     QCOMPARE(db.scalar(QStringLiteral("select 状态 from 网上预订 where 预订号 = ?"), {number}).toString(), pendingState());
 
     QNetworkRequest ask(QUrl(base + QStringLiteral("/lookup")));
     ask.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
-    QNetworkReply *seen = wait(net.post(ask, encodeForm({{QStringLiteral("csrf"), token},
-                                                          {QStringLiteral("number"), number},
-                                                          {QStringLiteral("mobile"), QStringLiteral("13912345678")}})));
+    QNetworkReply *seen = wait(net.post(ask,
+        encodeForm({{QStringLiteral("csrf"), token}, {QStringLiteral("number"), number},
+            {QStringLiteral("mobile"), QStringLiteral("13912345678")}})));
     QCOMPARE(seen->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
     QVERIFY(QString::fromUtf8(seen->readAll()).contains(QStringLiteral("待确认")));
 }

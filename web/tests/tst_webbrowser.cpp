@@ -64,10 +64,12 @@ void TestWebBrowser::requestConfirmedAtTheCounter()
 {
     ENGINE_DB(db);
     const QList<QVariantList> vehicles{{QStringLiteral("京A1"), QStringLiteral("轿车"), QStringLiteral("帕萨特"), 300},
-                                       {QStringLiteral("京A2"), QStringLiteral("轿车"), QStringLiteral("帕萨特"), 280},
-                                       {QStringLiteral("京B1"), QStringLiteral("SUV"), QStringLiteral("途观"), 450}};
+        {QStringLiteral("京A2"), QStringLiteral("轿车"), QStringLiteral("帕萨特"), 280},
+        {QStringLiteral("京B1"), QStringLiteral("SUV"), QStringLiteral("途观"), 450}};
     for (const QVariantList &v : vehicles)
-        db.exec(QStringLiteral("insert into 车辆档案 (车牌号, 车型, 车名, 日租价格, 租车押金, 状态) values (?, ?, ?, ?, 1000, '待租')"), v);
+        db.exec(QStringLiteral(
+                    "insert into 车辆档案 (车牌号, 车型, 车名, 日租价格, 租车押金, 状态) values (?, ?, ?, ?, 1000, '待租')"),
+            v);
 
     WebApp app({});
     WebServer server(app);
@@ -102,11 +104,13 @@ void TestWebBrowser::requestConfirmedAtTheCounter()
     booking.operatorName = Session::operatorName();
     booking.plates = {plates.first()};
     BookingStore store;
-    store.also = [&](Transaction &t, const QString &bookingNumber) { markConfirmed(t, number, bookingNumber, Session::operatorName()); };
+    store.also
+        = [&](Transaction &t, const QString &bookingNumber) { markConfirmed(t, number, bookingNumber, Session::operatorName()); };
     const Result<QString> booked = store.bookvehicles(booking);
     QVERIFY2(booked.ok(), qPrintable(booked.message()));
 
-    output = runBrowser({QStringLiteral("lookup"), base, number, QStringLiteral("13712345678"), confirmedState(), booked.value(), shots}, &ok);
+    output = runBrowser(
+        {QStringLiteral("lookup"), base, number, QStringLiteral("13712345678"), confirmedState(), booked.value(), shots}, &ok);
     QVERIFY2(ok, qPrintable(output));
     QCOMPARE(valueAfter(output, QStringLiteral("STATE")), confirmedState());
 
@@ -121,7 +125,9 @@ void TestWebBrowser::requestConfirmedAtTheCounter()
     other.end = start.addDays(1);
     const QString refusedNumber = submit(other).value();
     QVERIFY(refuse(refusedNumber, QStringLiteral("当天车辆检修"), Session::operatorName()).ok());
-    output = runBrowser({QStringLiteral("lookup"), base, refusedNumber, other.mobile, refusedState(), QStringLiteral("当天车辆检修"), shots}, &ok);
+    output = runBrowser(
+        {QStringLiteral("lookup"), base, refusedNumber, other.mobile, refusedState(), QStringLiteral("当天车辆检修"), shots},
+        &ok);
     QVERIFY2(ok, qPrintable(output));
 }
 
