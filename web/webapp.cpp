@@ -138,6 +138,7 @@ WebApp::WebApp(const Settings &settings)
 WebAnswer WebApp::handle(const WebRequest &request)
 {
     m_token.clear();
+    m_tokenFresh = false;
     WebAnswer answer;
     try {
         answer = dispatch(request);
@@ -252,6 +253,8 @@ WebAnswer WebApp::page(int status, const QString &title, const QString &content)
     html += content;
     html += QStringLiteral("</main></body></html>");
     answer.body = html.toUtf8();
+    if (m_tokenFresh)
+        setTokenCookie(answer);
     return answer;
 }
 
@@ -386,8 +389,7 @@ WebAnswer WebApp::requestForm(const WebRequest &request)
     const QString model = fields.value(QStringLiteral("model")).trimmed();
     if (type.isEmpty() || type.size() > 50 || model.isEmpty() || model.size() > 50)
         return failure(request, 400, QStringLiteral("请选择车型。"));
-    bool fresh = false;
-    m_token = tokenFor(request, &fresh);
+    m_token = tokenFor(request, &m_tokenFresh);
     const QString hidden = QStringLiteral("<input type=\"hidden\" name=\"%1\" value=\"%2\">");
     QString content = QStringLiteral("<section><h2>填写预订申请</h2><dl><dt>车型</dt><dd id=\"chosenKind\">%1 %2</dd>"
                                      "<dt>取车时间</dt><dd>%3</dd><dt>还车时间</dt><dd>%4</dd></dl>"
@@ -409,10 +411,7 @@ WebAnswer WebApp::requestForm(const WebRequest &request)
         "<p>提交后门店会尽快确认，确认结果可凭预订号和手机号码查询。</p></section>")
                    .arg(maxNameLength())
                    .arg(maxRemarkLength());
-    WebAnswer answer = page(200, QStringLiteral("填写预订申请"), content);
-    if (fresh)
-        setTokenCookie(answer);
-    return answer;
+    return page(200, QStringLiteral("填写预订申请"), content);
 }
 
 WebAnswer WebApp::storeRequest(const WebRequest &request)
@@ -444,8 +443,7 @@ WebAnswer WebApp::storeRequest(const WebRequest &request)
 
 WebAnswer WebApp::lookupForm(const WebRequest &request)
 {
-    bool fresh = false;
-    m_token = tokenFor(request, &fresh);
+    m_token = tokenFor(request, &m_tokenFresh);
     const QString content
         = QStringLiteral("<section><h2>查询我的预订</h2><form method=\"post\" action=\"/lookup\" id=\"lookupForm\">"
                          "<input type=\"hidden\" name=\"csrf\" value=\"%1\"><div class=\"grid\">"
@@ -455,10 +453,7 @@ WebAnswer WebApp::lookupForm(const WebRequest &request)
                          "inputmode=\"numeric\" maxlength=\"11\" required></div></div>"
                          "<button type=\"submit\" id=\"lookupButton\">查询</button></form></section>")
               .arg(esc(m_token));
-    WebAnswer answer = page(200, QStringLiteral("查询我的预订"), content);
-    if (fresh)
-        setTokenCookie(answer);
-    return answer;
+    return page(200, QStringLiteral("查询我的预订"), content);
 }
 
 WebAnswer WebApp::lookupRequest(const WebRequest &request)

@@ -88,7 +88,7 @@ private:
     // The form of a POST with its token checked against the cookie; the refusal page otherwise.
     bool readPost(const WebRequest &request, OnlineBookings::FormFields &fields, WebAnswer &refusal);
     WebAnswer page(int status, const QString &title, const QString &content) const;
-    // Sends the token of the page (m_token) as the cookie its form is checked against.
+    // Sends the page's new token (m_token) as the cookie its form is checked against.
     void setTokenCookie(WebAnswer &answer) const;
     WebAnswer failure(const WebRequest &request, int status, const QString &message);
     WebAnswer busy(const WebRequest &request, const Outcome &outcome);
@@ -108,4 +108,5 @@ private:
     };
     QHash<QString, Cached> m_cache;
     QString m_token; // the token of the page being built
+    bool m_tokenFresh = false; // … issued for it, so that the page sends its cookie
 };
