@@ -107,19 +107,21 @@ bool RateLimiter::allow(const QString &address, qint64 now)
     if (m_limit <= 0)
         return true;
     if (!m_tries.contains(address) && m_tries.size() >= maxAddresses) {
-        // Forget the address whose last try is oldest.
-        auto oldest = m_tries.begin();
-        for (auto it = m_tries.begin(); it != m_tries.end(); ++it)
-            if (it->empty() || it->back() < oldest->back())
-                oldest = it;
-        m_tries.erase(oldest);
+        // Full: the addresses with a try in the window are kept, up to nine tenths, so that
+        // each rebuild frees room for many (under a flood of addresses, arbitrary ones go).
+        QHash<QString, QList<qint64>> kept;
+        kept.reserve(maxAddresses);
+        for (auto it = m_tries.begin(); it != m_tries.end() && kept.size() < maxAddresses * 9 / 10; ++it)
+            if (!it->isEmpty() && it->constLast() > now - m_window)
+                kept.insert(it.key(), std::move(*it));
+        m_tries.swap(kept);
     }
-    std::deque<qint64> &tries = m_tries[address];
-    while (!tries.empty() && tries.front() <= now - m_window)
-        tries.pop_front();
+    QList<qint64> &tries = m_tries[address];
+    while (!tries.isEmpty() && tries.constFirst() <= now - m_window)
+        tries.removeFirst();
     if (int(tries.size()) >= m_limit)
         return false;
-    tries.push_back(now);
+    tries.append(now);
     return true;
 }
 

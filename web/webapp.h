@@ -8,7 +8,6 @@
 #include <QList>
 #include <QPair>
 #include <QString>
-#include <deque>
 #include <functional>
 
 // What the booking page is asked: the parts of an HTTP request it reads.
@@ -35,7 +34,7 @@ struct WebAnswer
 
 // Counts what one address did in a sliding window; addresses over the limit are refused until
 // their oldest entry leaves the window. Keeps at most a bounded number of addresses, forgetting
-// the least recent first, so that a flood of addresses cannot exhaust memory.
+// those with no try in the window first, so that a flood of addresses cannot exhaust memory.
 class RateLimiter
 {
 public:
@@ -43,12 +42,14 @@ public:
     // Records a try of address at second now; false (nothing recorded) when over the limit.
     // A limit of 0 or less counts nothing.
     bool allow(const QString &address, qint64 now);
+    qsizetype addresses() const { return m_tries.size(); }
+
+    static constexpr int maxAddresses = 50000;
 
 private:
     int m_limit;
     qint64 m_window;
-    QHash<QString, std::deque<qint64>> m_tries;
-    static constexpr int maxAddresses = 50000;
+    QHash<QString, QList<qint64>> m_tries;
 };
 
 // The booking page: the search for free vehicle kinds, the request form and the look-up of a

@@ -4,6 +4,7 @@
 #include "webapp.h"
 #include "webserver.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -27,6 +28,7 @@ private slots:
     void tokenIsRequired();
     void requestsAndLookUpsAreLimited_data() { EngineDb::addRows(); }
     void requestsAndLookUpsAreLimited();
+    void floodOfAddressesStaysBounded();
     void databaseFaultIsNotShown_data() { EngineDb::addRows(); }
     void databaseFaultIsNotShown();
     void requestAndLookUpOverHttp_data() { EngineDb::addRows(); }
@@ -290,6 +292,23 @@ void TestWeb::requestsAndLookUpsAreLimited()
     clock = clock.addSecs(3601);
     QCOMPARE(look(QStringLiteral("13912345678")).status, 200);
     QCOMPARE(client.request(requestFields(client.token)).status, 200);
+}
+
+void TestWeb::floodOfAddressesStaysBounded()
+{
+    RateLimiter limiter(2, 3600);
+    QVERIFY(limiter.allow(QStringLiteral("192.0.2.1"), 0));
+    QVERIFY(limiter.allow(QStringLiteral("192.0.2.1"), 1));
+    QVERIFY(!limiter.allow(QStringLiteral("192.0.2.1"), 2));
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < 3 * RateLimiter::maxAddresses; ++i) {
+        QVERIFY(limiter.allow(QStringLiteral("flood-%1").arg(i), 10 + i / 1000));
+        QVERIFY(limiter.addresses() <= RateLimiter::maxAddresses);
+    }
+    QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
+    // Once its window has passed, the first address is served again.
+    QVERIFY(limiter.allow(QStringLiteral("192.0.2.1"), 3601));
 }
 
 void TestWeb::databaseFaultIsNotShown()
