@@ -11,7 +11,7 @@
 #include "onlinebookings.h"
 #include "connection.h"
 #include "profitdlg.h"
-#include "scheduledlg.h"
+#include "availabilityboarddlg.h"
 #include "session.h"
 #include "vehicleprofit.h"
 
