@@ -1,5 +1,5 @@
 #include "webbookingdlg.h"
-#include "bleasedlg.h"
+#include "bookingentrydlg.h"
 #include "formservice.h"
 #include "messages.h"
 #include "onlinebookings.h"

@@ -1,5 +1,5 @@
 #include "../../leasing/tests/leasingfixture.h"
-#include "bleasedlg.h"
+#include "bookingentrydlg.h"
 #include "datefield.h"
 #include "detailpanels.h"
 #include "formservice.h"
