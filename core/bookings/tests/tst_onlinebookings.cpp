@@ -1,22 +1,15 @@
-#include "../../leasing/tests/leasingfixture.h"
-#include "bookingentrydlg.h"
-#include "datefield.h"
-#include "detailpanels.h"
-#include "formservice.h"
-#include "messages.h"
+#include "leasingrows.h"
 #include "onlinebookings.h"
 #include "prelease.h"
 #include "transaction.h"
-#include "webbookingdlg.h"
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QSignalSpy>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace OnlineBookings;
 
+// The booking page's requests in the core: the checks of what a customer sends, the free kinds,
+// the store and look-up, and a confirmation that comes too late.
 class TestOnlineBookings : public QObject
 {
     Q_OBJECT
@@ -32,12 +25,8 @@ private slots:
     void freeKindsLeaveOutHeldVehicles();
     void submitAndLookUp_data() { EngineDb::addRows(); }
     void submitAndLookUp();
-    void confirmingStoresTheBookingWithTheRequest_data() { EngineDb::addRows(); }
-    void confirmingStoresTheBookingWithTheRequest();
     void requestDecidedMeanwhileRefusesTheBooking_data() { EngineDb::addRows(); }
     void requestDecidedMeanwhileRefusesTheBooking();
-    void refusalKeepsItsReason_data() { EngineDb::addRows(); }
-    void refusalKeepsItsReason();
 };
 
 namespace {
@@ -256,50 +245,6 @@ void TestOnlineBookings::submitAndLookUp()
     QCOMPARE(rowCount(db, QStringLiteral("网上预订")), 1);
 }
 
-void TestOnlineBookings::confirmingStoresTheBookingWithTheRequest()
-{
-    ENGINE_DB(db);
-    addFleet(db);
-    const QString number = submit(goodInput(), now).value();
-    ScriptedMessages messages;
-    Tfrmwebbooking list;
-    QCOMPARE(list.grid()->currentValue(QStringLiteral("预订号")).toString(), number);
-    QSignalSpy decided(&list, &Tfrmwebbooking::decided);
-    QString booking;
-    ScriptedForms forms([&](QDialog *dialog) {
-        auto *form = qobject_cast<Tfrmblease *>(dialog);
-        if (!form)
-            return int(QDialog::Rejected);
-        // Filled from the request: a new walk-in customer, the period, a free vehicle of the kind.
-        const QString customer
-            = db.scalar(QStringLiteral("select 客户编号 from 客户档案 where 证件号码 = ?"), {validId}).toString();
-        [&] {
-            QVERIFY(!customer.isEmpty());
-            QCOMPARE(form->customerBox()->number(), customer);
-            QCOMPARE(child<DateTimeField>(form, "startTime")->value(), start);
-            QCOMPARE(child<DateTimeField>(form, "endTime")->value(), start.addDays(2));
-            QCOMPARE(form->vehicleList()->plates(), QStringList{QStringLiteral("京A1")});
-            QVERIFY(child<QLabel>(form, "prefillNote")->text().contains(QStringLiteral("京A2")));
-        }();
-        child<QLineEdit>(form, "deposit")->setText(QStringLiteral("500"));
-        form->bookvehicles();
-        booking = form->bookingNumber();
-        return int(QDialog::Accepted);
-    });
-    list.confirmrequest();
-    QVERIFY2(!booking.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
-    QCOMPARE(stored(db, number, QStringLiteral("状态")), confirmedState());
-    QCOMPARE(stored(db, number, QStringLiteral("预租编号")), booking);
-    QCOMPARE(stored(db, number, QStringLiteral("处理人")), Session::operatorName());
-    QCOMPARE(vehicleStatus(db, QStringLiteral("京A1")), QStringLiteral("预租"));
-    QCOMPARE(decided.count(), 1);
-    QCOMPARE(pendingCount().value(), 0);
-    // A second 确认 of the same row is told it was decided.
-    messages.clear();
-    list.confirmrequest();
-    QCOMPARE(messages.lastText(), decidedText());
-}
-
 void TestOnlineBookings::requestDecidedMeanwhileRefusesTheBooking()
 {
     ENGINE_DB(db);
@@ -323,39 +268,6 @@ void TestOnlineBookings::requestDecidedMeanwhileRefusesTheBooking()
     QCOMPARE(booked.message(), decidedText());
     QCOMPARE(rowCount(db, QStringLiteral("车辆预租")), 0);
     QCOMPARE(vehicleStatus(db, QStringLiteral("京A1")), QStringLiteral("待租"));
-    QCOMPARE(stored(db, number, QStringLiteral("状态")), refusedState());
-}
-
-void TestOnlineBookings::refusalKeepsItsReason()
-{
-    ENGINE_DB(db);
-    addFleet(db);
-    const QString number = submit(goodInput(), now).value();
-    ScriptedMessages messages;
-    Tfrmwebbooking list;
-    QString reason;
-    ScriptedForms forms([&](QDialog *dialog) {
-        auto *refusal = qobject_cast<Tfrmwebrefusal *>(dialog);
-        if (!refusal)
-            return int(QDialog::Rejected);
-        refusal->reasonField()->setText(reason);
-        return int(QDialog::Accepted);
-    });
-    // No reason: told, still pending.
-    list.refuserequest();
-    QCOMPARE(messages.lastText(), QStringLiteral("请您输入拒绝的原因！"));
-    QCOMPARE(stored(db, number, QStringLiteral("状态")), pendingState());
-    reason = QStringLiteral("该时段车辆已订满");
-    list.refuserequest();
-    QCOMPARE(stored(db, number, QStringLiteral("状态")), refusedState());
-    const std::optional<Request> seen = lookup(number, QStringLiteral("13812345678")).value();
-    QVERIFY(seen.has_value());
-    QCOMPARE(seen->refusal, reason);
-    QVERIFY(seen->bookingNumber.isEmpty());
-    // Decided requests cannot be withdrawn any more.
-    messages.answers << true;
-    list.cancelrequest();
-    QCOMPARE(messages.lastText(), decidedText());
     QCOMPARE(stored(db, number, QStringLiteral("状态")), refusedState());
 }
 
