@@ -244,11 +244,11 @@ QStringList ddl(Engine kind)
         for (const QString &i : t.indexed)
             statements << QStringLiteral("CREATE INDEX ix%1 ON %2 (%3)").arg(++serial).arg(t.name, i);
     }
-    statements += laterAdditions();
+    statements += laterAdditions(kind);
     return statements;
 }
 
-QStringList laterAdditions()
+QStringList laterAdditions(Engine kind)
 {
     QStringList statements;
     // The last number issued in a series whose rows can all leave their table (a booking taken
@@ -278,6 +278,13 @@ QStringList laterAdditions()
     // of the rental does not move it; a null contract is the clerk's "none" (ViolationOwners).
     statements << QStringLiteral("CREATE TABLE IF NOT EXISTS 违章归属 (登记编号 INTEGER PRIMARY KEY, 合同号 VARCHAR(50))");
     statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_违章归属_contract ON 违章归属 (合同号, 登记编号)");
+    // The operation log (OperationLog): rows numbered by the program one after the other, each
+    // hashed over its fields and the previous row's hash. Found by period and by object.
+    statements << QStringLiteral("CREATE TABLE IF NOT EXISTS 操作日志 (ID INTEGER PRIMARY KEY, 时间 %1, 操作员 VARCHAR(255), "
+                                 "工作站 VARCHAR(255), 操作 VARCHAR(255), 对象 VARCHAR(255), 内容 TEXT, 哈希 VARCHAR(64))")
+                      .arg(typeName(Kind::DateTime, kind));
+    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_操作日志_time ON 操作日志 (时间, ID)");
+    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_操作日志_object ON 操作日志 (对象, ID)");
     return statements;
 }
 
@@ -286,7 +293,13 @@ QList<Table> laterTables()
     return {Table{QStringLiteral("编号记录"), {text(QStringLiteral("系列")), text(QStringLiteral("末号"))}, {}, {}},
             Table{QStringLiteral("预租车辆"), {text(QStringLiteral("合同号")), text(QStringLiteral("车牌号"))}, {}, {}},
             Table{QStringLiteral("出租车辆"), {text(QStringLiteral("合同号")), text(QStringLiteral("车牌号"))}, {}, {}},
-            Table{QStringLiteral("违章归属"), {integer(QStringLiteral("登记编号")), text(QStringLiteral("合同号"))}, {}, {}}};
+            Table{QStringLiteral("违章归属"), {integer(QStringLiteral("登记编号")), text(QStringLiteral("合同号"))}, {}, {}},
+            Table{QStringLiteral("操作日志"),
+                  {integer(QStringLiteral("ID")), dateTime(QStringLiteral("时间")), text(QStringLiteral("操作员")),
+                   text(QStringLiteral("工作站")), text(QStringLiteral("操作")), text(QStringLiteral("对象")),
+                   memo(QStringLiteral("内容")), text(QStringLiteral("哈希"))},
+                  {},
+                  {}}};
 }
 
 namespace {
@@ -344,7 +357,8 @@ void fillVehicleRows(QSqlDatabase db, const QString &rows, const QString &contra
 void addLaterAdditions(QSqlDatabase db)
 {
     QSqlQuery query(db);
-    for (const QString &statement : laterAdditions())
+    const Engine kind = db.driverName() == QLatin1String("QSQLITE") ? Engine::Embedded : Engine::Server;
+    for (const QString &statement : laterAdditions(kind))
         query.exec(statement);
     fillVehicleRows(db, QStringLiteral("预租车辆"), QStringLiteral("车辆预租"), QStringLiteral("无法建立预租车辆的记录"));
     fillVehicleRows(db, QStringLiteral("出租车辆"), QStringLiteral("车辆出租"), QStringLiteral("无法建立出租车辆的记录"));
