@@ -168,6 +168,74 @@ Result<ChainCheck> verify(const QSqlDatabase &db)
     return check;
 }
 
+SqlStatement listStatement(const Filter &filter)
+{
+    const TBast &bast = Session::bast();
+    SqlStatement statement;
+    QStringList conditions;
+    // Half-open ranges on the indexed time: the whole last day counts.
+    if (filter.from.isValid()) {
+        conditions << QStringLiteral("时间 >= :from");
+        statement.bind(QStringLiteral(":from"), bast.dateTimeValue(filter.from.startOfDay()));
+    }
+    if (filter.to.isValid()) {
+        conditions << QStringLiteral("时间 < :to");
+        statement.bind(QStringLiteral(":to"), bast.dateTimeValue(filter.to.addDays(1).startOfDay()));
+    }
+    if (!filter.operatorName.trimmed().isEmpty()) {
+        conditions << QStringLiteral("操作员 = :operator");
+        statement.bind(QStringLiteral(":operator"), filter.operatorName.trimmed());
+    }
+    if (!filter.operation.trimmed().isEmpty()) {
+        conditions << QStringLiteral("操作 = :operation");
+        statement.bind(QStringLiteral(":operation"), filter.operation.trimmed());
+    }
+    if (!filter.object.trimmed().isEmpty()) {
+        conditions << bast.containsCondition(QStringLiteral("对象"), QStringLiteral(":object"));
+        statement.bind(QStringLiteral(":object"), bast.containsValue(filter.object.trimmed()));
+    }
+    statement.sql = QStringLiteral("select ID, 时间, 操作员, 工作站, 操作, 对象, 内容 from 操作日志")
+        + (conditions.isEmpty() ? QString() : QStringLiteral(" where ") + conditions.join(QStringLiteral(" and ")))
+        + QStringLiteral(" order by ID");
+    return statement;
+}
+
+namespace {
+
+Result<QStringList> distinctOf(const QString &column)
+{
+    QSqlQuery query(Session::db());
+    // From the newest rows only: a long log is not read through to offer a choice.
+    if (!query.exec(QStringLiteral("select distinct %1 from (select %1 from 操作日志 order by ID desc limit 20000) recent "
+                                   "where %1 is not null order by %1")
+                        .arg(column)))
+        return Outcome::refused(QStringLiteral("操作日志读取失败！"), query.lastError().text());
+    QStringList values;
+    while (query.next())
+        values << query.value(0).toString();
+    return values;
+}
+
+} // namespace
+
+Result<QStringList> operatorNames() { return distinctOf(QStringLiteral("操作员")); }
+Result<QStringList> operations() { return distinctOf(QStringLiteral("操作")); }
+
+Result<QList<Row>> ofObject(const QString &object)
+{
+    QSqlQuery query(Session::db());
+    query.prepare(QStringLiteral("select ID, 时间, 操作员, 工作站, 操作, 对象, 内容 from 操作日志 where 对象 = :object order by ID"));
+    query.bindValue(QStringLiteral(":object"), object.trimmed());
+    if (!query.exec())
+        return Outcome::refused(QStringLiteral("操作日志读取失败！"), query.lastError().text());
+    QList<Row> rows;
+    while (query.next())
+        rows << Row{query.value(0).toLongLong(), SqlRead::dateTime(query.value(1)), query.value(2).toString(),
+                    query.value(3).toString(),   query.value(4).toString(),             query.value(5).toString(),
+                    query.value(6).toString()};
+    return rows;
+}
+
 QString valueText(const QVariant &value)
 {
     if (value.isNull() || !value.isValid())

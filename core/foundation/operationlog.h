@@ -1,7 +1,9 @@
 #pragma once
 
 #include "outcome.h"
+#include "sqlstatement.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QList>
 #include <QPair>
@@ -70,6 +72,24 @@ struct ChainCheck
 // Reads the log in order and checks every row's hash and number.
 Result<ChainCheck> verify(const QSqlDatabase &db);
 Result<ChainCheck> verify();
+
+// What the log form lists: rows of a period (either end open when invalid), of an operator and
+// an operation (exact, empty for any) and whose object contains a text, in the order they were
+// written.
+struct Filter
+{
+    QDate from;
+    QDate to;
+    QString operatorName;
+    QString operation;
+    QString object;
+};
+SqlStatement listStatement(const Filter &filter);
+// The operators and the operations the newest rows of the log name, for the filter's choices.
+Result<QStringList> operatorNames();
+Result<QStringList> operations();
+// The rows that name object (a contract, a plate), oldest first.
+Result<QList<Row>> ofObject(const QString &object);
 
 // A value as the log writes it: dates and times as text, amounts without trailing zeros,
 // yes/no as 是/否.
