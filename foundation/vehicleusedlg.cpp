@@ -2,7 +2,6 @@
 #include "datefield.h"
 #include "formhelpers.h"
 #include "formservice.h"
-#include "helpers.h"
 #include "messages.h"
 #include "operationlog.h"
 #include "violationowners.h"
@@ -130,7 +129,9 @@ void Tfrmvehicleuse::showchanges()
     const int row = m_uses->currentRow();
     if (row < 0 || !m_uses->item(row, ContractColumn))
         return;
-    const QList<OperationLog::Row> rows = valueOrSaid(OperationLog::ofObject(m_uses->item(row, ContractColumn)->text()));
+    const bool booking = m_uses->item(row, KindColumn)->text() == QStringLiteral("预租");
+    const QList<OperationLog::Row> rows = valueOrSaid(OperationLog::ofObject(
+        m_uses->item(row, ContractColumn)->text(), booking ? OperationLog::ObjectKind::Booking : OperationLog::ObjectKind::Contract));
     m_changes->setRowCount(int(rows.size()));
     for (int i = 0; i < rows.size(); ++i)
         setRow(m_changes, i,

@@ -137,7 +137,8 @@ bool Tfrmoplog::opencontract()
     if (grid()->isEmpty())
         return false;
     const QString object = grid()->currentValue(QStringLiteral("对象")).toString().trimmed();
-    if (object.isEmpty() || !valuepresent(Session::db(), QStringLiteral("车辆出租"), QStringLiteral("合同号"), object).value_or(false))
+    if (OperationLog::objectKind(grid()->currentValue(QStringLiteral("操作")).toString()) != OperationLog::ObjectKind::Contract
+        || object.isEmpty() || !valuepresent(Session::db(), QStringLiteral("车辆出租"), QStringLiteral("合同号"), object).value_or(false))
         return false;
     Tfrmleasecarfind query(this, Tfrmleasecarfind::Query);
     query.showcontract(object);

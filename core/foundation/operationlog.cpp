@@ -221,7 +221,22 @@ Result<QStringList> distinctOf(const QString &column)
 Result<QStringList> operatorNames() { return distinctOf(QStringLiteral("操作员")); }
 Result<QStringList> operations() { return distinctOf(QStringLiteral("操作")); }
 
-Result<QList<Row>> ofObject(const QString &object)
+ObjectKind objectKind(const QString &operation)
+{
+    static const QStringList contracts{QStringLiteral("车辆出租"),     QStringLiteral("还车结算"), QStringLiteral("挂帐结算"),
+                                       QStringLiteral("车辆续租"),     QStringLiteral("租赁修改"), QStringLiteral("删除租赁"),
+                                       QStringLiteral("分期结算"),     QStringLiteral("分期管理-修改"),
+                                       QStringLiteral("分期管理-删除"), QStringLiteral("押金扣除"), QStringLiteral("违章押金-删除"),
+                                       QStringLiteral("租赁备注")};
+    static const QStringList bookings{QStringLiteral("车辆预租"), QStringLiteral("预租取消"), QStringLiteral("预租撤消查询-删除")};
+    if (contracts.contains(operation))
+        return ObjectKind::Contract;
+    if (bookings.contains(operation))
+        return ObjectKind::Booking;
+    return ObjectKind::Other;
+}
+
+Result<QList<Row>> ofObject(const QString &object, ObjectKind kind)
 {
     QSqlQuery query(Session::db());
     query.prepare(QStringLiteral("select ID, 时间, 操作员, 工作站, 操作, 对象, 内容 from 操作日志 where 对象 = :object order by ID"));
@@ -230,7 +245,8 @@ Result<QList<Row>> ofObject(const QString &object)
         return Outcome::refused(QStringLiteral("操作日志读取失败！"), query.lastError().text());
     QList<Row> rows;
     while (query.next())
-        rows << Row{query.value(0).toLongLong(), SqlRead::dateTime(query.value(1)), query.value(2).toString(),
+        if (objectKind(query.value(4).toString()) == kind)
+            rows << Row{query.value(0).toLongLong(), SqlRead::dateTime(query.value(1)), query.value(2).toString(),
                     query.value(3).toString(),   query.value(4).toString(),             query.value(5).toString(),
                     query.value(6).toString()};
     return rows;

@@ -88,8 +88,12 @@ SqlStatement listStatement(const Filter &filter);
 // The operators and the operations the newest rows of the log name, for the filter's choices.
 Result<QStringList> operatorNames();
 Result<QStringList> operations();
-// The rows that name object (a contract, a plate), oldest first.
-Result<QList<Row>> ofObject(const QString &object);
+// What a row's 对象 is, told by its operation: rental contracts and bookings are numbered
+// alike ("yyyyMMdd" and a serial), so the number alone does not say which it is.
+enum class ObjectKind { Contract, Booking, Other };
+ObjectKind objectKind(const QString &operation);
+// The rows that name object as a thing of that kind, oldest first.
+Result<QList<Row>> ofObject(const QString &object, ObjectKind kind);
 
 // A value as the log writes it: dates and times as text, amounts without trailing zeros,
 // yes/no as 是/否.
