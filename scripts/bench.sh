@@ -8,7 +8,7 @@
 # The shops are filled once (build/bench-data, kept) and reused; a throw-away PostgreSQL server
 # runs on BENCH_PG_PORT (default 55466) while the script runs.
 # Usage: scripts/bench.sh [sqlite|postgres]...   (both engines when none is named)
-#   BENCH_PARTS="lists statistics carstate violations counter export startup board" measures only those.
+#   BENCH_PARTS="lists statistics carstate violations counter oplog export startup board" measures only those.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -16,7 +16,7 @@ engines=("$@")
 [ ${#engines[@]} -eq 0 ] && engines=(sqlite postgres)
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target fillshop bench_shop dovuvezi >/dev/null
+cmake --build build -j"$(nproc)" --target fillshop bench_shop bench_oplog bench_oplog_unlogged dovuvezi >/dev/null
 fill=$root/build/bench/fillshop
 bench=$root/build/bench/bench_shop
 data=${BENCH_DIR:-$root/build/bench-data}
@@ -71,6 +71,12 @@ for engine in "${engines[@]}"; do
   done
 done
 
+# The operation log of each large shop holds a million rows, for its list and its cost.
+for engine in "${engines[@]}"; do
+  # shellcheck disable=SC2046
+  "$root/build/bench/bench_oplog" $(target $engine large) --fill-only >&2
+done
+
 # --- the floors ----------------------------------------------------------------------------
 # Milliseconds the client reports for the statements of a FLOOR line (best of three). sqlite3
 # reports whole milliseconds: statements that take less than 20 run ten times in one client and
@@ -103,7 +109,7 @@ client_ms() { # engine size statements
   echo "$best"
 }
 
-parts=${BENCH_PARTS:-lists statistics carstate violations counter export startup board}
+parts=${BENCH_PARTS:-lists statistics carstate violations counter oplog export startup board}
 want() { [[ " $parts " == *" $1 "* ]]; }
 
 rows=()
@@ -151,6 +157,26 @@ for engine in "${engines[@]}"; do
     s=$(awk -F'\t' -v n="$name" '$1 == "RESULT" && $2 == n {print $3}' <<<"$small")
     row "$engine: $name at 1,000,000 (floor: at 1,000)" "$ms" "$s" "$(ratio "$ms" "$s")"
   done <<<"$large"
+  fi
+  # The counter operations with the operation log (a million rows in it) beside the same
+  # operations of the core built without the log, three rounds in turn, the best of each.
+  if want oplog; then
+    logged=""; unlogged=""
+    for _ in 1 2 3; do
+      # shellcheck disable=SC2046
+      logged+=$("$root/build/bench/bench_oplog" $(target $engine large) 2>/dev/null)$'\n'
+      # shellcheck disable=SC2046
+      unlogged+=$("$root/build/bench/bench_oplog_unlogged" $(target $engine large) 2>/dev/null)$'\n'
+    done
+    best() { awk -F'\t' -v n="$2" '$1 == "RESULT" && $2 == n && (m == "" || $3 + 0 < m + 0) {m = $3} END {print m}' <<<"$1"; }
+    while IFS= read -r name; do
+      with=$(best "$logged" "$name"); without=$(best "$unlogged" "$name")
+      if [ -n "$without" ]; then
+        row "$engine: $name with the operation log (floor: without it)" "$with" "$without" "$(ratio "$with" "$without")"
+      else
+        row "$engine: $name" "$with" "-" "-"
+      fi
+    done < <(awk -F'\t' '$1 == "RESULT" && !seen[$2]++ {print $2}' <<<"$logged")
   fi
   # The export at 100,000 rows, its peak memory there and at 1,000,000 rows.
   if want export; then

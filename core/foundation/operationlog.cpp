@@ -55,6 +55,10 @@ QString digest(const Row &row, const QString &previous)
 void append(Transaction &t, const QString &operation, const QString &object, const QString &content,
             const QString &operatorName)
 {
+#ifdef DOVUVEZI_UNLOGGED_FOR_BENCH
+    // The core built for measuring what the log costs, never the program's.
+    return;
+#endif
     t.lockCounter();
     const TBast &bast = Session::bast();
     // The last row by its key: one index lookup whatever the length of the log.
