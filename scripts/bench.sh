@@ -159,10 +159,10 @@ for engine in "${engines[@]}"; do
   done <<<"$large"
   fi
   # The counter operations with the operation log (a million rows in it) beside the same
-  # operations of the core built without the log, three rounds in turn, the best of each.
+  # operations of the core built without the log, five rounds in turn, the best of each.
   if want oplog; then
     logged=""; unlogged=""
-    for _ in 1 2 3; do
+    for _ in 1 2 3 4 5; do
       # shellcheck disable=SC2046
       logged+=$("$root/build/bench/bench_oplog" $(target $engine large) 2>/dev/null)$'\n'
       # shellcheck disable=SC2046

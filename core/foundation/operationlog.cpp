@@ -35,11 +35,15 @@ QString nowExpression(Engine engine)
 
 QString table() { return QStringLiteral("操作日志"); }
 
-QString digest(const Row &row, const QString &previous)
+namespace {
+
+// The hash over the fields as text, the time already in kTimeFormat.
+QString digestOf(const Row &row, const QString &time, const QString &previous)
 {
     QByteArray message;
+    message.reserve(256 + row.content.size() * 3);
     addField(message, QString::number(row.id));
-    addField(message, row.time.toString(kTimeFormat));
+    addField(message, time);
     addField(message, row.operatorName);
     addField(message, row.workstation);
     addField(message, row.operation);
@@ -51,6 +55,19 @@ QString digest(const Row &row, const QString &previous)
                        static_cast<unsigned long long>(message.size()), nullptr, 0);
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(hash), sizeof hash).toHex());
 }
+
+// The time of a stored row as it was hashed: the file keeps it as that very text, the server
+// hands back a date-time.
+QString storedTime(const QVariant &value)
+{
+    if (value.metaType().id() == QMetaType::QString)
+        return value.toString();
+    return value.toDateTime().toString(kTimeFormat);
+}
+
+} // namespace
+
+QString digest(const Row &row, const QString &previous) { return digestOf(row, row.time.toString(kTimeFormat), previous); }
 
 void append(Transaction &t, const QString &operation, const QString &object, const QString &content,
             const QString &operatorName)
@@ -144,7 +161,7 @@ Result<ChainCheck> verify(const QSqlDatabase &db)
     while (query.next()) {
         Row row;
         row.id = query.value(0).toLongLong();
-        row.time = SqlRead::dateTime(query.value(1));
+        const QString time = storedTime(query.value(1));
         row.operatorName = query.value(2).toString();
         row.workstation = query.value(3).toString();
         row.operation = query.value(4).toString();
@@ -159,7 +176,7 @@ Result<ChainCheck> verify(const QSqlDatabase &db)
             check.brokenId = expected;
             return check;
         }
-        if (row.id != expected || stored != digest(row, previous)) {
+        if (row.id != expected || stored != digestOf(row, time, previous)) {
             check.fault = ChainCheck::Altered;
             check.brokenId = row.id;
             return check;
