@@ -1,9 +1,9 @@
 // The cost of the operation log: the counter operations on the large shop, built once with the
 // program's core (every write appends its row, the log holding a million rows) and once with
 // the core built without the log (bench_oplog_unlogged); scripts/bench.sh prints them side by
-// side. The logged build also fills the log to a million rows first, and times 校验 over it.
+// side. The logged build fills the log to a million rows first; --verify-only times 校验 over it.
 //
-//   bench_oplog[_unlogged] [--file db | --server h:p --catalog c] [--fill-only]
+//   bench_oplog[_unlogged] [--file db | --server h:p --catalog c] [--fill-only | --verify-only]
 #include "benchcounter.h"
 #include "benchsupport.h"
 #include "operationlog.h"
@@ -86,7 +86,8 @@ int main(int argc, char *argv[])
                        {QStringLiteral("server"), QStringLiteral("host:port"), QStringLiteral("host")},
                        {QStringLiteral("catalog"), QStringLiteral("catalog"), QStringLiteral("name")},
                        {QStringLiteral("user"), QStringLiteral("user"), QStringLiteral("user"), QStringLiteral("postgres")},
-                       {QStringLiteral("fill-only"), QStringLiteral("fills the log to a million rows and ends")}});
+                       {QStringLiteral("fill-only"), QStringLiteral("fills the log to a million rows and ends")},
+                       {QStringLiteral("verify-only"), QStringLiteral("times 校验 of the whole log and ends")}});
     parser.process(app);
     if (!Bench::connectTo(parser))
         return 1;
@@ -95,12 +96,17 @@ int main(int argc, char *argv[])
         return 1;
     if (parser.isSet(QStringLiteral("fill-only")))
         return 0;
-    QElapsedTimer timer;
-    timer.start();
-    const Result<OperationLog::ChainCheck> check = OperationLog::verify();
-    Bench::result(QStringLiteral("校验 of the whole log (%1 rows)").arg(check ? check.value().rows : 0), timer.nsecsElapsed() / 1e6);
-    if (!check || !check.value().whole())
-        std::fprintf(stderr, "the chain is not whole: %s\n", qPrintable(check ? check.value().text() : check.cause()));
+    // Alone in its run: reading the whole log would otherwise weigh on the operations after it.
+    if (parser.isSet(QStringLiteral("verify-only"))) {
+        QElapsedTimer timer;
+        timer.start();
+        const Result<OperationLog::ChainCheck> check = OperationLog::verify();
+        Bench::result(QStringLiteral("校验 of the whole log (%1 rows)").arg(check ? check.value().rows : 0),
+                      timer.nsecsElapsed() / 1e6);
+        if (!check || !check.value().whole())
+            std::fprintf(stderr, "the chain is not whole: %s\n", qPrintable(check ? check.value().text() : check.cause()));
+        return 0;
+    }
 #endif
     Bench::counter();
     return 0;

@@ -117,8 +117,13 @@ void Tfrmvehicleuse::listuses()
                 timeText(p.agreedEnd), timeText(p.actualEnd), p.state, p.renterNumber, p.renterName, p.phone});
     }
     m_uses->resizeColumnsToContents();
-    m_summary->setText(found.isEmpty() ? QStringLiteral("该时段车辆未出租，也没有预租。")
-                                       : QStringLiteral("车辆%1在该时段共有%2条用车记录。").arg(plate).arg(found.size()));
+    const bool period = m_from->value().isValid() || m_to->value().isValid();
+    if (found.isEmpty())
+        m_summary->setText(period ? QStringLiteral("该时段车辆未出租，也没有预租。") : QStringLiteral("车辆%1没有出租和预租记录。").arg(plate));
+    else
+        m_summary->setText(QStringLiteral("车辆%1%2共有%3条用车记录。")
+                               .arg(plate, period ? QStringLiteral("在该时段") : QString())
+                               .arg(found.size()));
     if (!found.isEmpty())
         m_uses->selectRow(0);
 }

@@ -177,6 +177,11 @@ for engine in "${engines[@]}"; do
         row "$engine: $name" "$with" "-" "-"
       fi
     done < <(awk -F'\t' '$1 == "RESULT" && !seen[$2]++ {print $2}' <<<"$logged")
+    # shellcheck disable=SC2046
+    out=$("$root/build/bench/bench_oplog" $(target $engine large) --verify-only 2>/dev/null)
+    while IFS=$'\t' read -r kind name ms; do
+      [ "$kind" = RESULT ] && row "$engine: $name" "$ms" "-" "-"
+    done <<<"$out"
   fi
   # The export at 100,000 rows, its peak memory there and at 1,000,000 rows.
   if want export; then
