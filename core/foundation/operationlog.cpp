@@ -6,11 +6,9 @@
 #include "transaction.h"
 
 #include <QHash>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSysInfo>
-#include <memory>
 #include <sodium.h>
 
 namespace OperationLog {
@@ -71,65 +69,6 @@ QString storedTime(const QVariant &value)
 
 QString digest(const Row &row, const QString &previous) { return digestOf(row, row.time.toString(kTimeFormat), previous); }
 
-namespace {
-
-// The log's two statements on the shared connection, prepared once and kept while the
-// connection stays open: every write runs them, and preparing them anew for each would cost the
-// server two more round trips a write (PREPARE and DEALLOCATE), a tenth of a counter operation.
-// They are finished after each use, so none holds a result when the transaction ends, and a
-// statement prepared on the server outlives a rolled-back transaction. Other connections (a
-// restore's new database) prepare them in the transaction, as every statement is.
-class KeptStatement
-{
-public:
-    explicit KeptStatement(QString sql) : m_sql(std::move(sql)) {}
-
-    QSqlQuery &in(Transaction &t)
-    {
-        QSqlDatabase db = t.db();
-        if (db.connectionName() != Session::connectionName())
-            return t.prepare(m_sql);
-        const QVariant handle = db.driver()->handle();
-        const void *connection = handle.isValid() ? *static_cast<void *const *>(handle.constData()) : nullptr;
-        if (!m_query || m_connection != connection) {
-            m_query = std::make_unique<QSqlQuery>(db);
-            m_connection = connection;
-            if (!m_query->prepare(m_sql)) {
-                const QString cause = m_query->lastError().text();
-                m_query.reset();
-                t.refuse(t.failureMessage(), cause);
-            }
-        }
-        return *m_query;
-    }
-
-private:
-    QString m_sql;
-    std::unique_ptr<QSqlQuery> m_query;
-    const void *m_connection = nullptr;
-};
-
-KeptStatement &lastRowStatement(Engine engine)
-{
-    // The last row by its key: one index lookup whatever the length of the log.
-    thread_local KeptStatement file(QStringLiteral("select %1, (select ID from 操作日志 order by ID desc limit 1), "
-                                                   "(select 哈希 from 操作日志 order by ID desc limit 1)")
-                                        .arg(nowExpression(Engine::Embedded)));
-    thread_local KeptStatement server(QStringLiteral("select %1, (select ID from 操作日志 order by ID desc limit 1), "
-                                                     "(select 哈希 from 操作日志 order by ID desc limit 1)")
-                                          .arg(nowExpression(Engine::Server)));
-    return engine == Engine::Embedded ? file : server;
-}
-
-KeptStatement &insertStatement()
-{
-    thread_local KeptStatement insert(QStringLiteral("insert into 操作日志 (ID, 时间, 操作员, 工作站, 操作, 对象, 内容, 哈希) "
-                                                     "values (?, ?, ?, ?, ?, ?, ?, ?)"));
-    return insert;
-}
-
-} // namespace
-
 void append(Transaction &t, const QString &operation, const QString &object, const QString &content,
             const QString &operatorName)
 {
@@ -139,8 +78,10 @@ void append(Transaction &t, const QString &operation, const QString &object, con
 #endif
     t.lockCounter();
     const TBast &bast = Session::bast();
-    QSqlQuery &last = lastRowStatement(bast.engine()).in(t);
-    t.exec(last);
+    // The last row by its key: one index lookup whatever the length of the log.
+    QSqlQuery &last = t.exec(QStringLiteral("select %1, (select ID from 操作日志 order by ID desc limit 1), "
+                                            "(select 哈希 from 操作日志 order by ID desc limit 1)")
+                                 .arg(nowExpression(bast.engine())));
     if (!last.next())
         t.refuse(t.failureMessage(), QStringLiteral("the operation log gave no last row"));
     Row row;
@@ -153,7 +94,8 @@ void append(Transaction &t, const QString &operation, const QString &object, con
     row.operation = operation;
     row.object = object.trimmed();
     row.content = content;
-    QSqlQuery &insert = insertStatement().in(t);
+    QSqlQuery &insert = t.prepare(QStringLiteral("insert into 操作日志 (ID, 时间, 操作员, 工作站, 操作, 对象, 内容, 哈希) "
+                                                 "values (?, ?, ?, ?, ?, ?, ?, ?)"));
     insert.bindValue(0, row.id);
     insert.bindValue(1, bast.dateTimeValue(row.time));
     insert.bindValue(2, row.operatorName);
@@ -163,7 +105,6 @@ void append(Transaction &t, const QString &operation, const QString &object, con
     insert.bindValue(6, row.content);
     insert.bindValue(7, digest(row, previous));
     t.exec(insert);
-    insert.finish();
 }
 
 Outcome record(const QString &operation, const QString &object, const QString &content, const QString &operatorName)
