@@ -2,7 +2,7 @@
 #include "datefield.h"
 #include "formhelpers.h"
 #include "formservice.h"
-#include "leasecarfinddlg.h"
+#include "rentalhubdlg.h"
 #include "messages.h"
 #include "session.h"
 

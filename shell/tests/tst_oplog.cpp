@@ -4,7 +4,7 @@
 #include "datagrid.h"
 #include "enginedb.h"
 #include "formservice.h"
-#include "leasecarfinddlg.h"
+#include "rentalhubdlg.h"
 #include "messages.h"
 #include "oplogdlg.h"
 #include "prelease.h"
