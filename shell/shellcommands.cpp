@@ -5,7 +5,7 @@
 #include "program.h"
 #include "session.h"
 #include "changepastworddlg.h"
-#include "oplogdlg.h"
+#include "operationlogdlg.h"
 #include "pausedlg.h"
 #include "quitdlg.h"
 #include "setcarddlg.h"

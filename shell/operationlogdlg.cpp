@@ -1,4 +1,4 @@
-#include "oplogdlg.h"
+#include "operationlogdlg.h"
 #include "datefield.h"
 #include "formhelpers.h"
 #include "formservice.h"

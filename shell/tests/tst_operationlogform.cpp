@@ -6,7 +6,7 @@
 #include "formservice.h"
 #include "rentalhubdlg.h"
 #include "messages.h"
-#include "oplogdlg.h"
+#include "operationlogdlg.h"
 #include "prelease.h"
 #include "rentals.h"
 #include "session.h"
@@ -70,7 +70,7 @@ QStringList column(const DataGrid *grid, const QString &name)
 
 } // namespace
 
-class TestOplog : public QObject
+class TestOperationLogForm : public QObject
 {
     Q_OBJECT
 
@@ -88,7 +88,7 @@ private:
     ScriptedMessages m_messages;
 };
 
-void TestOplog::logShowsTheDayInOrder()
+void TestOperationLogForm::logShowsTheDayInOrder()
 {
     ENGINE_DB(db);
     const Day day = counterDay(db);
@@ -126,7 +126,7 @@ void TestOplog::logShowsTheDayInOrder()
     QCOMPARE(column(form.grid(), QStringLiteral("操作")).first(), QStringLiteral("车辆入库-添加"));
 }
 
-void TestOplog::verifyNamesTheBrokenRow()
+void TestOperationLogForm::verifyNamesTheBrokenRow()
 {
     ENGINE_DB(db);
     counterDay(db);
@@ -145,7 +145,7 @@ void TestOplog::verifyNamesTheBrokenRow()
     QCOMPARE(form.grid()->currentValue(QStringLiteral("ID")).toLongLong(), 3);
 }
 
-void TestOplog::contractOpensInTheRentalQuery()
+void TestOperationLogForm::contractOpensInTheRentalQuery()
 {
     ENGINE_DB(db);
     const Day day = counterDay(db);
@@ -167,7 +167,7 @@ void TestOplog::contractOpensInTheRentalQuery()
     QVERIFY(opened.isEmpty());
 }
 
-void TestOplog::vehicleUsesAnswerForAMoment()
+void TestOperationLogForm::vehicleUsesAnswerForAMoment()
 {
     ENGINE_DB(db);
     const Day day = counterDay(db);
@@ -198,5 +198,5 @@ void TestOplog::vehicleUsesAnswerForAMoment()
     QCOMPARE(uses->rowCount(), 0);
 }
 
-QTEST_MAIN(TestOplog)
-#include "tst_oplog.moc"
+QTEST_MAIN(TestOperationLogForm)
+#include "tst_operationlogform.moc"
