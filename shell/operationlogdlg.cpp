@@ -7,6 +7,7 @@
 #include "session.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -112,7 +113,10 @@ void Tfrmoplog::listall()
 
 void Tfrmoplog::verifychain()
 {
+    // A long log takes seconds to read through.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     const Result<OperationLog::ChainCheck> checked = OperationLog::verify();
+    QApplication::restoreOverrideCursor();
     if (!checked) {
         Messages::error(checked.message());
         return;
