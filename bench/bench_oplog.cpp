@@ -10,8 +10,8 @@
 #include "transaction.h"
 
 #include <QCoreApplication>
-#include <QSqlQuery>
 #include <QElapsedTimer>
+#include <QSqlQuery>
 #include <algorithm>
 #include <cstdio>
 
@@ -41,16 +41,18 @@ bool fillLog()
     std::fprintf(stderr, "filling the operation log with %lld rows…\n", missing);
     const Outcome filled = Transaction::run(QStringLiteral("fill"), [&](Transaction &t) {
         const QString row = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?)");
-        QSqlQuery &insert = t.prepare(QStringLiteral("insert into 操作日志 (ID, 时间, 操作员, 工作站, 操作, 对象, 内容, 哈希) values ")
-                                      + QStringList(perStatement, row).join(QLatin1Char(',')));
+        QSqlQuery &insert
+            = t.prepare(QStringLiteral("insert into 操作日志 (ID, 时间, 操作员, 工作站, 操作, 对象, 内容, 哈希) values ")
+                + QStringList(perStatement, row).join(QLatin1Char(',')));
         const QStringList operations{QStringLiteral("车辆出租"), QStringLiteral("还车结算"), QStringLiteral("车辆预租"),
-                                     QStringLiteral("分期结算"), QStringLiteral("车辆入库-修改")};
+            QStringLiteral("分期结算"), QStringLiteral("车辆入库-修改")};
         for (qint64 done = 0; done < missing; done += perStatement) {
             const qint64 count = std::min<qint64>(perStatement, missing - done);
             QSqlQuery *statement = &insert;
             if (count < perStatement)
-                statement = &t.prepare(QStringLiteral("insert into 操作日志 (ID, 时间, 操作员, 工作站, 操作, 对象, 内容, 哈希) values ")
-                                       + QStringList(count, row).join(QLatin1Char(',')));
+                statement
+                    = &t.prepare(QStringLiteral("insert into 操作日志 (ID, 时间, 操作员, 工作站, 操作, 对象, 内容, 哈希) values ")
+                        + QStringList(count, row).join(QLatin1Char(',')));
             int at = 0;
             for (qint64 i = 0; i < count; ++i) {
                 OperationLog::Row r;
@@ -59,12 +61,13 @@ bool fillLog()
                 r.operatorName = QStringLiteral("操作员%1").arg(id % 6);
                 r.workstation = QStringLiteral("柜台%1").arg(id % 3);
                 r.operation = operations.at(id % operations.size());
-                r.object = r.time.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("%1").arg(id % 100000, 5, 10, QLatin1Char('0'));
-                r.content = QStringLiteral("车牌号：京A%1；租金总计：%2").arg(id % 2000, 5, 10, QLatin1Char('0')).arg(200 + id % 300);
+                r.object = r.time.toString(QStringLiteral("yyyyMMdd"))
+                    + QStringLiteral("%1").arg(id % 100000, 5, 10, QLatin1Char('0'));
+                r.content
+                    = QStringLiteral("车牌号：京A%1；租金总计：%2").arg(id % 2000, 5, 10, QLatin1Char('0')).arg(200 + id % 300);
                 const QString hash = OperationLog::digest(r, previous);
                 for (const QVariant &v : {QVariant(r.id), Session::bast().dateTimeValue(r.time), QVariant(r.operatorName),
-                                          QVariant(r.workstation), QVariant(r.operation), QVariant(r.object), QVariant(r.content),
-                                          QVariant(hash)})
+                         QVariant(r.workstation), QVariant(r.operation), QVariant(r.object), QVariant(r.content), QVariant(hash)})
                     statement->bindValue(at++, v);
                 previous = hash;
             }
@@ -83,11 +86,11 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addOptions({{QStringLiteral("file"), QStringLiteral("database file"), QStringLiteral("path")},
-                       {QStringLiteral("server"), QStringLiteral("host:port"), QStringLiteral("host")},
-                       {QStringLiteral("catalog"), QStringLiteral("catalog"), QStringLiteral("name")},
-                       {QStringLiteral("user"), QStringLiteral("user"), QStringLiteral("user"), QStringLiteral("postgres")},
-                       {QStringLiteral("fill-only"), QStringLiteral("fills the log to a million rows and ends")},
-                       {QStringLiteral("verify-only"), QStringLiteral("times 校验 of the whole log and ends")}});
+        {QStringLiteral("server"), QStringLiteral("host:port"), QStringLiteral("host")},
+        {QStringLiteral("catalog"), QStringLiteral("catalog"), QStringLiteral("name")},
+        {QStringLiteral("user"), QStringLiteral("user"), QStringLiteral("user"), QStringLiteral("postgres")},
+        {QStringLiteral("fill-only"), QStringLiteral("fills the log to a million rows and ends")},
+        {QStringLiteral("verify-only"), QStringLiteral("times 校验 of the whole log and ends")}});
     parser.process(app);
     if (!Bench::connectTo(parser))
         return 1;
@@ -101,8 +104,8 @@ int main(int argc, char *argv[])
         QElapsedTimer timer;
         timer.start();
         const Result<OperationLog::ChainCheck> check = OperationLog::verify();
-        Bench::result(QStringLiteral("校验 of the whole log (%1 rows)").arg(check ? check.value().rows : 0),
-                      timer.nsecsElapsed() / 1e6);
+        Bench::result(
+            QStringLiteral("校验 of the whole log (%1 rows)").arg(check ? check.value().rows : 0), timer.nsecsElapsed() / 1e6);
         if (!check || !check.value().whole())
             std::fprintf(stderr, "the chain is not whole: %s\n", qPrintable(check ? check.value().text() : check.cause()));
         return 0;

@@ -72,12 +72,12 @@ Tfrmvehicleuse::Tfrmvehicleuse(const QString &plate, QWidget *parent) : QDialog(
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("summary"));
     m_uses = table({QStringLiteral("类别"), QStringLiteral("合同号"), QStringLiteral("租车时间"), QStringLiteral("还车时间"),
-                    QStringLiteral("实际还车时间"), QStringLiteral("状态"), QStringLiteral("客户编号"), QStringLiteral("姓名"),
-                    QStringLiteral("联系电话")},
-                   QStringLiteral("uses"), this);
+                       QStringLiteral("实际还车时间"), QStringLiteral("状态"), QStringLiteral("客户编号"), QStringLiteral("姓名"),
+                       QStringLiteral("联系电话")},
+        QStringLiteral("uses"), this);
     m_changes = table({QStringLiteral("时间"), QStringLiteral("操作员"), QStringLiteral("工作站"), QStringLiteral("操作"),
-                       QStringLiteral("内容")},
-                      QStringLiteral("changes"), this);
+                          QStringLiteral("内容")},
+        QStringLiteral("changes"), this);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(m_summary);
@@ -113,13 +113,14 @@ void Tfrmvehicleuse::listuses()
     for (int row = 0; row < found.size(); ++row) {
         const RentalPeriod &p = found.at(row).period;
         setRow(m_uses, row,
-               {found.at(row).booking ? QStringLiteral("预租") : QStringLiteral("出租"), p.contract, timeText(p.start),
+            {found.at(row).booking ? QStringLiteral("预租") : QStringLiteral("出租"), p.contract, timeText(p.start),
                 timeText(p.agreedEnd), timeText(p.actualEnd), p.state, p.renterNumber, p.renterName, p.phone});
     }
     m_uses->resizeColumnsToContents();
     const bool period = m_from->value().isValid() || m_to->value().isValid();
     if (found.isEmpty())
-        m_summary->setText(period ? QStringLiteral("该时段车辆未出租，也没有预租。") : QStringLiteral("车辆%1没有出租和预租记录。").arg(plate));
+        m_summary->setText(
+            period ? QStringLiteral("该时段车辆未出租，也没有预租。") : QStringLiteral("车辆%1没有出租和预租记录。").arg(plate));
     else
         m_summary->setText(QStringLiteral("车辆%1%2共有%3条用车记录。")
                                .arg(plate, period ? QStringLiteral("在该时段") : QString())
@@ -135,12 +136,12 @@ void Tfrmvehicleuse::showchanges()
     if (row < 0 || !m_uses->item(row, ContractColumn))
         return;
     const bool booking = m_uses->item(row, KindColumn)->text() == QStringLiteral("预租");
-    const QList<OperationLog::Row> rows = valueOrSaid(OperationLog::ofObject(
-        m_uses->item(row, ContractColumn)->text(), booking ? OperationLog::ObjectKind::Booking : OperationLog::ObjectKind::Contract));
+    const QList<OperationLog::Row> rows = valueOrSaid(OperationLog::ofObject(m_uses->item(row, ContractColumn)->text(),
+        booking ? OperationLog::ObjectKind::Booking : OperationLog::ObjectKind::Contract));
     m_changes->setRowCount(int(rows.size()));
     for (int i = 0; i < rows.size(); ++i)
         setRow(m_changes, i,
-               {rows.at(i).time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), rows.at(i).operatorName, rows.at(i).workstation,
+            {rows.at(i).time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), rows.at(i).operatorName, rows.at(i).workstation,
                 rows.at(i).operation, rows.at(i).content});
     m_changes->resizeColumnsToContents();
 }

@@ -17,8 +17,17 @@ class Tfrmvehicleuse : public QDialog
 public:
     explicit Tfrmvehicleuse(const QString &plate, QWidget *parent = nullptr);
 
-    enum Column { KindColumn, ContractColumn, StartColumn, EndColumn, ReturnedColumn, StateColumn,
-                  RenterColumn, NameColumn, PhoneColumn };
+    enum Column {
+        KindColumn,
+        ContractColumn,
+        StartColumn,
+        EndColumn,
+        ReturnedColumn,
+        StateColumn,
+        RenterColumn,
+        NameColumn,
+        PhoneColumn
+    };
 
     void setPeriod(const QDateTime &from, const QDateTime &to);
     // 查询: lists the uses of the period.

@@ -2,8 +2,8 @@
 #include "datefield.h"
 #include "formhelpers.h"
 #include "formservice.h"
-#include "rentalhubdlg.h"
 #include "messages.h"
+#include "rentalhubdlg.h"
 #include "session.h"
 
 #include <QAction>
@@ -47,11 +47,8 @@ Tfrmoplog::Tfrmoplog(QWidget *parent) : ListForm(parent)
     auto *find = new QPushButton(QStringLiteral("查询"), this);
     find->setObjectName(QStringLiteral("filterButton"));
     auto *bar = new QHBoxLayout;
-    const QList<QPair<QString, QWidget *>> inputs{{QStringLiteral("从"), m_from},
-                                                  {QStringLiteral("到"), m_to},
-                                                  {QStringLiteral("操作员"), m_operator},
-                                                  {QStringLiteral("操作"), m_operation},
-                                                  {QStringLiteral("对象"), m_object}};
+    const QList<QPair<QString, QWidget *>> inputs{{QStringLiteral("从"), m_from}, {QStringLiteral("到"), m_to},
+        {QStringLiteral("操作员"), m_operator}, {QStringLiteral("操作"), m_operation}, {QStringLiteral("对象"), m_object}};
     for (const auto &[caption, input] : inputs) {
         bar->addWidget(new QLabel(caption, this));
         bar->addWidget(input);
@@ -142,7 +139,8 @@ bool Tfrmoplog::opencontract()
         return false;
     const QString object = grid()->currentValue(QStringLiteral("对象")).toString().trimmed();
     if (OperationLog::objectKind(grid()->currentValue(QStringLiteral("操作")).toString()) != OperationLog::ObjectKind::Contract
-        || object.isEmpty() || !valuepresent(Session::db(), QStringLiteral("车辆出租"), QStringLiteral("合同号"), object).value_or(false))
+        || object.isEmpty()
+        || !valuepresent(Session::db(), QStringLiteral("车辆出租"), QStringLiteral("合同号"), object).value_or(false))
         return false;
     Tfrmleasecarfind query(this, Tfrmleasecarfind::Query);
     query.showcontract(object);

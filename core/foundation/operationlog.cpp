@@ -52,7 +52,7 @@ QString digestOf(const Row &row, const QString &time, const QString &previous)
     addField(message, previous);
     unsigned char hash[crypto_generichash_BYTES];
     crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char *>(message.constData()),
-                       static_cast<unsigned long long>(message.size()), nullptr, 0);
+        static_cast<unsigned long long>(message.size()), nullptr, 0);
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(hash), sizeof hash).toHex());
 }
 
@@ -69,8 +69,7 @@ QString storedTime(const QVariant &value)
 
 QString digest(const Row &row, const QString &previous) { return digestOf(row, row.time.toString(kTimeFormat), previous); }
 
-void append(Transaction &t, const QString &operation, const QString &object, const QString &content,
-            const QString &operatorName)
+void append(Transaction &t, const QString &operation, const QString &object, const QString &content, const QString &operatorName)
 {
 #ifdef DOVUVEZI_UNLOGGED_FOR_BENCH
     // The core built for measuring what the log costs, never the program's.
@@ -112,15 +111,14 @@ Outcome record(const QString &operation, const QString &object, const QString &c
     return record(Session::db(), operation, object, content, operatorName);
 }
 
-Outcome record(const QSqlDatabase &db, const QString &operation, const QString &object, const QString &content,
-               const QString &operatorName)
+Outcome record(
+    const QSqlDatabase &db, const QString &operation, const QString &object, const QString &content, const QString &operatorName)
 {
     return Transaction::run(QStringLiteral("数据库发生异常，操作日志写入失败！"), db,
-                            [&](Transaction &t) { append(t, operation, object, content, operatorName); });
+        [&](Transaction &t) { append(t, operation, object, content, operatorName); });
 }
 
-Outcome writeSettings(TIniIo &ini, const QString &caption, const QString &section,
-                      const QList<QPair<QString, QString>> &values)
+Outcome writeSettings(TIniIo &ini, const QString &caption, const QString &section, const QList<QPair<QString, QString>> &values)
 {
     Content content;
     for (const auto &[key, value] : values) {
@@ -139,10 +137,12 @@ Outcome writeSettings(TIniIo &ini, const QString &caption, const QString &sectio
 QString ChainCheck::text() const
 {
     switch (fault) {
-    case None: return QStringLiteral("操作日志校验通过，共%1条记录，没有被改动的痕迹。").arg(rows);
+    case None:
+        return QStringLiteral("操作日志校验通过，共%1条记录，没有被改动的痕迹。").arg(rows);
     case Altered:
         return QStringLiteral("操作日志校验失败：第%1号记录被改动过，或是在本系统之外写入的。").arg(brokenId);
-    case Missing: return QStringLiteral("操作日志校验失败：第%1号记录已被删除。").arg(brokenId);
+    case Missing:
+        return QStringLiteral("操作日志校验失败：第%1号记录已被删除。").arg(brokenId);
     }
     return {};
 }
@@ -244,12 +244,12 @@ Result<QStringList> operations() { return distinctOf(QStringLiteral("操作")); 
 
 ObjectKind objectKind(const QString &operation)
 {
-    static const QStringList contracts{QStringLiteral("车辆出租"),     QStringLiteral("还车结算"), QStringLiteral("挂帐结算"),
-                                       QStringLiteral("车辆续租"),     QStringLiteral("租赁修改"), QStringLiteral("删除租赁"),
-                                       QStringLiteral("分期结算"),     QStringLiteral("分期管理-修改"),
-                                       QStringLiteral("分期管理-删除"), QStringLiteral("押金扣除"), QStringLiteral("违章押金-删除"),
-                                       QStringLiteral("租赁备注")};
-    static const QStringList bookings{QStringLiteral("车辆预租"), QStringLiteral("预租取消"), QStringLiteral("预租撤消查询-删除")};
+    static const QStringList contracts{QStringLiteral("车辆出租"), QStringLiteral("还车结算"), QStringLiteral("挂帐结算"),
+        QStringLiteral("车辆续租"), QStringLiteral("租赁修改"), QStringLiteral("删除租赁"), QStringLiteral("分期结算"),
+        QStringLiteral("分期管理-修改"), QStringLiteral("分期管理-删除"), QStringLiteral("押金扣除"),
+        QStringLiteral("违章押金-删除"), QStringLiteral("租赁备注")};
+    static const QStringList bookings{
+        QStringLiteral("车辆预租"), QStringLiteral("预租取消"), QStringLiteral("预租撤消查询-删除")};
     if (contracts.contains(operation))
         return ObjectKind::Contract;
     if (bookings.contains(operation))
@@ -260,7 +260,8 @@ ObjectKind objectKind(const QString &operation)
 Result<QList<Row>> ofObject(const QString &object, ObjectKind kind)
 {
     QSqlQuery query(Session::db());
-    query.prepare(QStringLiteral("select ID, 时间, 操作员, 工作站, 操作, 对象, 内容 from 操作日志 where 对象 = :object order by ID"));
+    query.prepare(
+        QStringLiteral("select ID, 时间, 操作员, 工作站, 操作, 对象, 内容 from 操作日志 where 对象 = :object order by ID"));
     query.bindValue(QStringLiteral(":object"), object.trimmed());
     if (!query.exec())
         return Outcome::refused(QStringLiteral("操作日志读取失败！"), query.lastError().text());
@@ -268,8 +269,7 @@ Result<QList<Row>> ofObject(const QString &object, ObjectKind kind)
     while (query.next())
         if (objectKind(query.value(4).toString()) == kind)
             rows << Row{query.value(0).toLongLong(), SqlRead::dateTime(query.value(1)), query.value(2).toString(),
-                    query.value(3).toString(),   query.value(4).toString(),             query.value(5).toString(),
-                    query.value(6).toString()};
+                query.value(3).toString(), query.value(4).toString(), query.value(5).toString(), query.value(6).toString()};
     return rows;
 }
 
@@ -278,12 +278,17 @@ QString valueText(const QVariant &value)
     if (value.isNull() || !value.isValid())
         return QString();
     switch (value.metaType().id()) {
-    case QMetaType::QDate: return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    case QMetaType::QDateTime: return value.toDateTime().toString(kTimeFormat);
-    case QMetaType::Bool: return value.toBool() ? QStringLiteral("是") : QStringLiteral("否");
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(kTimeFormat);
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("是") : QStringLiteral("否");
     case QMetaType::Double:
-    case QMetaType::Float: return Money::fromDouble(value.toDouble()).exactText();
-    default: break;
+    case QMetaType::Float:
+        return Money::fromDouble(value.toDouble()).exactText();
+    default:
+        break;
     }
     if (SqlRead::isNumericType(value.metaType().id()))
         return QString::number(value.toLongLong());
@@ -300,12 +305,17 @@ QString columnText(const QString &tableName, const QString &column, const QVaria
     if (value.isNull() || value.toString().trimmed().isEmpty())
         return kind == Schema::Kind::YesNo ? valueText(false) : QString();
     switch (kind) {
-    case Schema::Kind::Date: return valueText(SqlRead::date(value));
-    case Schema::Kind::DateTime: return valueText(SqlRead::dateTime(value));
-    case Schema::Kind::YesNo: return valueText(SqlRead::yes(value));
+    case Schema::Kind::Date:
+        return valueText(SqlRead::date(value));
+    case Schema::Kind::DateTime:
+        return valueText(SqlRead::dateTime(value));
+    case Schema::Kind::YesNo:
+        return valueText(SqlRead::yes(value));
     case Schema::Kind::Money:
-    case Schema::Kind::Number: return Money::fromDouble(value.toString().trimmed().toDouble()).exactText();
-    default: return value.toString().trimmed();
+    case Schema::Kind::Number:
+        return Money::fromDouble(value.toString().trimmed().toDouble()).exactText();
+    default:
+        return value.toString().trimmed();
     }
 }
 

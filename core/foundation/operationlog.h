@@ -45,24 +45,23 @@ QString digest(const Row &row, const QString &previous);
 
 // Appends a row inside t: the operator and workstation of this session unless operatorName is
 // given. Takes the counter lock; reads only the last row (by its key) and inserts one.
-void append(Transaction &t, const QString &operation, const QString &object, const QString &content,
-            const QString &operatorName = {});
+void append(
+    Transaction &t, const QString &operation, const QString &object, const QString &content, const QString &operatorName = {});
 // Appends a row in a transaction of its own, on db (the shared connection when not given):
 // logins, unlocks, backups and settings, which write nothing else to the database.
 Outcome record(const QString &operation, const QString &object, const QString &content, const QString &operatorName = {});
 Outcome record(const QSqlDatabase &db, const QString &operation, const QString &object, const QString &content,
-               const QString &operatorName = {});
+    const QString &operatorName = {});
 
 // Writes settings of the configuration file (values of section) and logs them under caption,
 // each as it was → as it is. The file's refusal is answered and nothing is logged then.
-Outcome writeSettings(TIniIo &ini, const QString &caption, const QString &section,
-                      const QList<QPair<QString, QString>> &values);
+Outcome writeSettings(TIniIo &ini, const QString &caption, const QString &section, const QList<QPair<QString, QString>> &values);
 
 // What a check of the whole chain found.
 struct ChainCheck
 {
     enum Fault { None, Altered, Missing };
-    qint64 rows = 0;     // rows read
+    qint64 rows = 0; // rows read
     qint64 brokenId = 0; // the first row where the chain breaks (0: none)
     Fault fault = None;
     bool whole() const { return fault == None; }

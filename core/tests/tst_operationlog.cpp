@@ -15,10 +15,10 @@
 #include "prelease.h"
 #include "recordstore.h"
 #include "reminders.h"
-#include "secrets.h"
+#include "renewal.h"
 #include "rentaldeletion.h"
 #include "rentals.h"
-#include "renewal.h"
+#include "secrets.h"
 #include "session.h"
 #include "settlement.h"
 #include "transaction.h"
@@ -126,21 +126,21 @@ Outcome outcomeOf(const Result<QVariant> &r) { return r.ok() ? Outcome() : Outco
 QMap<QString, Case> cases()
 {
     const Prepare none = [](const EngineDb &, const Shop &) {};
-    const Prepare settled = [](const EngineDb &, const Shop &s) { QVERIFY(Settlement::settlerental(settlementOf(s.rental)).ok()); };
-    const Prepare onAccount = [](const EngineDb &, const Shop &s) {
-        QVERIFY(Settlement::returnonaccount(settlementOf(s.rental)).ok());
-    };
-    const Prepare withDeposit = [](const EngineDb &, const Shop &s) {
-        QVERIFY(Settlement::settlerental(settlementOf(s.rental, true)).ok());
-    };
+    const Prepare settled
+        = [](const EngineDb &, const Shop &s) { QVERIFY(Settlement::settlerental(settlementOf(s.rental)).ok()); };
+    const Prepare onAccount
+        = [](const EngineDb &, const Shop &s) { QVERIFY(Settlement::returnonaccount(settlementOf(s.rental)).ok()); };
+    const Prepare withDeposit
+        = [](const EngineDb &, const Shop &s) { QVERIFY(Settlement::settlerental(settlementOf(s.rental, true)).ok()); };
     const Prepare paidOnce = [](const EngineDb &, const Shop &s) {
         QVERIFY(Installments::payinstallment(s.rental, QDate::currentDate(), Money::fromDouble(100)).ok());
     };
     const Prepare anOperator = [](const EngineDb &, const Shop &) {
         QVERIFY(Operators::add(QStringLiteral("王五"), QStringLiteral("pw"), QStringLiteral("pw"),
-                               {{QStringLiteral("系统管理"), true}, {QStringLiteral("车辆管理"), true}})
+            {{QStringLiteral("系统管理"), true}, {QStringLiteral("车辆管理"), true}})
                     .ok());
-        QVERIFY(Operators::add(QStringLiteral("赵六"), QStringLiteral("pw"), QStringLiteral("pw"), {{QStringLiteral("系统管理"), true}})
+        QVERIFY(Operators::add(
+            QStringLiteral("赵六"), QStringLiteral("pw"), QStringLiteral("pw"), {{QStringLiteral("系统管理"), true}})
                     .ok());
     };
     const auto paymentId = [](const EngineDb &db) { return idOf(db, QStringLiteral("select id from 分期结算")); };
@@ -160,7 +160,8 @@ QMap<QString, Case> cases()
                                        return Done{outcomeOf(r), r.ok() ? r.value() : QString()};
                                    }};
     all[QStringLiteral("take a booking over")] = {none, [](const EngineDb &, const Shop &s) {
-                                                      const Result<QString> r = RentalStore().store(rentalOf(QStringLiteral("京A1"), s.booking));
+                                                      const Result<QString> r
+                                                          = RentalStore().store(rentalOf(QStringLiteral("京A1"), s.booking));
                                                       return Done{outcomeOf(r), r.ok() ? r.value() : QString()};
                                                   }};
     all[QStringLiteral("settle")] = {none, [](const EngineDb &, const Shop &s) {
@@ -192,16 +193,14 @@ QMap<QString, Case> cases()
     all[QStringLiteral("delete a rental")] = {settled, [](const EngineDb &, const Shop &s) {
                                                   return Done{RentalDeletion::deleterental(s.rental), s.rental};
                                               }};
-    all[QStringLiteral("pay an installment")] = {none, [](const EngineDb &, const Shop &s) {
-                                                     return Done{Installments::payinstallment(s.rental, QDate::currentDate(),
-                                                                                              Money::fromDouble(100)),
-                                                                 s.rental};
-                                                 }};
-    all[QStringLiteral("edit an installment")] = {paidOnce, [paymentId](const EngineDb &db, const Shop &s) {
-                                                      return Done{Installments::editinstallment(paymentId(db), QDate::currentDate(),
-                                                                                                Money::fromDouble(150)),
-                                                                  s.rental};
-                                                  }};
+    all[QStringLiteral("pay an installment")]
+        = {none, [](const EngineDb &, const Shop &s) {
+               return Done{Installments::payinstallment(s.rental, QDate::currentDate(), Money::fromDouble(100)), s.rental};
+           }};
+    all[QStringLiteral("edit an installment")]
+        = {paidOnce, [paymentId](const EngineDb &db, const Shop &s) {
+               return Done{Installments::editinstallment(paymentId(db), QDate::currentDate(), Money::fromDouble(150)), s.rental};
+           }};
     all[QStringLiteral("delete an installment")] = {paidOnce, [paymentId](const EngineDb &db, const Shop &s) {
                                                         return Done{Installments::deleteinstallment(paymentId(db)), s.rental};
                                                     }};
@@ -218,82 +217,87 @@ QMap<QString, Case> cases()
     all[QStringLiteral("cancel a booking")] = {none, [](const EngineDb &, const Shop &s) {
                                                    return Done{cancelbooking(s.booking, QStringLiteral("测试员")), s.booking};
                                                }};
-    all[QStringLiteral("refund a deposit")] = {withDeposit, [](const EngineDb &, const Shop &s) {
-                                                   return Done{ViolationDeposits::refunddeposit(s.rental, QDate::currentDate()), s.rental};
-                                               }};
+    all[QStringLiteral("refund a deposit")]
+        = {withDeposit, [](const EngineDb &, const Shop &s) {
+               return Done{ViolationDeposits::refunddeposit(s.rental, QDate::currentDate()), s.rental};
+           }};
     all[QStringLiteral("deduct a deposit")] = {withDeposit, [](const EngineDb &, const Shop &s) {
                                                    return Done{ViolationDeposits::deductdeposit(s.rental, QDate::currentDate(),
-                                                                                                Money::fromDouble(50),
-                                                                                                QStringLiteral("闯红灯")),
-                                                               s.rental};
+                                                                   Money::fromDouble(50), QStringLiteral("闯红灯")),
+                                                       s.rental};
                                                }};
-    all[QStringLiteral("delete a deposit")] = {withDeposit, [](const EngineDb &db, const Shop &s) {
-                                                   return Done{ViolationDeposits::removeDeposit(idOf(db, QStringLiteral("select id from 违章押金")),
-                                                                                                false),
-                                                               s.rental};
-                                               }};
-    all[QStringLiteral("add a vehicle")] = {none, [](const EngineDb &, const Shop &) {
-                                                return Done{outcomeOf(VehicleRegister::add({{QStringLiteral("车牌号"), QStringLiteral("京B1")},
-                                                                                            {QStringLiteral("日租价格"), QStringLiteral("180.50")}})),
-                                                            QStringLiteral("京B1")};
-                                            }};
-    all[QStringLiteral("change a vehicle")] = {none, [vehicleId](const EngineDb &db, const Shop &) {
-                                                   return Done{VehicleRegister::change(vehicleId(db, QStringLiteral("京A3")),
-                                                                                       {{QStringLiteral("车牌号"), QStringLiteral("京A3")},
-                                                                                        {QStringLiteral("日租价格"), QStringLiteral("250")}}),
-                                                               QStringLiteral("京A3")};
-                                               }};
-    all[QStringLiteral("delete a vehicle")] = {none, [vehicleId](const EngineDb &db, const Shop &) {
-                                                   return Done{VehicleRegister::remove(vehicleId(db, QStringLiteral("京A3"))), QStringLiteral("京A3")};
-                                               }};
-    all[QStringLiteral("add a fuelling")] = {none, [](const EngineDb &, const Shop &) {
-                                                 const RecordStore store(QStringLiteral("加油登记"), QStringLiteral("登记编号"));
-                                                 return Done{outcomeOf(store.add({{QStringLiteral("车牌号"), QStringLiteral("京A1")},
-                                                                                  {QStringLiteral("总费用"), QStringLiteral("300")}})),
-                                                             QStringLiteral("京A1")};
-                                             }};
+    all[QStringLiteral("delete a deposit")] = {
+        withDeposit, [](const EngineDb &db, const Shop &s) {
+            return Done{ViolationDeposits::removeDeposit(idOf(db, QStringLiteral("select id from 违章押金")), false), s.rental};
+        }};
+    all[QStringLiteral("add a vehicle")]
+        = {none, [](const EngineDb &, const Shop &) {
+               return Done{outcomeOf(VehicleRegister::add({{QStringLiteral("车牌号"), QStringLiteral("京B1")},
+                               {QStringLiteral("日租价格"), QStringLiteral("180.50")}})),
+                   QStringLiteral("京B1")};
+           }};
+    all[QStringLiteral("change a vehicle")]
+        = {none, [vehicleId](const EngineDb &db, const Shop &) {
+               return Done{
+                   VehicleRegister::change(vehicleId(db, QStringLiteral("京A3")),
+                       {{QStringLiteral("车牌号"), QStringLiteral("京A3")}, {QStringLiteral("日租价格"), QStringLiteral("250")}}),
+                   QStringLiteral("京A3")};
+           }};
+    all[QStringLiteral("delete a vehicle")]
+        = {none, [vehicleId](const EngineDb &db, const Shop &) {
+               return Done{VehicleRegister::remove(vehicleId(db, QStringLiteral("京A3"))), QStringLiteral("京A3")};
+           }};
+    all[QStringLiteral("add a fuelling")]
+        = {none, [](const EngineDb &, const Shop &) {
+               const RecordStore store(QStringLiteral("加油登记"), QStringLiteral("登记编号"));
+               return Done{outcomeOf(store.add({{QStringLiteral("车牌号"), QStringLiteral("京A1")},
+                               {QStringLiteral("总费用"), QStringLiteral("300")}})),
+                   QStringLiteral("京A1")};
+           }};
     all[QStringLiteral("change a customer")] = {none, [customerId](const EngineDb &db, const Shop &) {
                                                     return Done{PersonRecords(PersonKind::customer())
                                                                     .change(customerId(db, QStringLiteral("00001")),
-                                                                            {{QStringLiteral("姓名"), QStringLiteral("张三丰")}}),
-                                                                QStringLiteral("00001")};
+                                                                        {{QStringLiteral("姓名"), QStringLiteral("张三丰")}}),
+                                                        QStringLiteral("00001")};
                                                 }};
-    all[QStringLiteral("delete a customer")] = {none, [customerId](const EngineDb &db, const Shop &) {
-                                                    const Result<PersonRecords::DeletionBlock> r
-                                                        = PersonRecords(PersonKind::customer()).remove(customerId(db, QStringLiteral("00002")));
-                                                    return Done{r.ok() ? Outcome() : Outcome::refused(r.message()), QStringLiteral("00002")};
-                                                }};
-    all[QStringLiteral("blacklist a customer")] = {none, [customerId](const EngineDb &db, const Shop &) {
-                                                       return Done{PersonRecords(PersonKind::customer())
-                                                                       .blacklist(customerId(db, QStringLiteral("00001"))),
-                                                                   QStringLiteral("00001")};
-                                                   }};
-    all[QStringLiteral("convert a customer")] = {none, [customerId](const EngineDb &db, const Shop &) {
-                                                     return Done{outcomeOf(customertomember(customerId(db, QStringLiteral("00002")))),
-                                                                 QStringLiteral("00002")};
-                                                 }};
+    all[QStringLiteral("delete a customer")]
+        = {none, [customerId](const EngineDb &db, const Shop &) {
+               const Result<PersonRecords::DeletionBlock> r
+                   = PersonRecords(PersonKind::customer()).remove(customerId(db, QStringLiteral("00002")));
+               return Done{r.ok() ? Outcome() : Outcome::refused(r.message()), QStringLiteral("00002")};
+           }};
+    all[QStringLiteral("blacklist a customer")]
+        = {none, [customerId](const EngineDb &db, const Shop &) {
+               return Done{PersonRecords(PersonKind::customer()).blacklist(customerId(db, QStringLiteral("00001"))),
+                   QStringLiteral("00001")};
+           }};
+    all[QStringLiteral("convert a customer")]
+        = {none, [customerId](const EngineDb &db, const Shop &) {
+               return Done{outcomeOf(customertomember(customerId(db, QStringLiteral("00002")))), QStringLiteral("00002")};
+           }};
     all[QStringLiteral("add an operator")] = {none, [](const EngineDb &, const Shop &) {
-                                                  return Done{Operators::add(QStringLiteral("王五"), QStringLiteral("pw"), QStringLiteral("pw"),
-                                                                             {{QStringLiteral("车辆管理"), true}})
+                                                  return Done{Operators::add(QStringLiteral("王五"), QStringLiteral("pw"),
+                                                                  QStringLiteral("pw"), {{QStringLiteral("车辆管理"), true}})
                                                                   .outcome,
-                                                              QStringLiteral("王五")};
+                                                      QStringLiteral("王五")};
                                               }};
-    all[QStringLiteral("change an operator")] = {anOperator, [operatorId](const EngineDb &db, const Shop &) {
-                                                     return Done{Operators::modify(operatorId(db, QStringLiteral("王五")), QStringLiteral("王五"),
-                                                                                   {{QStringLiteral("系统管理"), true}, {QStringLiteral("租车管理"), true}})
-                                                                     .outcome,
-                                                                 QStringLiteral("王五")};
-                                                 }};
-    all[QStringLiteral("delete an operator")] = {anOperator, [operatorId](const EngineDb &db, const Shop &) {
-                                                     return Done{Operators::remove(operatorId(db, QStringLiteral("王五"))), QStringLiteral("王五")};
-                                                 }};
-    all[QStringLiteral("change a password")] = {anOperator, [](const EngineDb &db, const Shop &) {
-                                                    actAs(db, QStringLiteral("王五"));
-                                                    return Done{Operators::changepassword(QStringLiteral("pw"), QStringLiteral("new"),
-                                                                                          QStringLiteral("new"))
-                                                                    .outcome,
-                                                                QStringLiteral("王五")};
-                                                }};
+    all[QStringLiteral("change an operator")]
+        = {anOperator, [operatorId](const EngineDb &db, const Shop &) {
+               return Done{Operators::modify(operatorId(db, QStringLiteral("王五")), QStringLiteral("王五"),
+                               {{QStringLiteral("系统管理"), true}, {QStringLiteral("租车管理"), true}})
+                               .outcome,
+                   QStringLiteral("王五")};
+           }};
+    all[QStringLiteral("delete an operator")]
+        = {anOperator, [operatorId](const EngineDb &db, const Shop &) {
+               return Done{Operators::remove(operatorId(db, QStringLiteral("王五"))), QStringLiteral("王五")};
+           }};
+    all[QStringLiteral("change a password")]
+        = {anOperator, [](const EngineDb &db, const Shop &) {
+               actAs(db, QStringLiteral("王五"));
+               return Done{Operators::changepassword(QStringLiteral("pw"), QStringLiteral("new"), QStringLiteral("new")).outcome,
+                   QStringLiteral("王五")};
+           }};
     all[QStringLiteral("contract settings")] = {none, [](const EngineDb &, const Shop &) {
                                                     ContractFooter footer;
                                                     footer.lessor = QStringLiteral("岚拓租车");
@@ -306,14 +310,16 @@ QMap<QString, Case> cases()
                                               e.vehicle = QStringLiteral("京A1");
                                               return Done{OtherMoney::saveothermoney(e), QStringLiteral("京A1")};
                                           }};
-    all[QStringLiteral("preset remarks")] = {none, [](const EngineDb &, const Shop &) {
-                                                 return Done{OtherMoney::savePresetRemarks({}, {QStringLiteral("洗车")}), QString()};
-                                             }};
-    all[QStringLiteral("inspection")] = {anOperator, [](const EngineDb &db, const Shop &) {
-                                             actAs(db, QStringLiteral("王五"));
-                                             InspectionRow row{QStringLiteral("京A3"), QDate(), QDate(2026, 1, 1), QDate(2027, 1, 1)};
-                                             return Done{confirminspections({row}), QStringLiteral("京A3")};
-                                         }};
+    all[QStringLiteral("preset remarks")]
+        = {none, [](const EngineDb &, const Shop &) {
+               return Done{OtherMoney::savePresetRemarks({}, {QStringLiteral("洗车")}), QString()};
+           }};
+    all[QStringLiteral("inspection")]
+        = {anOperator, [](const EngineDb &db, const Shop &) {
+               actAs(db, QStringLiteral("王五"));
+               InspectionRow row{QStringLiteral("京A3"), QDate(), QDate(2026, 1, 1), QDate(2027, 1, 1)};
+               return Done{confirminspections({row}), QStringLiteral("京A3")};
+           }};
     all[QStringLiteral("settings")] = {none, [](const EngineDb &, const Shop &) {
                                            WarnSettings w;
                                            w.rentalDays = 3;
@@ -325,27 +331,29 @@ QMap<QString, Case> cases()
     all[QStringLiteral("settle a settled rental")] = {settled, [](const EngineDb &, const Shop &s) {
                                                           return Done{Settlement::settlerental(settlementOf(s.rental)), s.rental};
                                                       }};
-    all[QStringLiteral("rent a rented vehicle")] = {none, [](const EngineDb &, const Shop &) {
-                                                        return Done{outcomeOf(RentalStore().store(rentalOf(QStringLiteral("京A2")))), QString()};
-                                                    }};
-    all[QStringLiteral("delete a rented vehicle")] = {none, [vehicleId](const EngineDb &db, const Shop &) {
-                                                          return Done{VehicleRegister::remove(vehicleId(db, QStringLiteral("京A2"))), QString()};
-                                                      }};
+    all[QStringLiteral("rent a rented vehicle")]
+        = {none, [](const EngineDb &, const Shop &) {
+               return Done{outcomeOf(RentalStore().store(rentalOf(QStringLiteral("京A2")))), QString()};
+           }};
+    all[QStringLiteral("delete a rented vehicle")]
+        = {none, [vehicleId](const EngineDb &db, const Shop &) {
+               return Done{VehicleRegister::remove(vehicleId(db, QStringLiteral("京A2"))), QString()};
+           }};
     all[QStringLiteral("delete an open rental")] = {none, [](const EngineDb &, const Shop &s) {
                                                         return Done{RentalDeletion::deleterental(s.rental), s.rental};
                                                     }};
-    all[QStringLiteral("delete a customer who rents")] = {none, [customerId](const EngineDb &db, const Shop &) {
-                                                              const Result<PersonRecords::DeletionBlock> r
-                                                                  = PersonRecords(PersonKind::customer()).remove(customerId(db, QStringLiteral("00001")));
-                                                              // Answered as a block, not a failure: nothing is deleted.
-                                                              const bool blocked = r.ok() && r.value() != PersonRecords::DeletionBlock::None;
-                                                              return Done{blocked ? Outcome::refused(QStringLiteral("blocked")) : Outcome(), QString()};
-                                                          }};
-    all[QStringLiteral("pay an installment twice over")] = {settled, [](const EngineDb &, const Shop &s) {
-                                                                return Done{Installments::payinstallment(s.rental, QDate::currentDate(),
-                                                                                                         Money::fromDouble(100)),
-                                                                            s.rental};
-                                                            }};
+    all[QStringLiteral("delete a customer who rents")]
+        = {none, [customerId](const EngineDb &db, const Shop &) {
+               const Result<PersonRecords::DeletionBlock> r
+                   = PersonRecords(PersonKind::customer()).remove(customerId(db, QStringLiteral("00001")));
+               // Answered as a block, not a failure: nothing is deleted.
+               const bool blocked = r.ok() && r.value() != PersonRecords::DeletionBlock::None;
+               return Done{blocked ? Outcome::refused(QStringLiteral("blocked")) : Outcome(), QString()};
+           }};
+    all[QStringLiteral("pay an installment twice over")]
+        = {settled, [](const EngineDb &, const Shop &s) {
+               return Done{Installments::payinstallment(s.rental, QDate::currentDate(), Money::fromDouble(100)), s.rental};
+           }};
     return all;
 }
 
@@ -370,7 +378,7 @@ void TestOperationLog::everyWriteLeavesOneRow_data()
     QTest::addColumn<QString>("engine");
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("operation"); // empty: the action is refused and leaves no row
-    QTest::addColumn<QString>("content");   // a part the row's 内容 must hold
+    QTest::addColumn<QString>("content"); // a part the row's 内容 must hold
     const QList<QStringList> rows{
         {QStringLiteral("rent"), QStringLiteral("车辆出租"), QStringLiteral("车牌号：京A3")},
         {QStringLiteral("take a booking over"), QStringLiteral("车辆出租"), QStringLiteral("预租单号：")},
@@ -397,7 +405,8 @@ void TestOperationLog::everyWriteLeavesOneRow_data()
         {QStringLiteral("blacklist a customer"), QStringLiteral("客户档案-转入黑名单"), QStringLiteral("黑名单：是")},
         {QStringLiteral("convert a customer"), QStringLiteral("客户档案-转为会员"), QStringLiteral("会员编号：")},
         {QStringLiteral("add an operator"), QStringLiteral("管理员设置-添加"), QStringLiteral("授予权限：车辆管理")},
-        {QStringLiteral("change an operator"), QStringLiteral("管理员设置-修改"), QStringLiteral("授予权限：租车管理；取消权限：车辆管理")},
+        {QStringLiteral("change an operator"), QStringLiteral("管理员设置-修改"),
+            QStringLiteral("授予权限：租车管理；取消权限：车辆管理")},
         {QStringLiteral("delete an operator"), QStringLiteral("管理员设置-删除"), QStringLiteral("系统管理")},
         {QStringLiteral("change a password"), QStringLiteral("修改口令"), QStringLiteral("口令已修改")},
         {QStringLiteral("contract settings"), QStringLiteral("合同设置"), QStringLiteral("出租方： → 岚拓租车")},
@@ -469,9 +478,11 @@ void TestOperationLog::tamperingIsNamed_data()
         };
         row("untouched", QString(), 0, OperationLog::ChainCheck::None);
         row("a row deleted", QStringLiteral("delete from 操作日志 where ID = 3"), 3, OperationLog::ChainCheck::Missing);
-        row("an amount changed", QStringLiteral("update 操作日志 set 内容 = replace(内容, '租金总计：200', '租金总计：20') where ID = 3"), 3,
+        row("an amount changed",
+            QStringLiteral("update 操作日志 set 内容 = replace(内容, '租金总计：200', '租金总计：20') where ID = 3"), 3,
             OperationLog::ChainCheck::Altered);
-        row("an operator changed", QStringLiteral("update 操作日志 set 操作员 = '别人' where ID = 4"), 4, OperationLog::ChainCheck::Altered);
+        row("an operator changed", QStringLiteral("update 操作日志 set 操作员 = '别人' where ID = 4"), 4,
+            OperationLog::ChainCheck::Altered);
         row("a time changed",
             engine == EngineDb::sqlite() ? QStringLiteral("update 操作日志 set 时间 = datetime(时间, '-1 hour') where ID = 1")
                                          : QStringLiteral("update 操作日志 set 时间 = 时间 - interval '1 hour' where ID = 1"),
@@ -481,8 +492,9 @@ void TestOperationLog::tamperingIsNamed_data()
                            "select 6, 时间, 操作员, 工作站, 操作, 对象, 内容, 哈希 from 操作日志 where ID = 5"),
             6, OperationLog::ChainCheck::Altered);
         row("a row renumbered", QStringLiteral("update 操作日志 set ID = 9 where ID = 5"), 5, OperationLog::ChainCheck::Missing);
-        row("the hash of a row rewritten", QStringLiteral("update 操作日志 set 哈希 = (select 哈希 from 操作日志 where ID = 1) where ID = 2"),
-            2, OperationLog::ChainCheck::Altered);
+        row("the hash of a row rewritten",
+            QStringLiteral("update 操作日志 set 哈希 = (select 哈希 from 操作日志 where ID = 1) where ID = 2"), 2,
+            OperationLog::ChainCheck::Altered);
     }
 }
 
@@ -495,14 +507,16 @@ void TestOperationLog::tamperingIsNamed()
     // Five rows: a vehicle, a customer change, a rental, a renewal and a settlement.
     db.exec(QStringLiteral("insert into 客户档案 (客户编号, 姓名) values ('00001', '张三')"));
     QVERIFY(VehicleRegister::add({{QStringLiteral("车牌号"), QStringLiteral("京A2")}, {QStringLiteral("日租价格"), 200}}).ok());
-    QVERIFY(PersonRecords(PersonKind::customer())
-                .change(db.scalar(QStringLiteral("select ID from 客户档案")), {{QStringLiteral("姓名"), QStringLiteral("张三丰")}})
-                .ok());
+    QVERIFY(
+        PersonRecords(PersonKind::customer())
+            .change(db.scalar(QStringLiteral("select ID from 客户档案")), {{QStringLiteral("姓名"), QStringLiteral("张三丰")}})
+            .ok());
     const QString number = RentalStore().store(rentalOf(QStringLiteral("京A2"))).value();
     QVERIFY(Renewal::renewrental(number, QDateTime(QDate::currentDate(), QTime(9, 0)), Money::fromDouble(200)).ok());
     QVERIFY(Settlement::settlerental(settlementOf(number)).ok());
     QCOMPARE(logRows(db), 5);
-    QVERIFY(db.scalar(QStringLiteral("select 内容 from 操作日志 where ID = 3")).toString().contains(QStringLiteral("租金总计：200")));
+    QVERIFY(
+        db.scalar(QStringLiteral("select 内容 from 操作日志 where ID = 3")).toString().contains(QStringLiteral("租金总计：200")));
 
     if (!tampering.isEmpty())
         db.exec(tampering);
@@ -519,7 +533,9 @@ void TestOperationLog::initialisationKeepsTheLog()
     ENGINE_DB(db);
     QVERIFY(VehicleRegister::add({{QStringLiteral("车牌号"), QStringLiteral("京A2")}}).ok());
     QVERIFY(OperationLog::record(QStringLiteral("登录"), QStringLiteral("测试员"), QStringLiteral("登录成功")).ok());
-    QVERIFY(Session::ini().writeString(QStringLiteral("SYS"), QStringLiteral("INITPW"), Secrets::hashPassword(QStringLiteral("pw"))).ok());
+    QVERIFY(Session::ini()
+                .writeString(QStringLiteral("SYS"), QStringLiteral("INITPW"), Secrets::hashPassword(QStringLiteral("pw")))
+                .ok());
     const Outcome initialised = Maintenance::initialisesystem();
     QVERIFY2(initialised.ok(), qPrintable(initialised.cause()));
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from 车辆档案")).toLongLong(), 0);
@@ -534,7 +550,7 @@ void TestOperationLog::bothEnginesHashAlike()
     // The hash is over text alone, in a fixed order: what either engine hands back for a row
     // hashes the same, and any field or the previous hash changes it.
     OperationLog::Row row{7, QDateTime(QDate(2026, 3, 1), QTime(9, 30, 5)), QStringLiteral("张三"), QStringLiteral("pc1"),
-                          QStringLiteral("还车结算"), QStringLiteral("2026030100001"), QStringLiteral("实收：200")};
+        QStringLiteral("还车结算"), QStringLiteral("2026030100001"), QStringLiteral("实收：200")};
     const QString hash = OperationLog::digest(row, QStringLiteral("ab"));
     QCOMPARE(hash.size(), 64);
     QCOMPARE(OperationLog::digest(row, QStringLiteral("ab")), hash);

@@ -4,10 +4,10 @@
 #include "datagrid.h"
 #include "enginedb.h"
 #include "formservice.h"
-#include "rentalhubdlg.h"
 #include "messages.h"
 #include "operationlogdlg.h"
 #include "prelease.h"
+#include "rentalhubdlg.h"
 #include "rentals.h"
 #include "session.h"
 #include "settlement.h"
@@ -95,14 +95,15 @@ void TestOperationLogForm::logShowsTheDayInOrder()
     QVERIFY(!day.rental.isEmpty() && !day.booking.isEmpty());
     // A row of yesterday is left out of the day's list.
     db.exec(QStringLiteral("update 操作日志 set 时间 = ? where ID = 1"),
-            {Session::bast().dateTimeValue(QDateTime(QDate::currentDate().addDays(-1), QTime(18, 0)))});
+        {Session::bast().dateTimeValue(QDateTime(QDate::currentDate().addDays(-1), QTime(18, 0)))});
     Tfrmoplog form;
     QVERIFY(!form.action(ListForm::Add)->isVisible() && !form.action(ListForm::Delete)->isVisible());
     QCOMPARE(column(form.grid(), QStringLiteral("操作")),
-             (QStringList{QStringLiteral("车辆出租"), QStringLiteral("还车结算"), QStringLiteral("车辆预租")}));
+        (QStringList{QStringLiteral("车辆出租"), QStringLiteral("还车结算"), QStringLiteral("车辆预租")}));
     QCOMPARE(column(form.grid(), QStringLiteral("对象")), (QStringList{day.rental, day.rental, day.booking}));
     QCOMPARE(form.grid()->footerText(QStringLiteral("操作")), QStringLiteral("总计: 3条"));
-    QVERIFY(form.grid()->columnOf(QStringLiteral("哈希")) < 0 || form.grid()->view()->isColumnHidden(form.grid()->columnOf(QStringLiteral("哈希"))));
+    QVERIFY(form.grid()->columnOf(QStringLiteral("哈希")) < 0
+        || form.grid()->view()->isColumnHidden(form.grid()->columnOf(QStringLiteral("哈希"))));
 
     // By operation, by object, and every row.
     OperationLog::Filter byOperation = form.filter();
