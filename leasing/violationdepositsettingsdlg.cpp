@@ -1,6 +1,7 @@
 #include "violationdepositsettingsdlg.h"
 #include "inifile.h"
 #include "messages.h"
+#include "operationlog.h"
 #include "session.h"
 #include "violationdeposits.h"
 
@@ -81,8 +82,8 @@ void TfrmSet_PF::savesetting()
         m_days->selectAll();
         return;
     }
-    const Outcome written = Session::ini().writeStrings(
-        QStringLiteral("SYS"), {{QStringLiteral("PFLAG"), m_enabled->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
+    const Outcome written = OperationLog::writeSettings(
+        Session::ini(), QStringLiteral("违章押金设置"), QStringLiteral("SYS"), {{QStringLiteral("PFLAG"), m_enabled->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
                                 {QStringLiteral("PFM"), QString::number(m_amount->text().trimmed().toDouble(), 'g', 15)},
                                 {QStringLiteral("PFDAYS"), QString::number(days)}});
     if (!written.ok()) {

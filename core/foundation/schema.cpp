@@ -246,11 +246,11 @@ QStringList ddl(Engine kind)
         for (const QString &i : t.indexed)
             statements << QStringLiteral("CREATE INDEX ix%1 ON %2 (%3)").arg(++serial).arg(t.name, i);
     }
-    statements += laterAdditions();
+    statements += laterAdditions(kind);
     return statements;
 }
 
-QStringList laterAdditions()
+QStringList laterAdditions(Engine kind)
 {
     QStringList statements;
     // The last number issued in a series whose rows can all leave their table (a booking taken
@@ -293,6 +293,22 @@ QStringList laterAdditions()
                                       std::pair{QStringLiteral("违章登记"), QStringLiteral("罚款金额")},
                                       std::pair{QStringLiteral("事故登记"), QStringLiteral("保外差额")}})
         statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_registered ON %1 (登记日期, %2)").arg(table, cost);
+    // The booking page's requests, keyed by the number the customer is given; the counter lists
+    // them newest first and counts the pending ones.
+    statements << QStringLiteral("CREATE TABLE IF NOT EXISTS 网上预订 (预订号 VARCHAR(20) PRIMARY KEY, 状态 VARCHAR(10), "
+                                 "姓名 VARCHAR(50), 手机 VARCHAR(20), 证件号码 VARCHAR(20), 车型 VARCHAR(50), 车名 VARCHAR(50), "
+                                 "租车时间 %1, 还车时间 %1, 备注 VARCHAR(255), 提交时间 %1, 处理人 VARCHAR(50), 处理时间 %1, "
+                                 "预租编号 VARCHAR(50), 拒绝原因 VARCHAR(255))")
+                      .arg(typeName(Kind::DateTime, kind));
+    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_网上预订_submitted ON 网上预订 (提交时间)");
+    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_网上预订_state ON 网上预订 (状态)");
+    // The operation log (OperationLog): rows numbered by the program one after the other, each
+    // hashed over its fields and the previous row's hash. Found by period and by object.
+    statements << QStringLiteral("CREATE TABLE IF NOT EXISTS 操作日志 (ID INTEGER PRIMARY KEY, 时间 %1, 操作员 VARCHAR(255), "
+                                 "工作站 VARCHAR(255), 操作 VARCHAR(255), 对象 VARCHAR(255), 内容 TEXT, 哈希 VARCHAR(64))")
+                      .arg(typeName(Kind::DateTime, kind));
+    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_操作日志_time ON 操作日志 (时间, ID)");
+    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_操作日志_object ON 操作日志 (对象, ID)");
     return statements;
 }
 
@@ -301,7 +317,21 @@ QList<Table> laterTables()
     return {Table{QStringLiteral("编号记录"), {text(QStringLiteral("系列")), text(QStringLiteral("末号"))}, {}, {}},
             Table{QStringLiteral("预租车辆"), {text(QStringLiteral("合同号")), text(QStringLiteral("车牌号"))}, {}, {}},
             Table{QStringLiteral("出租车辆"), {text(QStringLiteral("合同号")), text(QStringLiteral("车牌号"))}, {}, {}},
-            Table{QStringLiteral("违章归属"), {integer(QStringLiteral("登记编号")), text(QStringLiteral("合同号"))}, {}, {}}};
+            Table{QStringLiteral("违章归属"), {integer(QStringLiteral("登记编号")), text(QStringLiteral("合同号"))}, {}, {}},
+            Table{QStringLiteral("网上预订"),
+                  {text(QStringLiteral("预订号")), text(QStringLiteral("状态")), text(QStringLiteral("姓名")),
+                   text(QStringLiteral("手机")), text(QStringLiteral("证件号码")), text(QStringLiteral("车型")),
+                   text(QStringLiteral("车名")), dateTime(QStringLiteral("租车时间")), dateTime(QStringLiteral("还车时间")),
+                   text(QStringLiteral("备注")), dateTime(QStringLiteral("提交时间")), text(QStringLiteral("处理人")),
+                   dateTime(QStringLiteral("处理时间")), text(QStringLiteral("预租编号")), text(QStringLiteral("拒绝原因"))},
+                  {},
+                  {}},
+            Table{QStringLiteral("操作日志"),
+                  {integer(QStringLiteral("ID")), dateTime(QStringLiteral("时间")), text(QStringLiteral("操作员")),
+                   text(QStringLiteral("工作站")), text(QStringLiteral("操作")), text(QStringLiteral("对象")),
+                   memo(QStringLiteral("内容")), text(QStringLiteral("哈希"))},
+                  {},
+                  {}}};
 }
 
 namespace {
@@ -365,13 +395,14 @@ void addLaterAdditions(QSqlDatabase db)
                                           QRegularExpression::UseUnicodePropertiesOption);
     const bool file = db.driverName() == QLatin1String("QSQLITE");
     QSqlQuery query(db);
+    const Engine kind = file ? Engine::Embedded : Engine::Server;
     QSet<QString> present;
     const bool listed = query.exec(file ? QStringLiteral("select lower(name) from sqlite_master")
                                         : QStringLiteral("select lower(relname) from pg_class c join pg_namespace n on n.oid = "
                                                          "c.relnamespace where n.nspname = current_schema()"));
     while (listed && query.next())
         present.insert(query.value(0).toString());
-    for (const QString &statement : laterAdditions()) {
+    for (const QString &statement : laterAdditions(kind)) {
         const QRegularExpressionMatch name = named.match(statement);
         if (listed && name.hasMatch() && present.contains(name.captured(1).toLower()))
             continue;
