@@ -1,5 +1,6 @@
 #include "leasecardlg.h"
 #include "settlement.h"
+#include "conditionhook.h"
 #include "contractreport.h"
 #include "datefield.h"
 #include "detailpanels.h"
@@ -162,8 +163,15 @@ void Tfrmleasecar::buildForm()
     middle->addWidget(termsBox);
     middle->addLayout(right, 1);
 
+    m_condition = new ConditionHook(Condition::Stage::Out, this, [this] {
+        ConditionHook::Vehicles listed;
+        for (int row = 0; row < vehicleList()->count(); ++row)
+            listed.append({vehicleList()->cell(row, PlateColumn), ConditionHook::odometer(vehicleList()->cell(row, MileageColumn))});
+        return listed;
+    });
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
+    buttons->addWidget(m_condition->button());
     for (QPushButton *b : {m_ok, m_print, m_reset, m_exit})
         buttons->addWidget(b);
 
@@ -431,6 +439,10 @@ bool Tfrmleasecar::rentcars()
     input.guarantorPhone = m_guarantorPhone->text();
     input.guarantorEmployer = m_guarantorEmployer->text();
     input.bookingNumber = m_bookingNumber;
+    const std::optional<QList<Condition::VehicleCondition>> conditions = m_condition->collect();
+    if (!conditions)
+        return false;
+    input.conditions = *conditions;
 
     const Result<QString> outcome = RentalStore().store(input);
     if (!outcome.ok()) {
@@ -505,6 +517,7 @@ void Tfrmleasecar::resetrental()
     }
     m_guarantor->setChecked(false);
     m_remark->clear();
+    m_condition->clear();
 }
 
 void Tfrmleasecar::printcontract()
@@ -528,6 +541,7 @@ void Tfrmleasecar::printcontract()
     sheet.rent = rental->rentTotal.toString(0);
     sheet.deposit = rental->deposit.toString(0);
     sheet.footer = ContractFooter::read();
+    sheet.conditions = ConditionHook::recorded(rental->number, rental->plates, Condition::Stage::Out);
     previewContract(sheet, this);
 }
 

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QPointer>
 
+class ConditionHook;
 class CustomerBox;
 class DateField;
 class DateTimeField;
@@ -114,6 +115,7 @@ private:
     QPushButton *m_print;
     QPushButton *m_reset;
     QPushButton *m_exit;
+    ConditionHook *m_condition;
 
     QString m_bookingNumber;
     bool m_saved = false;

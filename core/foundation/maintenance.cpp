@@ -996,7 +996,9 @@ QStringList initialisedTables()
             QStringLiteral("预租车辆"),
             // The vehicles of the rentals, and which contract each violation belongs to, go
             // with the rentals and the violations.
-            QStringLiteral("出租车辆"), QStringLiteral("违章归属")};
+            QStringLiteral("出租车辆"), QStringLiteral("违章归属"),
+            // The vehicles' conditions belong to the rentals (their photo files stay on disk).
+            QStringLiteral("车况记录"), QStringLiteral("车况标记"), QStringLiteral("车况照片")};
 }
 
 Outcome initialisesystem()

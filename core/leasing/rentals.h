@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vehiclecondition.h"
+
 #include "money.h"
 #include "outcome.h"
 #include "rentalterms.h"
@@ -58,6 +60,9 @@ struct RentalInput
     QString guarantorPhone;
     QString guarantorEmployer;
     QString bookingNumber; // the booking taken over, empty for none
+    // The vehicles' condition at hand-over, written with the rental; none when the shop does
+    // not record it.
+    QList<Condition::VehicleCondition> conditions;
 };
 
 class Transaction;
@@ -78,7 +83,8 @@ Result<QString> nextcontractnumber(const QSqlDatabase &db, const QDate &day);
 // times are taken to the whole second first.
 // The contract number is drawn inside the transaction under a lock, so workstations storing at
 // once get the day's numbers in turn; should a writer without the lock take a number first, the
-// unique key refuses the row and the store draws again.
+// unique key refuses the row and the store draws again. The vehicles' condition is written with
+// the rental, its photos copied under the drawn number and removed again when the store is refused.
 class RentalStore
 {
 public:

@@ -230,7 +230,8 @@ Outcome Settlement::finish(const SettlementInput &input, bool onAccount)
     const QString number = input.contractNumber.trimmed();
     // The ranking's day and hours come from the time as it is stored.
     const QDateTime returnTime = wholeSecond(input.returnTime);
-    return Transaction::run(failedText(), [&](Transaction &t) {
+    Condition::Writer conditions(input.conditions, Condition::Stage::Back, input.operatorName);
+    const Outcome settled = Transaction::run(failedText(), [&](Transaction &t) {
         t.lockCounter();
         const Result<std::optional<RentalRecord>> found = findRental(number);
         if (!found)
@@ -283,6 +284,7 @@ Outcome Settlement::finish(const SettlementInput &input, bool onAccount)
         }
 
         freeVehicles(t, rental->plates, input.vehicles);
+        conditions.write(t, number);
 
         // Ranked from the row as stored, as deletion will take it back.
         if (const std::optional<RankedRental> ranked = RankedRental::of(t, number))
@@ -299,4 +301,7 @@ Outcome Settlement::finish(const SettlementInput &input, bool onAccount)
             t.exec(deposit);
         }
     });
+    if (!settled)
+        conditions.discard();
+    return settled;
 }
