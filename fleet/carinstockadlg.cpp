@@ -1,4 +1,5 @@
 #include "carinstockadlg.h"
+#include "conditiondrawing.h"
 #include "formhelpers.h"
 #include "baselists.h"
 #include "datefield.h"
@@ -87,9 +88,26 @@ Tfrmcarinstocka::Tfrmcarinstocka(QWidget *parent)
     photoLayout->addWidget(clearPhotoButton);
     m_photo->hide();
 
+    m_conditionBox = new QGroupBox(QStringLiteral("当前车况"), this);
+    m_conditionBox->setObjectName(QStringLiteral("conditionBox"));
+    m_marks = new ConditionDrawing(m_conditionBox);
+    m_marks->setEditable(false);
+    m_marks->setMinimumSize(300, 170);
+    m_conditionText = new QLabel(m_conditionBox);
+    m_conditionText->setObjectName(QStringLiteral("conditionText"));
+    m_conditionText->setWordWrap(true);
+    auto *conditionLayout = new QVBoxLayout(m_conditionBox);
+    conditionLayout->addWidget(m_marks, 1);
+    conditionLayout->addWidget(m_conditionText);
+    m_conditionBox->hide();
+    auto *side = new QVBoxLayout;
+    side->addWidget(photoBox);
+    side->addWidget(m_conditionBox);
+    side->addStretch();
+
     auto *top = new QHBoxLayout;
     top->addWidget(fields, 1);
-    top->addWidget(photoBox);
+    top->addLayout(side);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addWidget(buttonBar());
@@ -180,13 +198,32 @@ Result<QVariant> Tfrmcarinstocka::store()
     return key();
 }
 
-void Tfrmcarinstocka::afterLoad() { setWindowTitle(QStringLiteral("车辆档案修改")); }
+void Tfrmcarinstocka::afterLoad()
+{
+    setWindowTitle(QStringLiteral("车辆档案修改"));
+    showCondition();
+}
+
+void Tfrmcarinstocka::showCondition()
+{
+    m_conditionBox->setVisible(Condition::enabled());
+    if (!Condition::enabled())
+        return;
+    const Result<Condition::VehicleCondition> current =
+        Condition::current(static_cast<QLineEdit *>(field(QStringLiteral("车牌号")))->text());
+    m_marks->setMarks(current ? current.value().marks : QList<Condition::Mark>());
+    m_conditionText->setText(current ? Condition::fuelText(current.value().fuel).prepend(QStringLiteral("油量："))
+                                           + (current.value().marks.isEmpty() ? QStringLiteral("，无车损标记")
+                                                                              : QStringLiteral("\n") + Condition::marksText(current.value().marks))
+                                     : current.message());
+}
 
 void Tfrmcarinstocka::prepareNew()
 {
     setWindowTitle(QStringLiteral("车辆档案录入"));
     EntryForm::prepareNew();
     clearPhoto();
+    m_conditionBox->hide();
     // Only the first new vehicle of a session gets today's registration date.
     if (!m_registrationDateSet) {
         static_cast<DateField *>(field(QStringLiteral("登记日期")))->setValue(QDate::currentDate());

@@ -4,7 +4,9 @@
 
 #include <QStringList>
 
+class ConditionDrawing;
 class FieldGrid;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 
@@ -41,5 +43,10 @@ private:
     QList<QPair<QLineEdit *, QString>> m_numbers;
     QString m_photoPath;
     QLabel *m_photo;
+    // The vehicle's current damage marks, while the shop records the condition.
+    QGroupBox *m_conditionBox;
+    ConditionDrawing *m_marks;
+    QLabel *m_conditionText;
+    void showCondition();
     bool m_registrationDateSet = false;
 };

@@ -53,7 +53,7 @@ void Tfrmcondition::buildForm()
     auto *kindRow = new QHBoxLayout;
     kindRow->addWidget(new QLabel(QStringLiteral("单击车身图添加标记，再次单击删除。标记类型："), this));
     for (const QString &kind : markKinds()) {
-        auto *choice = named(new QRadioButton(kind, this), QStringLiteral("kind_") + kind);
+        auto *choice = named(new QRadioButton(kind, this), QStringLiteral("markKind%1").arg(m_kinds->buttons().size()));
         m_kinds->addButton(choice);
         kindRow->addWidget(choice);
     }

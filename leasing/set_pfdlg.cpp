@@ -1,4 +1,5 @@
 #include "set_pfdlg.h"
+#include "conditionsettings.h"
 #include "inifile.h"
 #include "messages.h"
 #include "session.h"
@@ -68,6 +69,8 @@ TfrmSet_PF::TfrmSet_PF(QWidget *parent)
     layout->addWidget(m_enabled);
     layout->addLayout(amountRow);
     layout->addLayout(daysRow);
+    m_condition = new ConditionSettings(this);
+    layout->addWidget(m_condition);
     layout->addLayout(buttons);
 }
 
@@ -81,10 +84,13 @@ void TfrmSet_PF::savesetting()
         m_days->selectAll();
         return;
     }
+    if (!m_condition->check())
+        return;
     const Outcome written = Session::ini().writeStrings(
-        QStringLiteral("SYS"), {{QStringLiteral("PFLAG"), m_enabled->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
-                                {QStringLiteral("PFM"), QString::number(m_amount->text().trimmed().toDouble(), 'g', 15)},
-                                {QStringLiteral("PFDAYS"), QString::number(days)}});
+        QStringLiteral("SYS"), QList<QPair<QString, QString>>{{QStringLiteral("PFLAG"), m_enabled->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
+                                                              {QStringLiteral("PFM"), QString::number(m_amount->text().trimmed().toDouble(), 'g', 15)},
+                                                              {QStringLiteral("PFDAYS"), QString::number(days)}}
+                                   + m_condition->values());
     if (!written.ok()) {
         Messages::error(written.message());
         return;
