@@ -131,11 +131,13 @@ void Tfrmcondition::buildForm()
     layout->addLayout(middle, 1);
     auto *differencesBox = new QGroupBox(QStringLiteral("与出车时的差异"), this);
     auto *differencesLayout = new QGridLayout(differencesBox);
-    differencesLayout->addWidget(m_differences, 0, 0, 1, 4);
+    differencesLayout->addWidget(m_differences, 0, 0, 1, 5);
     differencesLayout->addWidget(new QLabel(QStringLiteral("油费"), this), 1, 0);
     differencesLayout->addWidget(m_fuelCharge, 1, 1);
     differencesLayout->addWidget(new QLabel(QStringLiteral("车损赔偿（元）"), this), 1, 2);
     differencesLayout->addWidget(m_damage, 1, 3);
+    m_damage->setMaximumWidth(160);
+    differencesLayout->setColumnStretch(4, 1);
     differencesBox->setVisible(back);
     layout->addWidget(differencesBox);
     auto *buttons = new QHBoxLayout;
@@ -169,7 +171,10 @@ void Tfrmcondition::buildForm()
     });
     connect(m_addPhoto, &QPushButton::clicked, this, [this] {
         const QStringList files = QFileDialog::getOpenFileNames(
-            this, QStringLiteral("选择照片"), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+            this, QStringLiteral("选择照片"),
+            QDir(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)).exists()
+                ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)
+                : QDir::homePath(),
             QStringLiteral("图片 (*.jpg *.jpeg *.png *.bmp)"));
         addPhotos(files);
     });

@@ -14,7 +14,7 @@ QString fuelLine(int eighths)
 ReportBlock vehicleBlock(const Condition::VehicleCondition &c, double width, bool back)
 {
     ReportBlock block;
-    const double drawingWidth = 84;
+    const double drawingWidth = 72;
     const double scale = drawingWidth / VehicleDrawing::canvas().width();
     const double drawingHeight = VehicleDrawing::canvas().height() * scale;
     block.rectangle(QRectF(0, 0, drawingWidth, drawingHeight), 0.2);
@@ -26,16 +26,19 @@ ReportBlock vehicleBlock(const Condition::VehicleCondition &c, double width, boo
         const QRectF area(view.area.topLeft() * scale, view.area.size() * scale);
         block.text(QRectF(area.left(), area.top(), 10, 3), view.name, ReportTextStyle::of(5));
     }
-    const double side = 3.4;
+    const double side = 3.8;
     for (const Condition::Mark &m : c.marks) {
         const VehicleDrawing::View *view = VehicleDrawing::view(m.view);
         if (!view)
             continue;
         const QPointF at = VehicleDrawing::toCanvas(*view, m.at) * scale;
-        ReportItem &number = block.text(QRectF(at.x() - side / 2, at.y() - side / 2, side, side), QString::number(m.number),
-                                        ReportTextStyle::of(6, m.fresh, Qt::AlignCenter), ReportItem::FrameAll,
+        const QRectF box(at.x() - side / 2, at.y() - side / 2, side, side);
+        ReportItem &number = block.text(box, QString::number(m.number), ReportTextStyle::of(7, true, Qt::AlignCenter), ReportItem::FrameAll,
                                         m.fresh ? QStringLiteral("freshMark") : QStringLiteral("mark"));
-        number.lineWidth = m.fresh ? 0.6 : 0.2;
+        number.lineWidth = m.fresh ? 0.6 : 0.25;
+        // A new mark gets a second box around it, which reads on a black-and-white printout too.
+        if (m.fresh)
+            block.rectangle(box.adjusted(-0.8, -0.8, 0.8, 0.8), 0.3);
     }
 
     const double x = drawingWidth + 4;
@@ -77,7 +80,7 @@ void add(ReportComposer &composer, const QString &heading, const QList<Condition
 {
     if (conditions.isEmpty())
         return;
-    composer.addSpace(4);
+    composer.addSpace(2);
     composer.addText(heading, ReportTextStyle::of(11, true), QStringLiteral("conditionHeading"));
     composer.addSpace(1);
     for (const Condition::VehicleCondition &c : conditions) {
@@ -85,15 +88,16 @@ void add(ReportComposer &composer, const QString &heading, const QList<Condition
         composer.addSpace(2);
     }
     if (back)
-        composer.addText(QStringLiteral("细框标记为出车时已有，粗框标记为还车时新增。"), ReportTextStyle::of(8), QStringLiteral("conditionLegend"));
+        composer.addText(QStringLiteral("单框标记为出车时已有，双框标记为还车时新增。"), ReportTextStyle::of(8), QStringLiteral("conditionLegend"));
     ReportBlock signing;
     const double column = composer.contentWidth() / std::max<qsizetype>(1, signatures.size());
+    const ReportTextStyle style = ReportTextStyle::of(10);
     for (int i = 0; i < signatures.size(); ++i) {
-        signing.text(QRectF(i * column, 4, column - 4, 6), signatures.at(i), ReportTextStyle::of(10), ReportItem::NoFrame,
-                     QStringLiteral("signature"));
-        signing.line(QPointF(i * column + 30, 10), QPointF((i + 1) * column - 6, 10), 0.2);
+        const double label = ReportComposer::textWidth(signatures.at(i), style, ReportFonts::sans()) + 2;
+        signing.text(QRectF(i * column, 2, label, 6), signatures.at(i), style, ReportItem::NoFrame, QStringLiteral("signature"));
+        signing.line(QPointF(i * column + label, 8), QPointF((i + 1) * column - 6, 8), 0.2);
     }
-    signing.height = 12;
+    signing.height = 9;
     composer.addBlock(signing);
 }
 
