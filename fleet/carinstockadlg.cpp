@@ -1,9 +1,9 @@
 #include "carinstockadlg.h"
-#include "conditiondrawing.h"
-#include "formhelpers.h"
 #include "baselists.h"
+#include "conditiondrawing.h"
 #include "datefield.h"
 #include "fieldgrid.h"
+#include "formhelpers.h"
 #include "formservice.h"
 #include "messages.h"
 #include "numberinput.h"
@@ -209,12 +209,12 @@ void Tfrmcarinstocka::showCondition()
     m_conditionBox->setVisible(Condition::enabled());
     if (!Condition::enabled())
         return;
-    const Result<Condition::VehicleCondition> current =
-        Condition::current(static_cast<QLineEdit *>(field(QStringLiteral("车牌号")))->text());
+    const Result<Condition::VehicleCondition> current
+        = Condition::current(static_cast<QLineEdit *>(field(QStringLiteral("车牌号")))->text());
     m_marks->setMarks(current ? current.value().marks : QList<Condition::Mark>());
     m_conditionText->setText(current ? Condition::fuelText(current.value().fuel).prepend(QStringLiteral("油量："))
-                                           + (current.value().marks.isEmpty() ? QStringLiteral("，无车损标记")
-                                                                              : QStringLiteral("\n") + Condition::marksText(current.value().marks))
+                + (current.value().marks.isEmpty() ? QStringLiteral("，无车损标记")
+                                                   : QStringLiteral("\n") + Condition::marksText(current.value().marks))
                                      : current.message());
 }
 

@@ -61,7 +61,8 @@ bool ConditionDrawing::clickAt(const QPointF &point)
         return false;
     Condition::VehicleCondition numbering;
     numbering.marks = m_marks;
-    m_marks << Condition::Mark{numbering.nextNumber(), view->name, VehicleDrawing::toView(*view, canvasPoint), m_kind, QString(), m_back};
+    m_marks << Condition::Mark{
+        numbering.nextNumber(), view->name, VehicleDrawing::toView(*view, canvasPoint), m_kind, QString(), m_back};
     update();
     emit marksChanged();
     return true;
@@ -96,7 +97,7 @@ void ConditionDrawing::paintEvent(QPaintEvent *)
         p.setFont(labelFont);
         const QRectF area = t.mapRect(view.area);
         p.drawText(QRectF(area.left(), area.top(), area.width() * 0.3, labelFont.pixelSize() + 4), Qt::AlignLeft | Qt::AlignTop,
-                   view.name);
+            view.name);
     }
     const double r = markRadius();
     QFont numberFont = font();

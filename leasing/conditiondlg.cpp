@@ -33,8 +33,8 @@ constexpr int photoRole = Qt::UserRole + 1;
 constexpr int newPhotoRole = Qt::UserRole + 2;
 } // namespace
 
-Tfrmcondition::Tfrmcondition(Stage stage, const QList<VehicleCondition> &conditions, QWidget *parent,
-                             const QList<VehicleCondition> &handOver)
+Tfrmcondition::Tfrmcondition(
+    Stage stage, const QList<VehicleCondition> &conditions, QWidget *parent, const QList<VehicleCondition> &handOver)
     : QDialog(parent), m_stage(stage), m_conditions(conditions), m_handOver(handOver), m_fuelFee(fuelFee())
 {
     setObjectName(QStringLiteral("Tfrmcondition"));
@@ -64,7 +64,8 @@ void Tfrmcondition::buildForm()
     m_gauge = new FuelGauge(this);
     m_mileage = named(new QLabel(this), QStringLiteral("conditionMileage"));
     m_marks = named(new QTableWidget(0, 4, this), QStringLiteral("conditionMarks"));
-    m_marks->setHorizontalHeaderLabels({QStringLiteral("序号"), QStringLiteral("类型"), QStringLiteral("位置"), QStringLiteral("说明")});
+    m_marks->setHorizontalHeaderLabels(
+        {QStringLiteral("序号"), QStringLiteral("类型"), QStringLiteral("位置"), QStringLiteral("说明")});
     m_marks->verticalHeader()->hide();
     m_marks->horizontalHeader()->setSectionResizeMode(NoteColumn, QHeaderView::Stretch);
     m_marks->setColumnWidth(NumberColumn, 40);
@@ -100,9 +101,10 @@ void Tfrmcondition::buildForm()
     auto *drawingLayout = new QVBoxLayout(drawingBox);
     drawingLayout->addLayout(kindRow);
     drawingLayout->addWidget(m_drawing, 1);
-    auto *legend = new QLabel(back ? QStringLiteral("<span style='color:#1565c0'>●</span> 出车时已有　<span style='color:#d32f2f'>●</span> 还车新增")
-                                   : QStringLiteral("<span style='color:#1565c0'>●</span> 车辆现有标记"),
-                              this);
+    auto *legend = new QLabel(back
+            ? QStringLiteral("<span style='color:#1565c0'>●</span> 出车时已有　<span style='color:#d32f2f'>●</span> 还车新增")
+            : QStringLiteral("<span style='color:#1565c0'>●</span> 车辆现有标记"),
+        this);
     drawingLayout->addWidget(legend);
 
     auto *right = new QVBoxLayout;
@@ -170,8 +172,7 @@ void Tfrmcondition::buildForm()
         updateDifferences();
     });
     connect(m_addPhoto, &QPushButton::clicked, this, [this] {
-        const QStringList files = QFileDialog::getOpenFileNames(
-            this, QStringLiteral("选择照片"),
+        const QStringList files = QFileDialog::getOpenFileNames(this, QStringLiteral("选择照片"),
             QDir(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)).exists()
                 ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)
                 : QDir::homePath(),
@@ -185,7 +186,8 @@ void Tfrmcondition::buildForm()
         m_conditions[m_shown].newPhotos.removeOne(item->data(photoRole).toString());
         fillPhotos();
     });
-    connect(m_photos, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) { showPhoto(item->data(photoRole).toString()); });
+    connect(m_photos, &QListWidget::itemDoubleClicked, this,
+        [this](QListWidgetItem *item) { showPhoto(item->data(photoRole).toString()); });
     connect(m_damage, &QLineEdit::textChanged, this, &Tfrmcondition::updateDifferences);
     connect(m_ok, &QPushButton::clicked, this, [this] {
         keepShown();
@@ -242,7 +244,8 @@ void Tfrmcondition::showVehicle(int index)
     const VehicleCondition &c = m_conditions.at(index);
     m_gauge->setLevel(c.fuel);
     m_drawing->setMarks(c.marks);
-    m_mileage->setText(c.mileage.isNull() ? QStringLiteral("未填写") : QString::number(c.mileage.toDouble(), 'f', 0) + QStringLiteral(" 公里"));
+    m_mileage->setText(
+        c.mileage.isNull() ? QStringLiteral("未填写") : QString::number(c.mileage.toDouble(), 'f', 0) + QStringLiteral(" 公里"));
     m_remark->setText(c.remark);
     m_damage->setText(c.damage > Money() ? c.damage.toString(0) : QString());
     m_filling = false;
@@ -297,7 +300,8 @@ void Tfrmcondition::fillPhotos()
     const auto add = [this](const QString &file, bool fresh) {
         const QImage image = Picture::read(photoPath(file));
         auto *item = new QListWidgetItem(QFileInfo(file).fileName(), m_photos);
-        item->setIcon(QIcon(QPixmap::fromImage(image.isNull() ? QImage() : image.scaled(96, 72, Qt::KeepAspectRatio, Qt::SmoothTransformation))));
+        item->setIcon(QIcon(
+            QPixmap::fromImage(image.isNull() ? QImage() : image.scaled(96, 72, Qt::KeepAspectRatio, Qt::SmoothTransformation))));
         item->setData(photoRole, file);
         item->setData(newPhotoRole, fresh);
         item->setToolTip(QDir::toNativeSeparators(photoPath(file)));
@@ -346,6 +350,7 @@ void Tfrmcondition::updateDifferences()
     QStringList lines = d.lines();
     m_differences->setText(lines.isEmpty() ? QStringLiteral("无差异") : lines.join(QLatin1Char('\n')));
     const Money charge = fuelChargeFor(d.fuelShort, m_fuelFee);
-    m_fuelCharge->setText(d.fuelShort > 0 ? QStringLiteral("%1元（%2格 × %3元）").arg(charge.toString(0)).arg(d.fuelShort).arg(m_fuelFee.toString(0))
-                                          : QStringLiteral("0"));
+    m_fuelCharge->setText(d.fuelShort > 0
+            ? QStringLiteral("%1元（%2格 × %3元）").arg(charge.toString(0)).arg(d.fuelShort).arg(m_fuelFee.toString(0))
+            : QStringLiteral("0"));
 }

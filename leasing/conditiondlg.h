@@ -27,7 +27,7 @@ public:
     // One condition per vehicle. handOver (at return): the hand-over's record of each, in the
     // same order, for the differences.
     Tfrmcondition(Condition::Stage stage, const QList<Condition::VehicleCondition> &conditions, QWidget *parent = nullptr,
-                  const QList<Condition::VehicleCondition> &handOver = {});
+        const QList<Condition::VehicleCondition> &handOver = {});
 
     // Shows a stored record: nothing can be changed.
     void setReadOnly(bool readOnly);

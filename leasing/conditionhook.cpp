@@ -10,7 +10,11 @@
 using namespace Condition;
 
 ConditionHook::ConditionHook(Stage stage, QWidget *form, std::function<Vehicles()> vehicles)
-    : QObject(form), m_stage(stage), m_form(form), m_vehicles(std::move(vehicles)), m_active(enabled()),
+    : QObject(form),
+      m_stage(stage),
+      m_form(form),
+      m_vehicles(std::move(vehicles)),
+      m_active(enabled()),
       m_button(FormParts::commandButton(QStringLiteral("车况"), QStringLiteral("conditionButton"), form))
 {
     m_button->setToolTip(QStringLiteral("油量、车身标记、照片"));
@@ -53,7 +57,8 @@ std::optional<QList<VehicleCondition>> ConditionHook::listed()
 {
     QList<VehicleCondition> listed;
     for (const auto &[plate, mileage] : m_vehicles()) {
-        const auto kept = std::find_if(m_kept.cbegin(), m_kept.cend(), [&](const VehicleCondition &c) { return c.plate == plate.trimmed(); });
+        const auto kept
+            = std::find_if(m_kept.cbegin(), m_kept.cend(), [&](const VehicleCondition &c) { return c.plate == plate.trimmed(); });
         VehicleCondition c;
         if (kept != m_kept.cend()) {
             c = *kept;

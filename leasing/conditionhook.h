@@ -45,7 +45,8 @@ public:
 
     // The records stored for the contract's vehicles at a stage, for printing; none when the
     // shop does not record them or they cannot be read.
-    static QList<Condition::VehicleCondition> recorded(const QString &contract, const QStringList &plates, Condition::Stage stage);
+    static QList<Condition::VehicleCondition> recorded(
+        const QString &contract, const QStringList &plates, Condition::Stage stage);
     // Shows them on the page, nothing changeable; told when none was recorded.
     static void showRecorded(QWidget *parent, const QString &contract, const QStringList &plates, Condition::Stage stage);
 

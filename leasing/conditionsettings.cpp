@@ -11,7 +11,8 @@
 
 ConditionSettings::ConditionSettings(QWidget *parent)
     : QGroupBox(QStringLiteral("车况记录"), parent),
-      m_enabled(new QCheckBox(QStringLiteral("出车、还车时记录车况（油量、车身标记、照片）"), this)), m_fuelFee(new QLineEdit(this))
+      m_enabled(new QCheckBox(QStringLiteral("出车、还车时记录车况（油量、车身标记、照片）"), this)),
+      m_fuelFee(new QLineEdit(this))
 {
     m_enabled->setObjectName(QStringLiteral("conditionEnabled"));
     m_fuelFee->setObjectName(QStringLiteral("fuelFee"));
@@ -44,5 +45,5 @@ bool ConditionSettings::check()
 QList<QPair<QString, QString>> ConditionSettings::values() const
 {
     return {{QStringLiteral("CONDITION"), m_enabled->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
-            {QStringLiteral("FUELFEE"), QString::number(m_fuelFee->text().trimmed().toDouble(), 'g', 15)}};
+        {QStringLiteral("FUELFEE"), QString::number(m_fuelFee->text().trimmed().toDouble(), 'g', 15)}};
 }

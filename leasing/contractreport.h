@@ -1,8 +1,8 @@
 #pragma once
 
 #include "contractfooter.h"
-#include "vehiclecondition.h"
 #include "report/report.h"
+#include "vehiclecondition.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,5 +1,4 @@
 #include "leasecardlg.h"
-#include "settlement.h"
 #include "conditionhook.h"
 #include "contractreport.h"
 #include "datefield.h"
@@ -12,6 +11,7 @@
 #include "numberinput.h"
 #include "rentals.h"
 #include "session.h"
+#include "settlement.h"
 
 #include <QPointer>
 #include <QDateTimeEdit>
@@ -166,7 +166,8 @@ void Tfrmleasecar::buildForm()
     m_condition = new ConditionHook(Condition::Stage::Out, this, [this] {
         ConditionHook::Vehicles listed;
         for (int row = 0; row < vehicleList()->count(); ++row)
-            listed.append({vehicleList()->cell(row, PlateColumn), ConditionHook::odometer(vehicleList()->cell(row, MileageColumn))});
+            listed.append(
+                {vehicleList()->cell(row, PlateColumn), ConditionHook::odometer(vehicleList()->cell(row, MileageColumn))});
         return listed;
     });
     auto *buttons = new QHBoxLayout;

@@ -7,10 +7,10 @@
 #include "helpers.h"
 #include "inifile.h"
 #include "lookups.h"
-#include "rentals.h"
 #include "messages.h"
 #include "numberinput.h"
 #include "receiptreport.h"
+#include "rentals.h"
 #include "session.h"
 
 #include <QCheckBox>

@@ -190,7 +190,7 @@ ReportDocument receiptReport(const ReceiptSheet &sheet)
         composer.addBlock(halfBlock(halves.at(i), composer.contentWidth()));
     }
     ConditionPrint::add(composer, QStringLiteral("还车车况"), sheet.conditions, true,
-                        {QStringLiteral("验车人签字："), QStringLiteral("承租方签字：")});
+        {QStringLiteral("验车人签字："), QStringLiteral("承租方签字：")});
     return composer.finish();
 }
 

@@ -86,11 +86,12 @@ void TfrmSet_PF::savesetting()
     }
     if (!m_condition->check())
         return;
-    const Outcome written = Session::ini().writeStrings(
-        QStringLiteral("SYS"), QList<QPair<QString, QString>>{{QStringLiteral("PFLAG"), m_enabled->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
-                                                              {QStringLiteral("PFM"), QString::number(m_amount->text().trimmed().toDouble(), 'g', 15)},
-                                                              {QStringLiteral("PFDAYS"), QString::number(days)}}
-                                   + m_condition->values());
+    const Outcome written = Session::ini().writeStrings(QStringLiteral("SYS"),
+        QList<QPair<QString, QString>>{
+            {QStringLiteral("PFLAG"), m_enabled->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
+            {QStringLiteral("PFM"), QString::number(m_amount->text().trimmed().toDouble(), 'g', 15)},
+            {QStringLiteral("PFDAYS"), QString::number(days)}}
+            + m_condition->values());
     if (!written.ok()) {
         Messages::error(written.message());
         return;

@@ -29,8 +29,8 @@ private slots:
 void TestOnAccountCondition::returnOnAccountKeepsTheRecord()
 {
     ENGINE_DB(db);
-    QVERIFY(Session::ini().writeStrings(QStringLiteral("SYS"), {{QStringLiteral("CONDITION"), QStringLiteral("1")},
-                                                               {QStringLiteral("FUELFEE"), QStringLiteral("10")}}));
+    QVERIFY(Session::ini().writeStrings(QStringLiteral("SYS"),
+        {{QStringLiteral("CONDITION"), QStringLiteral("1")}, {QStringLiteral("FUELFEE"), QStringLiteral("10")}}));
     const QString contract = QStringLiteral("2026010100001");
     addTwoVehicleRental(db, contract, 800);
     ScriptedMessages messages;
@@ -46,7 +46,7 @@ void TestOnAccountCondition::returnOnAccountKeepsTheRecord()
             page->showVehicle(1);
             ConditionDrawing *drawing = page->drawing();
             QTest::mouseClick(drawing, Qt::LeftButton, {},
-                              drawing->pointOf(Mark{0, QStringLiteral("俯视"), QPointF(0.5, 0.5), {}, {}, false}).toPoint());
+                drawing->pointOf(Mark{0, QStringLiteral("俯视"), QPointF(0.5, 0.5), {}, {}, false}).toPoint());
             child<QLineEdit>(page, "damageAmount")->setText(QStringLiteral("200"));
             child<QPushButton>(page, "okButton")->click();
             return page->result();
@@ -77,7 +77,7 @@ void TestOnAccountCondition::returnOnAccountKeepsTheRecord()
         // A click on the stored record neither places nor removes a mark.
         QTest::mouseClick(drawing, Qt::LeftButton, {}, drawing->pointOf(drawing->marks().first()).toPoint());
         QTest::mouseClick(drawing, Qt::LeftButton, {},
-                          drawing->pointOf(Mark{0, QStringLiteral("左侧"), QPointF(0.5, 0.5), {}, {}, false}).toPoint());
+            drawing->pointOf(Mark{0, QStringLiteral("左侧"), QPointF(0.5, 0.5), {}, {}, false}).toPoint());
         [&] {
             QCOMPARE(drawing->marks().size(), 1);
             QVERIFY(!child<QPushButton>(page, "okButton")->isVisibleTo(page));

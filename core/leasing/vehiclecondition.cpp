@@ -54,8 +54,9 @@ QString marksText(const QList<Mark> &marks)
 {
     QStringList lines;
     for (const Mark &m : marks)
-        lines << QStringLiteral("%1 %2(%3)%4").arg(m.number).arg(m.kind, m.view,
-                                                                 m.note.trimmed().isEmpty() ? QString() : QStringLiteral(" ") + m.note.trimmed());
+        lines << QStringLiteral("%1 %2(%3)%4")
+                     .arg(m.number)
+                     .arg(m.kind, m.view, m.note.trimmed().isEmpty() ? QString() : QStringLiteral(" ") + m.note.trimmed());
     return lines.join(QStringLiteral("；"));
 }
 
@@ -96,8 +97,9 @@ Outcome readDetails(const QString &contract, const QString &plate, const QString
     if (!marks.exec())
         return Outcome::refused(readFailedText(), marks.lastError().text());
     while (marks.next())
-        c.marks << Mark{marks.value(0).toInt(), marks.value(1).toString(), QPointF(marks.value(2).toDouble(), marks.value(3).toDouble()),
-                        marks.value(4).toString(), marks.value(5).toString(), marks.value(6).toInt() != 0};
+        c.marks << Mark{marks.value(0).toInt(), marks.value(1).toString(),
+            QPointF(marks.value(2).toDouble(), marks.value(3).toDouble()), marks.value(4).toString(), marks.value(5).toString(),
+            marks.value(6).toInt() != 0};
     QSqlQuery photos(Session::db());
     photos.prepare(QStringLiteral("select 文件 from 车况照片 where 合同号 = :c and 车牌号 = :p and 阶段 = :s order by 序号"));
     photos.bindValue(QStringLiteral(":c"), contract);
@@ -116,7 +118,7 @@ Result<std::optional<VehicleCondition>> find(const QString &contract, const QStr
 {
     QSqlQuery query(Session::db());
     query.prepare(QStringLiteral("select ") + recordColumns
-                  + QStringLiteral(" from 车况记录 where 合同号 = :c and 车牌号 = :p and 阶段 = :s"));
+        + QStringLiteral(" from 车况记录 where 合同号 = :c and 车牌号 = :p and 阶段 = :s"));
     query.bindValue(QStringLiteral(":c"), contract.trimmed());
     query.bindValue(QStringLiteral(":p"), plate.trimmed());
     query.bindValue(QStringLiteral(":s"), stageText(stage));
@@ -213,8 +215,7 @@ Money fuelChargeFor(int eighthsShort, Money fee) { return eighthsShort > 0 ? fee
 
 Writer::Writer(QList<VehicleCondition> conditions, Stage stage, QString operatorName)
     : m_conditions(std::move(conditions)), m_stage(stage), m_operator(std::move(operatorName))
-{
-}
+{ }
 
 namespace {
 
@@ -223,7 +224,10 @@ QString freeName(const QDir &folder, const QString &plate, const QString &stage,
 {
     QString name;
     do {
-        name = QStringLiteral("%1_%2_%3%4").arg(plate, stage).arg(++serial).arg(suffix.isEmpty() ? QString() : QStringLiteral(".") + suffix);
+        name = QStringLiteral("%1_%2_%3%4")
+                   .arg(plate, stage)
+                   .arg(++serial)
+                   .arg(suffix.isEmpty() ? QString() : QStringLiteral(".") + suffix);
     } while (folder.exists(name));
     return name;
 }
@@ -238,11 +242,14 @@ void Writer::write(Transaction &t, const QString &contract)
     const QString relativeFolder = QStringLiteral("photo/") + number;
     const QString recorded = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 
-    QSqlQuery &record = t.prepare(QStringLiteral("insert into 车况记录 (合同号, 车牌号, 阶段, 油量, 里程, 油费, 定损金额, 备注, 记录时间, 操作员) "
-                                                 "values (:c, :p, :s, :fuel, :mileage, :fuelcharge, :damage, :remark, :at, :op)"));
-    QSqlQuery &mark = t.prepare(QStringLiteral("insert into 车况标记 (合同号, 车牌号, 阶段, 序号, 视图, 横坐标, 纵坐标, 类型, 说明, 新增) "
-                                               "values (:c, :p, :s, :n, :view, :x, :y, :kind, :note, :fresh)"));
-    QSqlQuery &photo = t.prepare(QStringLiteral("insert into 车况照片 (合同号, 车牌号, 阶段, 序号, 文件) values (:c, :p, :s, :n, :file)"));
+    QSqlQuery &record = t.prepare(
+        QStringLiteral("insert into 车况记录 (合同号, 车牌号, 阶段, 油量, 里程, 油费, 定损金额, 备注, 记录时间, 操作员) "
+                       "values (:c, :p, :s, :fuel, :mileage, :fuelcharge, :damage, :remark, :at, :op)"));
+    QSqlQuery &mark
+        = t.prepare(QStringLiteral("insert into 车况标记 (合同号, 车牌号, 阶段, 序号, 视图, 横坐标, 纵坐标, 类型, 说明, 新增) "
+                                   "values (:c, :p, :s, :n, :view, :x, :y, :kind, :note, :fresh)"));
+    QSqlQuery &photo
+        = t.prepare(QStringLiteral("insert into 车况照片 (合同号, 车牌号, 阶段, 序号, 文件) values (:c, :p, :s, :n, :file)"));
     for (const VehicleCondition &c : std::as_const(m_conditions)) {
         const QString plate = c.plate.trimmed();
         QStringList photos = c.photos;
@@ -264,8 +271,10 @@ void Writer::write(Transaction &t, const QString &contract)
             q->bindValue(QStringLiteral(":p"), plate);
             q->bindValue(QStringLiteral(":s"), stage);
         }
-        record.bindValue(QStringLiteral(":fuel"), c.fuel < 0 ? QVariant(QMetaType(QMetaType::Int)) : QVariant(std::min(c.fuel, fullTank)));
-        record.bindValue(QStringLiteral(":mileage"), c.mileage.isNull() ? QVariant(QMetaType(QMetaType::Double)) : QVariant(c.mileage.toDouble()));
+        record.bindValue(
+            QStringLiteral(":fuel"), c.fuel < 0 ? QVariant(QMetaType(QMetaType::Int)) : QVariant(std::min(c.fuel, fullTank)));
+        record.bindValue(QStringLiteral(":mileage"),
+            c.mileage.isNull() ? QVariant(QMetaType(QMetaType::Double)) : QVariant(c.mileage.toDouble()));
         record.bindValue(QStringLiteral(":fuelcharge"), c.fuelCharge.toVariant());
         record.bindValue(QStringLiteral(":damage"), c.damage.toVariant());
         record.bindValue(QStringLiteral(":remark"), c.remark.trimmed());

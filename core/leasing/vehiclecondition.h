@@ -40,7 +40,7 @@ struct Mark
     bool operator==(const Mark &) const = default;
 };
 
-constexpr int fullTank = 8;   // eighths
+constexpr int fullTank = 8; // eighths
 constexpr int fuelUnknown = -1;
 
 // The fuel level as the counter says it: "未记录", "空", "3/8", "1/2", "满".
@@ -50,13 +50,13 @@ struct VehicleCondition
 {
     QString plate;
     int fuel = fuelUnknown;
-    QVariant mileage;       // the odometer the counter form holds; null when not typed
+    QVariant mileage; // the odometer the counter form holds; null when not typed
     QList<Mark> marks;
-    QStringList photos;     // stored files, relative to the program folder ("photo/<合同号>/…")
-    QStringList newPhotos;  // files chosen now, copied into the program folder when stored
+    QStringList photos; // stored files, relative to the program folder ("photo/<合同号>/…")
+    QStringList newPhotos; // files chosen now, copied into the program folder when stored
     QString remark;
-    Money fuelCharge;       // at return: the fuel below the rental's level, charged by the eighth
-    Money damage;           // at return: what the clerk charges for the new marks
+    Money fuelCharge; // at return: the fuel below the rental's level, charged by the eighth
+    Money damage; // at return: what the clerk charges for the new marks
 
     QList<Mark> freshMarks() const;
     // The number the next mark placed gets.
@@ -87,17 +87,17 @@ inline QString readFailedText() { return QStringLiteral("数据库发生异常�
 struct Differences
 {
     QString plate;
-    int fuelShort = 0;            // eighths below the level at hand-over
+    int fuelShort = 0; // eighths below the level at hand-over
     QList<Mark> freshMarks;
-    double beyondAllowance = 0;   // kilometres beyond the mileage allowance
+    double beyondAllowance = 0; // kilometres beyond the mileage allowance
 
     bool any() const { return fuelShort > 0 || !freshMarks.isEmpty() || beyondAllowance > 0; }
     QStringList lines() const;
 };
 // allowed: the kilometres the rental allows (null when unlimited); start: the odometer at
 // hand-over (null when unknown).
-Differences differences(const VehicleCondition &out, const VehicleCondition &back, const QVariant &start,
-                        const QVariant &allowed);
+Differences differences(
+    const VehicleCondition &out, const VehicleCondition &back, const QVariant &start, const QVariant &allowed);
 Money fuelChargeFor(int eighthsShort, Money fee);
 
 // Writes the records of a contract's vehicles at a stage inside the storing transaction: copies

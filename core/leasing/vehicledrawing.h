@@ -15,8 +15,8 @@ namespace VehicleDrawing {
 
 struct View
 {
-    QString name;                 // "俯视", "左侧", "右侧", "前部", "后部"
-    QRectF area;                  // on the canvas
+    QString name; // "俯视", "左侧", "右侧", "前部", "后部"
+    QRectF area; // on the canvas
     QList<QList<QPointF>> strokes; // polylines in 0..1 of the area
 };
 

@@ -14,6 +14,6 @@ ReportBlock vehicleBlock(const Condition::VehicleCondition &condition, double wi
 QString fuelLine(int eighths);
 // The heading, every vehicle's block and the signature lines; nothing when there is no record.
 void add(ReportComposer &composer, const QString &heading, const QList<Condition::VehicleCondition> &conditions, bool back,
-         const QStringList &signatures);
+    const QStringList &signatures);
 
 } // namespace ConditionPrint

@@ -1,7 +1,7 @@
 #include "conditiondlg.h"
 #include "conditiondrawing.h"
-#include "contractreport.h"
 #include "conditionhook.h"
+#include "contractreport.h"
 #include "datefield.h"
 #include "detailpanels.h"
 #include "formservice.h"
@@ -47,8 +47,9 @@ const QDateTime start(QDate::currentDate().addDays(-1), QTime(8, 0));
 
 void turnOn(bool on)
 {
-    QVERIFY(Session::ini().writeStrings(QStringLiteral("SYS"), {{QStringLiteral("CONDITION"), on ? QStringLiteral("1") : QStringLiteral("0")},
-                                                               {QStringLiteral("FUELFEE"), QStringLiteral("20")}}));
+    QVERIFY(Session::ini().writeStrings(QStringLiteral("SYS"),
+        {{QStringLiteral("CONDITION"), on ? QStringLiteral("1") : QStringLiteral("0")},
+            {QStringLiteral("FUELFEE"), QStringLiteral("20")}}));
 }
 
 void click(QObject *form, const char *button) { child<QPushButton>(form, button)->click(); }
@@ -92,10 +93,12 @@ void TestConditionForms::rentalWithMarksAndAPhoto()
     addRenter(db, false, QStringLiteral("00001"), QStringLiteral("王一"));
     // The vehicle came back from an earlier rental with a scratch.
     db.exec(QStringLiteral("insert into 车况记录 (合同号, 车牌号, 阶段, 油量, 记录时间) values (?, ?, ?, ?, ?)"),
-            {QStringLiteral("2020010100001"), QStringLiteral("京A1"), QStringLiteral("还车"), 5, QStringLiteral("2020-01-03 10:00:00")});
-    db.exec(QStringLiteral("insert into 车况标记 (合同号, 车牌号, 阶段, 序号, 视图, 横坐标, 纵坐标, 类型, 说明, 新增) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {QStringLiteral("2020010100001"), QStringLiteral("京A1"), QStringLiteral("还车"), 4, QStringLiteral("右侧"), 0.5, 0.4,
-             QStringLiteral("划痕"), QStringLiteral("右后门"), 1});
+        {QStringLiteral("2020010100001"), QStringLiteral("京A1"), QStringLiteral("还车"), 5,
+            QStringLiteral("2020-01-03 10:00:00")});
+    db.exec(QStringLiteral("insert into 车况标记 (合同号, 车牌号, 阶段, 序号, 视图, 横坐标, 纵坐标, 类型, 说明, 新增) values (?, "
+                           "?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {QStringLiteral("2020010100001"), QStringLiteral("京A1"), QStringLiteral("还车"), 4, QStringLiteral("右侧"), 0.5, 0.4,
+            QStringLiteral("划痕"), QStringLiteral("右后门"), 1});
     ScriptedMessages messages;
     QTemporaryDir chosen;
     Tfrmleasecar form;
@@ -177,8 +180,8 @@ void TestConditionForms::rentalWithMarksAndAPhoto()
         signatures += page.texts(QStringLiteral("signature"));
     }
     QCOMPARE(marks.size(), 3);
-    QVERIFY(report.texts().contains(QStringLiteral("油量：") + QString(stored->fuel, QChar(0x25A0)) + QString(8 - stored->fuel, QChar(0x25A1))
-                                    + QLatin1Char(' ') + fuelText(stored->fuel)));
+    QVERIFY(report.texts().contains(QStringLiteral("油量：") + QString(stored->fuel, QChar(0x25A0))
+        + QString(8 - stored->fuel, QChar(0x25A1)) + QLatin1Char(' ') + fuelText(stored->fuel)));
     QCOMPARE(signatures, (QStringList{QStringLiteral("出租方（交车人）签字："), QStringLiteral("承租方（接车人）签字：")}));
 }
 
@@ -229,7 +232,7 @@ void TestConditionForms::returnWithANewMarkAndLessFuel()
         child<QLineEdit>(page, "damageAmount")->setText(QStringLiteral("300"));
         [&] {
             QCOMPARE(child<QLabel>(page, "conditionDifferences")->text(),
-                     QStringLiteral("京A1：油量比出车时少3/8\n京A1：新增车损1处：2 划痕(后部)"));
+                QStringLiteral("京A1：油量比出车时少3/8\n京A1：新增车损1处：2 划痕(后部)"));
             QVERIFY(child<QLabel>(page, "fuelCharge")->text().startsWith(QStringLiteral("60元")));
         }();
         click(page, "okButton");
@@ -242,10 +245,12 @@ void TestConditionForms::returnWithANewMarkAndLessFuel()
     // The differences are listed before anything is stored; declining stores nothing.
     messages.answers = {false};
     QVERIFY(!form.settlerental());
-    QVERIFY(messages.lastText().startsWith(QStringLiteral("还车车况与出车时有以下差异：\n京A1：油量比出车时少3/8\n京A1：新增车损1处：2 划痕(后部)")));
+    QVERIFY(messages.lastText().startsWith(
+        QStringLiteral("还车车况与出车时有以下差异：\n京A1：油量比出车时少3/8\n京A1：新增车损1处：2 划痕(后部)")));
     QVERIFY(messages.lastText().contains(QStringLiteral("共360元已计入租金总计")));
     QVERIFY(!find(rented.value(), QStringLiteral("京A1"), Stage::Back).value());
-    QCOMPARE(db.scalar(QStringLiteral("select 状态 from 车辆出租 where 合同号 = ?"), {rented.value()}).toString(), QStringLiteral("未结算"));
+    QCOMPARE(db.scalar(QStringLiteral("select 状态 from 车辆出租 where 合同号 = ?"), {rented.value()}).toString(),
+        QStringLiteral("未结算"));
 
     QVERIFY(form.settlerental());
     const std::optional<VehicleCondition> back = find(rented.value(), QStringLiteral("京A1"), Stage::Back).value();

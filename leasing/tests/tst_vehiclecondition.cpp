@@ -37,8 +37,8 @@ namespace {
 
 const QDateTime start(QDate::currentDate().addDays(-3), QTime(9, 30));
 
-Mark mark(int number, const QString &view, double x, double y, const QString &kind, bool fresh = false,
-          const QString &note = QString())
+Mark mark(
+    int number, const QString &view, double x, double y, const QString &kind, bool fresh = false, const QString &note = QString())
 {
     return Mark{number, view, QPointF(x, y), kind, note, fresh};
 }
@@ -65,7 +65,8 @@ QStringList photosUnder(const EngineDb &db)
 
 qlonglong conditionRows(const EngineDb &db)
 {
-    return rowCount(db, QStringLiteral("车况记录")) + rowCount(db, QStringLiteral("车况标记")) + rowCount(db, QStringLiteral("车况照片"));
+    return rowCount(db, QStringLiteral("车况记录")) + rowCount(db, QStringLiteral("车况标记"))
+        + rowCount(db, QStringLiteral("车况照片"));
 }
 
 RentalInput rentalOf(const QStringList &plates, const QList<VehicleCondition> &conditions)
@@ -119,9 +120,9 @@ void TestVehicleCondition::rentalStoresTheRecord()
     addVehicle(db, TestVehicle(QStringLiteral("京A1")));
     QTemporaryDir chosen;
     const QList<Mark> marks{mark(1, QStringLiteral("左侧"), 0.3, 0.5, QStringLiteral("划痕"), false, QStringLiteral("后门下沿")),
-                            mark(2, QStringLiteral("前部"), 0.5, 0.6, QStringLiteral("凹陷"))};
-    const Result<QString> stored = RentalStore().store(
-        rentalOf({QStringLiteral("京A1")}, {conditionOf(QStringLiteral("京A1"), 6, marks, {photoFile(chosen, QStringLiteral("front.JPG"))})}));
+        mark(2, QStringLiteral("前部"), 0.5, 0.6, QStringLiteral("凹陷"))};
+    const Result<QString> stored = RentalStore().store(rentalOf({QStringLiteral("京A1")},
+        {conditionOf(QStringLiteral("京A1"), 6, marks, {photoFile(chosen, QStringLiteral("front.JPG"))})}));
     QVERIFY2(stored.ok(), qPrintable(stored.message()));
 
     const Result<std::optional<VehicleCondition>> found = find(stored.value(), QStringLiteral("京A1"), Stage::Out);
@@ -148,20 +149,20 @@ void TestVehicleCondition::refusedRentalLeavesNoRecordNorPhoto()
     addVehicle(db, TestVehicle(QStringLiteral("京A2")).withStatus(QStringLiteral("租出")));
     QTemporaryDir chosen;
     const QString photo = photoFile(chosen, QStringLiteral("a.png"));
-    const Result<QString> stored = RentalStore().store(rentalOf(
-        {QStringLiteral("京A1"), QStringLiteral("京A2")},
+    const Result<QString> stored = RentalStore().store(rentalOf({QStringLiteral("京A1"), QStringLiteral("京A2")},
         {conditionOf(QStringLiteral("京A1"), 8, {mark(1, QStringLiteral("俯视"), 0.5, 0.5, QStringLiteral("破损"))}, {photo}),
-         conditionOf(QStringLiteral("京A2"), 4, {}, {photo})}));
+            conditionOf(QStringLiteral("京A2"), 4, {}, {photo})}));
     QCOMPARE(stored.message(), RentalStore::rentedText());
     QCOMPARE(rowCount(db, QStringLiteral("车辆出租")), 0);
     QCOMPARE(conditionRows(db), 0);
     QCOMPARE(photosUnder(db), QStringList());
-    QVERIFY(!QDir(QDir(db.home()).filePath(QStringLiteral("photo"))).exists(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("00001")));
+    QVERIFY(!QDir(QDir(db.home()).filePath(QStringLiteral("photo")))
+                 .exists(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("00001")));
     QVERIFY(QFile::exists(photo));
 
     // A photo that cannot be read refuses the rental with its own message.
-    const Result<QString> unreadable = RentalStore().store(
-        rentalOf({QStringLiteral("京A1")}, {conditionOf(QStringLiteral("京A1"), 8, {}, {chosen.filePath(QStringLiteral("gone.jpg"))})}));
+    const Result<QString> unreadable = RentalStore().store(rentalOf(
+        {QStringLiteral("京A1")}, {conditionOf(QStringLiteral("京A1"), 8, {}, {chosen.filePath(QStringLiteral("gone.jpg"))})}));
     QCOMPARE(unreadable.message(), photoFailedText());
     QCOMPARE(rowCount(db, QStringLiteral("车辆出租")), 0);
     QCOMPARE(vehicleStatus(db, QStringLiteral("京A1")), QStringLiteral("待租"));
@@ -174,7 +175,8 @@ void TestVehicleCondition::settlementStoresTheReturn()
     addRenter(db, false, QStringLiteral("00001"), QStringLiteral("王一"));
     addVehicle(db, TestVehicle(QStringLiteral("京A1")));
     const QList<Mark> out{mark(1, QStringLiteral("左侧"), 0.3, 0.5, QStringLiteral("划痕"))};
-    const Result<QString> rented = RentalStore().store(rentalOf({QStringLiteral("京A1")}, {conditionOf(QStringLiteral("京A1"), 8, out)}));
+    const Result<QString> rented
+        = RentalStore().store(rentalOf({QStringLiteral("京A1")}, {conditionOf(QStringLiteral("京A1"), 8, out)}));
     QVERIFY(rented.ok());
 
     // The return starts from the hand-over: its fuel and its marks, none new.
@@ -216,15 +218,17 @@ void TestVehicleCondition::refusedSettlementLeavesNoRecordNorPhoto()
     addRental(db, contract, QStringLiteral("00001"), QStringLiteral("京A1/"), start, start.addDays(2), 600);
     // A return recorded already (by another workstation): the second record of the stage is refused.
     db.exec(QStringLiteral("insert into 车况记录 (合同号, 车牌号, 阶段, 油量) values (?, ?, ?, ?)"),
-            {contract, QStringLiteral("京A1"), QStringLiteral("还车"), 8});
+        {contract, QStringLiteral("京A1"), QStringLiteral("还车"), 8});
     QTemporaryDir chosen;
-    VehicleCondition back = conditionOf(QStringLiteral("京A1"), 2, {mark(1, QStringLiteral("右侧"), 0.5, 0.5, QStringLiteral("凹陷"), true)},
-                                        {photoFile(chosen, QStringLiteral("side.jpg"))});
+    VehicleCondition back
+        = conditionOf(QStringLiteral("京A1"), 2, {mark(1, QStringLiteral("右侧"), 0.5, 0.5, QStringLiteral("凹陷"), true)},
+            {photoFile(chosen, QStringLiteral("side.jpg"))});
     for (const bool onAccount : {false, true}) {
         const SettlementInput in = settlementOf(contract, QStringLiteral("京A1"), {back});
         const Outcome refused = onAccount ? Settlement::returnonaccount(in) : Settlement::settlerental(in);
         QCOMPARE(refused.message(), Settlement::failedText());
-        QCOMPARE(db.scalar(QStringLiteral("select 状态 from 车辆出租 where 合同号 = ?"), {contract}).toString(), QStringLiteral("未结算"));
+        QCOMPARE(db.scalar(QStringLiteral("select 状态 from 车辆出租 where 合同号 = ?"), {contract}).toString(),
+            QStringLiteral("未结算"));
         QCOMPARE(vehicleStatus(db, QStringLiteral("京A1")), QStringLiteral("租出"));
         QCOMPARE(rowCount(db, QStringLiteral("租赁排名")), 0);
         QCOMPARE(conditionRows(db), 1);
@@ -241,10 +245,10 @@ void TestVehicleCondition::marksAtRentalStartFromTheLastReturn()
     QCOMPARE(current(QStringLiteral("京A1")).value().marks, QList<Mark>());
     QCOMPARE(current(QStringLiteral("京A1")).value().fuel, fuelUnknown);
 
-    const Result<QString> first = RentalStore().store(rentalOf(
-        {QStringLiteral("京A1")},
+    const Result<QString> first = RentalStore().store(rentalOf({QStringLiteral("京A1")},
         {conditionOf(QStringLiteral("京A1"), 8,
-                     {mark(1, QStringLiteral("左侧"), 0.2, 0.5, QStringLiteral("划痕")), mark(2, QStringLiteral("俯视"), 0.5, 0.5, QStringLiteral("凹陷"))})}));
+            {mark(1, QStringLiteral("左侧"), 0.2, 0.5, QStringLiteral("划痕")),
+                mark(2, QStringLiteral("俯视"), 0.5, 0.5, QStringLiteral("凹陷"))})}));
     QVERIFY(first.ok());
     // While rented, the vehicle's current marks are the hand-over's.
     QCOMPARE(current(QStringLiteral("京A1")).value().marks.size(), 2);
@@ -259,8 +263,9 @@ void TestVehicleCondition::marksAtRentalStartFromTheLastReturn()
     const VehicleCondition next = current(QStringLiteral("京A1")).value();
     QCOMPARE(next.fuel, 3);
     QCOMPARE(next.marks,
-             (QList<Mark>{mark(1, QStringLiteral("左侧"), 0.2, 0.5, QStringLiteral("划痕")), mark(2, QStringLiteral("俯视"), 0.5, 0.5, QStringLiteral("凹陷")),
-                          mark(3, QStringLiteral("前部"), 0.7, 0.2, QStringLiteral("破损"), false, QStringLiteral("保险杠"))}));
+        (QList<Mark>{mark(1, QStringLiteral("左侧"), 0.2, 0.5, QStringLiteral("划痕")),
+            mark(2, QStringLiteral("俯视"), 0.5, 0.5, QStringLiteral("凹陷")),
+            mark(3, QStringLiteral("前部"), 0.7, 0.2, QStringLiteral("破损"), false, QStringLiteral("保险杠"))}));
     QVERIFY(next.photos.isEmpty());
     QVERIFY(next.remark.isEmpty());
     // Another vehicle's history is its own.
@@ -282,8 +287,8 @@ void TestVehicleCondition::settingOffRecordsNothing()
     QCOMPARE(conditionRows(db), 0);
     QVERIFY(!QDir(db.home()).exists(QStringLiteral("photo/") + rented.value()));
 
-    QVERIFY(Session::ini().writeStrings(QStringLiteral("SYS"), {{QStringLiteral("CONDITION"), QStringLiteral("1")},
-                                                               {QStringLiteral("FUELFEE"), QStringLiteral("30")}}));
+    QVERIFY(Session::ini().writeStrings(QStringLiteral("SYS"),
+        {{QStringLiteral("CONDITION"), QStringLiteral("1")}, {QStringLiteral("FUELFEE"), QStringLiteral("30")}}));
     QVERIFY(enabled());
     QCOMPARE(fuelFee().toDouble(), 30.0);
 }
@@ -305,8 +310,9 @@ void TestVehicleCondition::differencesAtReturn_data()
     QTest::newRow("beyond the allowance") << 6 << 6 << false << QVariant(200.0)
                                           << QStringList{QStringLiteral("京A1：超出限定里程100公里")};
     QTest::newRow("all three") << 6 << 2 << true << QVariant(250.0)
-                               << QStringList{QStringLiteral("京A1：油量比出车时少4/8"), QStringLiteral("京A1：新增车损1处：2 破损(后部) 尾灯"),
-                                              QStringLiteral("京A1：超出限定里程50公里")};
+                               << QStringList{QStringLiteral("京A1：油量比出车时少4/8"),
+                                      QStringLiteral("京A1：新增车损1处：2 破损(后部) 尾灯"),
+                                      QStringLiteral("京A1：超出限定里程50公里")};
 }
 
 void TestVehicleCondition::differencesAtReturn()
