@@ -8,10 +8,13 @@
 #include "messages.h"
 #include "numberinput.h"
 #include "picture.h"
+#include "session.h"
 #include "vehicles.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -91,13 +94,25 @@ Tfrmcarinstocka::Tfrmcarinstocka(QWidget *parent)
     m_conditionBox = new QGroupBox(QStringLiteral("当前车况"), this);
     m_conditionBox->setObjectName(QStringLiteral("conditionBox"));
     m_marks = new ConditionDrawing(m_conditionBox);
-    m_marks->setEditable(false);
     m_marks->setMinimumSize(300, 170);
+    auto *kind = new QComboBox(m_conditionBox);
+    kind->setObjectName(QStringLiteral("markKind"));
+    kind->addItems(Condition::markKinds());
+    connect(kind, &QComboBox::currentTextChanged, m_marks, &ConditionDrawing::setKind);
+    auto *saveCondition = new QPushButton(QStringLiteral("保存车况"), m_conditionBox);
+    saveCondition->setObjectName(QStringLiteral("saveConditionButton"));
+    saveCondition->setAutoDefault(false);
+    connect(saveCondition, &QPushButton::clicked, this, &Tfrmcarinstocka::savecondition);
     m_conditionText = new QLabel(m_conditionBox);
     m_conditionText->setObjectName(QStringLiteral("conditionText"));
     m_conditionText->setWordWrap(true);
+    auto *conditionRow = new QHBoxLayout;
+    conditionRow->addWidget(new QLabel(QStringLiteral("标记类型"), m_conditionBox));
+    conditionRow->addWidget(kind, 1);
+    conditionRow->addWidget(saveCondition);
     auto *conditionLayout = new QVBoxLayout(m_conditionBox);
     conditionLayout->addWidget(m_marks, 1);
+    conditionLayout->addLayout(conditionRow);
     conditionLayout->addWidget(m_conditionText);
     m_conditionBox->hide();
     auto *side = new QVBoxLayout;
@@ -204,13 +219,24 @@ void Tfrmcarinstocka::afterLoad()
     showCondition();
 }
 
+bool Tfrmcarinstocka::savecondition()
+{
+    const Outcome saved = Condition::recordregister(m_loadedPlate, m_marks->marks(), Session::operatorName());
+    if (!saved) {
+        Messages::error(saved.message());
+        return false;
+    }
+    showCondition();
+    return true;
+}
+
 void Tfrmcarinstocka::showCondition()
 {
     m_conditionBox->setVisible(Condition::enabled());
     if (!Condition::enabled())
         return;
-    const Result<Condition::VehicleCondition> current
-        = Condition::current(static_cast<QLineEdit *>(field(QStringLiteral("车牌号")))->text());
+    m_loadedPlate = static_cast<QLineEdit *>(field(QStringLiteral("车牌号")))->text().trimmed();
+    const Result<Condition::VehicleCondition> current = Condition::current(m_loadedPlate);
     m_marks->setMarks(current ? current.value().marks : QList<Condition::Mark>());
     m_conditionText->setText(current ? Condition::fuelText(current.value().fuel).prepend(QStringLiteral("油量："))
                 + (current.value().marks.isEmpty() ? QStringLiteral("，无车损标记")

@@ -14,7 +14,15 @@
 
 namespace Condition {
 
-QString stageText(Stage stage) { return stage == Stage::Out ? QStringLiteral("出车") : QStringLiteral("还车"); }
+QString stageText(Stage stage)
+{
+    switch (stage) {
+    case Stage::Out: return QStringLiteral("出车");
+    case Stage::Back: return QStringLiteral("还车");
+    case Stage::Register: return QStringLiteral("登记");
+    }
+    return {};
+}
 
 QString fuelText(int eighths)
 {
@@ -184,6 +192,30 @@ Result<VehicleCondition> atReturn(const QString &contract, const QString &plate)
     return c;
 }
 
+Outcome recordregister(const QString &plate, const QList<Mark> &marks, const QString &operatorName)
+{
+    VehicleCondition c;
+    c.plate = plate.trimmed();
+    int number = 0;
+    for (Mark m : marks) {
+        m.number = ++number;
+        m.fresh = false;
+        c.marks << m;
+    }
+    Writer writer({c}, Stage::Register, operatorName);
+    return Transaction::run(registerFailedText(), [&](Transaction &t) {
+        for (const QString &table : {QStringLiteral("车况记录"), QStringLiteral("车况标记"), QStringLiteral("车况照片")}) {
+            QSqlQuery &remove = t.prepare(QStringLiteral("delete from ") + table
+                                          + QStringLiteral(" where 合同号 = :c and 车牌号 = :p and 阶段 = :s"));
+            remove.bindValue(QStringLiteral(":c"), QStringLiteral(""));
+            remove.bindValue(QStringLiteral(":p"), c.plate);
+            remove.bindValue(QStringLiteral(":s"), stageText(Stage::Register));
+            t.exec(remove);
+        }
+        writer.write(t, QStringLiteral(""));
+    });
+}
+
 QStringList Differences::lines() const
 {
     QStringList lines;
@@ -237,7 +269,8 @@ QString freeName(const QDir &folder, const QString &plate, const QString &stage,
 void Writer::write(Transaction &t, const QString &contract)
 {
     discard();
-    const QString number = contract.trimmed();
+    // The register's record has no contract: an empty text, never null (a key column).
+    const QString number = contract.trimmed().isEmpty() ? QStringLiteral("") : contract.trimmed();
     const QString stage = stageText(m_stage);
     const QString relativeFolder = QStringLiteral("photo/") + number;
     const QString recorded = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));

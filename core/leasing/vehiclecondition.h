@@ -18,8 +18,9 @@ class Transaction;
 // rental and the settlement inside their own transaction, so it lands with them or not at all.
 namespace Condition {
 
-enum class Stage { Out, Back };
-QString stageText(Stage stage); // "出车" / "还车"
+// Hand-over and return of a contract; the register's own record of a vehicle (no contract).
+enum class Stage { Out, Back, Register };
+QString stageText(Stage stage); // "出车" / "还车" / "登记"
 
 inline QStringList markKinds()
 {
@@ -74,14 +75,19 @@ Money fuelFee();
 
 // The record of a vehicle of a contract at a stage; nothing when none was recorded.
 Result<std::optional<VehicleCondition>> find(const QString &contract, const QString &plate, Stage stage);
-// The vehicle as it was last recorded (the last return, else the last hand-over): where the
-// record at hand-over starts. Photos and remark are not carried over; nothing recorded yet is
+// The vehicle as it was last recorded (the last return, the last hand-over or the register's
+// record, whichever is latest): where the record at hand-over starts. Photos and remark are not carried over; nothing recorded yet is
 // an empty condition of unknown fuel.
 Result<VehicleCondition> current(const QString &plate);
 // Where the record at return starts: the hand-over's fuel, marks (not new) and nothing else.
 // A rental recorded without the page starts from the vehicle's current condition.
 Result<VehicleCondition> atReturn(const QString &contract, const QString &plate);
 inline QString readFailedText() { return QStringLiteral("数据库发生异常，车况记录读取失败！"); }
+
+// Replaces the register's record of the vehicle (its known damage, say after a repair or when it
+// joins the fleet), in one transaction; from then on it is the vehicle's current condition.
+Outcome recordregister(const QString &plate, const QList<Mark> &marks, const QString &operatorName);
+inline QString registerFailedText() { return QStringLiteral("数据库发生异常，车况保存失败！"); }
 
 // What changed between hand-over and return, for the clerk to charge for before storing.
 struct Differences
