@@ -17,9 +17,12 @@ namespace Condition {
 QString stageText(Stage stage)
 {
     switch (stage) {
-    case Stage::Out: return QStringLiteral("出车");
-    case Stage::Back: return QStringLiteral("还车");
-    case Stage::Register: return QStringLiteral("登记");
+    case Stage::Out:
+        return QStringLiteral("出车");
+    case Stage::Back:
+        return QStringLiteral("还车");
+    case Stage::Register:
+        return QStringLiteral("登记");
     }
     return {};
 }
@@ -205,8 +208,8 @@ Outcome recordregister(const QString &plate, const QList<Mark> &marks, const QSt
     Writer writer({c}, Stage::Register, operatorName);
     return Transaction::run(registerFailedText(), [&](Transaction &t) {
         for (const QString &table : {QStringLiteral("车况记录"), QStringLiteral("车况标记"), QStringLiteral("车况照片")}) {
-            QSqlQuery &remove = t.prepare(QStringLiteral("delete from ") + table
-                                          + QStringLiteral(" where 合同号 = :c and 车牌号 = :p and 阶段 = :s"));
+            QSqlQuery &remove = t.prepare(
+                QStringLiteral("delete from ") + table + QStringLiteral(" where 合同号 = :c and 车牌号 = :p and 阶段 = :s"));
             remove.bindValue(QStringLiteral(":c"), QStringLiteral(""));
             remove.bindValue(QStringLiteral(":p"), c.plate);
             remove.bindValue(QStringLiteral(":s"), stageText(Stage::Register));

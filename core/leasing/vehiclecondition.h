@@ -76,8 +76,8 @@ Money fuelFee();
 // The record of a vehicle of a contract at a stage; nothing when none was recorded.
 Result<std::optional<VehicleCondition>> find(const QString &contract, const QString &plate, Stage stage);
 // The vehicle as it was last recorded (the last return, the last hand-over or the register's
-// record, whichever is latest): where the record at hand-over starts. Photos and remark are not carried over; nothing recorded yet is
-// an empty condition of unknown fuel.
+// record, whichever is latest): where the record at hand-over starts. Photos and remark are not carried over; nothing recorded
+// yet is an empty condition of unknown fuel.
 Result<VehicleCondition> current(const QString &plate);
 // Where the record at return starts: the hand-over's fuel, marks (not new) and nothing else.
 // A rental recorded without the page starts from the vehicle's current condition.

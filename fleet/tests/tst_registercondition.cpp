@@ -28,7 +28,7 @@ void TestRegisterCondition::registerShowsAndKeepsTheMarks()
 {
     ENGINE_DB(db);
     db.exec(QStringLiteral("insert into 车辆档案 (车牌号, 车型, 车名, 颜色, 状态) values (?, ?, ?, ?, ?)"),
-            {QStringLiteral("京R1"), QStringLiteral("轿车"), QStringLiteral("桑塔纳"), QStringLiteral("白"), QStringLiteral("待租")});
+        {QStringLiteral("京R1"), QStringLiteral("轿车"), QStringLiteral("桑塔纳"), QStringLiteral("白"), QStringLiteral("待租")});
     const QVariant id = db.scalar(QStringLiteral("select 车辆编号 from 车辆档案"));
     ScriptedMessages messages;
     {
@@ -48,7 +48,7 @@ void TestRegisterCondition::registerShowsAndKeepsTheMarks()
         QVERIFY(drawing->marks().isEmpty());
         form.findChild<QComboBox *>(QStringLiteral("markKind"))->setCurrentText(QStringLiteral("凹陷"));
         QTest::mouseClick(drawing, Qt::LeftButton, {},
-                          drawing->pointOf(Mark{0, QStringLiteral("右侧"), QPointF(0.5, 0.5), {}, {}, false}).toPoint());
+            drawing->pointOf(Mark{0, QStringLiteral("右侧"), QPointF(0.5, 0.5), {}, {}, false}).toPoint());
         form.findChild<QPushButton *>(QStringLiteral("saveConditionButton"))->click();
         QVERIFY(messages.texts().isEmpty());
     }

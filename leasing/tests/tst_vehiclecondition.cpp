@@ -245,19 +245,20 @@ void TestVehicleCondition::marksAtRentalStartFromTheLastReturn()
     QCOMPARE(current(QStringLiteral("京A1")).value().marks, QList<Mark>());
     QCOMPARE(current(QStringLiteral("京A1")).value().fuel, fuelUnknown);
     // The register's marks, replaced whole by a second save, until the vehicle goes out.
-    QVERIFY(recordregister(QStringLiteral("京A1"), {mark(7, QStringLiteral("后部"), 0.1, 0.1, QStringLiteral("其他"))}, QStringLiteral("测试员")));
+    QVERIFY(recordregister(
+        QStringLiteral("京A1"), {mark(7, QStringLiteral("后部"), 0.1, 0.1, QStringLiteral("其他"))}, QStringLiteral("测试员")));
     QVERIFY(recordregister(QStringLiteral("京A1"),
-                           {mark(3, QStringLiteral("右侧"), 0.4, 0.6, QStringLiteral("划痕"), false, QStringLiteral("入库时已有")),
-                            mark(9, QStringLiteral("俯视"), 0.5, 0.2, QStringLiteral("凹陷"))},
-                           QStringLiteral("测试员")));
+        {mark(3, QStringLiteral("右侧"), 0.4, 0.6, QStringLiteral("划痕"), false, QStringLiteral("入库时已有")),
+            mark(9, QStringLiteral("俯视"), 0.5, 0.2, QStringLiteral("凹陷"))},
+        QStringLiteral("测试员")));
     QCOMPARE(current(QStringLiteral("京A1")).value().marks,
-             (QList<Mark>{mark(1, QStringLiteral("右侧"), 0.4, 0.6, QStringLiteral("划痕"), false, QStringLiteral("入库时已有")),
-                          mark(2, QStringLiteral("俯视"), 0.5, 0.2, QStringLiteral("凹陷"))}));
+        (QList<Mark>{mark(1, QStringLiteral("右侧"), 0.4, 0.6, QStringLiteral("划痕"), false, QStringLiteral("入库时已有")),
+            mark(2, QStringLiteral("俯视"), 0.5, 0.2, QStringLiteral("凹陷"))}));
     QCOMPARE(rowCount(db, QStringLiteral("车况记录")), 1);
     QCOMPARE(rowCount(db, QStringLiteral("车况标记")), 2);
     // Recorded a second earlier than what follows, as a register entry is made before the rental.
     db.exec(QStringLiteral("update 车况记录 set 记录时间 = ?"),
-            {QDateTime::currentDateTime().addSecs(-5).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))});
+        {QDateTime::currentDateTime().addSecs(-5).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))});
 
     const Result<QString> first = RentalStore().store(rentalOf({QStringLiteral("京A1")},
         {conditionOf(QStringLiteral("京A1"), 8,
