@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -29,6 +30,27 @@ using namespace Condition;
 
 namespace {
 enum MarkColumn { NumberColumn, KindColumn, ViewColumn, NoteColumn };
+
+// The kind of a mark is chosen from the list, never typed.
+class KindDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *kinds = new QComboBox(parent);
+        kinds->addItems(markKinds());
+        return kinds;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        static_cast<QComboBox *>(editor)->setCurrentText(index.data().toString());
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        model->setData(index, static_cast<QComboBox *>(editor)->currentText());
+    }
+};
 constexpr int photoRole = Qt::UserRole + 1;
 constexpr int newPhotoRole = Qt::UserRole + 2;
 } // namespace
@@ -70,6 +92,7 @@ void Tfrmcondition::buildForm()
     m_marks->horizontalHeader()->setSectionResizeMode(NoteColumn, QHeaderView::Stretch);
     m_marks->setColumnWidth(NumberColumn, 40);
     m_marks->setColumnWidth(KindColumn, 64);
+    m_marks->setItemDelegateForColumn(KindColumn, new KindDelegate(m_marks));
     m_marks->setColumnWidth(ViewColumn, 48);
     m_photos = named(new QListWidget(this), QStringLiteral("conditionPhotos"));
     m_photos->setViewMode(QListView::IconMode);
@@ -164,8 +187,8 @@ void Tfrmcondition::buildForm()
             return;
         QList<Mark> marks = m_drawing->marks();
         for (int row = 0; row < m_marks->rowCount() && row < marks.size(); ++row) {
-            if (auto *kind = qobject_cast<QComboBox *>(m_marks->cellWidget(row, KindColumn)))
-                marks[row].kind = kind->currentText();
+            if (m_marks->item(row, KindColumn))
+                marks[row].kind = m_marks->item(row, KindColumn)->text();
             marks[row].note = m_marks->item(row, NoteColumn) ? m_marks->item(row, NoteColumn)->text() : QString();
         }
         m_drawing->setMarks(marks);
@@ -270,20 +293,11 @@ void Tfrmcondition::fillMarks()
         m_marks->setItem(row, ViewColumn, view);
         // The hand-over's marks are fixed at return; a mark of this stage takes its kind and note.
         const bool editable = !m_readOnly && (m_stage == Stage::Out || m.fresh);
-        auto *note = new QTableWidgetItem(m.note);
-        note->setFlags(editable ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable : Qt::ItemIsEnabled);
-        m_marks->setItem(row, NoteColumn, note);
-        if (editable) {
-            auto *kind = new QComboBox(m_marks);
-            kind->addItems(markKinds());
-            kind->setCurrentText(m.kind);
-            m_marks->setCellWidget(row, KindColumn, kind);
-            connect(kind, &QComboBox::currentTextChanged, this, [this, row] { emit m_marks->cellChanged(row, KindColumn); });
-        } else {
-            m_marks->removeCellWidget(row, KindColumn);
-            auto *kind = new QTableWidgetItem(m.kind);
-            kind->setFlags(Qt::ItemIsEnabled);
-            m_marks->setItem(row, KindColumn, kind);
+        const Qt::ItemFlags flags = editable ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable : Qt::ItemIsEnabled;
+        for (const auto &[column, text] : {std::pair{KindColumn, m.kind}, std::pair{NoteColumn, m.note}}) {
+            auto *item = new QTableWidgetItem(text);
+            item->setFlags(flags);
+            m_marks->setItem(row, column, item);
         }
     }
     m_filling = false;

@@ -65,7 +65,7 @@ ReportDocument contractReport(const ContractSheet &sheet)
                        {QStringLiteral("章    印："), QString()}, {QStringLiteral("章    印："), QString()}},
                       2, 24, body);
     ConditionPrint::add(composer, QStringLiteral("车辆交接车况"), sheet.conditions, false,
-        {QStringLiteral("出租方（交车人）签字："), QStringLiteral("承租方（接车人）签字：")});
+        {QStringLiteral("交车人签字："), QStringLiteral("承租方签字：")});
     return composer.finish();
 }
 

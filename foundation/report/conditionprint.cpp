@@ -11,7 +11,7 @@ QString fuelLine(int eighths)
         + QLatin1Char(' ') + Condition::fuelText(eighths);
 }
 
-ReportBlock vehicleBlock(const Condition::VehicleCondition &c, double width, bool back)
+ReportBlock vehicleBlock(const Condition::VehicleCondition &c, double width, bool back, const QStringList &signatures)
 {
     ReportBlock block;
     const double drawingWidth = 72;
@@ -52,59 +52,67 @@ ReportBlock vehicleBlock(const Condition::VehicleCondition &c, double width, boo
         block.text(QRectF(x, y, textWidth, h), text, wrapped, ReportItem::NoFrame, role);
         y += h;
     };
-    line(QStringLiteral("车牌号：") + c.plate, QStringLiteral("conditionPlate"), ReportTextStyle::of(10, true));
+    line(QStringLiteral("车牌号：") + c.plate + QStringLiteral("　　里程：")
+             + (c.mileage.isNull() ? QStringLiteral("未记录") : QString::number(c.mileage.toDouble(), 'f', 0) + QStringLiteral("公里")),
+         QStringLiteral("conditionPlate"), ReportTextStyle::of(10, true));
     line(fuelLine(c.fuel), QStringLiteral("conditionFuel"), style);
-    line(QStringLiteral("里程：")
-            + (c.mileage.isNull() ? QStringLiteral("未记录")
-                                  : QString::number(c.mileage.toDouble(), 'f', 0) + QStringLiteral("公里")),
-        QStringLiteral("conditionMileage"), style);
-    if (c.marks.isEmpty())
-        line(QStringLiteral("车损标记：无"), QStringLiteral("conditionMarks"), style);
+    QStringList marks;
     for (const Condition::Mark &m : c.marks)
-        line(QStringLiteral("%1%2 %3(%4)%5")
-                 .arg(back && m.fresh ? QStringLiteral("［新增］") : QString())
-                 .arg(m.number)
-                 .arg(m.kind, m.view, m.note.isEmpty() ? QString() : QStringLiteral(" ") + m.note),
-            QStringLiteral("conditionMarks"), ReportTextStyle::of(8, back && m.fresh));
+        marks << QStringLiteral("%1 %2(%3)%4%5")
+                     .arg(m.number)
+                     .arg(m.kind, m.view, m.note.isEmpty() ? QString() : QStringLiteral(" ") + m.note,
+                          back && m.fresh ? QStringLiteral("［新增］") : QString());
+    line(QStringLiteral("车损标记：") + (marks.isEmpty() ? QStringLiteral("无") : marks.join(QStringLiteral("；"))),
+         QStringLiteral("conditionMarks"), ReportTextStyle::of(8));
+    QStringList charges;
     if (back && c.fuelCharge > Money())
-        line(
-            QStringLiteral("油费：") + c.fuelCharge.toString(0) + QStringLiteral("元"), QStringLiteral("conditionCharge"), style);
+        charges << QStringLiteral("油费：") + c.fuelCharge.toString(0) + QStringLiteral("元");
     if (back && c.damage > Money())
-        line(
-            QStringLiteral("车损赔偿：") + c.damage.toString(0) + QStringLiteral("元"), QStringLiteral("conditionCharge"), style);
-    if (!c.remark.trimmed().isEmpty())
-        line(QStringLiteral("备注：") + c.remark.trimmed(), QStringLiteral("conditionRemark"), style);
+        charges << QStringLiteral("车损赔偿：") + c.damage.toString(0) + QStringLiteral("元");
+    if (!charges.isEmpty())
+        line(charges.join(QStringLiteral("　　")), QStringLiteral("conditionCharge"), style);
+    QStringList more;
     if (!c.photos.isEmpty())
-        line(QStringLiteral("照片：%1张").arg(c.photos.size()), QStringLiteral("conditionPhotos"), style);
+        more << QStringLiteral("照片：%1张").arg(c.photos.size());
+    if (!c.remark.trimmed().isEmpty())
+        more << QStringLiteral("备注：") + c.remark.trimmed();
+    if (!more.isEmpty())
+        line(more.join(QStringLiteral("　　")), QStringLiteral("conditionRemark"), style);
+    // The signatures side by side close the right column, level with the drawing's foot where
+    // there is room.
+    const ReportTextStyle signing = ReportTextStyle::of(10);
+    const double signingHeight = 8;
+    if (!signatures.isEmpty()) {
+        y = std::max(y + 2, drawingHeight - signingHeight);
+        const double column = textWidth / signatures.size();
+        for (int i = 0; i < signatures.size(); ++i) {
+            const double left = x + i * column;
+            const double label = ReportComposer::textWidth(signatures.at(i), signing, ReportFonts::sans()) + 1;
+            block.text(QRectF(left, y, label, signingHeight - 1), signatures.at(i), signing, ReportItem::NoFrame,
+                       QStringLiteral("signature"));
+            block.line(QPointF(left + label, y + signingHeight - 1.5), QPointF(left + column - 3, y + signingHeight - 1.5), 0.2);
+        }
+        y += signingHeight;
+    }
     block.height = std::max(drawingHeight, y) + 1;
     return block;
 }
 
 void add(ReportComposer &composer, const QString &heading, const QList<Condition::VehicleCondition> &conditions, bool back,
-    const QStringList &signatures)
+         const QStringList &signatures)
 {
     if (conditions.isEmpty())
         return;
     composer.addSpace(2);
     composer.addText(heading, ReportTextStyle::of(11, true), QStringLiteral("conditionHeading"));
+    if (back)
+        composer.addText(QStringLiteral("单框标记为出车时已有，双框标记为还车时新增。"), ReportTextStyle::of(8), QStringLiteral("conditionLegend"));
     composer.addSpace(1);
-    for (const Condition::VehicleCondition &c : conditions) {
-        composer.addBlock(vehicleBlock(c, composer.contentWidth(), back));
+    for (qsizetype i = 0; i < conditions.size(); ++i) {
+        const bool last = i == conditions.size() - 1;
+        composer.addBlock(vehicleBlock(conditions.at(i), composer.contentWidth(), back, last ? signatures : QStringList()));
         composer.addSpace(2);
     }
-    if (back)
-        composer.addText(QStringLiteral("单框标记为出车时已有，双框标记为还车时新增。"), ReportTextStyle::of(8),
-            QStringLiteral("conditionLegend"));
-    ReportBlock signing;
-    const double column = composer.contentWidth() / std::max<qsizetype>(1, signatures.size());
-    const ReportTextStyle style = ReportTextStyle::of(10);
-    for (int i = 0; i < signatures.size(); ++i) {
-        const double label = ReportComposer::textWidth(signatures.at(i), style, ReportFonts::sans()) + 2;
-        signing.text(QRectF(i * column, 2, label, 6), signatures.at(i), style, ReportItem::NoFrame, QStringLiteral("signature"));
-        signing.line(QPointF(i * column + label, 8), QPointF((i + 1) * column - 6, 8), 0.2);
-    }
-    signing.height = 9;
-    composer.addBlock(signing);
 }
 
 } // namespace ConditionPrint

@@ -8,11 +8,12 @@
 // return are set in a heavy box, the hand-over's in a thin one.
 namespace ConditionPrint {
 
-// One vehicle's block across width.
-ReportBlock vehicleBlock(const Condition::VehicleCondition &condition, double width, bool back);
+// One vehicle's block across width; the signature lines, when given, close its right column.
+ReportBlock vehicleBlock(const Condition::VehicleCondition &condition, double width, bool back, const QStringList &signatures);
 // "油量：■■■■■■□□ 3/4".
 QString fuelLine(int eighths);
-// The heading, every vehicle's block and the signature lines; nothing when there is no record.
+// The heading, every vehicle's block and, with the last one, the signature lines; nothing when
+// there is no record.
 void add(ReportComposer &composer, const QString &heading, const QList<Condition::VehicleCondition> &conditions, bool back,
     const QStringList &signatures);
 

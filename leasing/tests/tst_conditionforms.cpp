@@ -180,9 +180,11 @@ void TestConditionForms::rentalWithMarksAndAPhoto()
         signatures += page.texts(QStringLiteral("signature"));
     }
     QCOMPARE(marks.size(), 3);
+    // The hand-over and its signatures stand on the contract's page.
+    QCOMPARE(report.pages.size(), 1);
     QVERIFY(report.texts().contains(QStringLiteral("油量：") + QString(stored->fuel, QChar(0x25A0))
         + QString(8 - stored->fuel, QChar(0x25A1)) + QLatin1Char(' ') + fuelText(stored->fuel)));
-    QCOMPARE(signatures, (QStringList{QStringLiteral("出租方（交车人）签字："), QStringLiteral("承租方（接车人）签字：")}));
+    QCOMPARE(signatures, (QStringList{QStringLiteral("交车人签字："), QStringLiteral("承租方签字：")}));
 }
 
 void TestConditionForms::returnWithANewMarkAndLessFuel()
@@ -276,8 +278,9 @@ void TestConditionForms::returnWithANewMarkAndLessFuel()
     QCOMPARE(fresh.size(), 1);
     QCOMPARE(carried.size(), 1);
     QVERIFY(fresh.first().lineWidth > carried.first().lineWidth);
-    QVERIFY(receipt.texts().contains(QStringLiteral("车损赔偿：300元")));
-    QVERIFY(receipt.texts().contains(QStringLiteral("油费：60元")));
+    QVERIFY(receipt.texts().contains(QStringLiteral("油费：60元　　车损赔偿：300元")));
+    QVERIFY(receipt.texts().contains(QStringLiteral("车损标记：1 划痕(左侧)；2 划痕(后部)［新增］")));
+    QCOMPARE(receipt.pages.size(), 1);
 
     // The vehicle now carries both marks into its next rental.
     QCOMPARE(current(QStringLiteral("京A1")).value().marks.size(), 2);
