@@ -53,17 +53,18 @@ ReportBlock vehicleBlock(const Condition::VehicleCondition &c, double width, boo
         y += h;
     };
     line(QStringLiteral("车牌号：") + c.plate + QStringLiteral("　　里程：")
-             + (c.mileage.isNull() ? QStringLiteral("未记录") : QString::number(c.mileage.toDouble(), 'f', 0) + QStringLiteral("公里")),
-         QStringLiteral("conditionPlate"), ReportTextStyle::of(10, true));
+            + (c.mileage.isNull() ? QStringLiteral("未记录")
+                                  : QString::number(c.mileage.toDouble(), 'f', 0) + QStringLiteral("公里")),
+        QStringLiteral("conditionPlate"), ReportTextStyle::of(10, true));
     line(fuelLine(c.fuel), QStringLiteral("conditionFuel"), style);
     QStringList marks;
     for (const Condition::Mark &m : c.marks)
         marks << QStringLiteral("%1 %2(%3)%4%5")
                      .arg(m.number)
                      .arg(m.kind, m.view, m.note.isEmpty() ? QString() : QStringLiteral(" ") + m.note,
-                          back && m.fresh ? QStringLiteral("［新增］") : QString());
+                         back && m.fresh ? QStringLiteral("［新增］") : QString());
     line(QStringLiteral("车损标记：") + (marks.isEmpty() ? QStringLiteral("无") : marks.join(QStringLiteral("；"))),
-         QStringLiteral("conditionMarks"), ReportTextStyle::of(8));
+        QStringLiteral("conditionMarks"), ReportTextStyle::of(8));
     QStringList charges;
     if (back && c.fuelCharge > Money())
         charges << QStringLiteral("油费：") + c.fuelCharge.toString(0) + QStringLiteral("元");
@@ -89,7 +90,7 @@ ReportBlock vehicleBlock(const Condition::VehicleCondition &c, double width, boo
             const double left = x + i * column;
             const double label = ReportComposer::textWidth(signatures.at(i), signing, ReportFonts::sans()) + 1;
             block.text(QRectF(left, y, label, signingHeight - 1), signatures.at(i), signing, ReportItem::NoFrame,
-                       QStringLiteral("signature"));
+                QStringLiteral("signature"));
             block.line(QPointF(left + label, y + signingHeight - 1.5), QPointF(left + column - 3, y + signingHeight - 1.5), 0.2);
         }
         y += signingHeight;
@@ -99,14 +100,15 @@ ReportBlock vehicleBlock(const Condition::VehicleCondition &c, double width, boo
 }
 
 void add(ReportComposer &composer, const QString &heading, const QList<Condition::VehicleCondition> &conditions, bool back,
-         const QStringList &signatures)
+    const QStringList &signatures)
 {
     if (conditions.isEmpty())
         return;
     composer.addSpace(2);
     composer.addText(heading, ReportTextStyle::of(11, true), QStringLiteral("conditionHeading"));
     if (back)
-        composer.addText(QStringLiteral("单框标记为出车时已有，双框标记为还车时新增。"), ReportTextStyle::of(8), QStringLiteral("conditionLegend"));
+        composer.addText(QStringLiteral("单框标记为出车时已有，双框标记为还车时新增。"), ReportTextStyle::of(8),
+            QStringLiteral("conditionLegend"));
     composer.addSpace(1);
     for (qsizetype i = 0; i < conditions.size(); ++i) {
         const bool last = i == conditions.size() - 1;
