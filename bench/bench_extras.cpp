@@ -10,7 +10,7 @@
 #include "localzone.h"
 #include "connection.h"
 #include "profitdlg.h"
-#include "scheduledlg.h"
+#include "availabilityboarddlg.h"
 #include "session.h"
 #include "vehicleprofit.h"
 

@@ -1,20 +1,20 @@
 #include "bookingscommands.h"
-#include "bleasecanceldlg.h"
-#include "bleasecancelfinddlg.h"
-#include "bleasedlg.h"
-#include "bleasefinddlg.h"
+#include "bookingcancellationdlg.h"
+#include "cancelledbookingsdlg.h"
+#include "bookingentrydlg.h"
+#include "bookinglistdlg.h"
+#include "bookinglink.h"
 #include "commands.h"
-#include "dealpfdlg.h"
+#include "depositprocessingdlg.h"
 #include "formservice.h"
-#include "gjdlg.h"
+#include "onaccountsettlementdlg.h"
 #include "messages.h"
-#include "mpfdlg.h"
-#include "outlimitdlg.h"
-#include "paybystagesdlg.h"
-#include "paybystagesinfordlg.h"
-#include "scheduledlg.h"
-#include "warnsetdlg.h"
-#include "warnycdlg.h"
+#include "violationdepositsdlg.h"
+#include "leaseduedlg.h"
+#include "installmentpaymentdlg.h"
+#include "installmentlistdlg.h"
+#include "remindersettingsdlg.h"
+#include "inspectiondlg.h"
 
 void registerBookingsCommands()
 {
@@ -51,7 +51,7 @@ void registerBookingsCommands()
     // Run by the main window once it is first on screen.
     Commands::add(QStringLiteral("__startup_reminders"), startupreminders);
     // The availability board opens a booking in the booking list, showing that booking alone.
-    Tfrmschedule::setBookingOpener([](QWidget *parent, const QString &number) {
+    BookingLink::setOpener([](QWidget *parent, const QString &number) {
         Tfrmbleasefind list(parent, Tfrmbleasefind::Manage);
         if (!list.grid()->setStatement(BookingLists::bookingNumbered(), {number})) {
             Messages::error(QStringLiteral("数据读取失败：") + list.grid()->lastError());

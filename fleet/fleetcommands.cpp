@@ -1,7 +1,7 @@
 #include "fleetcommands.h"
 #include "accidentdlg.h"
 #include "baoyangdlg.h"
-#include "carcolordlg.h"
+#include "baselistsdlg.h"
 #include "carinstockdlg.h"
 #include "commands.h"
 #include "insurancedlg.h"

@@ -1,13 +1,13 @@
 #include "leasingcommands.h"
-#include "carreletdlg.h"
+#include "renewaldlg.h"
 #include "commands.h"
-#include "contractdlg.h"
-#include "edit_lcdlg.h"
-#include "leasecarfinddlg.h"
-#include "leasecardlg.h"
-#include "paymentdlg.h"
-#include "scheduledlg.h"
-#include "set_pfdlg.h"
+#include "contractfooterdlg.h"
+#include "rentalmodificationdlg.h"
+#include "rentalhubdlg.h"
+#include "rentalentrydlg.h"
+#include "returnsettlementdlg.h"
+#include "availabilityboarddlg.h"
+#include "violationdepositsettingsdlg.h"
 
 void registerLeasingCommands()
 {

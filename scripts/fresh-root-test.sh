@@ -10,97 +10,14 @@
 # tests and the program run in a network namespace of their own, so their throw-away server
 # and display cannot meet anything on this machine. Takes 15 minutes or more.
 set -euo pipefail
-
-keep=0
-if [ "${1:-}" = "--keep" ]; then
-  keep=1
-  shift
-fi
-repo="$(cd "$(dirname "$0")/.." && pwd)"
-root="$(realpath -m "${1:-/tmp/dovuvezi-fresh-root}")"
-suite=bookworm
-
-say() { printf '\n=== %s\n' "$*"; }
-fail() { printf '\nFRESH ROOT TEST FAILED: %s\n' "$*" >&2; exit 1; }
-
-[ "$(id -u)" -eq 0 ] || fail "must run as root (debootstrap, mount and chroot need it)"
-case "$root/" in
-  "$repo"/*) fail "the root must lie outside the checkout: $root" ;;
-  / | /tmp/ | /work/) fail "refusing to use $root as the root" ;;
-esac
-
-mounted() { findmnt -rn -o TARGET | grep -q -e "^$root\$" -e "^$root/"; }
-unmount_all() {
-  local target
-  for target in proc sys dev; do
-    if findmnt -rn -o TARGET | grep -q -e "^$root/$target\$" -e "^$root/$target/"; then
-      umount -R "$root/$target" 2>/dev/null || umount -R -l "$root/$target"
-    fi
-  done
-}
-cleanup() {
-  local rc=$?
-  unmount_all
-  if [ "$keep" -eq 0 ] && [ -d "$root" ] && ! mounted; then
-    rm -rf --one-file-system "$root"
-  fi
-  exit $rc
-}
-
-if ! command -v debootstrap >/dev/null; then
-  say "Installing debootstrap"
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends debootstrap
-fi
-
-# The repositories this machine uses for the suite (main, updates, security), as one-line entries.
-sources=$(apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' 'Created-By: Packages' 2>/dev/null \
-            | awk -v s="$suite" '$2 == s || index($2, s "-") == 1' | sort -u \
-            | awk '{c[$1" "$2] = c[$1" "$2] " " $3} END {for (k in c) print "deb " k c[k]}' | sort)
-mirror=${MIRROR:-$(printf '%s\n' "$sources" | awk -v s="$suite" '$3 == s {print $2; exit}')}
-mirror=${mirror:-http://deb.debian.org/debian/}
-[ -n "$sources" ] || sources="deb $mirror $suite main"
-
-if [ -e "$root" ]; then
-  unmount_all
-  mounted && fail "something is still mounted below $root"
-  rm -rf --one-file-system "$root"
-fi
-trap cleanup EXIT
-mkdir -p "$root"
-
-say "Bootstrapping $suite (minbase) from $mirror into $root"
-debootstrap --variant=minbase "$suite" "$root" "$mirror" >"$root.debootstrap.log" 2>&1 \
-  || { tail -n 30 "$root.debootstrap.log" >&2; fail "debootstrap failed"; }
-rm -f "$root.debootstrap.log"
-
-printf '%s\n' "$sources" >"$root/etc/apt/sources.list"
-# What this machine's apt is told about fetching (proxies, archive dates) holds inside too.
-apt-config dump | grep -E '^Acquire::(Check-Valid-Until|Check-Date|https?::Proxy|ftp::Proxy) ' \
-  >"$root/etc/apt/apt.conf.d/99host-acquire" || true
-# Packages install without starting services: the tests start their own server.
-printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
-chmod 755 "$root/usr/sbin/policy-rc.d"
-cp -L /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
-
-mount -t proc proc "$root/proc"
-mount --rbind /sys "$root/sys"
-mount --make-rslave "$root/sys"
-mount --rbind /dev "$root/dev"
-mount --make-rslave "$root/dev"
+. "$(dirname "$0")/fresh-root-lib.sh"
+fresh_root_args /tmp/dovuvezi-fresh-root "$@"
+fresh_root_bootstrap
 
 say "Copying a clean clone of $(git -C "$repo" rev-parse --short HEAD)"
 git -C "$repo" diff --quiet HEAD || echo "note: uncommitted changes in $repo are not part of the test" >&2
 git clone -q --no-checkout --no-hardlinks "$repo" "$root/src/dovuvezi"
 git -C "$root/src/dovuvezi" checkout -q --detach "$(git -C "$repo" rev-parse HEAD)"
-
-in_root() {
-  chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
-    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
-}
-# No network and a loopback of its own: nothing inside can reach or collide with this machine.
-in_own_network() { unshare --net sh -c 'ip link set lo up && exec "$@"' sh chroot "$root" /usr/bin/env -i \
-  HOME=/root LANG=C.UTF-8 TERM=dumb PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"; }
 
 say "Installing the packages (scripts/install-deps.sh, as scripts/test.sh does first)"
 in_root bash -c 'cd /src/dovuvezi && scripts/install-deps.sh' || fail "scripts/install-deps.sh failed"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the program and its tests need (skipped when all are present).
+# Installs the Debian packages the program and its tests need, and those named as arguments
+# (what another script needs besides); skipped when all are present.
 set -euo pipefail
 packages=(cmake g++ make pkg-config qt6-base-dev libqt6opengl6-dev zlib1g-dev qt6-charts-dev qt6-translations-l10n qt6-serialport-dev libqt6sql6-sqlite libqt6sql6-psql
           libxlsxwriter-dev libzint-dev libsodium-dev fonts-noto-cjk fonts-arphic-ukai postgresql
-          xvfb xauth poppler-utils)
+          xvfb xauth poppler-utils "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,4 +1,8 @@
+#include "firststart.h"
+#include "firststartdlg.h"
+#include "formservice.h"
 #include "logindlg.h"
+#include "messages.h"
 #include "setup.h"
 #include "shellcommands.h"
 #include "inifile.h"
@@ -8,6 +12,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QIcon>
 #include <QTextStream>
 
 int main(int argc, char *argv[])
@@ -20,6 +25,9 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     UiSetup::apply(app);
+    // The menu entry and the icon the package installs.
+    QGuiApplication::setDesktopFileName(QStringLiteral("dovuvezi"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("dovuvezi")));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(UiSetup::applicationTitle());
@@ -38,8 +46,11 @@ int main(int argc, char *argv[])
     parser.addOptions({home, setup, password, server, user, dbPassword, dbPasswordFile});
     parser.process(app);
 
+    // Without --home the set-up needs its folder named; the program itself finds its own.
     if (parser.isSet(home))
         Session::setHome(parser.value(home));
+    else if (!parser.isSet(setup))
+        Session::setHome(FirstStart::defaultHome());
 
     if (parser.isSet(setup)) {
         QTextStream out(stdout);
@@ -65,6 +76,17 @@ int main(int argc, char *argv[])
     // last window closing: the login window stays hidden while the main window is open.
     app.setQuitOnLastWindowClosed(false);
     registerAllCommands();
+    // A folder without an installation, as at the first start from the menu, gets the
+    // embedded database; the initial password is shown once the database is open.
+    QString initialPassword;
+    if (FirstStart::isFresh(Session::home())) {
+        const Result<QString> installed = FirstStart::install();
+        if (!installed) {
+            Messages::error(installed.message());
+            return 1;
+        }
+        initialPassword = installed.value();
+    }
     TfrmLogin login;
     switch (login.start()) {
     case Connection::Verdict::Connected:
@@ -74,6 +96,12 @@ int main(int argc, char *argv[])
     default:
         // The configuration dialog has run; it ends the program whatever the operator chose.
         return 0;
+    }
+    if (!initialPassword.isEmpty()) {
+        TfrmFirstStart greeting(initialPassword);
+        FormService::exec(&greeting);
+        if (greeting.configured())
+            return 0;
     }
     login.show();
     return app.exec();

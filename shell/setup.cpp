@@ -48,7 +48,23 @@ QString InstallationSetup::readPasswordFile(const QString &file)
     return readPassword(in);
 }
 
+QString InstallationSetup::initialPassword(const QString &given)
+{
+    const QString preset = presetPassword(given);
+    return preset.isEmpty() ? Secrets::generatePassword() : preset;
+}
+
 void InstallationSetup::run(const SetupOptions &options, QTextStream &out)
+{
+    SetupOptions chosen = options;
+    chosen.password = initialPassword(options.password);
+    install(chosen);
+    out << QStringLiteral("已安装到：") << Session::home() << Qt::endl;
+    if (presetPassword(options.password).isEmpty())
+        printPassword(out, chosen.password);
+}
+
+void InstallationSetup::install(const SetupOptions &options)
 {
     if (options.home.trimmed().isEmpty())
         throw FoundationError(QStringLiteral("请指定程序文件夹！"));
@@ -59,11 +75,7 @@ void InstallationSetup::run(const SetupOptions &options, QTextStream &out)
     if (!QDir().mkpath(Session::path(QStringLiteral("database"))))
         throw FoundationError(QStringLiteral("无法建立文件夹：") + Session::path(QStringLiteral("database")));
 
-    QString password = presetPassword(options.password);
-    const bool generated = password.isEmpty();
-    if (generated)
-        password = Secrets::generatePassword();
-
+    const QString password = options.password;
     ConnectionSettings settings;
     if (server) {
         settings.kind = Engine::Server;
@@ -91,10 +103,6 @@ void InstallationSetup::run(const SetupOptions &options, QTextStream &out)
         }
         throw;
     }
-
-    out << QStringLiteral("已安装到：") << Session::home() << Qt::endl;
-    if (generated)
-        printPassword(out, password);
 }
 
 void InstallationSetup::printPassword(QTextStream &out, const QString &password)

@@ -33,8 +33,14 @@ public:
     static QString readPasswordFile(const QString &file);
     static QString readPassword(QIODevice &in);
 
+    // The initial password of a new installation: the one given, or the deployment's, or a
+    // generated one.
+    static QString initialPassword(const QString &given = QString());
+
     // Runs the step; a generated initial password is printed once to out.
     static void run(const SetupOptions &options, QTextStream &out);
+    // Fills the folder with options.password as the initial password, printing nothing.
+    static void install(const SetupOptions &options);
 
 private:
     static void printPassword(QTextStream &out, const QString &password);

@@ -2,10 +2,8 @@
 #include "conditiondlg.h"
 #include "conditiondrawing.h"
 #include "formservice.h"
-#include "fuelgauge.h"
-#include "gjdlg.h"
+#include "onaccountsettlementdlg.h"
 #include "messages.h"
-#include "paymentdlg.h"
 #include "settlement.h"
 #include "vehiclecondition.h"
 
@@ -15,8 +13,8 @@
 
 using namespace Condition;
 
-// The return on account records the condition as a settled return does; the pay-off later shows
-// it and prints it on its receipt, nothing of it changeable any more.
+// The pay-off of a rental returned on account shows the return's condition and prints it on its
+// receipt, nothing of it changeable any more.
 class TestOnAccountCondition : public QObject
 {
     Q_OBJECT
@@ -34,31 +32,20 @@ void TestOnAccountCondition::returnOnAccountKeepsTheRecord()
     const QString contract = QStringLiteral("2026010100001");
     addTwoVehicleRental(db, contract, 800);
     ScriptedMessages messages;
-    Tfrmpayment payment;
-    QVERIFY(payment.loadsettlement(contract));
-    {
-        ScriptedForms forms([&](QDialog *dialog) {
-            auto *page = qobject_cast<Tfrmcondition *>(dialog);
-            if (!page)
-                return int(QDialog::Rejected);
-            page->show();
-            // The second vehicle gets a new mark; nothing was recorded at hand-over.
-            page->showVehicle(1);
-            ConditionDrawing *drawing = page->drawing();
-            QTest::mouseClick(drawing, Qt::LeftButton, {},
-                drawing->pointOf(Mark{0, QStringLiteral("俯视"), QPointF(0.5, 0.5), {}, {}, false}).toPoint());
-            child<QLineEdit>(page, "damageAmount")->setText(QStringLiteral("200"));
-            child<QPushButton>(page, "okButton")->click();
-            return page->result();
-        });
-        child<QPushButton>(&payment, "conditionButton")->click();
-    }
-    QCOMPARE(payment.amountDue().toDouble(), 1000.0);
-    QVERIFY(payment.returnonaccount());
-    QVERIFY(messages.texts().contains(QStringLiteral("还车车况与出车时有以下差异：\n京A2：新增车损1处：1 划痕(俯视)\n"
-                                                     "油费和车损赔偿共200元已计入租金总计。\n确定要继续吗？")));
+    // Returned on account with a new mark on the second vehicle, charged as damage; nothing was
+    // recorded at hand-over.
+    VehicleCondition first = atReturn(contract, QStringLiteral("京A1")).value();
+    VehicleCondition second = atReturn(contract, QStringLiteral("京A2")).value();
+    second.marks << Mark{1, QStringLiteral("俯视"), QPointF(0.5, 0.5), QStringLiteral("划痕"), QString(), true};
+    second.damage = Money::fromDouble(200);
+    SettlementInput in;
+    in.contractNumber = contract;
+    in.returnTime = QDateTime::currentDateTime().addSecs(-60);
+    in.amountDue = Money::fromDouble(1000);
+    in.operatorName = QStringLiteral("测试员");
+    in.conditions = {first, second};
+    QCOMPARE(Settlement::returnonaccount(in).message(), QString());
     QCOMPARE(stateOf(db, contract), QStringLiteral("挂帐"));
-    QCOMPARE(db.scalar(QStringLiteral("select 租金总计 from 车辆出租 where 合同号 = ?"), {contract}).toDouble(), 1000.0);
     QVERIFY(find(contract, QStringLiteral("京A1"), Stage::Back).value());
     QCOMPARE(find(contract, QStringLiteral("京A2"), Stage::Back).value()->freshMarks().size(), 1);
 

@@ -1,6 +1,6 @@
 #include "../../leasing/tests/leasingfixture.h"
-#include "bleasecanceldlg.h"
-#include "bleasedlg.h"
+#include "bookingcancellationdlg.h"
+#include "bookingentrydlg.h"
 #include "cancellation.h"
 #include "report/barcode.h"
 #include "datefield.h"

@@ -4,13 +4,13 @@
 #include "formservice.h"
 #include "inifile.h"
 #include "messages.h"
-#include "outlimitdlg.h"
-#include "bleasefinddlg.h"
+#include "leaseduedlg.h"
+#include "bookinglistdlg.h"
 #include "bookingscommands.h"
 #include "reminders.h"
 #include "report/reportbuilder.h"
-#include "warnsetdlg.h"
-#include "warnycdlg.h"
+#include "remindersettingsdlg.h"
+#include "inspectiondlg.h"
 
 #include <QCheckBox>
 #include <QDialog>

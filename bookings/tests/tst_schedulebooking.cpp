@@ -1,9 +1,9 @@
 #include "../../leasing/tests/leasingfixture.h"
-#include "bleasefinddlg.h"
+#include "bookinglistdlg.h"
 #include "bookingscommands.h"
 #include "formservice.h"
 #include "messages.h"
-#include "scheduledlg.h"
+#include "availabilityboarddlg.h"
 
 #include <QTableView>
 #include <QTest>

@@ -23,28 +23,16 @@ const QString bookingSeries = QStringLiteral("车辆预租");
 void insertBooking(Transaction &t, const BookingInput &in, const QString &number)
 {
     const TBast &bast = Session::bast();
-    QSqlQuery &query = t.prepare(QStringLiteral(
-        "insert into 车辆预租 (合同号, 客户编号, 车牌号, 客户类型, 租赁类型, 租赁模式, 租车时间, 还车时间, 司机, 押金, 经手人, "
-        "登记日期, 操作员) values (:number, :customer, :plates, :kind, :type, :mode, :start, :end, :drivers, :deposit, "
-        ":handler, :registered, :operator)"));
-    QStringList plates;
-    for (const QString &plate : in.plates)
-        plates << plate.trimmed();
-    query.bindValue(QStringLiteral(":number"), number);
-    query.bindValue(QStringLiteral(":customer"), in.customerNumber.trimmed());
-    query.bindValue(QStringLiteral(":plates"), PlateList::join(plates));
-    query.bindValue(QStringLiteral(":kind"), RenterTable::kindText(in.member));
-    query.bindValue(QStringLiteral(":type"), in.multiple ? QStringLiteral("多车租赁") : QStringLiteral("单车租赁"));
-    query.bindValue(QStringLiteral(":mode"), in.mode.trimmed());
-    query.bindValue(QStringLiteral(":start"), bast.dateTimeValue(in.start));
-    query.bindValue(QStringLiteral(":end"), bast.dateTimeValue(in.end));
-    query.bindValue(QStringLiteral(":drivers"), in.drivers.trimmed());
-    query.bindValue(QStringLiteral(":deposit"), in.deposit.toVariant());
+    QSqlQuery &query = t.prepare(QStringLiteral("insert into 车辆预租 (") + RentalTerms::columns()
+                                 + QStringLiteral(", 经手人, 登记日期, 操作员) values (") + RentalTerms::placeholders()
+                                 + QStringLiteral(", :handler, :registered, :operator)"));
+    const RentalTerms terms = in.terms(number, in.plates);
+    terms.bind(query, bast);
     query.bindValue(QStringLiteral(":handler"), in.handler.trimmed());
     query.bindValue(QStringLiteral(":registered"), bast.dateValue(in.registerDate));
     query.bindValue(QStringLiteral(":operator"), in.operatorName);
     t.exec(query);
-    BookedVehicles::add(t, number, plates);
+    BookedVehicles::add(t, number, terms.plates);
 }
 
 // Marks the listed vehicles booked. One rented out by another workstation since it was listed

@@ -2,6 +2,7 @@
 
 #include "money.h"
 #include "outcome.h"
+#include "rentalterms.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -11,20 +12,9 @@
 #include <functional>
 
 // What the pre-lease form stores: one row of 车辆预租, its vehicles marked "预租".
-struct BookingInput
+struct BookingInput : EntryTerms
 {
-    QString customerNumber;
-    bool member = false;
-    bool multiple = false; // "多车租赁"
-    QString mode;          // one of rateModes()
-    QDateTime start;
-    QDateTime end;
-    QString drivers;       // plate list of names
-    Money deposit;
-    QString handler;       // 经手人
-    QDate registerDate;
-    QString operatorName;
-    QStringList plates;    // in list order
+    QStringList plates; // in list order
 };
 
 // Stores a booking in one transaction: the row under the day's next booking number and every

@@ -55,41 +55,44 @@ struct RowRefused
     QString cause;
 };
 
+} // namespace
+
+QStringList RentalInput::plates() const
+{
+    QStringList plates;
+    for (const RentalVehicle &v : vehicles)
+        plates << v.plate;
+    return plates;
+}
+
+namespace {
+
 void insertRental(Transaction &t, const RentalInput &in, const QString &number)
 {
     const TBast &bast = Session::bast();
-    QSqlQuery &query = t.prepare(QStringLiteral(
-        "insert into 车辆出租 (合同号, 客户编号, 车牌号, 客户类型, 租赁类型, 租赁模式, 租车时间, 还车时间, 司机, 押金, 租金总计, "
-        "经手人, 登记日期, 操作员, 状态, 担保人, 证件, 证件号码, 联系电话, 所属单位, 备注) values (:number, :customer, :plates, "
-        ":kind, :type, :mode, :start, :end, :drivers, :deposit, :rent, :handler, :registered, :operator, :state, :gname, "
-        ":gdoc, :gdocno, :gphone, :gemployer, :remark)"));
-    QStringList plates;
-    for (const RentalVehicle &v : in.vehicles)
-        plates << v.plate.trimmed();
-    query.bindValue(QStringLiteral(":number"), number);
-    query.bindValue(QStringLiteral(":customer"), in.customerNumber.trimmed());
-    query.bindValue(QStringLiteral(":plates"), PlateList::join(plates));
-    query.bindValue(QStringLiteral(":kind"), RenterTable::kindText(in.member));
-    query.bindValue(QStringLiteral(":type"), in.multiple ? QStringLiteral("多车租赁") : QStringLiteral("单车租赁"));
-    query.bindValue(QStringLiteral(":mode"), in.mode.trimmed());
-    query.bindValue(QStringLiteral(":start"), bast.dateTimeValue(in.start));
-    query.bindValue(QStringLiteral(":end"), bast.dateTimeValue(in.end));
-    query.bindValue(QStringLiteral(":drivers"), in.drivers.trimmed());
-    query.bindValue(QStringLiteral(":deposit"), in.deposit.toVariant());
+    QSqlQuery &query = t.prepare(QStringLiteral("insert into 车辆出租 (") + RentalTerms::columns()
+                                 + QStringLiteral(", 租金总计, 经手人, 登记日期, 操作员, 状态, 担保人, 证件, 证件号码, 联系电话, 所属单位, "
+                                                  "备注) values (")
+                                 + RentalTerms::placeholders()
+                                 + QStringLiteral(", :rent, :handler, :registered, :operator, :state, :gname, :gdoc, :gdocno, "
+                                                  ":gphone, :gemployer, :remark)"));
+    const RentalTerms terms = in.terms(number, in.plates());
+    terms.bind(query, bast);
     query.bindValue(QStringLiteral(":rent"), in.rent.toVariant());
     query.bindValue(QStringLiteral(":handler"), in.handler.trimmed());
     query.bindValue(QStringLiteral(":registered"), bast.dateValue(in.registerDate));
     query.bindValue(QStringLiteral(":operator"), in.operatorName);
     query.bindValue(QStringLiteral(":state"), QStringLiteral("未结算"));
-    query.bindValue(QStringLiteral(":gname"), in.guarantor ? in.guarantorName.trimmed() : QString());
-    query.bindValue(QStringLiteral(":gdoc"), in.guarantor ? in.guarantorDocument.trimmed() : QString());
-    query.bindValue(QStringLiteral(":gdocno"), in.guarantor ? in.guarantorDocumentNumber.trimmed() : QString());
-    query.bindValue(QStringLiteral(":gphone"), in.guarantor ? in.guarantorPhone.trimmed() : QString());
-    query.bindValue(QStringLiteral(":gemployer"), in.guarantor ? in.guarantorEmployer.trimmed() : QString());
+    const RentalGuarantor guarantor = in.guarantor.value_or(RentalGuarantor());
+    query.bindValue(QStringLiteral(":gname"), guarantor.name.trimmed());
+    query.bindValue(QStringLiteral(":gdoc"), guarantor.document.trimmed());
+    query.bindValue(QStringLiteral(":gdocno"), guarantor.documentNumber.trimmed());
+    query.bindValue(QStringLiteral(":gphone"), guarantor.phone.trimmed());
+    query.bindValue(QStringLiteral(":gemployer"), guarantor.employer.trimmed());
     query.bindValue(QStringLiteral(":remark"), in.remark.trimmed());
     if (!query.exec())
         throw RowRefused{query.lastError().text()};
-    RentedVehicles::record(t, number, plates);
+    RentedVehicles::record(t, number, terms.plates);
 }
 
 // Rents every listed vehicle unless another workstation has rented it since it was listed;

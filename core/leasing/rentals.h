@@ -36,33 +36,29 @@ struct RentalVehicle
     QVariant mileage; // the odometer to write into the register; null keeps it unknown
 };
 
-// What rental entry stores: one row of 车辆出租 and the state of its vehicles.
-struct RentalInput
+// Who stands surety for a rental (担保人 and his 证件, 证件号码, 联系电话, 所属单位).
+struct RentalGuarantor
 {
-    QString customerNumber;
-    bool member = false;
-    bool multiple = false; // "多车租赁"
-    QString mode;
-    QDateTime start;
-    QDateTime end;
-    QString drivers;       // plate list of names
-    Money deposit;
+    QString name;
+    QString document;
+    QString documentNumber;
+    QString phone;
+    QString employer;
+};
+
+// What rental entry stores: one row of 车辆出租 and the state of its vehicles.
+struct RentalInput : EntryTerms
+{
     Money rent;
-    QString handler;       // 经手人
-    QDate registerDate;
     QString remark;
-    QString operatorName;
     QList<RentalVehicle> vehicles;
-    bool guarantor = false;
-    QString guarantorName;
-    QString guarantorDocument;
-    QString guarantorDocumentNumber;
-    QString guarantorPhone;
-    QString guarantorEmployer;
+    std::optional<RentalGuarantor> guarantor; // none: the rental names no guarantor
     QString bookingNumber; // the booking taken over, empty for none
     // The vehicles' condition at hand-over, written with the rental; none when the shop does
     // not record it.
     QList<Condition::VehicleCondition> conditions;
+
+    QStringList plates() const;
 };
 
 class Transaction;

@@ -1,4 +1,4 @@
-#include "carcolordlg.h"
+#include "baselistsdlg.h"
 #include "commands.h"
 #include "enginedb.h"
 #include "fleetcommands.h"

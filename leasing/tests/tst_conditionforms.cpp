@@ -6,13 +6,13 @@
 #include "detailpanels.h"
 #include "formservice.h"
 #include "fuelgauge.h"
-#include "leasecardlg.h"
+#include "rentalentrydlg.h"
 #include "leasingfixture.h"
 #include "messages.h"
-#include "paymentdlg.h"
+#include "returnsettlementdlg.h"
 #include "receiptreport.h"
 #include "rentals.h"
-#include "set_pfdlg.h"
+#include "violationdepositsettingsdlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "datefield.h"
 #include "detailpanels.h"
-#include "edit_lcdlg.h"
+#include "rentalmodificationdlg.h"
 #include "formservice.h"
 #include "leasingfixture.h"
 #include "messages.h"

@@ -4,7 +4,7 @@
 #include "inifile.h"
 #include "leasingfixture.h"
 #include "messages.h"
-#include "paymentdlg.h"
+#include "returnsettlementdlg.h"
 #include "settlement.h"
 #include "report/reportpreview.h"
 

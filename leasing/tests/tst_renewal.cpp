@@ -1,4 +1,4 @@
-#include "carreletdlg.h"
+#include "renewaldlg.h"
 #include "datefield.h"
 #include "detailpanels.h"
 #include "leasingfixture.h"

@@ -1,9 +1,9 @@
 #include "availability.h"
 #include "formservice.h"
-#include "leasecarfinddlg.h"
+#include "rentalhubdlg.h"
 #include "leasingfixture.h"
 #include "messages.h"
-#include "scheduledlg.h"
+#include "availabilityboarddlg.h"
 
 #include <QTableView>
 #include <QTest>

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "counterentryform.h"
+#include "report/report.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QStringList>
+
+// What the booking voucher "预租凭据" prints.
+struct BookingVoucher
+{
+    QString number;
+    QString deposit;       // as typed, "元" follows
+    QStringList plates;
+    QString drivers;       // driver field text
+    QDateTime start;
+    QDateTime end;
+    QString customerNumber;
+    QString customerName;
+    QString document;
+    QString documentNumber;
+    QString operatorName;
+    QDate printDate = QDate::currentDate();
+};
+
+// The voucher on one page: the booking's pairs, the number as Code 39 with its check
+// character, the operator and the print date.
+ReportDocument bookingVoucherReport(const BookingVoucher &voucher);
+
+// Pre-lease "预租车辆": books one or more vehicles ahead for a renter and prints the voucher.
+class Tfrmblease : public CounterEntryForm
+{
+    Q_OBJECT
+public:
+    explicit Tfrmblease(QWidget *parent = nullptr);
+
+    enum VehicleColumn { PlateColumn, TypeColumn, NameColumn, ColorColumn };
+
+    // Enter in the plate field (and a picker's choice): no mode or period asked for first.
+    void addbookingcar(const QString &plateText);
+    // "选择" of the vehicle: checks mode and period, then the vehicle picker.
+    void choosecar();
+    // "删除" and Esc: removes the focused (or last) vehicle.
+    void removebookingcar();
+    // "自动计算": both totals from the listed vehicles again.
+    void recalcbooking();
+    // "确定": checks in order and stores; true when stored.
+    bool bookvehicles();
+    // "重置" / "继续".
+    void resetbooking();
+    // "打印凭据": the stored booking's voucher in the preview.
+    void printbookingvoucher();
+
+    // The voucher of the stored booking as it would print.
+    BookingVoucher voucher() const;
+    QString bookingNumber() const { return m_number; }
+
+signals:
+    // A booking was stored, so that a list behind reloads.
+    void stored(const QString &number);
+
+protected:
+    void updatePeriodLock() override;
+
+private:
+    bool quoteInputsComplete() const;
+    // In automatic mode, the amounts of vehicles listed before the mode and period were
+    // complete again from what is shown now.
+    void requote();
+
+    bool m_quoted = false; // the listed vehicles were quoted from a complete mode and period
+    QString m_number;
+};
