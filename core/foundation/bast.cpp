@@ -146,8 +146,6 @@ bool TBast::isFixedLengthText(const QSqlField &field) const
     return m_engine == Engine::Server && field.typeID() == 1042;
 }
 
-QString TBast::concat(const QStringList &parts) const { return parts.join(QStringLiteral(" || ")); }
-
 QString TBast::dayOf(const QString &x) const
 {
     return m_engine == Engine::Embedded ? QStringLiteral("date(") + x + QLatin1Char(')')

@@ -63,8 +63,6 @@ public:
     // True for a fixed-length text column as the driver reports it (the server's char(n));
     // the file has none.
     bool isFixedLengthText(const QSqlField &field) const;
-    // Text concatenation that both engines accept.
-    QString concat(const QStringList &parts) const;
     // Cast of a date-time column to its day, comparable with dateValue().
     QString dayOf(const QString &x) const;
     // The hours between two date-time expressions, fractions kept, never negative (as

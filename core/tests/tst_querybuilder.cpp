@@ -8,7 +8,7 @@
 
 // The query builder without its dialog: the list of conditions, the expression that follows
 // it, and the statement made from them, first as text for each dialect, then run on both
-// engines.
+// engines; and the shown name and expression of a listed column.
 
 namespace {
 
@@ -78,6 +78,8 @@ private slots:
     void found();
     void discovered_data();
     void discovered();
+    void names_data();
+    void names();
 };
 
 void TestQueryBuilder::editing_data()
@@ -385,6 +387,29 @@ void TestQueryBuilder::discovered()
         for (const QString &item : std::as_const(expected))
             QVERIFY2(described.contains(item), qPrintable(described.join(QLatin1Char(','))));
     }
+}
+
+void TestQueryBuilder::names_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expression");
+    QTest::newRow("plain") << QStringLiteral(" 车牌号 ") << QStringLiteral("车牌号") << QStringLiteral("车牌号");
+    QTest::newRow("qualified") << QStringLiteral("车辆出租.合同号") << QStringLiteral("合同号") << QStringLiteral("车辆出租.合同号");
+    QTest::newRow("alias") << QStringLiteral("车辆出租.租车时间 as 起租") << QStringLiteral("起租")
+                           << QStringLiteral("车辆出租.租车时间");
+    QTest::newRow("alias upper case") << QStringLiteral("押金 AS 定金") << QStringLiteral("定金") << QStringLiteral("押金");
+}
+
+void TestQueryBuilder::names()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, name);
+    QFETCH(QString, expression);
+    QCOMPARE(QueryBuilder::displayName(item), name);
+    QCOMPARE(QueryBuilder::expressionOf(item), expression);
+    QCOMPARE(QueryBuilder::splitItems(QStringLiteral("a, coalesce(b, 0) as c ,d")),
+             (QStringList{QStringLiteral("a"), QStringLiteral("coalesce(b, 0) as c"), QStringLiteral("d")}));
 }
 
 QTEST_GUILESS_MAIN(TestQueryBuilder)

@@ -55,8 +55,6 @@ class TestSearches : public QObject
     Q_OBJECT
 
 private slots:
-    void names_data();
-    void names();
     void itemsAndKinds_data() { EngineDb::addRows(); }
     void itemsAndKinds();
     void conditionsOfAllRows_data() { EngineDb::addRows(); }
@@ -84,29 +82,6 @@ private slots:
     void opensearchThroughForms_data() { EngineDb::addRows(); }
     void opensearchThroughForms();
 };
-
-void TestSearches::names_data()
-{
-    QTest::addColumn<QString>("item");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("expression");
-    QTest::newRow("plain") << QStringLiteral(" 车牌号 ") << QStringLiteral("车牌号") << QStringLiteral("车牌号");
-    QTest::newRow("qualified") << QStringLiteral("车辆出租.合同号") << QStringLiteral("合同号") << QStringLiteral("车辆出租.合同号");
-    QTest::newRow("alias") << QStringLiteral("车辆出租.租车时间 as 起租") << QStringLiteral("起租")
-                           << QStringLiteral("车辆出租.租车时间");
-    QTest::newRow("alias upper case") << QStringLiteral("押金 AS 定金") << QStringLiteral("定金") << QStringLiteral("押金");
-}
-
-void TestSearches::names()
-{
-    QFETCH(QString, item);
-    QFETCH(QString, name);
-    QFETCH(QString, expression);
-    QCOMPARE(QueryBuilder::displayName(item), name);
-    QCOMPARE(QueryBuilder::expressionOf(item), expression);
-    QCOMPARE(QueryBuilder::splitItems(QStringLiteral("a, coalesce(b, 0) as c ,d")),
-             (QStringList{QStringLiteral("a"), QStringLiteral("coalesce(b, 0) as c"), QStringLiteral("d")}));
-}
 
 void TestSearches::itemsAndKinds()
 {

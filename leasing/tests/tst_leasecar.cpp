@@ -90,16 +90,6 @@ void typeCustomer(Tfrmleasecar &form, const QString &number)
     QTest::keyClick(field, Qt::Key_Return);
 }
 
-void fleet(const EngineDb &db)
-{
-    addVehicle(db, TestVehicle(QStringLiteral("京A10001")).withDaily(100).withDeposit(1000));
-    addVehicle(db, TestVehicle(QStringLiteral("京A10002")).withDaily(180).withDeposit(2000));
-    addVehicle(db, TestVehicle(QStringLiteral("京B20001")).withDaily(150).withDeposit(1500));
-    addRenter(db, false, QStringLiteral("00001"), QStringLiteral("王一"));
-}
-
-void click(QObject *form, const char *button) { child<QPushButton>(form, button)->click(); }
-
 QString focusName(QWidget *form) { return form->focusWidget() ? form->focusWidget()->objectName() : QString(); }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "deductionreasonsdlg.h"
 #include "bookingsfixture.h"
 #include "depositprocessingdlg.h"
+#include "depositrows.h"
 #include "formservice.h"
 #include "messages.h"
 #include "violationdepositsdlg.h"
@@ -17,15 +18,11 @@
 #include <QTableWidget>
 #include <QTest>
 
-class TestDeposits : public QObject
+class TestDepositForms : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void processedOnce_data() { EngineDb::addRows(); }
-    void processedOnce();
-    void deductionLimits_data();
-    void deductionLimits();
     void processingForm_data() { EngineDb::addRows(); }
     void processingForm();
     void listFootersAndDoubleClick_data() { EngineDb::addRows(); }
@@ -38,110 +35,13 @@ private slots:
     void takenAtSettlementThenProcessed();
     void reasonsEdited_data() { EngineDb::addRows(); }
     void reasonsEdited();
-    void deductionProposal_data();
-    void deductionProposal();
     void proposalInProcessingForm_data() { EngineDb::addRows(); }
     void proposalInProcessingForm();
     void listCountsViolationsAndRefundable_data() { EngineDb::addRows(); }
     void listCountsViolationsAndRefundable();
 };
 
-namespace {
-
-const QString first = QStringLiteral("2024050100001");
-const QString second = QStringLiteral("2024050100002");
-
-void addDeposit(const EngineDb &db, const QString &number, double amount, bool processed = false)
-{
-    db.exec(
-        QStringLiteral("insert into 违章押金 (合同编号, 交纳日期, 交纳金额, 扣除金额, 已处理, 经办人) values (?, ?, ?, 0, ?, ?)"),
-        {number, Session::bast().dateValue(QDate(2024, 5, 1)), amount, processed, QStringLiteral("测试员")});
-}
-
-// Two settled rentals, each with a deposit of 500.
-void twoDeposits(const EngineDb &db)
-{
-    addTwoVehicleRental(db, first, 1000, 300, QStringLiteral("已结算"));
-    addRental(db, second, QStringLiteral("00001"), QStringLiteral("京A1/"), QDateTime::currentDateTime().addDays(-1),
-        QDateTime::currentDateTime(), 500, 0, QStringLiteral("已结算"));
-    addDeposit(db, first, 500);
-    addDeposit(db, second, 500);
-}
-
-// A violation of the contract's first vehicle on day d of June 2025, stored with the contract.
-void addViolation(const EngineDb &db, const QString &number, int d, double fine, const QString &outcome, const QString &place)
-{
-    db.exec(QStringLiteral("insert into 违章登记 (车牌号, 违章日期, 违章时间, 违章地点, 原因, 责任人, 罚款金额, 处理结果, 登记日期) "
-                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {QStringLiteral("京A1"), Session::bast().dateValue(QDate(2025, 6, d)), QStringLiteral("10:%1").arg(d, 2, 10, QLatin1Char('0')),
-             place, QStringLiteral("超速"), QStringLiteral("王一"), fine, outcome, Session::bast().dateValue(QDate::currentDate())});
-    db.exec(QStringLiteral("insert into 违章归属 (登记编号, 合同号) values (?, ?)"),
-            {db.scalar(QStringLiteral("select max(登记编号) from 违章登记")), number});
-}
-
-QVariant depositValue(const EngineDb &db, const QString &column, const QString &number)
-{
-    return db.scalar(QStringLiteral("select %1 from 违章押金 where 合同编号 = ?").arg(column), {number});
-}
-
-} // namespace
-
-void TestDeposits::processedOnce()
-{
-    ENGINE_DB(db);
-    twoDeposits(db);
-    QCOMPARE(ViolationDeposits::openDepositNumbers().value(), (QStringList{second, first}));
-
-    QVERIFY(ViolationDeposits::refunddeposit(first, QDate(2024, 6, 1)).ok());
-    QVERIFY(SqlRead::yes(depositValue(db, QStringLiteral("已处理"), first)));
-    QCOMPARE(depositValue(db, QStringLiteral("扣除金额"), first).toDouble(), 0.0);
-    QCOMPARE(SqlRead::date(depositValue(db, QStringLiteral("处理日期"), first)), QDate(2024, 6, 1));
-    QCOMPARE(ViolationDeposits::openDepositNumbers().value(), QStringList{second});
-
-    // A refunded deposit is not deducted or refunded again.
-    QCOMPARE(ViolationDeposits::deductdeposit(first, QDate(2024, 6, 2), Money::fromDouble(100), QStringLiteral("超速")).message(),
-        ViolationDeposits::processedText());
-    QCOMPARE(ViolationDeposits::refunddeposit(first, QDate(2024, 6, 2)).message(), ViolationDeposits::processedText());
-    QCOMPARE(depositValue(db, QStringLiteral("扣除金额"), first).toDouble(), 0.0);
-    QCOMPARE(SqlRead::date(depositValue(db, QStringLiteral("处理日期"), first)), QDate(2024, 6, 1));
-
-    QVERIFY(ViolationDeposits::deductdeposit(second, QDate(2024, 6, 3), Money::fromDouble(200), QStringLiteral("闯红灯")).ok());
-    QCOMPARE(depositValue(db, QStringLiteral("扣除金额"), second).toDouble(), 200.0);
-    QCOMPARE(depositValue(db, QStringLiteral("扣除原因"), second).toString(), QStringLiteral("闯红灯"));
-    QVERIFY(SqlRead::yes(depositValue(db, QStringLiteral("已处理"), second)));
-    QCOMPARE(ViolationDeposits::deductdeposit(second, QDate(2024, 6, 4), Money::fromDouble(50), {}).message(),
-        ViolationDeposits::processedText());
-    QCOMPARE(depositValue(db, QStringLiteral("扣除原因"), second).toString(), QStringLiteral("闯红灯"));
-    QCOMPARE(ViolationDeposits::refunddeposit(QStringLiteral("2099010100001"), QDate::currentDate()).message(),
-        ViolationDeposits::notFoundText());
-}
-
-void TestDeposits::deductionLimits_data()
-{
-    QTest::addColumn<QString>("engine");
-    QTest::addColumn<double>("amount");
-    QTest::addColumn<QString>("refusal");
-    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()}) {
-        const QByteArray e = engine.toLatin1();
-        QTest::newRow(e + " all of it") << engine << 500.0 << QString();
-        QTest::newRow(e + " a part") << engine << 0.5 << QString();
-        QTest::newRow(e + " beyond") << engine << 500.01 << ViolationDeposits::deductionTooHighText();
-        QTest::newRow(e + " nothing") << engine << 0.0 << QStringLiteral("扣除状态下,金额不能为0!");
-    }
-}
-
-void TestDeposits::deductionLimits()
-{
-    ENGINE_DB(db);
-    QFETCH(double, amount);
-    QFETCH(QString, refusal);
-    twoDeposits(db);
-    QCOMPARE(ViolationDeposits::deductdeposit(first, QDate::currentDate(), Money::fromDouble(amount), {}).message(), refusal);
-    QCOMPARE(SqlRead::yes(depositValue(db, QStringLiteral("已处理"), first)), refusal.isEmpty());
-    QCOMPARE(depositValue(db, QStringLiteral("扣除金额"), first).toDouble(), refusal.isEmpty() ? amount : 0.0);
-}
-
-void TestDeposits::processingForm()
+void TestDepositForms::processingForm()
 {
     ENGINE_DB(db);
     twoDeposits(db);
@@ -219,7 +119,7 @@ void TestDeposits::processingForm()
     QCOMPARE(form.result(), int(QDialog::Accepted));
 }
 
-void TestDeposits::listFootersAndDoubleClick()
+void TestDepositForms::listFootersAndDoubleClick()
 {
     ENGINE_DB(db);
     twoDeposits(db);
@@ -261,7 +161,7 @@ void TestDeposits::listFootersAndDoubleClick()
     QVERIFY(report.texts().contains(QStringLiteral("否")));
 }
 
-void TestDeposits::queryOnlyLists()
+void TestDepositForms::queryOnlyLists()
 {
     ENGINE_DB(db);
     twoDeposits(db);
@@ -279,7 +179,7 @@ void TestDeposits::queryOnlyLists()
     QCOMPARE(form.grid()->totalRows(), 2);
 }
 
-void TestDeposits::deleteAsksTwiceForOpenDeposit()
+void TestDepositForms::deleteAsksTwiceForOpenDeposit()
 {
     ENGINE_DB(db);
     twoDeposits(db);
@@ -308,7 +208,7 @@ void TestDeposits::deleteAsksTwiceForOpenDeposit()
     QCOMPARE(messages.lastText(), QStringLiteral("数据为空，没有可以删除的对象！"));
 }
 
-void TestDeposits::takenAtSettlementThenProcessed()
+void TestDepositForms::takenAtSettlementThenProcessed()
 {
     ENGINE_DB(db);
     addTwoVehicleRental(db, first, 1000);
@@ -337,7 +237,7 @@ void TestDeposits::takenAtSettlementThenProcessed()
     QCOMPARE(depositValue(db, QStringLiteral("经办人"), first).toString(), QStringLiteral("测试员"));
 }
 
-void TestDeposits::reasonsEdited()
+void TestDepositForms::reasonsEdited()
 {
     ENGINE_DB(db);
     db.exec(QStringLiteral("insert into 违章 (违章) values ('超速')"));
@@ -400,60 +300,7 @@ void TestDeposits::reasonsEdited()
     QCOMPARE(reason->itemText(reason->count() - 1), Tfrm_dealPF::editReasonsEntry());
 }
 
-void TestDeposits::deductionProposal_data()
-{
-    QTest::addColumn<QString>("engine");
-    QTest::addColumn<QList<double>>("fines");
-    QTest::addColumn<QStringList>("outcomes");
-    QTest::addColumn<double>("amount"); // -1: nothing proposed
-    QTest::addColumn<double>("total");
-    QTest::addColumn<QString>("reason");
-    const QString both = QStringLiteral("2025-06-01 10:01 长安街；2025-06-02 10:02 三环路");
-    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()}) {
-        const QByteArray e = engine.toLatin1();
-        QTest::newRow(e + " below the deposit") << engine << QList<double>{150, 100.5} << QStringList{QString(), QStringLiteral("未处理")}
-                                                << 250.5 << 250.5 << both;
-        QTest::newRow(e + " equal to the deposit") << engine << QList<double>{300, 200} << QStringList{QString(), QString()} << 500.0
-                                                   << 500.0 << both;
-        QTest::newRow(e + " above the deposit") << engine << QList<double>{400, 300} << QStringList{QString(), QString()} << 500.0
-                                                << 700.0 << both;
-        QTest::newRow(e + " one already dealt with") << engine << QList<double>{150, 100} << QStringList{QStringLiteral("已缴纳"), QString()}
-                                                     << 100.0 << 100.0 << QStringLiteral("2025-06-02 10:02 三环路");
-        QTest::newRow(e + " all dealt with") << engine << QList<double>{150} << QStringList{QStringLiteral("已处理")} << -1.0 << 0.0
-                                             << QString();
-        QTest::newRow(e + " no violation") << engine << QList<double>{} << QStringList{} << -1.0 << 0.0 << QString();
-    }
-}
-
-void TestDeposits::deductionProposal()
-{
-    ENGINE_DB(db);
-    QFETCH(QList<double>, fines);
-    QFETCH(QStringList, outcomes);
-    QFETCH(double, amount);
-    QFETCH(double, total);
-    QFETCH(QString, reason);
-    twoDeposits(db);
-    const QStringList places{QStringLiteral("长安街"), QStringLiteral("三环路")};
-    for (int i = 0; i < fines.size(); ++i)
-        addViolation(db, first, i + 1, fines.at(i), outcomes.at(i), places.at(i));
-    // The other contract's violation is not this deposit's.
-    addViolation(db, second, 9, 80, QString(), QStringLiteral("二环路"));
-    const Result<std::optional<DeductionProposal>> proposal = ViolationDeposits::deductionproposal(first);
-    QVERIFY2(proposal.ok(), qPrintable(proposal.cause()));
-    QCOMPARE(proposal.value().has_value(), amount >= 0);
-    if (!proposal.value())
-        return;
-    QCOMPARE(proposal.value()->amount.toDouble(), amount);
-    QCOMPARE(proposal.value()->fines.toDouble(), total);
-    QCOMPARE(proposal.value()->capped(), total > amount);
-    QCOMPARE(proposal.value()->reason, reason);
-    // What is proposed is accepted as it stands.
-    QVERIFY(ViolationDeposits::deductdeposit(first, QDate::currentDate(), proposal.value()->amount, proposal.value()->reason).ok());
-    QCOMPARE(depositValue(db, QStringLiteral("扣除原因"), first).toString(), reason);
-}
-
-void TestDeposits::proposalInProcessingForm()
+void TestDepositForms::proposalInProcessingForm()
 {
     ENGINE_DB(db);
     twoDeposits(db);
@@ -493,7 +340,7 @@ void TestDeposits::proposalInProcessingForm()
     QCOMPARE(child<QComboBox>(&other, "reason")->currentText(), QString());
 }
 
-void TestDeposits::listCountsViolationsAndRefundable()
+void TestDepositForms::listCountsViolationsAndRefundable()
 {
     ENGINE_DB(db);
     twoDeposits(db); // both paid on 2024-05-01, open
@@ -533,5 +380,5 @@ void TestDeposits::listCountsViolationsAndRefundable()
     QCOMPARE(ViolationDeposits::refundableDays(), ViolationDeposits::defaultRefundableDays());
 }
 
-QTEST_MAIN(TestDeposits)
-#include "tst_deposits.moc"
+QTEST_MAIN(TestDepositForms)
+#include "tst_depositforms.moc"

@@ -1,4 +1,4 @@
-#include "leasingfixture.h"
+#include "leasingrows.h"
 #include "personrecords.h"
 #include "prelease.h"
 #include "rentals.h"

@@ -1,16 +1,17 @@
-#include "../../leasing/tests/leasingfixture.h"
+#include "bookinglistdlg.h"
+#include "bookingscommands.h"
 #include "commands.h"
 #include "datefield.h"
 #include "formservice.h"
 #include "inifile.h"
+#include "inspectionrows.h"
 #include "messages.h"
 #include "leaseduedlg.h"
-#include "bookinglistdlg.h"
-#include "bookingscommands.h"
 #include "reminders.h"
 #include "report/reportbuilder.h"
 #include "remindersettingsdlg.h"
 #include "inspectiondlg.h"
+#include "../../leasing/tests/leasingfixture.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -26,17 +27,13 @@
 #include <QSqlQueryModel>
 #include <QTest>
 
-class TestReminders : public QObject
+class TestReminderForms : public QObject
 {
     Q_OBJECT
 
 private slots:
     void rentalDueBoundaries_data();
     void rentalDueBoundaries();
-    void inspectionDueBoundaries_data();
-    void inspectionDueBoundaries();
-    void confirmWritesDueAndNextDates_data() { EngineDb::addRows(); }
-    void confirmWritesDueAndNextDates();
     void inspectionFormChecks_data() { EngineDb::addRows(); }
     void inspectionFormChecks();
     void inspectionFormConfirms_data() { EngineDb::addRows(); }
@@ -55,8 +52,6 @@ private slots:
 
 namespace {
 
-const QDate today = QDate::currentDate();
-
 void writeWarn(const QString &key, const QString &value)
 {
     if (value.isNull())
@@ -64,28 +59,9 @@ void writeWarn(const QString &key, const QString &value)
     Session::ini().writeString(QStringLiteral("WARN"), key, value);
 }
 
-// Gives the current operator the right to the vehicle register, or takes it away.
-void grantVehicleRight(bool granted)
-{
-    QSqlField field(QStringLiteral("车辆管理"), QMetaType(QMetaType::Bool));
-    field.setValue(granted);
-    QSqlRecord row;
-    row.append(field);
-    Session::currentOperator().row = row;
-}
-
-void addInspected(const EngineDb &db, const QString &plate, const QVariant &last, const QVariant &next)
-{
-    addVehicle(db, TestVehicle(plate));
-    const TBast &bast = Session::bast();
-    db.exec(QStringLiteral("update 车辆档案 set 上次验车 = ?, 下次验车 = ? where 车牌号 = ?"),
-            {last.isNull() ? QVariant(QMetaType(QMetaType::QString)) : bast.dateValue(last.toDate()),
-             next.isNull() ? QVariant(QMetaType(QMetaType::QString)) : bast.dateValue(next.toDate()), plate});
-}
-
 } // namespace
 
-void TestReminders::rentalDueBoundaries_data()
+void TestReminderForms::rentalDueBoundaries_data()
 {
     QTest::addColumn<QString>("engine");
     QTest::addColumn<int>("srd");
@@ -110,7 +86,7 @@ void TestReminders::rentalDueBoundaries_data()
     }
 }
 
-void TestReminders::rentalDueBoundaries()
+void TestReminderForms::rentalDueBoundaries()
 {
     ENGINE_DB(db);
     QFETCH(int, srd);
@@ -130,67 +106,7 @@ void TestReminders::rentalDueBoundaries()
     QCOMPARE(list.grid()->totalRows(), due ? 1 : 0);
 }
 
-void TestReminders::inspectionDueBoundaries_data()
-{
-    QTest::addColumn<QString>("engine");
-    QTest::addColumn<int>("std");
-    QTest::addColumn<int>("daysAhead"); // the next inspection, counted from today; 999: none
-    QTest::addColumn<bool>("due");
-    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()}) {
-        const QByteArray e = engine.toUtf8() + ' ';
-        QTest::newRow(e + "STD 0, today") << engine << 0 << 0 << true;
-        QTest::newRow(e + "STD 0, past") << engine << 0 << -30 << true;
-        QTest::newRow(e + "STD 0, tomorrow") << engine << 0 << 1 << false;
-        QTest::newRow(e + "STD 5, in five days") << engine << 5 << 5 << true;
-        QTest::newRow(e + "STD 5, in six days") << engine << 5 << 6 << false;
-        QTest::newRow(e + "no next date") << engine << 5 << 999 << false;
-    }
-}
-
-void TestReminders::inspectionDueBoundaries()
-{
-    ENGINE_DB(db);
-    QFETCH(int, std);
-    QFETCH(int, daysAhead);
-    QFETCH(bool, due);
-    addInspected(db, QStringLiteral("京C30001"), QVariant(), daysAhead == 999 ? QVariant() : QVariant(today.addDays(daysAhead)));
-    const Result<qlonglong> count = inspectionduecheck(std, today);
-    QVERIFY(count.ok());
-    QCOMPARE(count.value(), due ? 1 : 0);
-    const Result<QList<InspectionRow>> rows = dueInspections(std, today);
-    QCOMPARE(rows.value().size(), due ? 1 : 0);
-}
-
-void TestReminders::confirmWritesDueAndNextDates()
-{
-    ENGINE_DB(db);
-    grantVehicleRight(true);
-    const QDate due = today.addDays(-10);
-    addInspected(db, QStringLiteral("京C30001"), QDate(2025, 1, 1), due);
-    addInspected(db, QStringLiteral("京C30002"), QVariant(), due);
-    const QList<InspectionRow> rows = dueInspections(0, today).value();
-    QCOMPARE(rows.size(), 2);
-    QCOMPARE(rows.at(1).last, QDate());
-
-    // A row without its next date refuses them all.
-    QList<InspectionRow> ticked = rows;
-    ticked[0].next = today.addYears(1);
-    const Outcome refused = confirminspections(ticked);
-    QVERIFY(!refused.ok());
-    QCOMPARE(refused.message(), ReminderText::needNextDate());
-    QCOMPARE(SqlRead::date(db.scalar(QStringLiteral("select 下次验车 from 车辆档案 where 车牌号 = '京C30001'"))), due);
-
-    ticked.removeLast();
-    QVERIFY(confirminspections(ticked).ok());
-    // The former due date, not the day of confirming, becomes the last inspection.
-    QCOMPARE(SqlRead::date(db.scalar(QStringLiteral("select 上次验车 from 车辆档案 where 车牌号 = '京C30001'"))), due);
-    QCOMPARE(SqlRead::date(db.scalar(QStringLiteral("select 下次验车 from 车辆档案 where 车牌号 = '京C30001'"))),
-             today.addYears(1));
-    QVERIFY(db.scalar(QStringLiteral("select 上次验车 from 车辆档案 where 车牌号 = '京C30002'")).isNull());
-    QCOMPARE(inspectionduecheck(0, today).value(), 1);
-}
-
-void TestReminders::inspectionFormChecks()
+void TestReminderForms::inspectionFormChecks()
 {
     ENGINE_DB(db);
     grantVehicleRight(true);
@@ -229,7 +145,7 @@ void TestReminders::inspectionFormChecks()
     QVERIFY(!form.editor()->isVisible());
 }
 
-void TestReminders::inspectionFormConfirms()
+void TestReminderForms::inspectionFormConfirms()
 {
     ENGINE_DB(db);
     grantVehicleRight(true);
@@ -255,7 +171,7 @@ void TestReminders::inspectionFormConfirms()
     QCOMPARE(SqlRead::date(db.scalar(QStringLiteral("select 上次验车 from 车辆档案 where 车牌号 = '京C30002'"))), QDate(2025, 3, 1));
 }
 
-void TestReminders::inspectionFormReadOnlyWithoutVehicleRight()
+void TestReminderForms::inspectionFormReadOnlyWithoutVehicleRight()
 {
     ENGINE_DB(db);
     grantVehicleRight(false);
@@ -286,7 +202,7 @@ void TestReminders::inspectionFormReadOnlyWithoutVehicleRight()
     QVERIFY(form.inspectionReport().texts().contains(QStringLiteral("京C30001")));
 }
 
-void TestReminders::leaseExpiryListShowsDetails()
+void TestReminderForms::leaseExpiryListShowsDetails()
 {
     ENGINE_DB(db);
     writeWarn(QStringLiteral("SRD"), QStringLiteral("0"));
@@ -318,7 +234,7 @@ void TestReminders::leaseExpiryListShowsDetails()
     QVERIFY(report.texts().contains(QStringLiteral("京A10001/京A10002")));
 }
 
-void TestReminders::settingsForm()
+void TestReminderForms::settingsForm()
 {
     ENGINE_DB(db);
     ScriptedMessages messages;
@@ -345,7 +261,7 @@ void TestReminders::settingsForm()
     QVERIFY(child<QCheckBox>(&again, "inspectionAtStart")->isChecked());
 }
 
-void TestReminders::startupReminders_data()
+void TestReminderForms::startupReminders_data()
 {
     QTest::addColumn<QString>("engine");
     QTest::addColumn<QString>("srw");
@@ -362,7 +278,7 @@ void TestReminders::startupReminders_data()
     }
 }
 
-void TestReminders::startupReminders()
+void TestReminderForms::startupReminders()
 {
     ENGINE_DB(db);
     QFETCH(QString, srw);
@@ -391,7 +307,7 @@ void TestReminders::startupReminders()
     QCOMPARE(messages.texts(), said);
 }
 
-void TestReminders::unreachableConfigurationKeepsFormsOpen_data()
+void TestReminderForms::unreachableConfigurationKeepsFormsOpen_data()
 {
     QTest::addColumn<QString>("engine");
     QTest::addColumn<QString>("place"); // what stands where the configuration should be
@@ -405,7 +321,7 @@ void TestReminders::unreachableConfigurationKeepsFormsOpen_data()
     }
 }
 
-void TestReminders::unreachableConfigurationKeepsFormsOpen()
+void TestReminderForms::unreachableConfigurationKeepsFormsOpen()
 {
     ENGINE_DB(db);
     QFETCH(QString, place);
@@ -470,5 +386,5 @@ void TestReminders::unreachableConfigurationKeepsFormsOpen()
     QVERIFY(opened.isEmpty());
 }
 
-QTEST_MAIN(TestReminders)
-#include "tst_reminders.moc"
+QTEST_MAIN(TestReminderForms)
+#include "tst_reminderforms.moc"

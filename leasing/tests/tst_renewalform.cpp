@@ -4,6 +4,7 @@
 #include "leasingfixture.h"
 #include "messages.h"
 #include "renewal.h"
+#include "renewalrows.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -13,7 +14,7 @@
 #include <QSqlQuery>
 #include <QTest>
 
-class TestRenewal : public QObject
+class TestRenewalForm : public QObject
 {
     Q_OBJECT
 
@@ -22,8 +23,6 @@ private slots:
     void renewByTwoAndAQuarterDays();
     void changedElsewhereMeanwhile_data();
     void changedElsewhereMeanwhile();
-    void refusals_data();
-    void refusals();
     void onlyRunningRentalsOffered_data() { EngineDb::addRows(); }
     void onlyRunningRentalsOffered();
     void formQuotesAndRenews_data() { EngineDb::addRows(); }
@@ -36,29 +35,6 @@ private slots:
 
 namespace {
 
-const QString contract = QStringLiteral("2024042800001");
-const QDateTime start(QDate(2024, 4, 28), QTime(10, 0));
-const QDateTime agreedEnd(QDate(2024, 5, 1), QTime(10, 0));
-const QDateTime renewedEnd(QDate(2024, 5, 3), QTime(16, 0));
-
-// A 日租 rental of one vehicle at 200 a day, agreed to return on 2024-05-01 10:00.
-void dailyRental(const EngineDb &db, const QString &state = QStringLiteral("未结算"))
-{
-    addVehicle(db, TestVehicle(QStringLiteral("京R1")).withDaily(200).withStatus(QStringLiteral("租出")));
-    addRenter(db, false, QStringLiteral("00001"), QStringLiteral("王一"));
-    addRental(db, contract, QStringLiteral("00001"), QStringLiteral("京R1/"), start, agreedEnd, 600, 500, state);
-}
-
-QPair<QDateTime, double> stored(const EngineDb &db)
-{
-    QSqlQuery q(db.db());
-    q.prepare(QStringLiteral("select 还车时间, 租金总计 from 车辆出租 where 合同号 = ?"));
-    q.addBindValue(contract);
-    if (!q.exec() || !q.next())
-        return {};
-    return {SqlRead::dateTime(q.value(0)), q.value(1).toDouble()};
-}
-
 void load(Tfrmcarrelet &form, const QString &number)
 {
     QComboBox *field = child<QComboBox>(&form, "contractNumber");
@@ -68,7 +44,7 @@ void load(Tfrmcarrelet &form, const QString &number)
 
 } // namespace
 
-void TestRenewal::renewByTwoAndAQuarterDays_data()
+void TestRenewalForm::renewByTwoAndAQuarterDays_data()
 {
     QTest::addColumn<QString>("engine");
     QTest::addColumn<QString>("plates");
@@ -81,7 +57,7 @@ void TestRenewal::renewByTwoAndAQuarterDays_data()
     }
 }
 
-void TestRenewal::renewByTwoAndAQuarterDays()
+void TestRenewalForm::renewByTwoAndAQuarterDays()
 {
     ENGINE_DB(db);
     QFETCH(QString, plates);
@@ -113,7 +89,7 @@ void TestRenewal::renewByTwoAndAQuarterDays()
     QCOMPARE(stored(db), qMakePair(renewedEnd, 600.0 + charge));
 }
 
-void TestRenewal::changedElsewhereMeanwhile_data()
+void TestRenewalForm::changedElsewhereMeanwhile_data()
 {
     QTest::addColumn<QString>("engine");
     QTest::addColumn<QString>("change");
@@ -125,7 +101,7 @@ void TestRenewal::changedElsewhereMeanwhile_data()
     }
 }
 
-void TestRenewal::changedElsewhereMeanwhile()
+void TestRenewalForm::changedElsewhereMeanwhile()
 {
     ENGINE_DB(db);
     QFETCH(QString, change);
@@ -152,34 +128,7 @@ void TestRenewal::changedElsewhereMeanwhile()
     QVERIFY(!child<QPushButton>(&form, "voucherButton")->isEnabled());
 }
 
-void TestRenewal::refusals_data()
-{
-    QTest::addColumn<QString>("engine");
-    QTest::addColumn<QString>("state");
-    QTest::addColumn<QDateTime>("newEnd");
-    QTest::addColumn<QString>("message");
-    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()}) {
-        const QByteArray e = engine.toUtf8();
-        QTest::newRow(e + " a day before the agreed return") << engine << QStringLiteral("未结算") << agreedEnd.addDays(-1)
-                                                             << Renewal::earlyText();
-        QTest::newRow(e + " settled") << engine << QStringLiteral("已结算") << renewedEnd << Renewal::settledText();
-        QTest::newRow(e + " returned on account") << engine << QStringLiteral("挂帐") << renewedEnd << Renewal::onAccountText();
-    }
-}
-
-void TestRenewal::refusals()
-{
-    ENGINE_DB(db);
-    QFETCH(QString, state);
-    QFETCH(QDateTime, newEnd);
-    QFETCH(QString, message);
-    dailyRental(db, state);
-    QCOMPARE(Renewal::renewrental(contract, newEnd, Money::fromDouble(200)).message(), message);
-    QCOMPARE(stored(db), qMakePair(agreedEnd, 600.0));
-    QCOMPARE(Renewal::renewrental(QStringLiteral("2099010100001"), renewedEnd, Money()).message(), Renewal::notFoundText());
-}
-
-void TestRenewal::onlyRunningRentalsOffered()
+void TestRenewalForm::onlyRunningRentalsOffered()
 {
     ENGINE_DB(db);
     const QStringList states{QStringLiteral("未结算"), QStringLiteral("部分结算"), QStringLiteral("挂帐"), QStringLiteral("已结算")};
@@ -194,7 +143,7 @@ void TestRenewal::onlyRunningRentalsOffered()
     QCOMPARE(numbers->itemText(1), QStringLiteral("2024050100002"));
 }
 
-void TestRenewal::formQuotesAndRenews()
+void TestRenewalForm::formQuotesAndRenews()
 {
     ENGINE_DB(db);
     dailyRental(db);
@@ -259,7 +208,7 @@ void TestRenewal::formQuotesAndRenews()
     QVERIFY(codes.first().barcode == BarcodeType::Code39);
 }
 
-void TestRenewal::formRefusesWhatCannotBeRenewed()
+void TestRenewalForm::formRefusesWhatCannotBeRenewed()
 {
     ENGINE_DB(db);
     dailyRental(db, QStringLiteral("挂帐"));
@@ -286,7 +235,7 @@ void TestRenewal::formRefusesWhatCannotBeRenewed()
     QCOMPARE(stored(db), qMakePair(agreedEnd, 600.0));
 }
 
-void TestRenewal::typedChargeMustBeANumber_data()
+void TestRenewalForm::typedChargeMustBeANumber_data()
 {
     QTest::addColumn<QString>("engine");
     QTest::addColumn<QString>("typed");
@@ -295,7 +244,7 @@ void TestRenewal::typedChargeMustBeANumber_data()
             QTest::newRow(QString(engine + QLatin1Char(' ') + typed).toUtf8()) << engine << typed;
 }
 
-void TestRenewal::typedChargeMustBeANumber()
+void TestRenewalForm::typedChargeMustBeANumber()
 {
     ENGINE_DB(db);
     QFETCH(QString, typed);
@@ -317,5 +266,5 @@ void TestRenewal::typedChargeMustBeANumber()
     QCOMPARE(stored(db), qMakePair(agreedEnd, 600.0));
 }
 
-QTEST_MAIN(TestRenewal)
-#include "tst_renewal.moc"
+QTEST_MAIN(TestRenewalForm)
+#include "tst_renewalform.moc"

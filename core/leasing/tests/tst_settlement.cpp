@@ -1,4 +1,4 @@
-#include "leasingfixture.h"
+#include "leasingrows.h"
 #include "modification.h"
 #include "rentaldeletion.h"
 #include "settlement.h"
