@@ -52,8 +52,6 @@ void turnOn(bool on)
             {QStringLiteral("FUELFEE"), QStringLiteral("20")}}));
 }
 
-void click(QObject *form, const char *button) { child<QPushButton>(form, button)->click(); }
-
 // A click on the drawing where a mark at this place of the view stands.
 void clickDrawing(ConditionDrawing *drawing, const QString &view, double x, double y)
 {

@@ -1,4 +1,4 @@
-#include "leasingfixture.h"
+#include "leasingrows.h"
 #include "rentals.h"
 #include "settlement.h"
 #include "vehiclecondition.h"
