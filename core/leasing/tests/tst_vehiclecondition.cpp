@@ -1,4 +1,6 @@
 #include "leasingrows.h"
+#include "maintenance.h"
+#include "secrets.h"
 #include "rentals.h"
 #include "settlement.h"
 #include "vehiclecondition.h"
@@ -31,6 +33,8 @@ private slots:
     void differencesAtReturn_data();
     void differencesAtReturn();
     void drawingFindsTheViewOfAClick();
+    void initialisationEmptiesTheRecords_data() { EngineDb::addRows(); }
+    void initialisationEmptiesTheRecords();
 };
 
 namespace {
@@ -369,6 +373,25 @@ void TestVehicleCondition::drawingFindsTheViewOfAClick()
     QCOMPARE(fuelText(6), QStringLiteral("3/4"));
     QCOMPARE(fuelText(3), QStringLiteral("3/8"));
     QCOMPARE(fuelText(8), QStringLiteral("满"));
+}
+
+void TestVehicleCondition::initialisationEmptiesTheRecords()
+{
+    ENGINE_DB(db);
+    addRenter(db, false, QStringLiteral("00001"), QStringLiteral("王一"));
+    addVehicle(db, TestVehicle(QStringLiteral("京A1")));
+    QTemporaryDir chosen;
+    QVERIFY(RentalStore()
+                .store(rentalOf({QStringLiteral("京A1")},
+                                {conditionOf(QStringLiteral("京A1"), 8, {mark(1, QStringLiteral("左侧"), 0.3, 0.5, QStringLiteral("划痕"))},
+                                             {photoFile(chosen, QStringLiteral("a.jpg"))})}))
+                .ok());
+    QCOMPARE(conditionRows(db), 3);
+    Session::ini().writeString(QStringLiteral("SYS"), QStringLiteral("INITPW"), Secrets::hashPassword(QStringLiteral("初始口令")));
+    QVERIFY(Maintenance::initialisesystem());
+    // The records go with the rentals; the photo files stay on disk.
+    QCOMPARE(conditionRows(db), 0);
+    QCOMPARE(photosUnder(db).size(), 1);
 }
 
 QTEST_MAIN(TestVehicleCondition)
