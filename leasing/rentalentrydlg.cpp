@@ -40,7 +40,8 @@ Tfrmleasecar::Tfrmleasecar(QWidget *parent)
     m_condition = new ConditionHook(Condition::Stage::Out, this, [this] {
         ConditionHook::Vehicles listed;
         for (int row = 0; row < vehicleList()->count(); ++row)
-            listed.append({vehicleList()->cell(row, PlateColumn), ConditionHook::odometer(vehicleList()->cell(row, MileageColumn))});
+            listed.append(
+                {vehicleList()->cell(row, PlateColumn), ConditionHook::odometer(vehicleList()->cell(row, MileageColumn))});
         return listed;
     });
     layOut({bookingBox, m_remark, guarantorBox, QSize(1000, 680), m_condition->button()});

@@ -2,8 +2,8 @@
 #include "conditiondlg.h"
 #include "conditiondrawing.h"
 #include "formservice.h"
-#include "onaccountsettlementdlg.h"
 #include "messages.h"
+#include "onaccountsettlementdlg.h"
 #include "settlement.h"
 #include "vehiclecondition.h"
 

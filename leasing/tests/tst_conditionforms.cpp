@@ -6,12 +6,12 @@
 #include "detailpanels.h"
 #include "formservice.h"
 #include "fuelgauge.h"
-#include "rentalentrydlg.h"
 #include "leasingfixture.h"
 #include "messages.h"
-#include "returnsettlementdlg.h"
 #include "receiptreport.h"
+#include "rentalentrydlg.h"
 #include "rentals.h"
+#include "returnsettlementdlg.h"
 #include "violationdepositsettingsdlg.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "leasingrows.h"
 #include "maintenance.h"
-#include "secrets.h"
 #include "rentals.h"
+#include "secrets.h"
 #include "settlement.h"
 #include "vehiclecondition.h"
 #include "vehicledrawing.h"
@@ -383,11 +383,12 @@ void TestVehicleCondition::initialisationEmptiesTheRecords()
     QTemporaryDir chosen;
     QVERIFY(RentalStore()
                 .store(rentalOf({QStringLiteral("京A1")},
-                                {conditionOf(QStringLiteral("京A1"), 8, {mark(1, QStringLiteral("左侧"), 0.3, 0.5, QStringLiteral("划痕"))},
-                                             {photoFile(chosen, QStringLiteral("a.jpg"))})}))
+                    {conditionOf(QStringLiteral("京A1"), 8, {mark(1, QStringLiteral("左侧"), 0.3, 0.5, QStringLiteral("划痕"))},
+                        {photoFile(chosen, QStringLiteral("a.jpg"))})}))
                 .ok());
     QCOMPARE(conditionRows(db), 3);
-    Session::ini().writeString(QStringLiteral("SYS"), QStringLiteral("INITPW"), Secrets::hashPassword(QStringLiteral("初始口令")));
+    Session::ini().writeString(
+        QStringLiteral("SYS"), QStringLiteral("INITPW"), Secrets::hashPassword(QStringLiteral("初始口令")));
     QVERIFY(Maintenance::initialisesystem());
     // The records go with the rentals; the photo files stay on disk.
     QCOMPARE(conditionRows(db), 0);
