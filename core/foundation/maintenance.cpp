@@ -982,23 +982,23 @@ Result<RestoreReport> restoredata(const Location &where, const QString &source, 
 QStringList initialisedTables()
 {
     return {QStringLiteral("事故登记"), QStringLiteral("会员档案"), QStringLiteral("加油登记"), QStringLiteral("司机档案"),
-        QStringLiteral("客户档案"), QStringLiteral("扣除押金"), QStringLiteral("收支预制"), QStringLiteral("租赁合同"),
-        QStringLiteral("租赁排名"), QStringLiteral("管理员"), QStringLiteral("维修登记"), QStringLiteral("车辆保养"),
-        QStringLiteral("车辆保险"), QStringLiteral("车辆出租"), QStringLiteral("车辆名称"), QStringLiteral("车辆档案"),
-        QStringLiteral("车辆燃油"), QStringLiteral("车辆类型"), QStringLiteral("车辆编号"), QStringLiteral("车辆预租"),
-        QStringLiteral("车辆颜色"), QStringLiteral("违章登记"), QStringLiteral("预租排名"), QStringLiteral("预租撤消"),
-        QStringLiteral("额外收支"), QStringLiteral("担保人"), QStringLiteral("违章"), QStringLiteral("违章押金"),
-        // Old payments would otherwise be summed again and joined to reused contract numbers.
-        QStringLiteral("分期结算"),
-        // Numbers start again from the first once every booking is gone.
-        QStringLiteral("编号记录"),
-        // The vehicles of the open bookings go with them.
-        QStringLiteral("预租车辆"),
-        // The vehicles of the rentals, and which contract each violation belongs to, go
-        // with the rentals and the violations.
-        QStringLiteral("出租车辆"), QStringLiteral("违章归属"),
-        // The vehicles' conditions belong to the rentals (their photo files stay on disk).
-        QStringLiteral("车况记录"), QStringLiteral("车况标记"), QStringLiteral("车况照片")};
+            QStringLiteral("客户档案"), QStringLiteral("扣除押金"), QStringLiteral("收支预制"), QStringLiteral("租赁合同"),
+            QStringLiteral("租赁排名"), QStringLiteral("管理员"),   QStringLiteral("维修登记"), QStringLiteral("车辆保养"),
+            QStringLiteral("车辆保险"), QStringLiteral("车辆出租"), QStringLiteral("车辆名称"), QStringLiteral("车辆档案"),
+            QStringLiteral("车辆燃油"), QStringLiteral("车辆类型"), QStringLiteral("车辆编号"), QStringLiteral("车辆预租"),
+            QStringLiteral("车辆颜色"), QStringLiteral("违章登记"), QStringLiteral("预租排名"), QStringLiteral("预租撤消"),
+            QStringLiteral("额外收支"), QStringLiteral("担保人"),   QStringLiteral("违章"),     QStringLiteral("违章押金"),
+            // Old payments would otherwise be summed again and joined to reused contract numbers.
+            QStringLiteral("分期结算"),
+            // Numbers start again from the first once every booking is gone.
+            QStringLiteral("编号记录"),
+            // The vehicles of the open bookings go with them.
+            QStringLiteral("预租车辆"),
+            // The vehicles of the rentals, and which contract each violation belongs to, go
+            // with the rentals and the violations.
+            QStringLiteral("出租车辆"), QStringLiteral("违章归属"),
+            // The vehicles' conditions belong to the rentals (their photo files stay on disk).
+            QStringLiteral("车况记录"), QStringLiteral("车况标记"), QStringLiteral("车况照片")};
 }
 
 Outcome initialisesystem()

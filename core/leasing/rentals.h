@@ -1,10 +1,9 @@
 #pragma once
 
-#include "vehiclecondition.h"
-
 #include "money.h"
 #include "outcome.h"
 #include "rentalterms.h"
+#include "vehiclecondition.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -73,12 +72,15 @@ Result<QString> nextcontractnumber(const QSqlDatabase &db, const QDate &day);
 
 // Stores a rental in one transaction: the rental row under the day's next contract number, every
 // listed vehicle rented with its mileage, the vehicles of a taken-over booking that were not
-// rented freed again unless another open booking names them, and the booking deleted. A vehicle rented out by another workstation
-// since it was listed refuses the whole rental, as does a renter no longer kept (deleted or made a member by another
-// workstation). A period whose end is not after its start is refused; the times are taken to the whole second first. The contract
-// number is drawn inside the transaction under a lock, so workstations storing at once get the day's numbers in turn; should a
-// writer without the lock take a number first, the unique key refuses the row and the store draws again. The vehicles' condition
-// is written with the rental, its photos copied under the drawn number and removed again when the store is refused.
+// rented freed again unless another open booking names them, and the booking deleted. A vehicle rented out by another workstation since
+// it was listed refuses the whole rental, as does a renter no longer kept (deleted or made a
+// member by another workstation). A period whose end is not after its start is refused; the
+// times are taken to the whole second first.
+// The contract number is drawn inside the transaction under a lock, so workstations storing at
+// once get the day's numbers in turn; should a writer without the lock take a number first, the
+// unique key refuses the row and the store draws again.
+// The vehicles' condition is written with the rental, its photos copied under the drawn number
+// and removed again when the store is refused.
 class RentalStore
 {
 public:

@@ -272,6 +272,9 @@ QString freeName(const QDir &folder, const QString &plate, const QString &stage,
 void Writer::write(Transaction &t, const QString &contract)
 {
     discard();
+    // Nothing recorded: the store runs exactly as without the condition.
+    if (m_conditions.isEmpty())
+        return;
     // The register's record has no contract: an empty text, never null (a key column).
     const QString number = contract.trimmed().isEmpty() ? QStringLiteral("") : contract.trimmed();
     const QString stage = stageText(m_stage);
