@@ -244,7 +244,7 @@ void Tfrmcondition::keepShown()
     c.marks = m_drawing->marks();
     c.remark = m_remark->text().trimmed();
     if (m_stage == Stage::Back) {
-        const int eighthsShort = m_shown < m_handOver.size() ? differences(m_handOver.at(m_shown), c, {}, {}).fuelShort : 0;
+        const int eighthsShort = differences(conditionOf(m_handOver, c.plate), c, {}, {}).fuelShort;
         c.fuelCharge = fuelChargeFor(eighthsShort, m_fuelFee);
         c.damage = Money::fromText(m_damage->text());
     }
@@ -360,7 +360,7 @@ void Tfrmcondition::updateDifferences()
     VehicleCondition now = m_conditions.at(m_shown);
     now.fuel = m_gauge->level();
     now.marks = m_drawing->marks();
-    const Differences d = m_shown < m_handOver.size() ? differences(m_handOver.at(m_shown), now, {}, {}) : Differences{};
+    const Differences d = differences(conditionOf(m_handOver, now.plate), now, {}, {});
     QStringList lines = d.lines();
     m_differences->setText(lines.isEmpty() ? QStringLiteral("无差异") : lines.join(QLatin1Char('\n')));
     const Money charge = fuelChargeFor(d.fuelShort, m_fuelFee);

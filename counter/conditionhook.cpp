@@ -119,10 +119,10 @@ bool ConditionHook::confirmDifferences(int days)
     if (!back)
         return false;
     QStringList lines;
-    for (qsizetype i = 0; i < back->size() && i < m_handOver.size(); ++i) {
-        const MileageTerms terms = mileageTerms(back->at(i).plate);
+    for (const VehicleCondition &c : *back) {
+        const MileageTerms terms = mileageTerms(c.plate);
         const QVariant allowed = terms.dailyLimit.isNull() ? QVariant() : QVariant(terms.dailyLimit.toDouble() * days);
-        lines += differences(m_handOver.at(i), back->at(i), terms.odometer, allowed).lines();
+        lines += differences(conditionOf(m_handOver, c.plate), c, terms.odometer, allowed).lines();
     }
     if (lines.isEmpty())
         return true;

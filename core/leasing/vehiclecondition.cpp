@@ -61,6 +61,16 @@ int VehicleCondition::nextNumber() const
     return last + 1;
 }
 
+VehicleCondition conditionOf(const QList<VehicleCondition> &conditions, const QString &plate)
+{
+    for (const VehicleCondition &c : conditions)
+        if (c.plate.trimmed() == plate.trimmed())
+            return c;
+    VehicleCondition none;
+    none.plate = plate.trimmed();
+    return none;
+}
+
 QString marksText(const QList<Mark> &marks)
 {
     QStringList lines;

@@ -64,6 +64,9 @@ struct VehicleCondition
     int nextNumber() const;
 };
 
+// The condition of the plate in the list; an empty one of unknown fuel when it has none.
+VehicleCondition conditionOf(const QList<VehicleCondition> &conditions, const QString &plate);
+
 // One line per mark, "1 划痕(左侧) 后门下沿", the reason a damage charge is made for.
 QString marksText(const QList<Mark> &marks);
 
