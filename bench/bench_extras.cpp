@@ -4,10 +4,11 @@
 //   FLOOR  <tab> name <tab> statements separated by the unit separator (0x1f)
 // the floor being the same statements run by the database's own client (scripts/bench.sh).
 //
-//   bench_extras board|profit [--file db | --server h:p --catalog c] [--day yyyy-MM-dd]
+//   bench_extras board|profit|web [--file db | --server h:p --catalog c] [--day yyyy-MM-dd]
 #include "availability.h"
 #include "benchsupport.h"
 #include "localzone.h"
+#include "onlinebookings.h"
 #include "connection.h"
 #include "profitdlg.h"
 #include "availabilityboarddlg.h"
@@ -161,6 +162,31 @@ void profit(const QDate &today)
     result(QStringLiteral("profit form, this year with its chart"), form);
 }
 
+// The booking page's answer: the vehicle kinds free over a month, from the register and the
+// board's one window statement.
+void web(const QDate &today)
+{
+    const QList<QPair<QString, QDate>> periods{{QStringLiteral("from tomorrow"), today.addDays(1)},
+        {QStringLiteral("two months back, inside the history"), today.addDays(-60)}};
+    const SqlStatement vehicles
+        = plain(QStringLiteral("select 车牌号, 车型, 车名, 颜色, 状态, 日租价格 from 车辆档案 order by 车型, 车名, 车牌号"));
+    for (const auto &[what, first] : periods) {
+        const QDateTime start(first, QTime(10, 0));
+        const QDateTime end = start.addDays(30);
+        const QString name = QStringLiteral("free kinds for a month, %1").arg(what);
+        qsizetype kinds = 0;
+        const double ms = best(5, [&] {
+            const Result<QList<OnlineBookings::FreeKind>> k = OnlineBookings::freeKinds(start, end);
+            if (!k)
+                std::fprintf(stderr, "free kinds: %s\n", qPrintable(k.cause()));
+            kinds = k ? k->size() : -1;
+        });
+        result(name, ms);
+        floorOf(name, {vehicles, Availability::windowStatement(first, int(first.daysTo(end.date())) + 1)});
+        std::printf("NOTE\t%s: %lld kinds with a vehicle free\n", qPrintable(name), static_cast<long long>(kinds));
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -177,7 +203,7 @@ int main(int argc, char *argv[])
     parser.process(app);
     const QStringList args = parser.positionalArguments();
     if (args.isEmpty() || !connectTo(parser)) {
-        std::fprintf(stderr, "usage: bench_extras board|profit [--file db | --server h:p --catalog c] [--day yyyy-MM-dd]\n");
+        std::fprintf(stderr, "usage: bench_extras board|profit|web [--file db | --server h:p --catalog c] [--day yyyy-MM-dd]\n");
         return 1;
     }
     QDate today = QDate::fromString(parser.value(QStringLiteral("day")), QStringLiteral("yyyy-MM-dd"));
@@ -187,6 +213,8 @@ int main(int argc, char *argv[])
         board(today);
     else if (args.first() == QLatin1String("profit"))
         profit(today);
+    else if (args.first() == QLatin1String("web"))
+        web(today);
     else
         return 1;
     return 0;

@@ -9,6 +9,7 @@
 #include "session.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -60,7 +61,11 @@ Tfrmblease::Tfrmblease(QWidget *parent)
 {
     // A booking with its amounts typed by hand keeps them when its one vehicle is exchanged.
     m_vehicleEntry->setManualAmountsKept(true);
-    layOut({nullptr, nullptr, nullptr, QSize(960, 600)});
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("prefillNote"));
+    m_note->setWordWrap(true);
+    m_note->hide();
+    layOut({nullptr, nullptr, m_note, QSize(960, 600)});
 
     QLineEdit *plate = m_vehicleEntry->plateField();
     connect(plate, &QLineEdit::returnPressed, this, [this, plate] { addbookingcar(plate->text()); });
@@ -142,7 +147,9 @@ bool Tfrmblease::bookvehicles()
     }
     input.plates = vehicleList()->plates();
 
-    const Result<QString> outcome = BookingStore().bookvehicles(input);
+    BookingStore store;
+    store.also = m_also;
+    const Result<QString> outcome = store.bookvehicles(input);
     if (!outcome.ok()) {
         Messages::error(outcome.message());
         return false;
@@ -155,6 +162,21 @@ bool Tfrmblease::bookvehicles()
     emit stored(m_number);
     showStored();
     return true;
+}
+
+void Tfrmblease::prefill(const BookingPrefill &p)
+{
+    (p.member ? m_memberKind : m_customerKind)->setChecked(true);
+    m_renter->setMember(p.member);
+    m_renter->numberField()->setText(p.customerNumber);
+    m_renter->lookup();
+    m_mode->setCurrentText(p.mode);
+    m_start->setValue(p.start);
+    m_end->setValue(p.end);
+    if (!p.plates.isEmpty())
+        addbookingcar(p.plates.first());
+    m_note->setText(p.note);
+    m_note->setVisible(!p.note.isEmpty());
 }
 
 void Tfrmblease::resetbooking()

@@ -6,6 +6,9 @@
 #include <QDate>
 #include <QDateTime>
 #include <QStringList>
+#include <functional>
+
+class Transaction;
 
 // What the booking voucher "预租凭据" prints.
 struct BookingVoucher
@@ -27,6 +30,18 @@ struct BookingVoucher
 // The voucher on one page: the booking's pairs, the number as Code 39 with its check
 // character, the operator and the print date.
 ReportDocument bookingVoucherReport(const BookingVoucher &voucher);
+
+// What a booking opened from elsewhere (a web request) starts with.
+struct BookingPrefill
+{
+    QString customerNumber;
+    bool member = false;
+    QString mode = QStringLiteral("日租");
+    QDateTime start;
+    QDateTime end;
+    QStringList plates; // the vehicles offered; the first is listed
+    QString note;       // shown under the vehicles
+};
 
 // Pre-lease "预租车辆": books one or more vehicles ahead for a renter and prints the voucher.
 class Tfrmblease : public CounterEntryForm
@@ -52,6 +67,11 @@ public:
     // "打印凭据": the stored booking's voucher in the preview.
     void printbookingvoucher();
 
+    // Fills the form as a booking of prefill would be typed in.
+    void prefill(const BookingPrefill &prefill);
+    // Further writes stored with the booking, in its transaction (BookingStore::also).
+    void setStoreAlso(std::function<void(Transaction &, const QString &number)> also) { m_also = std::move(also); }
+
     // The voucher of the stored booking as it would print.
     BookingVoucher voucher() const;
     QString bookingNumber() const { return m_number; }
@@ -69,6 +89,8 @@ private:
     // complete again from what is shown now.
     void requote();
 
+    std::function<void(Transaction &, const QString &number)> m_also;
+    QLabel *m_note;
     bool m_quoted = false; // the listed vehicles were quoted from a complete mode and period
     QString m_number;
 };

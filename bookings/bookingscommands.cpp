@@ -15,6 +15,7 @@
 #include "installmentlistdlg.h"
 #include "remindersettingsdlg.h"
 #include "inspectiondlg.h"
+#include "webbookingdlg.h"
 
 void registerBookingsCommands()
 {
@@ -29,6 +30,7 @@ void registerBookingsCommands()
     Commands::addForm<Tfrmbleasefind>(QStringLiteral("预租管理"), Tfrmbleasefind::Manage);
     Commands::addForm<Tfrmbleasefind>(QStringLiteral("预租明细查询"), Tfrmbleasefind::Query);
     Commands::addForm<Tfrmbleasecancelfind>(QStringLiteral("预租撤消查询"));
+    Commands::addForm<Tfrmwebbooking>(QStringLiteral("网上预订"));
     Commands::addForm<Tfrmoutlimit>(QStringLiteral("租赁到期"));
     Commands::addForm<Tfrmwarnset>(QStringLiteral("提醒设置"));
     // The reminders look first and say when nothing is due.

@@ -8,7 +8,10 @@
 # The shops are filled once (build/bench-data, kept) and reused; a throw-away PostgreSQL server
 # runs on BENCH_PG_PORT (default 55466) while the script runs.
 # Usage: scripts/bench.sh [sqlite|postgres]...   (both engines when none is named)
-#   BENCH_PARTS="lists statistics carstate violations counter export startup board" measures only those.
+#   BENCH_PARTS="lists statistics carstate violations counter export startup board web" measures only those.
+#   web: the booking page's free kinds for a month beside the board's statements in the client,
+#   then WEB_CLIENTS (50) clients for WEB_SECONDS (60) against dovuvezi-web on BENCH_WEB_PORT
+#   (18080) on loopback, with the per-address limits off (every client is 127.0.0.1).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -16,7 +19,7 @@ engines=("$@")
 [ ${#engines[@]} -eq 0 ] && engines=(sqlite postgres)
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target fillshop bench_shop dovuvezi >/dev/null
+cmake --build build -j"${DOVUVEZI_JOBS:-$(nproc)}" --target fillshop bench_shop dovuvezi >/dev/null
 fill=$root/build/bench/fillshop
 bench=$root/build/bench/bench_shop
 data=${BENCH_DIR:-$root/build/bench-data}
@@ -103,7 +106,7 @@ client_ms() { # engine size statements
   echo "$best"
 }
 
-parts=${BENCH_PARTS:-lists statistics carstate violations counter export startup board}
+parts=${BENCH_PARTS:-lists statistics carstate violations counter export startup board web}
 want() { [[ " $parts " == *" $1 "* ]]; }
 
 rows=()
@@ -131,6 +134,22 @@ measure() { # engine what
     fi
   done < <(awk -F'\t' '$1 == "RESULT" && !seen[$2]++ {print $2}' <<<"$out")
   grep '^NOTE' <<<"$out" | sort -u | cut -f2 | sed "s/^/$engine: /" >&2 || true
+}
+
+# A program folder on the large shop of the engine.
+bench_home() { # engine -> folder
+  local home=$data/home-$1
+  if [ ! -f "$home/database/sysini.ini" ]; then
+    rm -rf "$home"
+    "$root/build/dovuvezi" --setup --home "$home" --password bench123 >/dev/null
+    if [ "$1" = sqlite ]; then
+      ln -sf "$data/large.db" "$home/database/dovuvezi.mdb"
+    else
+      sed -i -e 's/^DATAOBJECT=.*/DATAOBJECT=MSSQL/' -e "s/^SERVER=.*/SERVER=127.0.0.1:$port/" \
+             -e "s/^IP=.*/IP=127.0.0.1:$port/" -e 's/^ISNT=.*/ISNT=1/' -e 's/^PORT=.*/PORT=SVER/' "$home/database/sysini.ini"
+    fi
+  fi
+  echo "$home"
 }
 
 median_ms() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
@@ -183,17 +202,7 @@ for engine in "${engines[@]}"; do
   fi
   want startup || continue
   # Start-up to the login window, against a bare Qt window; a program folder on the large shop.
-  home=$data/home-$engine
-  if [ ! -f "$home/database/sysini.ini" ]; then
-    rm -rf "$home"
-    "$root/build/dovuvezi" --setup --home "$home" --password bench123 >/dev/null
-    if [ "$engine" = sqlite ]; then
-      ln -sf "$data/large.db" "$home/database/dovuvezi.mdb"
-    else
-      sed -i -e 's/^DATAOBJECT=.*/DATAOBJECT=MSSQL/' -e "s/^SERVER=.*/SERVER=127.0.0.1:$port/" \
-             -e "s/^IP=.*/IP=127.0.0.1:$port/" -e 's/^ISNT=.*/ISNT=1/' -e 's/^PORT=.*/PORT=SVER/' "$home/database/sysini.ini"
-    fi
-  fi
+  home=$(bench_home $engine)
   wall() { local s; s=$(date +%s%N); timeout 120 "$@" >/dev/null 2>&1 || echo "start-up failed: $*" >&2; echo $(( ($(date +%s%N) - s) / 1000 )); }
   p=$(for _ in 1 2 3 4 5; do wall "$bench" startup --home "$home"; done | median_ms)
   b=$(for _ in 1 2 3 4 5; do wall "$bench" bare; done | median_ms)
@@ -211,15 +220,28 @@ for r in "${rows[@]}"; do
   printf '%-100s %12s %14s %8s\n' "$n" "$p" "$f" "$x"
 done
 
-# --- the availability board and the profit per vehicle (bench_extras) ------------------------
-want board || exit 0
-cmake --build build -j"$(nproc)" --target bench_extras >/dev/null
+# --- the availability board, the profit per vehicle and the booking page (bench_extras) ------
+want board || want web || exit 0
+cmake --build build -j"${DOVUVEZI_JOBS:-$(nproc)}" --target bench_extras dovuvezi-web >/dev/null
 bench=$root/build/bench/bench_extras
 rows=()
 for engine in "${engines[@]}"; do
-  echo "measuring the board and the profit list on $engine…" >&2
-  measure "$engine" board
-  measure "$engine" profit
+  if want board; then
+    echo "measuring the board and the profit list on $engine…" >&2
+    measure "$engine" board
+    measure "$engine" profit
+  fi
+  if want web; then
+    echo "measuring the booking page on $engine…" >&2
+    measure "$engine" web
+    web_port=${BENCH_WEB_PORT:-18080}
+    "$root/build/web/dovuvezi-web" --home "$(bench_home $engine)" --listen 127.0.0.1:$web_port \
+      --request-limit 0 --lookup-limit 0 --search-limit 0 >"$data/web-$engine.log" 2>&1 &
+    web_pid=$!
+    for _ in $(seq 50); do curl -s -o /dev/null "http://127.0.0.1:$web_port/" && break; sleep 0.2; done
+    echo "$engine: $(python3 "$root/bench/webload.py" "http://127.0.0.1:$web_port" "${WEB_CLIENTS:-50}" "${WEB_SECONDS:-60}" 2>&1 | tr '\n' ' ')" >&2
+    kill $web_pid; wait $web_pid 2>/dev/null || true
+  fi
 done
 for r in "${rows[@]}"; do
   IFS=$'\t' read -r n p f x <<<"$r"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fuzzes the core's parsers and builders with libFuzzer (clang, Debian's compiler-rt): the
-# configuration file, plate lists, amounts, capital numerals and the query conditions. Each
+# configuration file, plate lists, amounts, capital numerals, the query conditions and the booking page's request parser. Each
 # target runs for FUZZ_SECONDS (default 60); a crash stops the run and leaves its input in
 # build-fuzz/crashes/. Usage: scripts/fuzz.sh [TARGET…]
 set -euo pipefail
@@ -12,12 +12,14 @@ if ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux
 fi
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
   -DDOVUVEZI_FUZZ=ON >/dev/null
-cmake --build build-fuzz -j"$(nproc)" >/dev/null
+cmake --build build-fuzz -j"${DOVUVEZI_JOBS:-$(nproc)}" >/dev/null
 seconds=${FUZZ_SECONDS:-60}
-targets=("$@"); [ ${#targets[@]} -gt 0 ] || targets=(ini plates money capital query)
+targets=("$@"); [ ${#targets[@]} -gt 0 ] || targets=(ini plates money capital query request)
 mkdir -p build-fuzz/crashes
 for t in "${targets[@]}"; do
   corpus=build-fuzz/corpus/$t; mkdir -p "$corpus"
+  # A target whose deep checks need a well-formed input starts from the seeds kept for it.
+  [ -d fuzz/seeds/$t ] && cp -n fuzz/seeds/$t/* "$corpus"/
   log=build-fuzz/$t.log
   if ! QT_QPA_PLATFORM=offscreen build-fuzz/fuzz/fuzz_$t "$corpus" -max_total_time="$seconds" \
        -artifact_prefix=build-fuzz/crashes/$t- -print_final_stats=1 >"$log" 2>&1; then

@@ -33,6 +33,7 @@ const QList<CommandEntry> &entries()
         {CommandPlace::Menu, u"人员管理"_s, u"客户档案"_s, {}, u"人员管理"_s, {}},
         {CommandPlace::Menu, u"人员管理"_s, u"会员档案"_s, {}, u"人员管理"_s, {}},
         {CommandPlace::Menu, u"租车管理"_s, u"预租管理"_s, {}, u"租车管理"_s, {}},
+        {CommandPlace::Menu, u"租车管理"_s, u"网上预订"_s, {}, u"租车管理"_s, {}},
         {CommandPlace::Menu, u"租车管理"_s, u"出租管理"_s, {}, u"租车管理"_s, {}},
         {CommandPlace::Menu, u"租车管理"_s, u"分期管理"_s, {}, u"租车管理"_s, {}},
         {CommandPlace::Menu, u"租车管理"_s, u"车辆预租"_s, {}, u"租车管理"_s, {}},

@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "inifile.h"
 #include "messages.h"
+#include "onlinebookings.h"
 #include "operatorlogin.h"
 #include "picture.h"
 #include "program.h"
@@ -63,6 +64,16 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     m_operatorPanel->setAlignment(Qt::AlignCenter);
     m_operatorPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     statusBar()->addWidget(m_operatorPanel);
+    m_webRequestsPanel = new QLabel(this);
+    m_webRequestsPanel->setObjectName(QStringLiteral("webRequestsPanel"));
+    m_webRequestsPanel->setMinimumWidth(160);
+    m_webRequestsPanel->setAlignment(Qt::AlignCenter);
+    m_webRequestsPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    statusBar()->addWidget(m_webRequestsPanel);
+    // Requests arrive from the booking page while the program runs.
+    m_webRequestsTimer = new QTimer(this);
+    m_webRequestsTimer->setInterval(30000);
+    connect(m_webRequestsTimer, &QTimer::timeout, this, &TfrmMain::refreshWebRequests);
 
     buildMenus();
     buildBars();
@@ -202,6 +213,14 @@ void TfrmMain::runCommand(const QString &key)
         close();
     else if (const Commands::Opener opener = Commands::find(key))
         opener(this);
+    refreshWebRequests();
+}
+
+void TfrmMain::refreshWebRequests()
+{
+    // A database without the table yet, or one that cannot be read now, shows nothing.
+    const Result<qlonglong> pending = OnlineBookings::pendingCount();
+    m_webRequestsPanel->setText(pending ? QStringLiteral("网上预订待确认：%1").arg(pending.value()) : QString());
 }
 
 void TfrmMain::loadBackground()
@@ -274,6 +293,8 @@ void TfrmMain::showEvent(QShowEvent *event)
         return;
     m_shownOnce = true;
     m_operatorPanel->setText(QStringLiteral("操作人员：") + Session::operatorTypedName());
+    refreshWebRequests();
+    m_webRequestsTimer->start();
     loadBackground();
     placeSideBar();
     // The reminders run once, after the window is on screen.

@@ -9,6 +9,7 @@
 
 class BackdropView;
 class QLabel;
+class QTimer;
 class QMenu;
 class QToolBar;
 
@@ -32,6 +33,9 @@ public:
     QToolBar *topBar() const { return m_topBar; }
     QToolBar *sideBar() const { return m_sideBar; }
     QLabel *operatorPanel() const { return m_operatorPanel; }
+    // "网上预订待确认：N", read at the start, after every command and every half minute.
+    QLabel *webRequestsPanel() const { return m_webRequestsPanel; }
+    void refreshWebRequests();
     BackdropView *backdrop() const { return m_backdrop; }
 
     // Runs a command of the map by its key.
@@ -79,6 +83,8 @@ private:
     QToolBar *m_topBar = nullptr;
     QToolBar *m_sideBar = nullptr;
     QLabel *m_operatorPanel = nullptr;
+    QLabel *m_webRequestsPanel = nullptr;
+    QTimer *m_webRequestsTimer = nullptr;
     BackdropView *m_backdrop = nullptr;
     std::function<QString(QWidget *)> m_chooser;
     bool m_exitAllowed = false;

@@ -104,6 +104,8 @@ Result<QString> BookingStore::bookvehicles(const BookingInput &typed) const
         // taken over and leaves no row behind.
         IssuedNumbers::keep(t, bookingSeries, number);
         bookVehicles(t, input.plates);
+        if (also)
+            also(t, number);
     });
     if (!written)
         return written;

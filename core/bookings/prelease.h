@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <functional>
 
+class Transaction;
+
 // What the pre-lease form stores: one row of 车辆预租, its vehicles marked "预租".
 struct BookingInput : EntryTerms
 {
@@ -33,6 +35,9 @@ public:
 
     // Called with each number drawn, before it is written (a test plays another workstation).
     std::function<void(const QString &)> numberDrawn;
+    // Further writes that belong with the booking (the web request it confirms), run in the
+    // same transaction with its number once it is written; a refusal there refuses the booking.
+    std::function<void(Transaction &, const QString &number)> also;
 
     static QString storeFailedText() { return QStringLiteral("数据库发生异常，导致存储失败！"); }
     static QString modeText() { return QStringLiteral("请您选择租赁模式！"); }

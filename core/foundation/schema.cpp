@@ -244,11 +244,11 @@ QStringList ddl(Engine kind)
         for (const QString &i : t.indexed)
             statements << QStringLiteral("CREATE INDEX ix%1 ON %2 (%3)").arg(++serial).arg(t.name, i);
     }
-    statements += laterAdditions();
+    statements += laterAdditions(kind);
     return statements;
 }
 
-QStringList laterAdditions()
+QStringList laterAdditions(Engine kind)
 {
     QStringList statements;
     // The last number issued in a series whose rows can all leave their table (a booking taken
@@ -293,6 +293,15 @@ QStringList laterAdditions()
     statements << QStringLiteral("CREATE TABLE IF NOT EXISTS 车况照片 (合同号 VARCHAR(50), 车牌号 VARCHAR(50), 阶段 VARCHAR(10), "
                                  "序号 INTEGER, 文件 TEXT)");
     statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_车况照片_record ON 车况照片 (合同号, 车牌号, 阶段)");
+    // The booking page's requests, keyed by the number the customer is given; the counter lists
+    // them newest first and counts the pending ones.
+    statements << QStringLiteral("CREATE TABLE IF NOT EXISTS 网上预订 (预订号 VARCHAR(20) PRIMARY KEY, 状态 VARCHAR(10), "
+                                 "姓名 VARCHAR(50), 手机 VARCHAR(20), 证件号码 VARCHAR(20), 车型 VARCHAR(50), 车名 VARCHAR(50), "
+                                 "租车时间 %1, 还车时间 %1, 备注 VARCHAR(255), 提交时间 %1, 处理人 VARCHAR(50), 处理时间 %1, "
+                                 "预租编号 VARCHAR(50), 拒绝原因 VARCHAR(255))")
+                      .arg(typeName(Kind::DateTime, kind));
+    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_网上预订_submitted ON 网上预订 (提交时间)");
+    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_网上预订_state ON 网上预订 (状态)");
     return statements;
 }
 
@@ -317,7 +326,15 @@ QList<Table> laterTables()
             Table{QStringLiteral("车况照片"),
                   {text(QStringLiteral("合同号")), text(QStringLiteral("车牌号")), text(QStringLiteral("阶段")),
                    integer(QStringLiteral("序号")), memo(QStringLiteral("文件"))},
-                  {}, {}}};
+                  {}, {}},
+            Table{QStringLiteral("网上预订"),
+                  {text(QStringLiteral("预订号")), text(QStringLiteral("状态")), text(QStringLiteral("姓名")),
+                   text(QStringLiteral("手机")), text(QStringLiteral("证件号码")), text(QStringLiteral("车型")),
+                   text(QStringLiteral("车名")), dateTime(QStringLiteral("租车时间")), dateTime(QStringLiteral("还车时间")),
+                   text(QStringLiteral("备注")), dateTime(QStringLiteral("提交时间")), text(QStringLiteral("处理人")),
+                   dateTime(QStringLiteral("处理时间")), text(QStringLiteral("预租编号")), text(QStringLiteral("拒绝原因"))},
+                  {},
+                  {}}};
 }
 
 namespace {
@@ -375,7 +392,8 @@ void fillVehicleRows(QSqlDatabase db, const QString &rows, const QString &contra
 void addLaterAdditions(QSqlDatabase db)
 {
     QSqlQuery query(db);
-    for (const QString &statement : laterAdditions())
+    const Engine kind = db.driverName() == QLatin1String("QSQLITE") ? Engine::Embedded : Engine::Server;
+    for (const QString &statement : laterAdditions(kind))
         query.exec(statement);
     fillVehicleRows(db, QStringLiteral("预租车辆"), QStringLiteral("车辆预租"), QStringLiteral("无法建立预租车辆的记录"));
     fillVehicleRows(db, QStringLiteral("出租车辆"), QStringLiteral("车辆出租"), QStringLiteral("无法建立出租车辆的记录"));

@@ -34,7 +34,7 @@ const Table *table(const QString &name);
 QStringList ddl(Engine kind);
 // Tables and indexes added after the first databases were made, each created only where it is
 // missing; part of ddl() for a new database.
-QStringList laterAdditions();
+QStringList laterAdditions(Engine kind);
 // The tables among them that hold data, as the restore copies them (an older backup may lack them).
 QList<Table> laterTables();
 // Adds the missing ones to a database opened for work. One that cannot be made (a user without

@@ -111,7 +111,7 @@ Result<QList<Vehicle>> vehicles(const QString &column, const QString &text)
 {
     QSqlQuery query(Session::db());
     const bool filtered = !column.isEmpty();
-    query.prepare(QStringLiteral("select 车牌号, 车型, 车名, 颜色, 状态 from 车辆档案")
+    query.prepare(QStringLiteral("select 车牌号, 车型, 车名, 颜色, 状态, 日租价格 from 车辆档案")
         + (filtered ? QStringLiteral(" where ") + column + QStringLiteral(" = :text") : QString())
         + QStringLiteral(" order by 车型, 车名, 车牌号"));
     if (filtered)
@@ -121,7 +121,7 @@ Result<QList<Vehicle>> vehicles(const QString &column, const QString &text)
     QList<Vehicle> result;
     while (query.next())
         result << Vehicle{query.value(0).toString().trimmed(), query.value(1).toString(), query.value(2).toString(),
-            query.value(3).toString(), query.value(4).toString()};
+            query.value(3).toString(), query.value(4).toString(), Money::fromVariant(query.value(5))};
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "money.h"
 #include "outcome.h"
 #include "sqlstatement.h"
 
@@ -25,6 +26,7 @@ struct Vehicle
     QString name; // 车名
     QString colour;
     QString status; // 待租, 租出, 预租
+    Money dayRate;  // 日租价格
 };
 
 // What touches the window: a rental, a booking, or a servicing or repair entry of the registers.

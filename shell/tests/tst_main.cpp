@@ -2,6 +2,7 @@
 #include "commandmap.h"
 #include "commands.h"
 #include "connection.h"
+#include "enginedb.h"
 #include "maindlg.h"
 #include "messages.h"
 #include "session.h"
@@ -104,6 +105,8 @@ private slots:
     void rights();
     void registryGatesCommands();
     void statusBarAndSideBar();
+    void webRequestsOnStatusBar_data() { EngineDb::addRows(); }
+    void webRequestsOnStatusBar();
     void background();
     void chosenAndDefaultBackground();
     void reconfigureDatabase_data();
@@ -144,7 +147,8 @@ void TestMain::layoutOfCommands()
     QCOMPARE(captions(main.menu(QStringLiteral("系统管理/背景设置"))), (QStringList{QStringLiteral("自选背景"), QStringLiteral("默认背景")}));
     QCOMPARE(captions(main.menu(QStringLiteral("人员管理"))),
              (QStringList{QStringLiteral("司机档案"), QStringLiteral("客户档案"), QStringLiteral("会员档案")}));
-    QCOMPARE(main.menu(QStringLiteral("租车管理"))->actions().size(), 13);
+    QCOMPARE(main.menu(QStringLiteral("租车管理"))->actions().size(), 14);
+    QCOMPARE(main.menu(QStringLiteral("租车管理"))->actions().at(1)->text(), QStringLiteral("网上预订"));
     QCOMPARE(main.menu(QStringLiteral("系统查询"))->actions().size(), 13);
     QCOMPARE(main.menu(QStringLiteral("系统查询"))->actions().last()->text(), QStringLiteral("车辆排期"));
     QCOMPARE(captions(main.menu(QStringLiteral("数据维护"))),
@@ -275,6 +279,31 @@ void TestMain::statusBarAndSideBar()
         QCOMPARE(main.sideBar()->x(), 2);
         QVERIFY(main.sideBar()->geometry().bottom() <= main.backdrop()->height());
     }
+}
+
+void TestMain::webRequestsOnStatusBar()
+{
+    ENGINE_DB(db);
+    const auto addRequest = [&db](const QString &number, const QString &state) {
+        db.exec(QStringLiteral("insert into 网上预订 (预订号, 状态) values (?, ?)"), {number, state});
+    };
+    addRequest(QStringLiteral("270101000001"), QStringLiteral("待确认"));
+    addRequest(QStringLiteral("270101000002"), QStringLiteral("已确认"));
+    addRequest(QStringLiteral("270101000003"), QStringLiteral("待确认"));
+    TfrmMain main;
+    main.show();
+    QCOMPARE(main.webRequestsPanel()->text(), QStringLiteral("网上预订待确认：2"));
+    // A command that decides requests (here: one arriving meanwhile) is followed by a new count.
+    Commands::add(QStringLiteral("__test_request"), [&](QWidget *) { addRequest(QStringLiteral("270101000004"), QStringLiteral("待确认")); });
+    main.runCommand(QStringLiteral("__test_request"));
+    QCOMPARE(main.webRequestsPanel()->text(), QStringLiteral("网上预订待确认：3"));
+    // So is the half-minute's reading, and a table that cannot be read shows nothing.
+    db.exec(QStringLiteral("update 网上预订 set 状态 = '已拒绝' where 预订号 = '270101000001'"));
+    main.refreshWebRequests();
+    QCOMPARE(main.webRequestsPanel()->text(), QStringLiteral("网上预订待确认：2"));
+    db.exec(QStringLiteral("drop table 网上预订"));
+    main.refreshWebRequests();
+    QCOMPARE(main.webRequestsPanel()->text(), QString());
 }
 
 void TestMain::background()

@@ -358,6 +358,9 @@ void TestOperatorForms::backupRestoreRoundTrip()
     db.exec(QStringLiteral("insert into 出租车辆 (合同号, 车牌号) values (?, ?)"), {QStringLiteral("2026121400001"), QStringLiteral("辽A00001")});
     db.exec(QStringLiteral("insert into 违章归属 (登记编号, 合同号) values (?, ?), (?, null)"),
             {7, QStringLiteral("2026121400001"), 8});
+    db.exec(QStringLiteral("insert into 网上预订 (预订号, 状态, 姓名, 租车时间, 预租编号) values (?, ?, ?, ?, ?)"),
+            {QStringLiteral("261214000001"), QStringLiteral("已确认"), QStringLiteral("张三"),
+             Session::bast().dateTimeValue(QDateTime(QDate(2026, 12, 20), QTime(9, 30))), QStringLiteral("2026121400007")});
     const QVariant vehicleId = db.scalar(QStringLiteral("select 车辆编号 from 车辆档案 where 车牌号 = ?"), {QStringLiteral("辽A00001")});
     const Outcome backup = Maintenance::backupdata(where, target);
     QVERIFY2(backup.ok(), qPrintable(backup.message() + backup.cause()));
@@ -391,6 +394,8 @@ void TestOperatorForms::backupRestoreRoundTrip()
              QStringLiteral("2026121400001"));
     QCOMPARE(db.scalar(QStringLiteral("select 合同号 from 违章归属 where 登记编号 = 7")).toString(), QStringLiteral("2026121400001"));
     QVERIFY(db.scalar(QStringLiteral("select 合同号 from 违章归属 where 登记编号 = 8")).isNull());
+    QCOMPARE(db.scalar(QStringLiteral("select 预租编号 from 网上预订 where 预订号 = '261214000001'")).toString(), QStringLiteral("2026121400007"));
+    QCOMPARE(SqlRead::dateTime(db.scalar(QStringLiteral("select 租车时间 from 网上预订"))), QDateTime(QDate(2026, 12, 20), QTime(9, 30)));
     QVERIFY(OperatorLogin::login(QStringLiteral("超级管理员"), QStringLiteral("test-password")).ok);
     // The next key drawn follows the restored ones.
     db.exec(QStringLiteral("insert into 车辆档案 (车牌号, 状态) values (?, ?)"), {QStringLiteral("辽A00003"), QStringLiteral("待租")});
@@ -435,6 +440,7 @@ void TestOperatorForms::initialisationEmptiesExactlyItsTables()
     db.exec(QStringLiteral("insert into 预租车辆 (合同号, 车牌号) values (?, ?)"), {QStringLiteral("2026121400001"), QStringLiteral("辽A00004")});
     db.exec(QStringLiteral("insert into 出租车辆 (合同号, 车牌号) values (?, ?)"), {QStringLiteral("2026121400002"), QStringLiteral("辽A00004")});
     db.exec(QStringLiteral("insert into 违章归属 (登记编号, 合同号) values (?, ?)"), {1, QStringLiteral("2026121400002")});
+    db.exec(QStringLiteral("insert into 网上预订 (预订号, 状态) values (?, ?)"), {QStringLiteral("261214000001"), QStringLiteral("待确认")});
     // Every table initialisation must empty holds a row before, so that emptying it shows.
     const QStringList toEmpty = Maintenance::initialisedTables();
     QMap<QString, int> before;
@@ -464,6 +470,8 @@ void TestOperatorForms::initialisationEmptiesExactlyItsTables()
     // So do the vehicles of the rentals and the contracts of the violations.
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from 出租车辆")).toInt(), 0);
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from 违章归属")).toInt(), 0);
+    // And the booking page's requests, which name those bookings.
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from 网上预订")).toInt(), 0);
     QCOMPARE(db.scalar(QStringLiteral("select 名称 from 管理员")).toString(), QStringLiteral("超级管理员"));
     QVERIFY(OperatorLogin::login(QStringLiteral("超级管理员"), QStringLiteral("初始口令")).ok);
     const LoginOutcome login = OperatorLogin::login(QStringLiteral("超级管理员"), QStringLiteral("初始口令"));

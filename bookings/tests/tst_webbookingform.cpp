@@ -1,0 +1,140 @@
+#include "../../leasing/tests/leasingfixture.h"
+#include "bookingentrydlg.h"
+#include "datefield.h"
+#include "detailpanels.h"
+#include "formservice.h"
+#include "messages.h"
+#include "onlinebookings.h"
+#include "webbookingdlg.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace OnlineBookings;
+
+// The counter's list of web requests: 确认 through the pre-lease form, 拒绝 with its reason.
+class TestWebBookingForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void confirmingStoresTheBookingWithTheRequest_data() { EngineDb::addRows(); }
+    void confirmingStoresTheBookingWithTheRequest();
+    void refusalKeepsItsReason_data() { EngineDb::addRows(); }
+    void refusalKeepsItsReason();
+};
+
+namespace {
+
+const QDateTime now = QDateTime::currentDateTime();
+const QDateTime start(QDate::currentDate().addDays(3), QTime(10, 0));
+const QString validId = QStringLiteral("11010519491231002X");
+
+FormFields goodFields()
+{
+    return {{QStringLiteral("name"), QStringLiteral("张三")}, {QStringLiteral("mobile"), QStringLiteral("13812345678")},
+        {QStringLiteral("idno"), validId}, {QStringLiteral("type"), QStringLiteral("轿车")},
+        {QStringLiteral("model"), QStringLiteral("桑塔纳")}, {QStringLiteral("start"), timeText(start)},
+        {QStringLiteral("end"), timeText(start.addDays(2))}, {QStringLiteral("remark"), QStringLiteral("下午到店，谢谢！")}};
+}
+
+RequestInput goodInput() { return readRequest(goodFields(), now).value(); }
+
+void addFleet(const EngineDb &db)
+{
+    addVehicle(db, TestVehicle(QStringLiteral("京A1")).withDaily(300));
+    addVehicle(db, TestVehicle(QStringLiteral("京A2")).withDaily(280));
+    TestVehicle suv(QStringLiteral("京B1"));
+    suv.type = QStringLiteral("SUV");
+    suv.name = QStringLiteral("途观");
+    addVehicle(db, suv.withDaily(400).withStatus(QStringLiteral("租出")));
+}
+
+QString stored(const EngineDb &db, const QString &number, const QString &column)
+{
+    return db.scalar(QStringLiteral("select %1 from 网上预订 where 预订号 = ?").arg(column), {number}).toString().trimmed();
+}
+
+} // namespace
+
+void TestWebBookingForm::confirmingStoresTheBookingWithTheRequest()
+{
+    ENGINE_DB(db);
+    addFleet(db);
+    const QString number = submit(goodInput(), now).value();
+    ScriptedMessages messages;
+    Tfrmwebbooking list;
+    QCOMPARE(list.grid()->currentValue(QStringLiteral("预订号")).toString(), number);
+    QSignalSpy decided(&list, &Tfrmwebbooking::decided);
+    QString booking;
+    ScriptedForms forms([&](QDialog *dialog) {
+        auto *form = qobject_cast<Tfrmblease *>(dialog);
+        if (!form)
+            return int(QDialog::Rejected);
+        // Filled from the request: a new walk-in customer, the period, a free vehicle of the kind.
+        const QString customer
+            = db.scalar(QStringLiteral("select 客户编号 from 客户档案 where 证件号码 = ?"), {validId}).toString();
+        [&] {
+            QVERIFY(!customer.isEmpty());
+            QCOMPARE(form->customerBox()->number(), customer);
+            QCOMPARE(child<DateTimeField>(form, "startTime")->value(), start);
+            QCOMPARE(child<DateTimeField>(form, "endTime")->value(), start.addDays(2));
+            QCOMPARE(form->vehicleList()->plates(), QStringList{QStringLiteral("京A1")});
+            QVERIFY(child<QLabel>(form, "prefillNote")->text().contains(QStringLiteral("京A2")));
+        }();
+        child<QLineEdit>(form, "deposit")->setText(QStringLiteral("500"));
+        form->bookvehicles();
+        booking = form->bookingNumber();
+        return int(QDialog::Accepted);
+    });
+    list.confirmrequest();
+    QVERIFY2(!booking.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(stored(db, number, QStringLiteral("状态")), confirmedState());
+    QCOMPARE(stored(db, number, QStringLiteral("预租编号")), booking);
+    QCOMPARE(stored(db, number, QStringLiteral("处理人")), Session::operatorName());
+    QCOMPARE(vehicleStatus(db, QStringLiteral("京A1")), QStringLiteral("预租"));
+    QCOMPARE(decided.count(), 1);
+    QCOMPARE(pendingCount().value(), 0);
+    // A second 确认 of the same row is told it was decided.
+    messages.clear();
+    list.confirmrequest();
+    QCOMPARE(messages.lastText(), decidedText());
+}
+
+void TestWebBookingForm::refusalKeepsItsReason()
+{
+    ENGINE_DB(db);
+    addFleet(db);
+    const QString number = submit(goodInput(), now).value();
+    ScriptedMessages messages;
+    Tfrmwebbooking list;
+    QString reason;
+    ScriptedForms forms([&](QDialog *dialog) {
+        auto *refusal = qobject_cast<Tfrmwebrefusal *>(dialog);
+        if (!refusal)
+            return int(QDialog::Rejected);
+        refusal->reasonField()->setText(reason);
+        return int(QDialog::Accepted);
+    });
+    // No reason: told, still pending.
+    list.refuserequest();
+    QCOMPARE(messages.lastText(), QStringLiteral("请您输入拒绝的原因！"));
+    QCOMPARE(stored(db, number, QStringLiteral("状态")), pendingState());
+    reason = QStringLiteral("该时段车辆已订满");
+    list.refuserequest();
+    QCOMPARE(stored(db, number, QStringLiteral("状态")), refusedState());
+    const std::optional<Request> seen = lookup(number, QStringLiteral("13812345678")).value();
+    QVERIFY(seen.has_value());
+    QCOMPARE(seen->refusal, reason);
+    QVERIFY(seen->bookingNumber.isEmpty());
+    // Decided requests cannot be withdrawn any more.
+    messages.answers << true;
+    list.cancelrequest();
+    QCOMPARE(messages.lastText(), decidedText());
+    QCOMPARE(stored(db, number, QStringLiteral("状态")), refusedState());
+}
+
+QTEST_MAIN(TestWebBookingForm)
+#include "tst_webbookingform.moc"
