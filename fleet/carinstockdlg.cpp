@@ -1,4 +1,5 @@
 #include "carinstockdlg.h"
+#include "vehicleusedlg.h"
 #include "formhelpers.h"
 #include "baselists.h"
 #include "carinstockadlg.h"
@@ -62,6 +63,12 @@ Tfrmcarinstock::Tfrmcarinstock(QWidget *parent) : ListForm(parent)
     toolBar()->removeAction(check);
     toolBar()->insertAction(action(Excel), check);
     connect(check, &QAction::triggered, this, &Tfrmcarinstock::checkcarstate);
+    QAction *uses = addCommand(QStringLiteral("用车记录"), QStringLiteral("actVehicleUses"));
+    toolBar()->removeAction(uses);
+    toolBar()->insertAction(action(Excel), uses);
+    connect(uses, &QAction::triggered, this, [this] {
+        Tfrmvehicleuse::open(grid()->isEmpty() ? QString() : grid()->currentValue(QStringLiteral("车牌号")).toString(), this);
+    });
     connect(grid(), &DataGrid::currentRowChanged, this, &Tfrmcarinstock::showCurrentPhoto);
     connect(m_tree, &VehicleFilterTree::filterChosen, this, &Tfrmcarinstock::listcars);
     connect(m_tree, &VehicleFilterTree::allChosen, this, &Tfrmcarinstock::reload);

@@ -1,7 +1,10 @@
 #include "peccancydlg.h"
 #include "datefield.h"
 #include "formhelpers.h"
+#include "formservice.h"
+#include "messages.h"
 #include "recordbinder.h"
+#include "vehicleusedlg.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -119,6 +122,10 @@ PeccancyPage::PeccancyPage(QWidget *parent) : EventRegisterPage(peccancyRegister
     layout->addWidget(m_details);
     layout->addLayout(choiceRow);
     layout->addWidget(m_fill);
+    // Who had the vehicle around the violation: open in every state, as a reading.
+    auto *uses = new QPushButton(QStringLiteral("用车记录"), m_box);
+    uses->setObjectName(QStringLiteral("vehicleUses"));
+    layout->addWidget(uses);
     layout->addStretch();
     layout->addWidget(rule);
     topRow()->insertWidget(1, m_box, 1);
@@ -131,6 +138,7 @@ PeccancyPage::PeccancyPage(QWidget *parent) : EventRegisterPage(peccancyRegister
             showChosen();
     });
     connect(m_fill, &QPushButton::clicked, this, &PeccancyPage::fillResponsible);
+    connect(uses, &QPushButton::clicked, this, &PeccancyPage::openuses);
     connect(plateField(), &QComboBox::editTextChanged, this, &PeccancyPage::inputsChanged);
     connect(static_cast<DateField *>(field(QStringLiteral("违章日期"))), &QDateEdit::dateChanged, this, &PeccancyPage::inputsChanged);
     connect(static_cast<QTimeEdit *>(field(QStringLiteral("违章时间"))), &QTimeEdit::timeChanged, this, &PeccancyPage::inputsChanged);
@@ -142,6 +150,22 @@ QDateTime PeccancyPage::moment() const
     if (!day.isValid())
         return {};
     return QDateTime(day, static_cast<QTimeEdit *>(field(QStringLiteral("违章时间")))->time());
+}
+
+void PeccancyPage::openuses()
+{
+    const QString plate = plateField()->currentText().trimmed();
+    if (plate.isEmpty()) {
+        Messages::warning(QStringLiteral("请您先选择车辆！"));
+        return;
+    }
+    Tfrmvehicleuse form(plate, this);
+    // The day of the violation, when it is typed.
+    if (const QDateTime at = moment(); at.isValid()) {
+        form.setPeriod(QDateTime(at.date(), QTime(0, 0)), QDateTime(at.date(), QTime(23, 59)));
+        form.listuses();
+    }
+    FormService::exec(&form);
 }
 
 QString PeccancyPage::chosenContract() const { return m_choice->currentData().toString(); }

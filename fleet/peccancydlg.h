@@ -31,6 +31,8 @@ public:
     QString ownerText() const;
     // Fills 责任人 with the chosen contract's renter.
     void fillResponsible();
+    // 用车记录 of the vehicle, on the day of the violation when it is typed.
+    void openuses();
 
 protected:
     void storeExtra(Transaction &t, const QVariant &key, bool isNew) override;

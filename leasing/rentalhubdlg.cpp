@@ -1,4 +1,5 @@
 #include "rentalhubdlg.h"
+#include "vehicleusedlg.h"
 #include "bast.h"
 #include "renewaldlg.h"
 #include "detailpanels.h"
@@ -74,6 +75,8 @@ Tfrmleasecarfind::Tfrmleasecarfind(QWidget *parent, Variant variant) : ListForm(
         toolBar()->insertAction(action(Edit), a);
     }
     connect(m_renew, &QAction::triggered, this, &Tfrmleasecarfind::openrenewal);
+    QAction *uses = addCommand(QStringLiteral("用车记录"), QStringLiteral("actVehicleUses"));
+    connect(uses, &QAction::triggered, this, &Tfrmleasecarfind::openuses);
     connect(m_settle, &QAction::triggered, this, &Tfrmleasecarfind::opensettlement);
 
     auto *printMenu = new QMenu(this);
@@ -203,6 +206,25 @@ void Tfrmleasecarfind::listrentals()
 {
     if (!grid()->setStatement(listStatement()))
         Messages::error(QStringLiteral("数据读取失败：") + grid()->lastError());
+}
+
+void Tfrmleasecarfind::showcontract(const QString &number)
+{
+    if (!grid()->setStatement(QStringLiteral("select * from 车辆出租 where 合同号 = ? order by 合同号 desc"), {number.trimmed()}))
+        Messages::error(QStringLiteral("数据读取失败：") + grid()->lastError());
+}
+
+void Tfrmleasecarfind::openuses()
+{
+    // The vehicle chosen in the panel, else the contract's first.
+    QString plate;
+    if (!grid()->isEmpty()) {
+        const QStringList plates = PlateList::split(grid()->currentValue(QStringLiteral("车牌号")).toString());
+        const int row = m_vehicles->table()->currentRow();
+        const QString chosen = row >= 0 ? m_vehicles->cell(row, PlateColumn) : QString();
+        plate = plates.contains(chosen) ? chosen : plates.value(0);
+    }
+    Tfrmvehicleuse::open(plate, this);
 }
 
 QString Tfrmleasecarfind::currentContract() const

@@ -25,6 +25,8 @@ public:
     // 显示全部: every rental, newest contract first.
     void listrentals();
     void reload() override { listrentals(); }
+    // Lists the rental of that contract alone (显示全部 lists them all again).
+    void showcontract(const QString &number);
     // The details of the current rental.
     void showrentaldetails();
 
@@ -32,6 +34,8 @@ public:
     void openrental();
     void openrenewal();
     void opensettlement();
+    // 用车记录 of the vehicle chosen in the panel, else of the contract's first.
+    void openuses();
     // 打印报表 and 打印收据.
     void printrentallist();
     void reprintreceipt();

@@ -8,7 +8,7 @@
 # The shops are filled once (build/bench-data, kept) and reused; a throw-away PostgreSQL server
 # runs on BENCH_PG_PORT (default 55466) while the script runs.
 # Usage: scripts/bench.sh [sqlite|postgres]...   (both engines when none is named)
-#   BENCH_PARTS="lists statistics carstate violations counter export startup board web" measures only those.
+#   BENCH_PARTS="lists statistics carstate violations counter oplog export startup board web" measures only those.
 #   web: the booking page's free kinds for a month beside the board's statements in the client,
 #   then WEB_CLIENTS (50) clients for WEB_SECONDS (60) against dovuvezi-web on BENCH_WEB_PORT
 #   (18080) on loopback, with the per-address limits off (every client is 127.0.0.1).
@@ -19,7 +19,7 @@ engines=("$@")
 [ ${#engines[@]} -eq 0 ] && engines=(sqlite postgres)
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"${DOVUVEZI_JOBS:-$(nproc)}" --target fillshop bench_shop dovuvezi >/dev/null
+cmake --build build -j"${DOVUVEZI_JOBS:-$(nproc)}" --target fillshop bench_shop bench_oplog bench_oplog_unlogged dovuvezi >/dev/null
 fill=$root/build/bench/fillshop
 bench=$root/build/bench/bench_shop
 data=${BENCH_DIR:-$root/build/bench-data}
@@ -74,6 +74,12 @@ for engine in "${engines[@]}"; do
   done
 done
 
+# The operation log of each large shop holds a million rows, for its list and its cost.
+for engine in "${engines[@]}"; do
+  # shellcheck disable=SC2046
+  "$root/build/bench/bench_oplog" $(target $engine large) --fill-only >&2
+done
+
 # --- the floors ----------------------------------------------------------------------------
 # Milliseconds the client reports for the statements of a FLOOR line (best of three). sqlite3
 # reports whole milliseconds: statements that take less than 20 run ten times in one client and
@@ -106,7 +112,7 @@ client_ms() { # engine size statements
   echo "$best"
 }
 
-parts=${BENCH_PARTS:-lists statistics carstate violations counter export startup board web}
+parts=${BENCH_PARTS:-lists statistics carstate violations counter oplog export startup board web}
 want() { [[ " $parts " == *" $1 "* ]]; }
 
 rows=()
@@ -170,6 +176,31 @@ for engine in "${engines[@]}"; do
     s=$(awk -F'\t' -v n="$name" '$1 == "RESULT" && $2 == n {print $3}' <<<"$small")
     row "$engine: $name at 1,000,000 (floor: at 1,000)" "$ms" "$s" "$(ratio "$ms" "$s")"
   done <<<"$large"
+  fi
+  # The counter operations with the operation log (a million rows in it) beside the same
+  # operations of the core built without the log, five rounds in turn, the best of each.
+  if want oplog; then
+    logged=""; unlogged=""
+    for _ in 1 2 3 4 5; do
+      # shellcheck disable=SC2046
+      logged+=$("$root/build/bench/bench_oplog" $(target $engine large) 2>/dev/null)$'\n'
+      # shellcheck disable=SC2046
+      unlogged+=$("$root/build/bench/bench_oplog_unlogged" $(target $engine large) 2>/dev/null)$'\n'
+    done
+    best() { awk -F'\t' -v n="$2" '$1 == "RESULT" && $2 == n && (m == "" || $3 + 0 < m + 0) {m = $3} END {print m}' <<<"$1"; }
+    while IFS= read -r name; do
+      with=$(best "$logged" "$name"); without=$(best "$unlogged" "$name")
+      if [ -n "$without" ]; then
+        row "$engine: $name with the operation log (floor: without it)" "$with" "$without" "$(ratio "$with" "$without")"
+      else
+        row "$engine: $name" "$with" "-" "-"
+      fi
+    done < <(awk -F'\t' '$1 == "RESULT" && !seen[$2]++ {print $2}' <<<"$logged")
+    # shellcheck disable=SC2046
+    out=$("$root/build/bench/bench_oplog" $(target $engine large) --verify-only 2>/dev/null)
+    while IFS=$'\t' read -r kind name ms; do
+      [ "$kind" = RESULT ] && row "$engine: $name" "$ms" "-" "-"
+    done <<<"$out"
   fi
   # The export at 100,000 rows, its peak memory there and at 1,000,000 rows.
   if want export; then

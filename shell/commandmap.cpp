@@ -19,6 +19,7 @@ const QList<CommandEntry> &entries()
         {CommandPlace::Menu, u"系统管理"_s, u"读写卡器端口设置"_s, {}, u"系统管理"_s, {}},
         {CommandPlace::Menu, u"系统管理"_s, u"数据库库配制"_s, {}, u"系统管理"_s, {}},
         {CommandPlace::Menu, u"系统管理"_s, u"系统初始化"_s, {}, u"系统管理"_s, {}},
+        {CommandPlace::Menu, u"系统管理"_s, u"操作日志"_s, {}, u"系统管理"_s, {}},
         {CommandPlace::Menu, u"系统管理"_s, u"退出"_s, {}, u"系统管理"_s, {}},
         {CommandPlace::Menu, u"车辆管理"_s, u"基本设置"_s, {}, u"车辆管理"_s, {}},
         {CommandPlace::Menu, u"车辆管理"_s, u"车辆入库"_s, {}, u"车辆管理"_s, {}},

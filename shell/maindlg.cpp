@@ -8,6 +8,7 @@
 #include "operatorlogin.h"
 #include "picture.h"
 #include "program.h"
+#include "operationlog.h"
 #include "session.h"
 #include "uisetup.h"
 
@@ -247,14 +248,16 @@ void TfrmMain::chooseBackground()
     }
     m_backdrop->setPicture(picture);
     const QString kept = QFileInfo(file).absoluteFilePath();
-    if (const Outcome written = Session::ini().writeString(QStringLiteral("PICPATH"), QStringLiteral("PATH"), kept);
+    if (const Outcome written = OperationLog::writeSettings(Session::ini(), QStringLiteral("自选背景"), QStringLiteral("PICPATH"),
+                                                                    {{QStringLiteral("PATH"), kept}});
         !written.ok())
         Messages::error(written.message());
 }
 
 void TfrmMain::defaultBackground()
 {
-    if (const Outcome written = Session::ini().writeString(QStringLiteral("PICPATH"), QStringLiteral("PATH"), QString());
+    if (const Outcome written = OperationLog::writeSettings(Session::ini(), QStringLiteral("默认背景"), QStringLiteral("PICPATH"),
+                                                                    {{QStringLiteral("PATH"), QString()}});
         !written.ok()) {
         Messages::error(written.message());
         return;

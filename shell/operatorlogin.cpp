@@ -1,6 +1,7 @@
 #include "operatorlogin.h"
 #include "bast.h"
 #include "cardreader.h"
+#include "operationlog.h"
 #include "outcome.h"
 #include "secrets.h"
 #include "session.h"
@@ -43,6 +44,7 @@ LoginOutcome OperatorLogin::login(const QString &name, const QString &password)
         return outcome;
     }
     if (!query.next()) {
+        OperationLog::record(QStringLiteral("登录"), trimmedName, QStringLiteral("登录失败：没有该管理员"), trimmedName);
         outcome.message = QStringLiteral("不存在拥有该名称的管理员，请您重新输入！");
         outcome.focus = LoginOutcome::NameField;
         outcome.selectText = true;
@@ -55,6 +57,8 @@ LoginOutcome OperatorLogin::login(const QString &name, const QString &password)
         return outcome;
     }
     if (!Secrets::verifyPassword(trimmedPassword, query.value(QStringLiteral("密码")).toString())) {
+        query.finish();
+        OperationLog::record(QStringLiteral("登录"), trimmedName, QStringLiteral("登录失败：密码错误"), trimmedName);
         outcome.message = QStringLiteral("密码错误！请您重新输入！");
         outcome.focus = LoginOutcome::PasswordField;
         outcome.selectText = true;
@@ -62,6 +66,8 @@ LoginOutcome OperatorLogin::login(const QString &name, const QString &password)
     }
     outcome.ok = true;
     outcome.row = query.record();
+    query.finish();
+    OperationLog::record(QStringLiteral("登录"), trimmedName, QStringLiteral("登录成功"), trimmedName);
     return outcome;
 }
 

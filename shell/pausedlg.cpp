@@ -105,7 +105,7 @@ void Tfrmwakeup::showEvent(QShowEvent *event)
 
 void Tfrmwakeup::unlock()
 {
-    if (!Operators::matchesCurrent(m_password->text())) {
+    if (!Operators::unlock(m_password->text())) {
         m_mayClose = false;
         Messages::error(kWrongPassword, QStringLiteral("错误"));
         refocus(m_password);

@@ -1,6 +1,7 @@
 #include "setcarddlg.h"
 #include "inifile.h"
 #include "messages.h"
+#include "operationlog.h"
 #include "session.h"
 
 #include <QGroupBox>
@@ -60,7 +61,8 @@ void Tfrmsetcard::showEvent(QShowEvent *event)
 
 void Tfrmsetcard::save()
 {
-    const Outcome written = Session::ini().writeInteger(QStringLiteral("PORT"), QStringLiteral("COMPOST"), checkedPort());
+    const Outcome written = OperationLog::writeSettings(Session::ini(), QStringLiteral("读写卡器端口设置"), QStringLiteral("PORT"),
+                                                        {{QStringLiteral("COMPOST"), QString::number(checkedPort())}});
     if (!written.ok()) {
         Messages::error(written.message());
         return;

@@ -5,6 +5,7 @@
 #include "program.h"
 #include "session.h"
 #include "changepastworddlg.h"
+#include "operationlogdlg.h"
 #include "pausedlg.h"
 #include "quitdlg.h"
 #include "setcarddlg.h"
@@ -28,6 +29,7 @@ void registerShellCommands()
     Commands::addForm<Tfrmsetcard>(QStringLiteral("读写卡器端口设置"));
     Commands::add(QStringLiteral("数据库库配制"), reconfigureDatabase);
     Commands::addForm<Tfrmuser>(QStringLiteral("管理员设置"));
+    Commands::addForm<Tfrmoplog>(QStringLiteral("操作日志"));
     Commands::addForm<Tfrmchangepastword>(QStringLiteral("修改口令"));
     Commands::addForm<TfrmPause>(QStringLiteral("离开挂起"));
     Commands::addForm<Tfrmquit>(QStringLiteral("退出"));

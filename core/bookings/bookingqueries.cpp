@@ -1,5 +1,6 @@
 #include "bookingqueries.h"
 #include "helpers.h"
+#include "recordstore.h"
 #include "session.h"
 
 #include <QSqlError>
@@ -20,12 +21,7 @@ RowDetails readRowDetails(const QString &kind, const QString &customerNumber, co
 
 Outcome deletecancelled(const QVariant &id)
 {
-    QSqlQuery query(Session::db());
-    query.prepare(QStringLiteral("delete from 预租撤消 where ID = :id"));
-    query.bindValue(QStringLiteral(":id"), id);
-    if (!query.exec())
-        return Outcome::refused(QStringLiteral("数据库发生异常，删除失败！"), query.lastError().text());
-    return Outcome();
+    return RecordStore(QStringLiteral("预租撤消"), QStringLiteral("ID")).remove(id);
 }
 
 namespace BookingLists {

@@ -1,4 +1,5 @@
 #include "cancellation.h"
+#include "operationlog.h"
 #include "bast.h"
 #include "bookedvehicles.h"
 #include "helpers.h"
@@ -59,5 +60,12 @@ Outcome cancelbooking(const QSqlDatabase &db, const QString &number, const QStri
         t.exec(copy);
 
         BookedVehicles::release(t, wanted, booking.plates);
+        OperationLog::append(t, QStringLiteral("预租取消"), wanted,
+                             OperationLog::Content()
+                                 .add(QStringLiteral("客户编号"), booking.customerNumber)
+                                 .add(QStringLiteral("车牌号"), PlateList::shown(booking.plates))
+                                 .add(QStringLiteral("租车时间"), booking.start)
+                                 .add(QStringLiteral("还车时间"), booking.end)
+                                 .add(QStringLiteral("押金"), booking.deposit.exactText()));
     });
 }

@@ -1,4 +1,5 @@
 #include "installments.h"
+#include "operationlog.h"
 #include "settlement.h"
 #include "session.h"
 #include "transaction.h"
@@ -70,6 +71,29 @@ QString closedRefusal(const QString &state, bool deleting)
     return {};
 }
 
+namespace {
+
+struct Payment
+{
+    QDate day;
+    Money amount;
+};
+
+// A payment row as it stands, for the log.
+Payment paymentOf(Transaction &t, const QVariant &id)
+{
+    QSqlQuery &read = t.prepare(QStringLiteral("select 结算日期, 结算金额 from 分期结算 where id = :id"));
+    read.bindValue(QStringLiteral(":id"), id);
+    t.exec(read);
+    Payment payment;
+    if (read.next())
+        payment = {SqlRead::date(read.value(0)), Money::fromVariant(read.value(1))};
+    read.finish();
+    return payment;
+}
+
+} // namespace
+
 Result<QStringList> payableContractNumbers() { return openContractNumbers(); }
 
 Result<InstallmentFigures> figures(const QString &contractNumber, Money rentTotal)
@@ -127,6 +151,8 @@ Outcome payinstallment(const QString &contractNumber, const QDate &day, Money am
         t.exec(update);
         if (update.numRowsAffected() < 1)
             t.refuse(settledText());
+        OperationLog::append(t, QStringLiteral("分期结算"), number,
+                             OperationLog::Content().add(QStringLiteral("结算日期"), day).add(QStringLiteral("结算金额"), amount.exactText()));
     });
 }
 
@@ -152,12 +178,17 @@ Outcome editinstallment(const QVariant &id, const QDate &day, Money amount)
         const auto [number, state] = contractOfPayment(t, id);
         if (const QString refusal = closedRefusal(state, false); !refusal.isEmpty())
             t.refuse(refusal);
+        const Payment before = paymentOf(t, id);
         QSqlQuery &update = t.prepare(QStringLiteral("update 分期结算 set 结算日期 = :day, 结算金额 = :amount where id = :id"));
         update.bindValue(QStringLiteral(":day"), Session::bast().dateValue(day));
         update.bindValue(QStringLiteral(":amount"), amount.toVariant());
         update.bindValue(QStringLiteral(":id"), id);
         t.exec(update);
         receivedFromPayments(t, number);
+        OperationLog::append(t, QStringLiteral("分期管理-修改"), number,
+                             OperationLog::Content()
+                                 .change(QStringLiteral("结算日期"), before.day, day)
+                                 .change(QStringLiteral("结算金额"), before.amount.exactText(), amount.exactText()));
     });
 }
 
@@ -168,10 +199,15 @@ Outcome deleteinstallment(const QVariant &id)
         const auto [number, state] = contractOfPayment(t, id);
         if (const QString refusal = closedRefusal(state, true); !refusal.isEmpty())
             t.refuse(refusal);
+        const Payment before = paymentOf(t, id);
         QSqlQuery &remove = t.prepare(QStringLiteral("delete from 分期结算 where id = :id"));
         remove.bindValue(QStringLiteral(":id"), id);
         t.exec(remove);
         receivedFromPayments(t, number);
+        OperationLog::append(t, QStringLiteral("分期管理-删除"), number,
+                             OperationLog::Content()
+                                 .add(QStringLiteral("结算日期"), before.day)
+                                 .add(QStringLiteral("结算金额"), before.amount.exactText()));
     });
 }
 

@@ -1,4 +1,5 @@
 #include "onaccount.h"
+#include "operationlog.h"
 #include "installments.h"
 #include "session.h"
 #include "transaction.h"
@@ -159,6 +160,12 @@ Outcome payoffaccount(const AccountPayoff &payoff)
                 t.exec(insert);
             }
         }
+        OperationLog::append(t, QStringLiteral("挂帐结算"), number,
+                             OperationLog::Content()
+                                 .add(payoff.refund ? QStringLiteral("退款") : QStringLiteral("续交金额"), typedContinued.exactText())
+                                 .add(QStringLiteral("抹零金额"), writeOff.exactText())
+                                 .add(QStringLiteral("实收金额"), received.exactText())
+                                 .change(QStringLiteral("状态"), onAccount, QStringLiteral("已结算")));
     });
 }
 

@@ -1,4 +1,5 @@
 #include "prelease.h"
+#include "operationlog.h"
 #include "bookedvehicles.h"
 #include "error.h"
 #include "helpers.h"
@@ -104,6 +105,13 @@ Result<QString> BookingStore::bookvehicles(const BookingInput &typed) const
         // taken over and leaves no row behind.
         IssuedNumbers::keep(t, bookingSeries, number);
         bookVehicles(t, input.plates);
+        OperationLog::append(t, QStringLiteral("车辆预租"), number,
+                             OperationLog::Content()
+                                 .add(input.member ? QStringLiteral("会员编号") : QStringLiteral("客户编号"), input.customerNumber.trimmed())
+                                 .add(QStringLiteral("车牌号"), PlateList::shown(input.plates))
+                                 .add(QStringLiteral("租车时间"), input.start)
+                                 .add(QStringLiteral("还车时间"), input.end)
+                                 .add(QStringLiteral("押金"), input.deposit.exactText()));
         if (also)
             also(t, number);
     });

@@ -1,4 +1,5 @@
 #include "reminders.h"
+#include "operationlog.h"
 #include "bast.h"
 #include "inifile.h"
 #include "session.h"
@@ -38,7 +39,7 @@ Result<WarnSettings> WarnSettings::read(const TIniIo &ini)
 Outcome WarnSettings::write(TIniIo &ini) const
 {
     const auto yesNo = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
-    return ini.writeStrings(section, {{QStringLiteral("SRW"), yesNo(rentalAtStart)},
+    return OperationLog::writeSettings(ini, QStringLiteral("提醒设置"), section, {{QStringLiteral("SRW"), yesNo(rentalAtStart)},
                                       {QStringLiteral("STW"), yesNo(inspectionAtStart)},
                                       {QStringLiteral("SRD"), QString::number(rentalDays)},
                                       {QStringLiteral("STD"), QString::number(inspectionDays)}});
@@ -112,5 +113,10 @@ Outcome confirminspections(const QList<InspectionRow> &rows)
             update.bindValue(QStringLiteral(":plate"), row.plate);
             t.exec(update);
         }
+        OperationLog::Content content;
+        for (const InspectionRow &row : rows)
+            content.add(row.plate, OperationLog::valueText(row.due) + QStringLiteral(" → ") + OperationLog::valueText(row.next));
+        OperationLog::append(t, QStringLiteral("车辆检验"), rows.size() == 1 ? rows.first().plate : QString(),
+                             QStringLiteral("上次验车 → 下次验车：") + content.text());
     });
 }

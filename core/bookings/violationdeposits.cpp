@@ -1,5 +1,6 @@
 #include "violationdeposits.h"
 #include "inifile.h"
+#include "operationlog.h"
 #include "violationowners.h"
 #include "lookups.h"
 #include "session.h"
@@ -45,6 +46,13 @@ Outcome process(const QString &contractNumber, const QDate &day, std::optional<M
         // Another workstation processed it between the read and here.
         if (update.numRowsAffected() < 1)
             t.refuse(processedText());
+        OperationLog::Content content;
+        content.add(QStringLiteral("处理日期"), day);
+        if (deduction)
+            content.add(QStringLiteral("扣除金额"), deduction->exactText()).add(QStringLiteral("扣除原因"), reason);
+        else
+            content.note(QStringLiteral("不扣除押金"));
+        OperationLog::append(t, QStringLiteral("押金扣除"), number, content);
     });
 }
 

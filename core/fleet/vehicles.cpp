@@ -1,4 +1,6 @@
 #include "vehicles.h"
+#include "operationlog.h"
+#include "helpers.h"
 #include "inifile.h"
 #include "recordstore.h"
 #include "transaction.h"
@@ -185,6 +187,9 @@ Result<int> CarStateCheck::run(const SqlStatement &list)
             t.refuse(t.failureMessage(), query.lastError().text());
         t.exec(query);
         reset = query.numRowsAffected();
+        if (reset > 0)
+            OperationLog::append(t, QStringLiteral("车辆状态校验"), QString(),
+                                 QStringLiteral("%1辆车的状态改为待租").arg(reset));
     });
     if (!done)
         return done;
@@ -218,5 +223,7 @@ Outcome setlistcarstatus(const QStringList &vehicleList, const QString &status)
         for (int i = 0; i < vehicleList.size(); ++i)
             query.bindValue(placeholders.at(i), vehicleList.at(i).trimmed());
         t.exec(query);
+        OperationLog::append(t, QStringLiteral("车辆状态"), PlateList::shown(vehicleList),
+                             OperationLog::Content().add(QStringLiteral("状态"), status));
     });
 }

@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTime>
+#include <algorithm>
 
 namespace {
 
@@ -198,6 +199,41 @@ Result<std::optional<RentalPeriod>> rental(const QString &contract)
     query.bindValue(QStringLiteral(":n"), contract.trimmed());
     bindWalkIn(query);
     return onePeriod(query);
+}
+
+Result<QList<VehicleUse>> uses(const QString &plate, const QDateTime &from, const QDateTime &to)
+{
+    const TBast &bast = Session::bast();
+    QList<VehicleUse> found;
+    // The rentals first, then the open bookings: each from its plate index, each row's renter
+    // looked up once.
+    for (const bool booking : {false, true}) {
+        QString pick = booking ? QStringLiteral("select r.合同号, r.客户类型, r.客户编号, r.租车时间, r.还车时间, null as 实际还车时间, "
+                                                "'预租' as 状态 from 预租车辆 v join 车辆预租 r on r.合同号 = v.合同号 "
+                                                "where v.车牌号 = :plate")
+                               : QStringLiteral("select ") + pickColumns()
+                + QStringLiteral(" from 出租车辆 v join 车辆出租 r on r.合同号 = v.合同号 where v.车牌号 = :plate");
+        if (to.isValid())
+            pick += QStringLiteral(" and r.租车时间 <= :to");
+        if (from.isValid())
+            pick += booking ? QStringLiteral(" and r.还车时间 >= :from")
+                            : QStringLiteral(" and (r.实际还车时间 is null or r.实际还车时间 >= :from)");
+        QSqlQuery query(Session::db());
+        query.prepare(periodStatement(pick) + QStringLiteral(" order by r.租车时间 desc"));
+        query.bindValue(QStringLiteral(":plate"), plate.trimmed());
+        if (to.isValid())
+            query.bindValue(QStringLiteral(":to"), bast.dateTimeValue(to));
+        if (from.isValid())
+            query.bindValue(QStringLiteral(":from"), bast.dateTimeValue(from));
+        bindWalkIn(query);
+        if (!query.exec())
+            return Outcome::refused(readFailedText(), query.lastError().text());
+        while (query.next())
+            found << VehicleUse{booking, periodOf(query)};
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const VehicleUse &a, const VehicleUse &b) { return a.period.start > b.period.start; });
+    return found;
 }
 
 Result<QString> idleNote(const QString &plate, const QDate &day)

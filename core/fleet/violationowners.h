@@ -41,6 +41,13 @@ struct RentalPeriod
     bool returned() const { return actualEnd.isValid(); }
 };
 
+// A rental or an open booking of a vehicle (用车记录).
+struct VehicleUse
+{
+    bool booking = false; // an open booking (状态 "预租"), else a rental
+    RentalPeriod period;
+};
+
 // One violation with the contract it belongs to.
 struct OwnedViolation
 {
@@ -76,6 +83,11 @@ Result<QList<RentalPeriod>> candidates(
     const QString &plate, const QDateTime &moment, const QDateTime &now = QDateTime::currentDateTime());
 // The contract with this number; nothing when it is gone.
 Result<std::optional<RentalPeriod>> rental(const QString &contract);
+// Who had the vehicle and when: its rentals whose time out meets [from, to] (a rental still out
+// meets every later moment) and its open bookings whose period meets it, newest first; either
+// end open when invalid. Read from the rentals and bookings themselves through their plate
+// indexes (出租车辆, 预租车辆). A moment asked as from = to answers the contract of that moment.
+Result<QList<VehicleUse>> uses(const QString &plate, const QDateTime &from = {}, const QDateTime &to = {});
 // What the vehicle did on a day it was not rented: its booking covering the day, its servicing
 // and its repairs of that day, in the operator's words; empty when none.
 Result<QString> idleNote(const QString &plate, const QDate &day);

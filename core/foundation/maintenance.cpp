@@ -1,4 +1,5 @@
 #include "maintenance.h"
+#include "operationlog.h"
 #include "error.h"
 #include "inifile.h"
 #include "ownerfile.h"
@@ -377,6 +378,14 @@ Outcome precheckEmbeddedSource(const QString &source)
     return checked;
 }
 
+// The restored data's log says that it was restored, from which file: the row follows the
+// backup's own last row.
+Outcome logRestore(QSqlDatabase db, const QString &source)
+{
+    return OperationLog::record(db, QStringLiteral("数据还原"), QFileInfo(source).fileName(),
+                                QStringLiteral("备份文件：") + QDir::toNativeSeparators(source));
+}
+
 // Copies the rows of the known tables of the backup attached as "backup" into the new file's
 // own tables, and checks that every row arrived.
 Outcome copyEmbeddedRows(QSqlDatabase db, const QString &source)
@@ -456,6 +465,9 @@ Outcome restoreEmbedded(const Location &where, const QString &source, RestoreRep
         query.exec(QStringLiteral("DETACH DATABASE backup"));
         if (!copied.ok())
             return copied;
+        const Outcome logged = logRestore(build.db(), source);
+        if (!logged.ok())
+            return Outcome::refused(kRestoreFailed, logged.cause());
         if (firstValue(query, QStringLiteral("PRAGMA integrity_check")).toString() != QLatin1String("ok"))
             return Outcome::refused(kRestoreFailed, QStringLiteral("integrity_check of the restored file failed"));
         build.db().close();
@@ -806,6 +818,9 @@ Outcome restoreServer(const Location &where, const QString &source, RestoreRepor
         const Outcome loaded = loadDump(target.db(), source);
         if (!loaded.ok())
             return loaded;
+        const Outcome logged = logRestore(target.db(), source);
+        if (!logged.ok())
+            return Outcome::refused(kRestoreFailed, logged.cause());
     }
     // Both renames in one transaction: the catalog is the old one or the restored one. Another
     // workstation connected meanwhile keeps the old name from being given up.
@@ -898,6 +913,10 @@ Outcome backupdata(const Location &where, const QString &target)
         if (!OwnerFile::isOwnerOnly(file))
             return Outcome::refused(kWriteFailed + file, QStringLiteral("readable by others"));
     removeKeptCopies(where);
+    // The backup itself wrote nothing: its row follows it, and a log that cannot be written
+    // leaves the backup made.
+    OperationLog::record(QStringLiteral("数据备份"), QFileInfo(target).fileName(),
+                         QStringLiteral("备份文件：") + QDir::toNativeSeparators(target));
     return Outcome();
 }
 
@@ -1015,6 +1034,9 @@ Outcome initialisesystem()
         for (const QString &table : initialisedTables())
             t.exec(QStringLiteral("delete from ") + table);
         Provision::addDefaultOperatorHash(t.db(), hash);
+        // The log is kept: it tells who emptied the shop, and when.
+        OperationLog::append(t, QStringLiteral("系统初始化"), QString(),
+                             QStringLiteral("清空：") + initialisedTables().join(QStringLiteral("、")));
     });
 }
 

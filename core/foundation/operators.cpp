@@ -1,4 +1,5 @@
 #include "operators.h"
+#include "operationlog.h"
 #include "secrets.h"
 #include "session.h"
 #include "transaction.h"
@@ -38,6 +39,42 @@ int otherAdministrators(Transaction &t, int id)
     q.bindValue(QStringLiteral(":yes"), true);
     t.exec(q);
     return q.next() ? q.value(0).toInt() : 0;
+}
+
+// An operator's row as it stands, for the log.
+OperatorRow rowOf(Transaction &t, int id)
+{
+    QSqlQuery &q = t.prepare(QStringLiteral("select * from 管理员 where ID = :id"));
+    q.bindValue(QStringLiteral(":id"), id);
+    t.exec(q);
+    OperatorRow row;
+    if (q.next()) {
+        row.id = id;
+        row.name = q.value(QStringLiteral("名称")).toString();
+        for (const QString &right : rightColumns())
+            row.rights.insert(right, SqlRead::yes(q.value(right)));
+    }
+    q.finish();
+    return row;
+}
+
+// The rights granted, or for a change the rights granted and taken away.
+QString rightsContent(const QMap<QString, bool> &before, const QMap<QString, bool> &after)
+{
+    QStringList granted;
+    QStringList taken;
+    for (const QString &right : rightColumns()) {
+        if (after.value(right, false) && !before.value(right, false))
+            granted << right;
+        if (!after.value(right, false) && before.value(right, false))
+            taken << right;
+    }
+    OperationLog::Content content;
+    if (!granted.isEmpty())
+        content.add(QStringLiteral("授予权限"), granted.join(QStringLiteral("、")));
+    if (!taken.isEmpty())
+        content.add(QStringLiteral("取消权限"), taken.join(QStringLiteral("、")));
+    return content;
 }
 
 const QString kNameTaken = QStringLiteral("该管理员名称已经存在，请您重新输入！");
@@ -94,6 +131,7 @@ Check add(const QString &name, const QString &password, const QString &confirmat
         for (const QString &right : rightColumns())
             q.addBindValue(rights.value(right, false));
         t.exec(q);
+        OperationLog::append(t, QStringLiteral("管理员设置-添加"), trimmedName, rightsContent({}, rights));
     });
     if (!stored.ok())
         return Check{stored, taken ? Field::Name : Field::None, taken};
@@ -113,6 +151,7 @@ Check modify(int id, const QString &name, const QMap<QString, bool> &rights)
         }
         if (!rights.value(kAdminRight, false) && otherAdministrators(t, id) == 0)
             t.refuse(kLastAdministrator);
+        const OperatorRow before = rowOf(t, id);
         QStringList sets{QStringLiteral("名称 = ?")};
         for (const QString &right : rightColumns())
             sets << right + QStringLiteral(" = ?");
@@ -124,6 +163,11 @@ Check modify(int id, const QString &name, const QMap<QString, bool> &rights)
         t.exec(q);
         if (q.numRowsAffected() == 0)
             t.refuse(QStringLiteral("该管理员已经不存在，请您刷新后重试！"));
+        OperationLog::Content content;
+        content.change(QStringLiteral("名称"), before.name, trimmedName);
+        OperationLog::append(t, QStringLiteral("管理员设置-修改"), before.name,
+                             content.text() + (content.isEmpty() ? QString() : QStringLiteral("；"))
+                                 + rightsContent(before.rights, rights));
     });
     return Check{stored, field, field != Field::None};
 }
@@ -141,9 +185,13 @@ Outcome remove(int id)
         t.exec(holds);
         if (holds.next() && holds.value(0).toBool() && otherAdministrators(t, id) == 0)
             t.refuse(kLastAdministrator);
+        holds.finish();
+        const OperatorRow before = rowOf(t, id);
         QSqlQuery &q = t.prepare(QStringLiteral("delete from 管理员 where ID = :id"));
         q.bindValue(QStringLiteral(":id"), id);
         t.exec(q);
+        if (q.numRowsAffected() > 0)
+            OperationLog::append(t, QStringLiteral("管理员设置-删除"), before.name, rightsContent({}, before.rights));
     });
 }
 
@@ -165,6 +213,7 @@ Check changepassword(const QString &oldPassword, const QString &newPassword, con
         t.exec(q);
         if (q.numRowsAffected() == 0)
             t.refuse(QStringLiteral("该管理员已经不存在，口令修改失败！"));
+        OperationLog::append(t, QStringLiteral("修改口令"), current.name, QStringLiteral("口令已修改"));
     });
     if (!stored.ok())
         return Check{stored, Field::None, false};
@@ -175,6 +224,15 @@ Check changepassword(const QString &oldPassword, const QString &newPassword, con
 bool matchesCurrent(const QString &typed)
 {
     return Secrets::verifyPassword(typed, Session::currentOperator().row.value(QStringLiteral("密码")).toString());
+}
+
+bool unlock(const QString &typed)
+{
+    if (matchesCurrent(typed))
+        return true;
+    // Whoever tries the locked workstation's password is on record.
+    OperationLog::record(QStringLiteral("离开挂起"), Session::operatorName(), QStringLiteral("解除挂起失败：口令错误"));
+    return false;
 }
 
 } // namespace Operators

@@ -50,5 +50,7 @@ Check changepassword(const QString &oldPassword, const QString &newPassword, con
 
 // Whether a typed text, exactly as typed, is the logged-in operator's password (lock screen).
 bool matchesCurrent(const QString &typed);
+// The same for unlocking a locked workstation; a wrong password is written to the operation log.
+bool unlock(const QString &typed);
 
 } // namespace Operators

@@ -1,8 +1,10 @@
 #include "recordstore.h"
+#include "operationlog.h"
 #include "rowwriter.h"
 #include "transaction.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace {
 
@@ -18,6 +20,35 @@ void bindGuard(QSqlQuery &query, const QVariantMap &values)
 {
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         query.bindValue(QLatin1Char(':') + it.key(), it.value());
+}
+
+// What a deleted row held: its key, then every column with a value.
+QString deletedContent(const QString &table, const QString &keyColumn, const QVariant &key, const QSqlRecord &row)
+{
+    OperationLog::Content content;
+    content.add(keyColumn, key);
+    for (int i = 0; i < row.count(); ++i) {
+        const QString column = row.fieldName(i);
+        if (column.compare(keyColumn, Qt::CaseInsensitive) == 0)
+            continue;
+        const QString text = OperationLog::columnText(table, column, row.value(i));
+        if (!text.isEmpty())
+            content.add(column, text);
+    }
+    return content;
+}
+
+// The row with this key as it stands, read inside t; empty when it is gone.
+QSqlRecord rowOf(Transaction &t, const QString &table, const QString &keyColumn, const QVariant &key)
+{
+    QSqlQuery &read = t.prepare(QStringLiteral("select * from %1 where %2 = :key").arg(table, keyColumn));
+    read.bindValue(QStringLiteral(":key"), key);
+    t.exec(read);
+    QSqlRecord row;
+    if (read.next())
+        row = read.record();
+    read.finish();
+    return row;
 }
 
 } // namespace
@@ -40,6 +71,24 @@ RecordStore &RecordStore::counterLocked()
 {
     m_counterLocked = true;
     return *this;
+}
+
+RecordStore &RecordStore::loggedAs(const QString &caption)
+{
+    m_caption = caption;
+    return *this;
+}
+
+QString RecordStore::logCaption(const QString &verb) const
+{
+    const QString caption = m_caption.isEmpty() ? OperationLog::registerNames(m_table).caption : m_caption;
+    return caption + QLatin1Char('-') + verb;
+}
+
+QString RecordStore::logObject(const QVariant &key, const QVariant &named) const
+{
+    const QString object = OperationLog::columnText(m_table, OperationLog::registerNames(m_table).objectColumn, named);
+    return object.isEmpty() ? OperationLog::valueText(key) : object;
 }
 
 RecordStore &RecordStore::storeFailedText(const QString &text)
@@ -99,7 +148,19 @@ QVariant RecordStore::add(Transaction &t, const Values &values) const
         t.refuse(refusal);
     if (m_counterLocked)
         t.lockCounter();
-    return writerOf(m_table, m_keyColumn, values).insert(t.db());
+    const QVariant key = writerOf(m_table, m_keyColumn, values).insert(t.db());
+    const QString objectColumn = OperationLog::registerNames(m_table).objectColumn;
+    QVariant named;
+    OperationLog::Content content;
+    for (const auto &[column, raw] : values) {
+        const QString text = OperationLog::columnText(m_table, column, raw);
+        if (column == objectColumn)
+            named = raw;
+        if (!text.isEmpty())
+            content.add(column, text);
+    }
+    OperationLog::append(t, logCaption(QStringLiteral("添加")), logObject(key, named), content);
+    return key;
 }
 
 void RecordStore::change(Transaction &t, const QVariant &key, const Values &values) const
@@ -110,15 +171,23 @@ void RecordStore::change(Transaction &t, const QVariant &key, const Values &valu
         t.lockCounter();
     if (values.isEmpty())
         return;
+    const QSqlRecord before = rowOf(t, m_table, m_keyColumn, key);
     const int changed = writerOf(m_table, m_keyColumn, values).update(t.db(), key, m_change.condition, m_change.values);
     if (changed == 0)
         refuseUnlessFound(t, key, m_change);
+    OperationLog::Content content;
+    for (const auto &[column, raw] : values)
+        content.change(column, OperationLog::columnText(m_table, column, before.value(column)),
+                       OperationLog::columnText(m_table, column, raw));
+    const QString objectColumn = OperationLog::registerNames(m_table).objectColumn;
+    OperationLog::append(t, logCaption(QStringLiteral("修改")), logObject(key, before.value(objectColumn)), content);
 }
 
 void RecordStore::remove(Transaction &t, const QVariant &key) const
 {
     if (m_counterLocked)
         t.lockCounter();
+    const QSqlRecord before = rowOf(t, m_table, m_keyColumn, key);
     QString sql = QStringLiteral("delete from %1 where %2 = :key").arg(m_table, m_keyColumn);
     if (!m_deletion.condition.isEmpty())
         sql += QStringLiteral(" and (%1)").arg(m_deletion.condition);
@@ -128,6 +197,9 @@ void RecordStore::remove(Transaction &t, const QVariant &key) const
     t.exec(query);
     if (query.numRowsAffected() == 0)
         refuseUnlessFound(t, key, m_deletion);
+    OperationLog::append(t, logCaption(QStringLiteral("删除")),
+                         logObject(key, before.value(OperationLog::registerNames(m_table).objectColumn)),
+                         deletedContent(m_table, m_keyColumn, key, before));
 }
 
 void RecordStore::refuseUnlessFound(Transaction &t, const QVariant &key, const Guard &guard) const
@@ -174,5 +246,12 @@ Outcome WordListChanges::apply(const QString &table, const QString &column, cons
             q.bindValue(QStringLiteral(":word"), word);
             t.exec(q);
         }
+        OperationLog::Content content;
+        if (!removed.isEmpty())
+            content.add(QStringLiteral("删除"), removed.join(QStringLiteral("、")));
+        if (!added.isEmpty())
+            content.add(QStringLiteral("添加"), added.join(QStringLiteral("、")));
+        if (!isEmpty())
+            OperationLog::append(t, OperationLog::registerNames(table).caption + QStringLiteral("-修改"), QString(), content);
     });
 }

@@ -14,7 +14,9 @@ class Transaction;
 
 // The writes of one register (a table whose rows are keyed by one column): adding, changing
 // and deleting a row, each in one Transaction, answered as an Outcome. The list, entry and
-// register form bases store through it, so no form holds statement text.
+// register form bases store through it, so no form holds statement text. Every write leaves a
+// row of the operation log in its transaction: the values of a row added, the fields changed
+// (before → after), and what a deleted row held.
 //
 // A deletion guard is a condition on the row that must still hold when it is deleted; it is
 // part of the delete statement itself, so a row that another workstation changed after the
@@ -41,6 +43,8 @@ public:
     RecordStore &guardChange(const QString &condition, const QVariantMap &values, const Refusal &refusal);
     // Takes the counter lock first: the register's rows take part in counter operations.
     RecordStore &counterLocked();
+    // The command its writes are logged under (the register's own by default: 车辆入库 for 车辆档案).
+    RecordStore &loggedAs(const QString &caption);
     RecordStore &storeFailedText(const QString &text);
     RecordStore &deleteFailedText(const QString &text);
 
@@ -71,12 +75,16 @@ private:
         Refusal refusal;
     };
     void refuseUnlessFound(Transaction &t, const QVariant &key, const Guard &guard) const;
+    QString logCaption(const QString &verb) const;
+    // The log's object of the row: the value of the register's naming column, else the key.
+    QString logObject(const QVariant &key, const QVariant &named) const;
 
     QString m_table;
     QString m_keyColumn;
     Guard m_deletion;
     Guard m_change;
     bool m_counterLocked = false;
+    QString m_caption;
     QString m_storeFailed = storeFailed();
     QString m_deleteFailed = deleteFailed();
 };

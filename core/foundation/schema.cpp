@@ -302,6 +302,13 @@ QStringList laterAdditions(Engine kind)
                       .arg(typeName(Kind::DateTime, kind));
     statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_网上预订_submitted ON 网上预订 (提交时间)");
     statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_网上预订_state ON 网上预订 (状态)");
+    // The operation log (OperationLog): rows numbered by the program one after the other, each
+    // hashed over its fields and the previous row's hash. Found by period and by object.
+    statements << QStringLiteral("CREATE TABLE IF NOT EXISTS 操作日志 (ID INTEGER PRIMARY KEY, 时间 %1, 操作员 VARCHAR(255), "
+                                 "工作站 VARCHAR(255), 操作 VARCHAR(255), 对象 VARCHAR(255), 内容 TEXT, 哈希 VARCHAR(64))")
+                      .arg(typeName(Kind::DateTime, kind));
+    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_操作日志_time ON 操作日志 (时间, ID)");
+    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_操作日志_object ON 操作日志 (对象, ID)");
     return statements;
 }
 
@@ -333,6 +340,12 @@ QList<Table> laterTables()
                    text(QStringLiteral("车名")), dateTime(QStringLiteral("租车时间")), dateTime(QStringLiteral("还车时间")),
                    text(QStringLiteral("备注")), dateTime(QStringLiteral("提交时间")), text(QStringLiteral("处理人")),
                    dateTime(QStringLiteral("处理时间")), text(QStringLiteral("预租编号")), text(QStringLiteral("拒绝原因"))},
+                  {},
+                  {}},
+            Table{QStringLiteral("操作日志"),
+                  {integer(QStringLiteral("ID")), dateTime(QStringLiteral("时间")), text(QStringLiteral("操作员")),
+                   text(QStringLiteral("工作站")), text(QStringLiteral("操作")), text(QStringLiteral("对象")),
+                   memo(QStringLiteral("内容")), text(QStringLiteral("哈希"))},
                   {},
                   {}}};
 }

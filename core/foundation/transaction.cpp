@@ -141,6 +141,8 @@ Outcome Transaction::run(const QString &failureMessage, const QSqlDatabase &db,
 
 void Transaction::lockCounter()
 {
-    if (!embedded(m_db))
-        exec(Session::bast().serialLock(QStringLiteral("柜台")));
+    if (m_counterLocked || embedded(m_db))
+        return;
+    exec(Session::bast().serialLock(QStringLiteral("柜台")));
+    m_counterLocked = true;
 }

@@ -85,4 +85,5 @@ private:
     std::list<QSqlQuery> m_statements;
     bool m_joined = false;
     bool m_done = false;
+    bool m_counterLocked = false; // held until the transaction ends: taken once
 };

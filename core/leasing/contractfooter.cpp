@@ -1,4 +1,5 @@
 #include "contractfooter.h"
+#include "operationlog.h"
 #include "session.h"
 #include "transaction.h"
 
@@ -22,8 +23,15 @@ ContractFooter ContractFooter::read()
 Outcome ContractFooter::save() const
 {
     return Transaction::run(QStringLiteral("数据库发生异常，造成存储失败！"), [&](Transaction &t) {
-        QSqlQuery &first = t.exec(QStringLiteral("select ID from 租赁合同 order by ID limit 1"));
-        const QVariant key = first.next() ? first.value(0) : QVariant();
+        QSqlQuery &first = t.exec(QStringLiteral("select ID, 出租方, 地址, 邮编, 电话, 传真, 授权代表 from 租赁合同 order by ID limit 1"));
+        const bool found = first.next();
+        const QVariant key = found ? first.value(0) : QVariant();
+        const QStringList captions{QStringLiteral("出租方"), QStringLiteral("地址"), QStringLiteral("邮编"),
+                                   QStringLiteral("电话"), QStringLiteral("传真"), QStringLiteral("授权代表")};
+        const QStringList after{lessor, address, postcode, phone, fax, representative};
+        OperationLog::Content content;
+        for (int i = 0; i < captions.size(); ++i)
+            content.change(captions.at(i), found ? first.value(i + 1).toString() : QString(), after.at(i));
         first.finish();
         QSqlQuery &write = t.prepare(
             key.isValid() ? QStringLiteral("update 租赁合同 set 出租方 = :lessor, 地址 = :address, 邮编 = :postcode, 电话 = :phone, "
@@ -39,5 +47,6 @@ Outcome ContractFooter::save() const
         write.bindValue(QStringLiteral(":fax"), fax);
         write.bindValue(QStringLiteral(":representative"), representative);
         t.exec(write);
+        OperationLog::append(t, QStringLiteral("合同设置"), QString(), content);
     });
 }

@@ -1,4 +1,5 @@
 #include "modification.h"
+#include "operationlog.h"
 #include "bookedvehicles.h"
 #include "helpers.h"
 #include "lookups.h"
@@ -166,7 +167,19 @@ Outcome savemodification(const ModificationInput &input)
             BookedVehicles::putBack(t, stored);
 
         const Assignments a = assignmentsOf(input);
+        OperationLog::Content content;
         if (!a.columns.isEmpty()) {
+            QSqlQuery &before = t.prepare(QStringLiteral("select ") + a.columns.join(QStringLiteral(", "))
+                                          + QStringLiteral(" from 车辆出租 where 合同号 = :number"));
+            before.bindValue(QStringLiteral(":number"), number);
+            t.exec(before);
+            if (before.next())
+                for (int i = 0; i < a.columns.size(); ++i) {
+                    const QString &column = a.columns.at(i);
+                    content.change(column, OperationLog::columnText(QStringLiteral("车辆出租"), column, before.value(i)),
+                                   OperationLog::columnText(QStringLiteral("车辆出租"), column, a.values.at(i)));
+                }
+            before.finish();
             QStringList sets;
             for (int i = 0; i < a.columns.size(); ++i)
                 sets << a.columns.at(i) + QStringLiteral(" = :v%1").arg(i);
@@ -222,6 +235,7 @@ Outcome savemodification(const ModificationInput &input)
             if (rankedAfter)
                 rankedAfter->add(t);
         }
+        OperationLog::append(t, QStringLiteral("租赁修改"), number, content);
     });
 }
 

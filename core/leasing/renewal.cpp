@@ -1,4 +1,5 @@
 #include "renewal.h"
+#include "operationlog.h"
 #include "helpers.h"
 #include "lookups.h"
 #include "session.h"
@@ -63,6 +64,11 @@ Outcome renewrental(const QString &contractNumber, const QDateTime &newEndAsType
         t.exec(update);
         if (update.numRowsAffected() < 1)
             t.refuse(changedText());
+        OperationLog::append(t, QStringLiteral("车辆续租"), number,
+                             OperationLog::Content()
+                                 .change(QStringLiteral("还车时间"), rental.end, newEnd)
+                                 .change(QStringLiteral("租金总计"), rental.rentTotal.exactText(), (rental.rentTotal + charge).exactText())
+                                 .add(QStringLiteral("续租租金"), charge.exactText()));
     });
 }
 

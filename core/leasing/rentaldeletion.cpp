@@ -1,4 +1,5 @@
 #include "rentaldeletion.h"
+#include "operationlog.h"
 #include "bast.h"
 #include "helpers.h"
 #include "rentedvehicles.h"
@@ -27,13 +28,22 @@ Outcome deleterental(const QString &contractNumber)
     const QString number = contractNumber.trimmed();
     return Transaction::run(failedText(), [&](Transaction &t) {
         t.lockCounter();
-        QSqlQuery &read = t.prepare(QStringLiteral("select 状态, 实际还车时间 from 车辆出租 where 合同号 = :n"));
+        QSqlQuery &read = t.prepare(QStringLiteral("select 状态, 实际还车时间, 客户编号, 车牌号, 租车时间, 还车时间, 租金总计, 实收金额 "
+                                                   "from 车辆出租 where 合同号 = :n"));
         read.bindValue(QStringLiteral(":n"), number);
         t.exec(read);
         if (!read.next())
             t.refuse(notFoundText());
         const QString state = read.value(0).toString();
         const QDateTime returned = SqlRead::dateTime(read.value(1));
+        OperationLog::Content content;
+        content.add(QStringLiteral("客户编号"), read.value(2).toString())
+            .add(QStringLiteral("车牌号"), PlateList::shown(read.value(3).toString()))
+            .add(QStringLiteral("租车时间"), SqlRead::dateTime(read.value(4)))
+            .add(QStringLiteral("还车时间"), SqlRead::dateTime(read.value(5)))
+            .add(QStringLiteral("租金总计"), Money::fromVariant(read.value(6)).exactText())
+            .add(QStringLiteral("实收金额"), Money::fromVariant(read.value(7)).exactText())
+            .add(QStringLiteral("状态"), state);
         read.finish();
         if (const QString refusal = refusalFor(state, returned); !refusal.isEmpty())
             t.refuse(refusal);
@@ -52,6 +62,7 @@ Outcome deleterental(const QString &contractNumber)
         if (rental.numRowsAffected() < 1)
             t.refuse(notFoundText());
         RentedVehicles::forget(t, number);
+        OperationLog::append(t, QStringLiteral("删除租赁"), number, content);
     });
 }
 

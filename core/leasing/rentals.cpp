@@ -4,6 +4,7 @@
 #include "inifile.h"
 #include "issuednumbers.h"
 #include "lookups.h"
+#include "operationlog.h"
 #include "rentedvehicles.h"
 #include "session.h"
 #include "sqlstatement.h"
@@ -142,6 +143,23 @@ void closeBooking(Transaction &t, const RentalInput &in)
 
 const QString contractSeries = QStringLiteral("车辆出租");
 
+OperationLog::Content rentalContent(const RentalInput &in)
+{
+    QStringList plates;
+    for (const RentalVehicle &v : in.vehicles)
+        plates << v.plate.trimmed();
+    OperationLog::Content content;
+    content.add(in.member ? QStringLiteral("会员编号") : QStringLiteral("客户编号"), in.customerNumber.trimmed())
+        .add(QStringLiteral("车牌号"), PlateList::shown(plates))
+        .add(QStringLiteral("租车时间"), in.start)
+        .add(QStringLiteral("还车时间"), in.end)
+        .add(QStringLiteral("押金"), in.deposit.exactText())
+        .add(QStringLiteral("租金总计"), in.rent.exactText());
+    if (!in.bookingNumber.trimmed().isEmpty())
+        content.add(QStringLiteral("预租单号"), in.bookingNumber.trimmed());
+    return content;
+}
+
 } // namespace
 
 void checkrenter(Transaction &t, const QString &customerNumber, bool member)
@@ -202,6 +220,10 @@ Result<QString> RentalStore::store(const RentalInput &typed) const
             rentVehicles(t, input);
             if (!input.bookingNumber.trimmed().isEmpty())
                 closeBooking(t, input);
+            OperationLog::Content content = rentalContent(input);
+            if (!conditions.empty())
+                content.add(QStringLiteral("车况"), conditions.logText());
+            OperationLog::append(t, QStringLiteral("车辆出租"), number, content);
         });
         if (written)
             return number;
@@ -238,9 +260,19 @@ QString getrentalremark(const QString &contractNumber)
 
 bool setrentalremark(const QString &contractNumber, const QString &remark)
 {
-    QSqlQuery query(Session::db());
-    query.prepare(QStringLiteral("update 车辆出租 set 备注 = :r where 合同号 = :c"));
-    query.bindValue(QStringLiteral(":r"), remark.trimmed());
-    query.bindValue(QStringLiteral(":c"), contractNumber.trimmed());
-    return query.exec();
+    return Transaction::run(RentalStore::storeFailedText(), [&](Transaction &t) {
+        QSqlQuery &read = t.prepare(QStringLiteral("select 备注 from 车辆出租 where 合同号 = :c"));
+        read.bindValue(QStringLiteral(":c"), contractNumber.trimmed());
+        t.exec(read);
+        if (!read.next())
+            return;
+        const QString before = read.value(0).toString();
+        read.finish();
+        QSqlQuery &query = t.prepare(QStringLiteral("update 车辆出租 set 备注 = :r where 合同号 = :c"));
+        query.bindValue(QStringLiteral(":r"), remark.trimmed());
+        query.bindValue(QStringLiteral(":c"), contractNumber.trimmed());
+        t.exec(query);
+        OperationLog::append(t, QStringLiteral("租赁备注"), contractNumber,
+                             OperationLog::Content().change(QStringLiteral("备注"), before, remark));
+    }).ok();
 }

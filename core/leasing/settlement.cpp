@@ -1,4 +1,5 @@
 #include "settlement.h"
+#include "operationlog.h"
 #include "bookedvehicles.h"
 #include "helpers.h"
 #include "inifile.h"
@@ -300,6 +301,22 @@ Outcome Settlement::finish(const SettlementInput &input, bool onAccount)
             deposit.bindValue(QStringLiteral(":operator"), input.operatorName);
             t.exec(deposit);
         }
+
+        OperationLog::Content content;
+        content.add(QStringLiteral("实际还车时间"), returnTime).add(QStringLiteral("租金总计"), rentTotal.exactText());
+        if (onAccount) {
+            content.add(QStringLiteral("挂帐金额"), input.amountDue.exactText());
+        } else {
+            content.add(QStringLiteral("实收"), input.received.exactText()).add(QStringLiteral("抹零金额"), input.writeOff.exactText());
+            if (input.takeDeposit)
+                content.add(QStringLiteral("违章押金"), input.depositAmount.exactText());
+        }
+        if (!input.penaltyTotal.isZero())
+            content.add(QStringLiteral("超里程罚金"), input.penaltyTotal.exactText());
+        content.change(QStringLiteral("状态"), rental->state, onAccount ? QStringLiteral("挂帐") : QStringLiteral("已结算"));
+        if (!conditions.empty())
+            content.add(QStringLiteral("车况"), conditions.logText());
+        OperationLog::append(t, QStringLiteral("还车结算"), number, content);
     });
     if (!settled)
         conditions.discard();

@@ -1,5 +1,6 @@
 #include "vehiclecondition.h"
 #include "inifile.h"
+#include "operationlog.h"
 #include "session.h"
 #include "transaction.h"
 
@@ -226,6 +227,7 @@ Outcome recordregister(const QString &plate, const QList<Mark> &marks, const QSt
             t.exec(remove);
         }
         writer.write(t, QStringLiteral(""));
+        OperationLog::append(t, QStringLiteral("车辆入库"), c.plate, OperationLog::Content().add(QStringLiteral("车况"), writer.logText()));
     });
 }
 
@@ -347,6 +349,25 @@ void Writer::write(Transaction &t, const QString &contract)
             t.exec(photo);
         }
     }
+}
+
+QString Writer::logText() const
+{
+    QStringList vehicles;
+    for (const VehicleCondition &c : m_conditions) {
+        QStringList parts{c.plate.trimmed(), QStringLiteral("油量") + fuelText(c.fuel)};
+        const QList<Mark> marks = m_stage == Stage::Back ? c.freshMarks() : c.marks;
+        if (!marks.isEmpty())
+            parts << (m_stage == Stage::Back ? QStringLiteral("新增车损：") : QStringLiteral("车损：")) + marksText(marks);
+        if (c.photos.size() + c.newPhotos.size() > 0)
+            parts << QStringLiteral("照片%1张").arg(c.photos.size() + c.newPhotos.size());
+        if (c.fuelCharge > Money())
+            parts << QStringLiteral("油费") + c.fuelCharge.exactText();
+        if (c.damage > Money())
+            parts << QStringLiteral("车损赔偿") + c.damage.exactText();
+        vehicles << parts.join(QLatin1Char(' '));
+    }
+    return vehicles.join(QStringLiteral("；"));
 }
 
 void Writer::discard()

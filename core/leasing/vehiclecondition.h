@@ -126,6 +126,9 @@ public:
     void discard();
     // The files written by the last write(), relative to the program folder.
     QStringList copied() const { return m_copied; }
+    // What the operation log keeps of the records: per vehicle its fuel, its marks (the new
+    // ones at return), photos and charges; empty when there are none.
+    QString logText() const;
 
 private:
     QList<VehicleCondition> m_conditions;

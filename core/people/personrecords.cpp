@@ -1,6 +1,8 @@
 #include "personrecords.h"
 #include "error.h"
 #include "issuednumbers.h"
+#include "operationlog.h"
+#include "recordstore.h"
 #include "session.h"
 #include "transaction.h"
 
@@ -104,9 +106,7 @@ Result<PersonRecords::DeletionBlock> PersonRecords::remove(const QVariant &id) c
             block = DeletionBlock::Bookings;
         if (block != DeletionBlock::None)
             return;
-        QSqlQuery &remove = t.prepare(QStringLiteral("delete from ") + m_kind.table + QStringLiteral(" where ID = :id"));
-        remove.bindValue(QStringLiteral(":id"), id);
-        t.exec(remove);
+        RecordStore(m_kind.table, QStringLiteral("ID")).remove(t, id);
         IssuedNumbers::keepHighest(t, m_kind.table, number);
     });
     if (!outcome)
@@ -164,6 +164,9 @@ Outcome PersonRecords::setBlacklisted(const QVariant &id, bool blacklisted) cons
         t.exec(query);
         if (query.numRowsAffected() == 0)
             t.refuse(failedText(), QStringLiteral("no such row"));
+        OperationLog::append(t, OperationLog::registerNames(m_kind.table).caption
+                                    + (blacklisted ? QStringLiteral("-转入黑名单") : QStringLiteral("-解除黑名单")),
+                             numberIn(t, m_kind, id), OperationLog::Content().add(QStringLiteral("黑名单"), blacklisted));
     });
 }
 
@@ -229,6 +232,8 @@ Result<QString> customertomember(const QVariant &customerId)
         if (remove.numRowsAffected() != 1 || insert.numRowsAffected() != 1)
             t.refuse(QStringLiteral("该客户已经不存在，转为会员失败！"));
         IssuedNumbers::keepHighest(t, customer.table, customerNumber);
+        OperationLog::append(t, QStringLiteral("客户档案-转为会员"), customerNumber,
+                             OperationLog::Content().add(QStringLiteral("会员编号"), memberNumber));
     });
     if (!outcome)
         return outcome;

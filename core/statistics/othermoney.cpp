@@ -1,4 +1,5 @@
 #include "othermoney.h"
+#include "operationlog.h"
 #include "recordstore.h"
 #include "session.h"
 #include "transaction.h"
@@ -21,6 +22,13 @@ Outcome saveothermoney(const Entry &entry)
         insert.bindValue(QStringLiteral(":remark"), entry.remark.trimmed());
         insert.bindValue(QStringLiteral(":vehicle"), entry.vehicle.trimmed());
         t.exec(insert);
+        OperationLog::append(t, QStringLiteral("额外收支录入"), entry.vehicle,
+                             OperationLog::Content()
+                                 .add(QStringLiteral("日期"), entry.date.isValid() ? entry.date : QDate::currentDate())
+                                 .add(QStringLiteral("收支类型"), entry.kind)
+                                 .add(QStringLiteral("金额"), entry.amount.exactText())
+                                 .add(QStringLiteral("经手人"), entry.handler)
+                                 .add(QStringLiteral("备注"), entry.remark));
     });
 }
 

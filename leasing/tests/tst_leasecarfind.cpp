@@ -100,7 +100,7 @@ void TestLeasecarfind::variants()
         if (a->isVisible())
             shown << a->text();
     const QStringList looking{QStringLiteral("查找"), QStringLiteral("显示全部"), QStringLiteral("EXCEL"), QStringLiteral("打印"),
-                              QStringLiteral("退出")};
+                              QStringLiteral("用车记录"), QStringLiteral("退出")};
     const QStringList changing{QStringLiteral("出租"), QStringLiteral("续租"), QStringLiteral("还车结算"), QStringLiteral("修改"),
                                QStringLiteral("删除")};
     QCOMPARE(shown, manage ? changing + looking : looking);

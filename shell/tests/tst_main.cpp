@@ -143,7 +143,7 @@ void TestMain::layoutOfCommands()
     QCOMPARE(captions(main.menu(QStringLiteral("系统管理"))),
              (QStringList{QStringLiteral("管理员设置"), QStringLiteral("背景设置"), QStringLiteral("合同设置"), QStringLiteral("提醒设置"),
                           QStringLiteral("违章押金设置"), QStringLiteral("读写卡器端口设置"), QStringLiteral("数据库库配制"),
-                          QStringLiteral("系统初始化"), QStringLiteral("退出")}));
+                          QStringLiteral("系统初始化"), QStringLiteral("操作日志"), QStringLiteral("退出")}));
     QCOMPARE(captions(main.menu(QStringLiteral("系统管理/背景设置"))), (QStringList{QStringLiteral("自选背景"), QStringLiteral("默认背景")}));
     QCOMPARE(captions(main.menu(QStringLiteral("人员管理"))),
              (QStringList{QStringLiteral("司机档案"), QStringLiteral("客户档案"), QStringLiteral("会员档案")}));

@@ -2,6 +2,7 @@
 #include "connection.h"
 #include "enginedb.h"
 #include "maintenance.h"
+#include "operationlog.h"
 #include "messages.h"
 #include "operatorlogin.h"
 #include "provision.h"
@@ -61,13 +62,19 @@ void TestRestore::restoreTakesDataNotCode()
         db.exec(QStringLiteral("alter table 车辆档案 add constraint back_door check (back_door(车牌号))"));
     }
     db.exec(QStringLiteral("create view 全部车辆 as select * from 车辆档案"));
+    QVERIFY(OperationLog::record(QStringLiteral("车辆出租"), QStringLiteral("2026121400001"), QStringLiteral("租金总计：300")).ok());
     const QString target = backUp(db, where);
+    QCOMPARE(db.scalar(QStringLiteral("select 操作 from 操作日志 where ID = 2")).toString(), QStringLiteral("数据备份"));
 
     const Result<Maintenance::RestoreReport> restore = Maintenance::restoredata(where, target, QDate::currentDate());
     QVERIFY2(restore.ok(), qPrintable(restore.message() + restore.cause()));
     QVERIFY(Session::db().open());
-    // The data came back, and nothing else.
+    // The data came back, and nothing else; its log goes on with the restore.
     QCOMPARE(vehicles(db), 1);
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from 操作日志")).toInt(), 2);
+    QCOMPARE(db.scalar(QStringLiteral("select 操作 from 操作日志 where ID = 1")).toString(), QStringLiteral("车辆出租"));
+    QCOMPARE(db.scalar(QStringLiteral("select 操作 from 操作日志 where ID = 2")).toString(), QStringLiteral("数据还原"));
+    QVERIFY(OperationLog::verify().value().whole());
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from 管理员")).toInt(), 1);
     if (db.kind() == Engine::Embedded) {
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from sqlite_master where type in ('trigger', 'view')")).toInt(), 0);
