@@ -1,6 +1,7 @@
 #include "onlinebookings.h"
 #include "availability.h"
 #include "helpers.h"
+#include "operationlog.h"
 #include "personkind.h"
 #include "personrecords.h"
 #include "session.h"
@@ -21,6 +22,7 @@ QString pendingState() { return QStringLiteral("待确认"); }
 QString confirmedState() { return QStringLiteral("已确认"); }
 QString refusedState() { return QStringLiteral("已拒绝"); }
 QString cancelledState() { return QStringLiteral("已取消"); }
+QString webOperator() { return QStringLiteral("网上预订页"); }
 
 namespace {
 
@@ -140,6 +142,14 @@ void decide(Transaction &t, const QString &number, const QString &state, const Q
     t.exec(q);
     if (q.numRowsAffected() != 1)
         t.refuse(decidedText());
+    OperationLog::Content content;
+    content.change(QStringLiteral("状态"), pendingState(), state);
+    if (!booking.isEmpty())
+        content.add(QStringLiteral("预租编号"), booking);
+    if (!reason.isEmpty())
+        content.add(QStringLiteral("拒绝原因"), reason);
+    // Logged as the decision: 网上预订-确认, -拒绝, -取消.
+    OperationLog::append(t, QStringLiteral("网上预订-") + state.mid(1), number, content);
 }
 
 Outcome decideAlone(const QString &number, const QString &state, const QString &operatorName, const QString &reason)
@@ -390,6 +400,14 @@ Result<QString> submit(const RequestInput &input, const QDateTime &now)
         q.bindValue(QStringLiteral(":remark"), input.remark.trimmed());
         q.bindValue(QStringLiteral(":submitted"), timeValue(wholeSecond(now)));
         t.exec(q);
+        // The customer on the web is no operator of the program: the page is named instead.
+        OperationLog::append(t, QStringLiteral("网上预订-提交"), number,
+            OperationLog::Content()
+                .add(QStringLiteral("车型"), input.type.trimmed())
+                .add(QStringLiteral("车名"), input.vehicleName.trimmed())
+                .add(QStringLiteral("租车时间"), wholeSecond(input.start))
+                .add(QStringLiteral("还车时间"), wholeSecond(input.end)),
+            webOperator());
     });
     if (!stored)
         return stored;
@@ -479,6 +497,11 @@ Result<Renter> renterFor(const Request &r)
         q.bindValue(QStringLiteral(":remark"), QStringLiteral("网上预订 ") + r.number);
         q.bindValue(QStringLiteral(":day"), bast.dateValue(QDate::currentDate()));
         t.exec(q);
+        OperationLog::append(t, OperationLog::registerNames(customer.table).caption + QStringLiteral("-添加"), added.number,
+            OperationLog::Content()
+                .add(QStringLiteral("姓名"), r.name)
+                .add(QStringLiteral("证件号码"), r.idNumber)
+                .add(QStringLiteral("备注"), QStringLiteral("网上预订 ") + r.number));
     });
     if (!stored)
         return stored;

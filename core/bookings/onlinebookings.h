@@ -23,6 +23,8 @@ QString pendingState(); // 待确认
 QString confirmedState(); // 已确认
 QString refusedState(); // 已拒绝
 QString cancelledState(); // 已取消
+// Who the operation log names for a request submitted on the booking page.
+QString webOperator();
 
 // A kind of vehicle the page offers: 车型 and 车名, how many of it are free, its lowest day rate.
 struct FreeKind

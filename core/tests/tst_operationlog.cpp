@@ -7,6 +7,7 @@
 #include "installments.h"
 #include "maintenance.h"
 #include "modification.h"
+#include "onlinebookings.h"
 #include "onaccount.h"
 #include "operationlog.h"
 #include "operators.h"
@@ -122,6 +123,20 @@ struct Case
 
 Outcome outcomeOf(const Result<QString> &r) { return r.ok() ? Outcome() : Outcome::refused(r.message(), r.cause()); }
 Outcome outcomeOf(const Result<QVariant> &r) { return r.ok() ? Outcome() : Outcome::refused(r.message(), r.cause()); }
+
+// A request of the booking page for the kind of 京A3, which webKind gives it.
+OnlineBookings::RequestInput webRequest()
+{
+    OnlineBookings::RequestInput r;
+    r.name = QStringLiteral("赵六");
+    r.mobile = QStringLiteral("13812345678");
+    r.idNumber = QStringLiteral("11010519491231002X");
+    r.type = QStringLiteral("轿车");
+    r.vehicleName = QStringLiteral("捷达");
+    r.start = QDateTime(QDate::currentDate().addDays(20), QTime(9, 0));
+    r.end = r.start.addDays(2);
+    return r;
+}
 
 QMap<QString, Case> cases()
 {
@@ -354,6 +369,29 @@ QMap<QString, Case> cases()
         = {settled, [](const EngineDb &, const Shop &s) {
                return Done{Installments::payinstallment(s.rental, QDate::currentDate(), Money::fromDouble(100)), s.rental};
            }};
+    const Prepare webKind = [](const EngineDb &db, const Shop &) {
+        db.exec(QStringLiteral("update 车辆档案 set 车型 = '轿车', 车名 = '捷达' where 车牌号 = '京A3'"));
+    };
+    const Prepare webRequested = [webKind](const EngineDb &db, const Shop &s) {
+        webKind(db, s);
+        const Result<QString> r = OnlineBookings::submit(webRequest());
+        QVERIFY2(r.ok(), qPrintable(r.message() + r.cause()));
+    };
+    const Prepare webCancelled = [webRequested](const EngineDb &db, const Shop &s) {
+        webRequested(db, s);
+        const QString number = db.scalar(QStringLiteral("select 预订号 from 网上预订")).toString();
+        QVERIFY(OnlineBookings::cancel(number, QStringLiteral("测试员")).ok());
+    };
+    const Action refuseTheRequest = [](const EngineDb &db, const Shop &) {
+        const QString number = db.scalar(QStringLiteral("select 预订号 from 网上预订")).toString();
+        return Done{OnlineBookings::refuse(number, QStringLiteral("车已订满"), QStringLiteral("测试员")), number};
+    };
+    all[QStringLiteral("submit a web request")] = {webKind, [](const EngineDb &, const Shop &) {
+                                                       const Result<QString> r = OnlineBookings::submit(webRequest());
+                                                       return Done{outcomeOf(r), r.ok() ? r.value() : QString()};
+                                                   }};
+    all[QStringLiteral("refuse a web request")] = {webRequested, refuseTheRequest};
+    all[QStringLiteral("refuse a cancelled web request")] = {webCancelled, refuseTheRequest};
     return all;
 }
 
@@ -414,7 +452,10 @@ void TestOperationLog::everyWriteLeavesOneRow_data()
         {QStringLiteral("preset remarks"), QStringLiteral("收支预制-修改"), QStringLiteral("添加：洗车")},
         {QStringLiteral("inspection"), QStringLiteral("车辆检验"), QStringLiteral("京A3：2026-01-01 → 2027-01-01")},
         {QStringLiteral("settings"), QStringLiteral("提醒设置"), QStringLiteral("STD：")},
+        {QStringLiteral("submit a web request"), QStringLiteral("网上预订-提交"), QStringLiteral("车名：捷达")},
+        {QStringLiteral("refuse a web request"), QStringLiteral("网上预订-拒绝"), QStringLiteral("拒绝原因：车已订满")},
         {QStringLiteral("settle a settled rental"), QString(), QString()},
+        {QStringLiteral("refuse a cancelled web request"), QString(), QString()},
         {QStringLiteral("rent a rented vehicle"), QString(), QString()},
         {QStringLiteral("delete a rented vehicle"), QString(), QString()},
         {QStringLiteral("delete an open rental"), QString(), QString()},
