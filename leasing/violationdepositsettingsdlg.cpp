@@ -87,11 +87,11 @@ void TfrmSet_PF::savesetting()
     }
     if (!m_condition->check())
         return;
-    const Outcome written = OperationLog::writeSettings(
-        Session::ini(), QStringLiteral("违章押金设置"), QStringLiteral("SYS"),
-        QList<QPair<QString, QString>>{{QStringLiteral("PFLAG"), m_enabled->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
-                                       {QStringLiteral("PFM"), QString::number(m_amount->text().trimmed().toDouble(), 'g', 15)},
-                                       {QStringLiteral("PFDAYS"), QString::number(days)}}
+    const Outcome written = OperationLog::writeSettings(Session::ini(), QStringLiteral("违章押金设置"), QStringLiteral("SYS"),
+        QList<QPair<QString, QString>>{
+            {QStringLiteral("PFLAG"), m_enabled->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
+            {QStringLiteral("PFM"), QString::number(m_amount->text().trimmed().toDouble(), 'g', 15)},
+            {QStringLiteral("PFDAYS"), QString::number(days)}}
             + m_condition->values());
     if (!written.ok()) {
         Messages::error(written.message());

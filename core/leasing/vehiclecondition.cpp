@@ -227,7 +227,8 @@ Outcome recordregister(const QString &plate, const QList<Mark> &marks, const QSt
             t.exec(remove);
         }
         writer.write(t, QStringLiteral(""));
-        OperationLog::append(t, QStringLiteral("车辆入库"), c.plate, OperationLog::Content().add(QStringLiteral("车况"), writer.logText()));
+        OperationLog::append(
+            t, QStringLiteral("车辆入库"), c.plate, OperationLog::Content().add(QStringLiteral("车况"), writer.logText()));
     });
 }
 

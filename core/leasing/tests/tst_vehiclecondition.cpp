@@ -142,7 +142,8 @@ void TestVehicleCondition::rentalStoresTheRecord()
     QCOMPARE(photosUnder(db), QStringList{copy});
     QVERIFY(!find(stored.value(), QStringLiteral("京A1"), Stage::Back).value());
     // The rental's row of the operation log keeps what was recorded.
-    QVERIFY(db.scalar(QStringLiteral("select 内容 from 操作日志 where 操作 = ? and 对象 = ?"), {QStringLiteral("车辆出租"), stored.value()})
+    QVERIFY(db.scalar(QStringLiteral("select 内容 from 操作日志 where 操作 = ? and 对象 = ?"),
+                  {QStringLiteral("车辆出租"), stored.value()})
                 .toString()
                 .contains(QStringLiteral("车况：京A1 油量3/4 车损：1 划痕(左侧) 后门下沿；2 凹陷(前部) 照片1张")));
 }
@@ -213,7 +214,8 @@ void TestVehicleCondition::settlementStoresTheReturn()
     QCOMPARE(found.value()->damage.toDouble(), 300.0);
     QCOMPARE(found.value()->photos.size(), 2);
     QCOMPARE(photosUnder(db).size(), 2);
-    QVERIFY(db.scalar(QStringLiteral("select 内容 from 操作日志 where 操作 = ? and 对象 = ?"), {QStringLiteral("还车结算"), rented.value()})
+    QVERIFY(db.scalar(QStringLiteral("select 内容 from 操作日志 where 操作 = ? and 对象 = ?"),
+                  {QStringLiteral("还车结算"), rented.value()})
                 .toString()
                 .contains(QStringLiteral("车况：京A1 油量5/8 新增车损：2 破损(后部) 尾灯 照片2张 油费75 车损赔偿300")));
     // The hand-over's record is left as it was.
@@ -267,9 +269,10 @@ void TestVehicleCondition::marksAtRentalStartFromTheLastReturn()
             mark(2, QStringLiteral("俯视"), 0.5, 0.2, QStringLiteral("凹陷"))}));
     QCOMPARE(rowCount(db, QStringLiteral("车况记录")), 1);
     QCOMPARE(rowCount(db, QStringLiteral("车况标记")), 2);
-    QCOMPARE(db.scalar(QStringLiteral("select count(*) from 操作日志 where 操作 = ? and 对象 = ?"), {QStringLiteral("车辆入库"), QStringLiteral("京A1")})
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from 操作日志 where 操作 = ? and 对象 = ?"),
+                   {QStringLiteral("车辆入库"), QStringLiteral("京A1")})
                  .toLongLong(),
-             2LL);
+        2LL);
     // Recorded a second earlier than what follows, as a register entry is made before the rental.
     db.exec(QStringLiteral("update 车况记录 set 记录时间 = ?"),
         {QDateTime::currentDateTime().addSecs(-5).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))});
