@@ -1,4 +1,5 @@
 #include "onaccountsettlementdlg.h"
+#include "conditionhook.h"
 #include "detailpanels.h"
 #include "displayfield.h"
 #include "formparts.h"
@@ -62,7 +63,14 @@ void Tfrmgj::buildForm()
     money->addWidget(new QLabel(QStringLiteral("备注"), this), 2, 0);
     money->addWidget(m_remark, 2, 1, 1, 3);
 
-    m_summary->layOut(this, top.layout, moneyBox, {m_payoff, m_print, m_exit});
+    // The return's condition, recorded when the vehicles came back on account, to look at.
+    QPushButton *condition = FormParts::commandButton(QStringLiteral("车况"), QStringLiteral("conditionButton"), this);
+    condition->setVisible(Condition::enabled());
+    connect(condition, &QPushButton::clicked, this, [this] {
+        if (!m_shown.isEmpty())
+            ConditionHook::showRecorded(this, m_shown, PlateList::split(m_plates), Condition::Stage::Back);
+    });
+    m_summary->layOut(this, top.layout, moneyBox, {condition, m_payoff, m_print, m_exit});
     resize(860, 620);
 
     connect(m_payoff, &QPushButton::clicked, this, &Tfrmgj::payoffaccount);
@@ -162,6 +170,7 @@ ReceiptSheet Tfrmgj::receiptSheet() const
     sheet.received = m_paidText;
     sheet.operatorName = Session::operatorName();
     sheet.date = QDate::currentDate();
+    sheet.conditions = ConditionHook::recorded(m_shown, PlateList::split(m_plates), Condition::Stage::Back);
     return sheet;
 }
 

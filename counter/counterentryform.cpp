@@ -101,6 +101,8 @@ void CounterEntryForm::layOut(const Extras &extras)
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
+    if (extras.command)
+        buttons->addWidget(extras.command);
     for (QPushButton *b : {m_ok, m_print, m_reset, m_exit})
         buttons->addWidget(b);
 

@@ -71,6 +71,7 @@ protected:
         QLineEdit *remark = nullptr; // a last row of the terms, on the tab path before 确定
         QWidget *belowVehicles = nullptr; // under the vehicles
         QSize size;
+        QPushButton *command = nullptr; // a command of the variant's own, before 确定
     };
 
     CounterEntryForm(const Shape &shape, QWidget *parent);

@@ -4,6 +4,7 @@
 #include "lookups.h"
 #include "money.h"
 #include "onaccount.h"
+#include "report/conditionprint.h"
 #include "report/reportpreview.h"
 #include "settlement.h"
 
@@ -188,6 +189,8 @@ ReportDocument receiptReport(const ReceiptSheet &sheet)
         }
         composer.addBlock(halfBlock(halves.at(i), composer.contentWidth()));
     }
+    ConditionPrint::add(composer, QStringLiteral("还车车况"), sheet.conditions, true,
+        {QStringLiteral("验车人签字："), QStringLiteral("承租方签字：")});
     return composer.finish();
 }
 

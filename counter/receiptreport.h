@@ -7,6 +7,7 @@
 
 #include "outcome.h"
 #include "report/report.h"
+#include "vehiclecondition.h"
 
 class QWidget;
 
@@ -20,6 +21,7 @@ struct ReceiptSheet
     QString deposit;  // violation deposit, as shown
     QString operatorName;
     QDate date;
+    QList<Condition::VehicleCondition> conditions; // at return; none when not recorded
 };
 
 // One half of the receipt: what was received and the amount in words.
@@ -57,7 +59,7 @@ inline QString voucherFailedText() { return QStringLiteral("数据库发生异�
 inline QString voucherMissingText() { return QStringLiteral("该租赁合同已不存在，无法打印挂帐凭证！"); }
 
 // The receipt as a report in a regular script typeface: the rent half, and under a line the
-// deposit half when the deposit was taken.
+// deposit half when the deposit was taken; then the vehicles' condition at return when recorded.
 ReportDocument receiptReport(const ReceiptSheet &sheet);
 // The on-account voucher: title, the contract number as a Code 128 barcode, the two columns.
 ReportDocument voucherReport(const VoucherSheet &sheet);

@@ -1,16 +1,20 @@
 #include "carinstockadlg.h"
-#include "formhelpers.h"
 #include "baselists.h"
+#include "conditiondrawing.h"
 #include "datefield.h"
 #include "fieldgrid.h"
+#include "formhelpers.h"
 #include "formservice.h"
 #include "messages.h"
 #include "numberinput.h"
 #include "picture.h"
+#include "session.h"
 #include "vehicles.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -87,9 +91,38 @@ Tfrmcarinstocka::Tfrmcarinstocka(QWidget *parent)
     photoLayout->addWidget(clearPhotoButton);
     m_photo->hide();
 
+    m_conditionBox = new QGroupBox(QStringLiteral("当前车况"), this);
+    m_conditionBox->setObjectName(QStringLiteral("conditionBox"));
+    m_marks = new ConditionDrawing(m_conditionBox);
+    m_marks->setMinimumSize(300, 170);
+    auto *kind = new QComboBox(m_conditionBox);
+    kind->setObjectName(QStringLiteral("markKind"));
+    kind->addItems(Condition::markKinds());
+    connect(kind, &QComboBox::currentTextChanged, m_marks, &ConditionDrawing::setKind);
+    auto *saveCondition = new QPushButton(QStringLiteral("保存车况"), m_conditionBox);
+    saveCondition->setObjectName(QStringLiteral("saveConditionButton"));
+    saveCondition->setAutoDefault(false);
+    connect(saveCondition, &QPushButton::clicked, this, &Tfrmcarinstocka::savecondition);
+    m_conditionText = new QLabel(m_conditionBox);
+    m_conditionText->setObjectName(QStringLiteral("conditionText"));
+    m_conditionText->setWordWrap(true);
+    auto *conditionRow = new QHBoxLayout;
+    conditionRow->addWidget(new QLabel(QStringLiteral("标记类型"), m_conditionBox));
+    conditionRow->addWidget(kind, 1);
+    conditionRow->addWidget(saveCondition);
+    auto *conditionLayout = new QVBoxLayout(m_conditionBox);
+    conditionLayout->addWidget(m_marks, 1);
+    conditionLayout->addLayout(conditionRow);
+    conditionLayout->addWidget(m_conditionText);
+    m_conditionBox->hide();
+    auto *side = new QVBoxLayout;
+    side->addWidget(photoBox);
+    side->addWidget(m_conditionBox);
+    side->addStretch();
+
     auto *top = new QHBoxLayout;
     top->addWidget(fields, 1);
-    top->addWidget(photoBox);
+    top->addLayout(side);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addWidget(buttonBar());
@@ -180,13 +213,43 @@ Result<QVariant> Tfrmcarinstocka::store()
     return key();
 }
 
-void Tfrmcarinstocka::afterLoad() { setWindowTitle(QStringLiteral("车辆档案修改")); }
+void Tfrmcarinstocka::afterLoad()
+{
+    setWindowTitle(QStringLiteral("车辆档案修改"));
+    showCondition();
+}
+
+bool Tfrmcarinstocka::savecondition()
+{
+    const Outcome saved = Condition::recordregister(m_loadedPlate, m_marks->marks(), Session::operatorName());
+    if (!saved) {
+        Messages::error(saved.message());
+        return false;
+    }
+    showCondition();
+    return true;
+}
+
+void Tfrmcarinstocka::showCondition()
+{
+    m_conditionBox->setVisible(Condition::enabled());
+    if (!Condition::enabled())
+        return;
+    m_loadedPlate = static_cast<QLineEdit *>(field(QStringLiteral("车牌号")))->text().trimmed();
+    const Result<Condition::VehicleCondition> current = Condition::current(m_loadedPlate);
+    m_marks->setMarks(current ? current.value().marks : QList<Condition::Mark>());
+    m_conditionText->setText(current ? Condition::fuelText(current.value().fuel).prepend(QStringLiteral("油量："))
+                + (current.value().marks.isEmpty() ? QStringLiteral("，无车损标记")
+                                                   : QStringLiteral("\n") + Condition::marksText(current.value().marks))
+                                     : current.message());
+}
 
 void Tfrmcarinstocka::prepareNew()
 {
     setWindowTitle(QStringLiteral("车辆档案录入"));
     EntryForm::prepareNew();
     clearPhoto();
+    m_conditionBox->hide();
     // Only the first new vehicle of a session gets today's registration date.
     if (!m_registrationDateSet) {
         static_cast<DateField *>(field(QStringLiteral("登记日期")))->setValue(QDate::currentDate());

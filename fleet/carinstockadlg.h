@@ -4,7 +4,9 @@
 
 #include <QStringList>
 
+class ConditionDrawing;
 class FieldGrid;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 
@@ -25,6 +27,8 @@ public:
     void choosePhoto();
     // 清除照片.
     void clearPhoto();
+    // "保存车况": the marks on the drawing become the vehicle's current condition.
+    bool savecondition();
 
 protected:
     bool validate() override;
@@ -41,5 +45,12 @@ private:
     QList<QPair<QLineEdit *, QString>> m_numbers;
     QString m_photoPath;
     QLabel *m_photo;
+    // The vehicle's current damage marks, while the shop records the condition; a click on the
+    // drawing places or removes one, 保存车况 keeps them as the register's record.
+    QGroupBox *m_conditionBox;
+    ConditionDrawing *m_marks;
+    QLabel *m_conditionText;
+    QString m_loadedPlate;
+    void showCondition();
     bool m_registrationDateSet = false;
 };

@@ -1,6 +1,7 @@
 #include "contractreport.h"
 #include "formparts.h"
 #include "helpers.h"
+#include "report/conditionprint.h"
 #include "report/reportpreview.h"
 
 QStringList contractClauses(const ContractSheet &sheet)
@@ -63,6 +64,8 @@ ReportDocument contractReport(const ContractSheet &sheet)
                        {QStringLiteral("签订日期："), signingDate}, {QStringLiteral("签订日期："), signingDate},
                        {QStringLiteral("章    印："), QString()}, {QStringLiteral("章    印："), QString()}},
                       2, 24, body);
+    ConditionPrint::add(composer, QStringLiteral("车辆交接车况"), sheet.conditions, false,
+        {QStringLiteral("交车人签字："), QStringLiteral("承租方签字：")});
     return composer.finish();
 }
 

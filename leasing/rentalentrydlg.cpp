@@ -1,4 +1,5 @@
 #include "rentalentrydlg.h"
+#include "conditionhook.h"
 #include "contractreport.h"
 #include "datefield.h"
 #include "formhelpers.h"
@@ -36,7 +37,14 @@ Tfrmleasecar::Tfrmleasecar(QWidget *parent)
     QWidget *bookingBox = buildBookingBox();
     m_remark = named(new QLineEdit(this), QStringLiteral("remark"));
     QWidget *guarantorBox = buildGuarantorBox();
-    layOut({bookingBox, m_remark, guarantorBox, QSize(1000, 680)});
+    m_condition = new ConditionHook(Condition::Stage::Out, this, [this] {
+        ConditionHook::Vehicles listed;
+        for (int row = 0; row < vehicleList()->count(); ++row)
+            listed.append(
+                {vehicleList()->cell(row, PlateColumn), ConditionHook::odometer(vehicleList()->cell(row, MileageColumn))});
+        return listed;
+    });
+    layOut({bookingBox, m_remark, guarantorBox, QSize(1000, 680), m_condition->button()});
     // The booking to take over comes after the lease type when tabbing, as it was first built.
     setTabOrder(m_multi, m_booking);
     setTabOrder(m_booking, m_loadBooking);
@@ -275,6 +283,10 @@ bool Tfrmleasecar::rentcars()
     }
     input.guarantor = checked.guarantor;
     input.bookingNumber = m_bookingNumber;
+    const std::optional<QList<Condition::VehicleCondition>> conditions = m_condition->collect();
+    if (!conditions)
+        return false;
+    input.conditions = *conditions;
 
     const Result<QString> outcome = RentalStore().store(input);
     if (!outcome.ok()) {
@@ -326,6 +338,7 @@ void Tfrmleasecar::resetrental()
         fillBookingNumbers();
     m_guarantor->setChecked(false);
     m_remark->clear();
+    m_condition->clear();
 }
 
 void Tfrmleasecar::printcontract()
@@ -349,5 +362,6 @@ void Tfrmleasecar::printcontract()
     sheet.rent = rental->rentTotal.toString(0);
     sheet.deposit = rental->deposit.toString(0);
     sheet.footer = ContractFooter::read();
+    sheet.conditions = ConditionHook::recorded(rental->number, rental->plates, Condition::Stage::Out);
     previewContract(sheet, this);
 }

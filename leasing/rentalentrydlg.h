@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+class ConditionHook;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -68,6 +69,7 @@ private:
     QLineEdit *m_guarantorDocumentNumber;
     QLineEdit *m_guarantorPhone;
     QLineEdit *m_guarantorEmployer;
+    ConditionHook *m_condition;
 
     QString m_bookingNumber;
     QList<QPointer<QWidget>> m_lockedInputs; // disabled while a stored rental is shown

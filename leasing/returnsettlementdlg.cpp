@@ -1,4 +1,5 @@
 #include "returnsettlementdlg.h"
+#include "conditionhook.h"
 #include "datefield.h"
 #include "detailpanels.h"
 #include "displayfield.h"
@@ -6,10 +7,10 @@
 #include "helpers.h"
 #include "inifile.h"
 #include "lookups.h"
-#include "rentals.h"
 #include "messages.h"
 #include "numberinput.h"
 #include "receiptreport.h"
+#include "rentals.h"
 #include "session.h"
 
 #include <QCheckBox>
@@ -116,7 +117,13 @@ void Tfrmpayment::buildForm()
     money->addWidget(new QLabel(QStringLiteral("备注"), this), 2, 0);
     money->addWidget(m_remark, 2, 1, 1, 3);
 
-    m_summary->layOut(this, top.layout, moneyBox, {m_settle, m_account, m_print, m_exit});
+    m_condition = new ConditionHook(Condition::Stage::Back, this, [this] {
+        ConditionHook::Vehicles listed;
+        for (int row = 0; row < m_vehicles->count(); ++row)
+            listed.append({m_vehicles->cell(row, PlateColumn), ConditionHook::odometer(m_vehicles->cell(row, MileageColumn))});
+        return listed;
+    });
+    m_summary->layOut(this, top.layout, moneyBox, {m_condition->button(), m_settle, m_account, m_print, m_exit});
     resize(900, 640);
 
     connect(m_actualReturn, &QCheckBox::toggled, this, [this](bool on) {
@@ -135,6 +142,7 @@ void Tfrmpayment::buildForm()
         else
             m_depositAmount->setText(QStringLiteral("0"));
     });
+    connect(m_condition, &ConditionHook::chargesChanged, this, &Tfrmpayment::applyPenalties);
     connect(m_settle, &QPushButton::clicked, this, &Tfrmpayment::settlerental);
     connect(m_account, &QPushButton::clicked, this, &Tfrmpayment::returnonaccount);
     connect(m_print, &QPushButton::clicked, this, &Tfrmpayment::printsettlement);
@@ -147,6 +155,7 @@ void Tfrmpayment::setCommandsEnabled(bool loaded)
 {
     m_settle->setEnabled(loaded);
     m_account->setEnabled(loaded);
+    m_condition->button()->setEnabled(loaded);
 }
 
 void Tfrmpayment::clearLoaded()
@@ -155,6 +164,7 @@ void Tfrmpayment::clearLoaded()
     m_contract.clear();
     m_rental.reset();
     m_amountDue = Money();
+    m_condition->clear();
     m_summary->clear();
     for (QLineEdit *field : {m_penaltyTotal, m_due, m_received, m_writeOff, m_remark})
         field->clear();
@@ -192,6 +202,7 @@ bool Tfrmpayment::loadsettlement(const QString &number)
     }
     m_contract = rental->number;
     m_rental = rental;
+    m_condition->loadContract(rental->number, rental->plates);
 
     m_summary->show(*rental);
     m_penaltyTotal->setText(QStringLiteral("0"));
@@ -238,7 +249,7 @@ void Tfrmpayment::applyPenalties()
     m_penaltyTotal->setText(total.toString(0));
     if (!m_rental)
         return;
-    m_amountDue = wholeYuan((unpaidRent(*m_rental) + total).toDouble());
+    m_amountDue = wholeYuan((unpaidRent(*m_rental) + total + m_condition->charges()).toDouble());
     m_due->setText(m_amountDue.toString(0));
     m_received->setText(receivedProposal(m_amountDue));
 }
@@ -277,6 +288,7 @@ SettlementInput Tfrmpayment::collectInput() const
     input.depositAmount = AmountInput::value(m_depositAmount);
     input.operatorName = Session::operatorName();
     input.loaded = m_rental;
+    input.conditions = m_condition->collect().value_or(QList<Condition::VehicleCondition>());
     return input;
 }
 
@@ -298,7 +310,7 @@ bool Tfrmpayment::returnTimeAccepted()
     }
     const QString refusal = Settlement::returnTimeRefusal(m_rental->start, returnTime(), QDateTime::currentDateTime());
     if (refusal.isEmpty())
-        return true;
+        return m_condition->confirmDifferences(allowancedays(m_rental->start, m_rental->end, returnTime()));
     Messages::warning(refusal);
     m_returnTime->setFocus();
     return false;
@@ -369,6 +381,7 @@ void Tfrmpayment::printsettlement()
         sheet.deposit = m_depositAmount->text().trimmed();
         sheet.operatorName = Session::operatorName();
         sheet.date = QDate::currentDate();
+        sheet.conditions = ConditionHook::recorded(m_contract, m_rental->plates, Condition::Stage::Back);
         previewReceipt(sheet, this);
         return;
     }

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <optional>
 
+class ConditionHook;
 class DateTimeField;
 class QCheckBox;
 class QComboBox;
@@ -81,6 +82,7 @@ private:
     QPushButton *m_account;
     QPushButton *m_print;
     QPushButton *m_exit;
+    ConditionHook *m_condition;
 
     bool m_pflag = false;
     double m_pfm = -1.0;

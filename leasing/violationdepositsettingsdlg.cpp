@@ -1,4 +1,5 @@
 #include "violationdepositsettingsdlg.h"
+#include "conditionsettings.h"
 #include "inifile.h"
 #include "messages.h"
 #include "operationlog.h"
@@ -69,6 +70,8 @@ TfrmSet_PF::TfrmSet_PF(QWidget *parent)
     layout->addWidget(m_enabled);
     layout->addLayout(amountRow);
     layout->addLayout(daysRow);
+    m_condition = new ConditionSettings(this);
+    layout->addWidget(m_condition);
     layout->addLayout(buttons);
 }
 
@@ -82,10 +85,14 @@ void TfrmSet_PF::savesetting()
         m_days->selectAll();
         return;
     }
-    const Outcome written = OperationLog::writeSettings(
-        Session::ini(), QStringLiteral("违章押金设置"), QStringLiteral("SYS"), {{QStringLiteral("PFLAG"), m_enabled->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
-                                {QStringLiteral("PFM"), QString::number(m_amount->text().trimmed().toDouble(), 'g', 15)},
-                                {QStringLiteral("PFDAYS"), QString::number(days)}});
+    if (!m_condition->check())
+        return;
+    const Outcome written = OperationLog::writeSettings(Session::ini(), QStringLiteral("违章押金设置"), QStringLiteral("SYS"),
+        QList<QPair<QString, QString>>{
+            {QStringLiteral("PFLAG"), m_enabled->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
+            {QStringLiteral("PFM"), QString::number(m_amount->text().trimmed().toDouble(), 'g', 15)},
+            {QStringLiteral("PFDAYS"), QString::number(days)}}
+            + m_condition->values());
     if (!written.ok()) {
         Messages::error(written.message());
         return;

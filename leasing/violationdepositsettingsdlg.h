@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class ConditionSettings;
 class QCheckBox;
 class QLineEdit;
 
@@ -21,4 +22,5 @@ private:
     QCheckBox *m_enabled;
     QLineEdit *m_amount;
     QLineEdit *m_days;
+    ConditionSettings *m_condition;
 };

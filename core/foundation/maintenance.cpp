@@ -1025,6 +1025,8 @@ QStringList initialisedTables()
             // The vehicles of the rentals, and which contract each violation belongs to, go
             // with the rentals and the violations.
             QStringLiteral("出租车辆"), QStringLiteral("违章归属"),
+            // The vehicles' conditions belong to the rentals (their photo files stay on disk).
+            QStringLiteral("车况记录"), QStringLiteral("车况标记"), QStringLiteral("车况照片"),
             // The booking page's requests name bookings and vehicle kinds that are gone.
             QStringLiteral("网上预订")};
 }

@@ -6,6 +6,8 @@
 #include "transaction.h"
 
 #include <QHash>
+#include <QSqlDriver>
+#include <QSqlField>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSysInfo>
@@ -93,6 +95,24 @@ void append(Transaction &t, const QString &operation, const QString &object, con
     row.operation = operation;
     row.object = object.trimmed();
     row.content = content;
+    const QString hash = digest(row, previous);
+    if (bast.engine() == Engine::Server) {
+        // The server driver runs a bound statement as PREPARE, EXECUTE and DEALLOCATE, three
+        // round trips, formatting the values into the EXECUTE itself. The row is written with
+        // the same formatting of the driver's in one statement: a third of the log's cost.
+        const QSqlDriver *driver = t.db().driver();
+        const auto literal = [driver](const QVariant &value) {
+            QSqlField field(QString(), value.metaType());
+            field.setValue(value);
+            return driver->formatValue(field);
+        };
+        t.exec(QStringLiteral("insert into 操作日志 (ID, 时间, 操作员, 工作站, 操作, 对象, 内容, 哈希) "
+                              "values (%1, CAST(%2 AS timestamp(0)), %3, %4, %5, %6, %7, %8)")
+                   .arg(QString::number(row.id), literal(row.time.toString(kTimeFormat)), literal(row.operatorName),
+                       literal(row.workstation), literal(row.operation), literal(row.object), literal(row.content),
+                       literal(hash)));
+        return;
+    }
     QSqlQuery &insert = t.prepare(QStringLiteral("insert into 操作日志 (ID, 时间, 操作员, 工作站, 操作, 对象, 内容, 哈希) "
                                                  "values (?, ?, ?, ?, ?, ?, ?, ?)"));
     insert.bindValue(0, row.id);
@@ -102,7 +122,7 @@ void append(Transaction &t, const QString &operation, const QString &object, con
     insert.bindValue(4, row.operation);
     insert.bindValue(5, row.object);
     insert.bindValue(6, row.content);
-    insert.bindValue(7, digest(row, previous));
+    insert.bindValue(7, hash);
     t.exec(insert);
 }
 

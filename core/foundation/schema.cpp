@@ -293,6 +293,21 @@ QStringList laterAdditions(Engine kind)
                                       std::pair{QStringLiteral("违章登记"), QStringLiteral("罚款金额")},
                                       std::pair{QStringLiteral("事故登记"), QStringLiteral("保外差额")}})
         statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_registered ON %1 (登记日期, %2)").arg(table, cost);
+    // The vehicle's condition at hand-over and return (Condition): one record per contract,
+    // plate and stage, its damage marks and its photos. The vehicle's current condition is its
+    // latest record, found by plate and time.
+    statements << QStringLiteral("CREATE TABLE IF NOT EXISTS 车况记录 (合同号 VARCHAR(50), 车牌号 VARCHAR(50), 阶段 VARCHAR(10), "
+                                 "油量 INTEGER, 里程 DOUBLE PRECISION, 油费 NUMERIC(19,4), 定损金额 NUMERIC(19,4), 备注 TEXT, "
+                                 "记录时间 VARCHAR(19), 操作员 VARCHAR(50), PRIMARY KEY (合同号, 车牌号, 阶段))");
+    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_车况记录_plate ON 车况记录 (车牌号, 记录时间)");
+    statements << QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS 车况标记 (合同号 VARCHAR(50), 车牌号 VARCHAR(50), 阶段 VARCHAR(10), "
+        "序号 INTEGER, 视图 VARCHAR(10), 横坐标 DOUBLE PRECISION, 纵坐标 DOUBLE PRECISION, 类型 VARCHAR(10), "
+        "说明 TEXT, 新增 INTEGER)");
+    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_车况标记_record ON 车况标记 (合同号, 车牌号, 阶段)");
+    statements << QStringLiteral("CREATE TABLE IF NOT EXISTS 车况照片 (合同号 VARCHAR(50), 车牌号 VARCHAR(50), 阶段 VARCHAR(10), "
+                                 "序号 INTEGER, 文件 TEXT)");
+    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_车况照片_record ON 车况照片 (合同号, 车牌号, 阶段)");
     // The booking page's requests, keyed by the number the customer is given; the counter lists
     // them newest first and counts the pending ones.
     statements << QStringLiteral("CREATE TABLE IF NOT EXISTS 网上预订 (预订号 VARCHAR(20) PRIMARY KEY, 状态 VARCHAR(10), "
@@ -318,6 +333,22 @@ QList<Table> laterTables()
             Table{QStringLiteral("预租车辆"), {text(QStringLiteral("合同号")), text(QStringLiteral("车牌号"))}, {}, {}},
             Table{QStringLiteral("出租车辆"), {text(QStringLiteral("合同号")), text(QStringLiteral("车牌号"))}, {}, {}},
             Table{QStringLiteral("违章归属"), {integer(QStringLiteral("登记编号")), text(QStringLiteral("合同号"))}, {}, {}},
+            Table{QStringLiteral("车况记录"),
+                  {text(QStringLiteral("合同号")), text(QStringLiteral("车牌号")), text(QStringLiteral("阶段")),
+                   integer(QStringLiteral("油量")), number(QStringLiteral("里程")), money(QStringLiteral("油费")),
+                   money(QStringLiteral("定损金额")), memo(QStringLiteral("备注")), text(QStringLiteral("记录时间")),
+                   text(QStringLiteral("操作员"))},
+                  {}, {}},
+            Table{QStringLiteral("车况标记"),
+                  {text(QStringLiteral("合同号")), text(QStringLiteral("车牌号")), text(QStringLiteral("阶段")),
+                   integer(QStringLiteral("序号")), text(QStringLiteral("视图")), number(QStringLiteral("横坐标")),
+                   number(QStringLiteral("纵坐标")), text(QStringLiteral("类型")), memo(QStringLiteral("说明")),
+                   integer(QStringLiteral("新增"))},
+                  {}, {}},
+            Table{QStringLiteral("车况照片"),
+                  {text(QStringLiteral("合同号")), text(QStringLiteral("车牌号")), text(QStringLiteral("阶段")),
+                   integer(QStringLiteral("序号")), memo(QStringLiteral("文件"))},
+                  {}, {}},
             Table{QStringLiteral("网上预订"),
                   {text(QStringLiteral("预订号")), text(QStringLiteral("状态")), text(QStringLiteral("姓名")),
                    text(QStringLiteral("手机")), text(QStringLiteral("证件号码")), text(QStringLiteral("车型")),

@@ -195,6 +195,7 @@ Result<QString> RentalStore::store(const RentalInput &typed) const
     input.end = wholeSecond(typed.end);
     if (!(input.end > input.start))
         return Outcome::refused(periodText());
+    Condition::Writer conditions(input.conditions, Condition::Stage::Out, input.operatorName);
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         QString number;
         bool clash = false;
@@ -215,13 +216,18 @@ Result<QString> RentalStore::store(const RentalInput &typed) const
                 t.refuse(storeFailedText(), refused.cause);
             }
             IssuedNumbers::keep(t, contractSeries, number);
+            conditions.write(t, number);
             rentVehicles(t, input);
             if (!input.bookingNumber.trimmed().isEmpty())
                 closeBooking(t, input);
-            OperationLog::append(t, QStringLiteral("车辆出租"), number, rentalContent(input));
+            OperationLog::Content content = rentalContent(input);
+            if (!conditions.empty())
+                content.add(QStringLiteral("车况"), conditions.logText());
+            OperationLog::append(t, QStringLiteral("车辆出租"), number, content);
         });
         if (written)
             return number;
+        conditions.discard();
         // A writer that does not take the lock stored a rental under this number first: draw again.
         if (clash && valuepresent(m_db, QStringLiteral("车辆出租"), QStringLiteral("合同号"), number).value_or(false) && attempt < attempts)
             continue;

@@ -3,6 +3,7 @@
 #include "money.h"
 #include "outcome.h"
 #include "rentalterms.h"
+#include "vehiclecondition.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -52,6 +53,9 @@ struct RentalInput : EntryTerms
     QList<RentalVehicle> vehicles;
     std::optional<RentalGuarantor> guarantor; // none: the rental names no guarantor
     QString bookingNumber; // the booking taken over, empty for none
+    // The vehicles' condition at hand-over, written with the rental; none when the shop does
+    // not record it.
+    QList<Condition::VehicleCondition> conditions;
 
     QStringList plates() const;
 };
@@ -75,6 +79,8 @@ Result<QString> nextcontractnumber(const QSqlDatabase &db, const QDate &day);
 // The contract number is drawn inside the transaction under a lock, so workstations storing at
 // once get the day's numbers in turn; should a writer without the lock take a number first, the
 // unique key refuses the row and the store draws again.
+// The vehicles' condition is written with the rental, its photos copied under the drawn number
+// and removed again when the store is refused.
 class RentalStore
 {
 public:

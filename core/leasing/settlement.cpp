@@ -231,7 +231,8 @@ Outcome Settlement::finish(const SettlementInput &input, bool onAccount)
     const QString number = input.contractNumber.trimmed();
     // The ranking's day and hours come from the time as it is stored.
     const QDateTime returnTime = wholeSecond(input.returnTime);
-    return Transaction::run(failedText(), [&](Transaction &t) {
+    Condition::Writer conditions(input.conditions, Condition::Stage::Back, input.operatorName);
+    const Outcome settled = Transaction::run(failedText(), [&](Transaction &t) {
         t.lockCounter();
         const Result<std::optional<RentalRecord>> found = findRental(number);
         if (!found)
@@ -284,6 +285,7 @@ Outcome Settlement::finish(const SettlementInput &input, bool onAccount)
         }
 
         freeVehicles(t, rental->plates, input.vehicles);
+        conditions.write(t, number);
 
         // Ranked from the row as stored, as deletion will take it back.
         if (const std::optional<RankedRental> ranked = RankedRental::of(t, number))
@@ -312,6 +314,11 @@ Outcome Settlement::finish(const SettlementInput &input, bool onAccount)
         if (!input.penaltyTotal.isZero())
             content.add(QStringLiteral("超里程罚金"), input.penaltyTotal.exactText());
         content.change(QStringLiteral("状态"), rental->state, onAccount ? QStringLiteral("挂帐") : QStringLiteral("已结算"));
+        if (!conditions.empty())
+            content.add(QStringLiteral("车况"), conditions.logText());
         OperationLog::append(t, QStringLiteral("还车结算"), number, content);
     });
+    if (!settled)
+        conditions.discard();
+    return settled;
 }

@@ -3,6 +3,7 @@
 #include "money.h"
 #include "outcome.h"
 #include "rentalterms.h"
+#include "vehiclecondition.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -128,6 +129,9 @@ struct SettlementInput
     // The rental as the form read it: when given, a rental another workstation changed since
     // (a modification, a renewal, a payment) is refused, since the amounts were worked from it.
     std::optional<RentalRecord> loaded;
+    // The vehicles' condition at return, written with the settlement; none when the shop does
+    // not record it. Its fuel and damage charges are part of amountDue already.
+    QList<Condition::VehicleCondition> conditions;
 };
 
 // Return and settlement, each in one transaction: a refusal leaves the rental as it was and

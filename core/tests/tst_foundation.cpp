@@ -529,11 +529,14 @@ void TestFoundation::protectedServerPassword()
 {
     QTemporaryDir dir;
     const QString key = dir.filePath(QStringLiteral("sysini.key"));
-    const QString stored = Secrets::protect(QStringLiteral(" pw 1 "), key);
+    // The clear text holds letters no encoding of the cipher text can, so finding them in what
+    // is stored means the password was kept in the clear (two ASCII letters turned up in the
+    // random cipher text now and then).
+    const QString stored = Secrets::protect(QStringLiteral(" 口令pw 1 "), key);
     QVERIFY(stored.startsWith(QStringLiteral("ENC1:")));
-    QVERIFY(!stored.contains(QStringLiteral("pw")));
+    QVERIFY(!stored.contains(QStringLiteral("口令")));
     QCOMPARE(QFile(key).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
-    QCOMPARE(Secrets::unprotect(stored, key), QStringLiteral(" pw 1 "));
+    QCOMPARE(Secrets::unprotect(stored, key), QStringLiteral(" 口令pw 1 "));
     QCOMPARE(Secrets::unprotect(QStringLiteral("clear"), key), QStringLiteral("clear"));
     QFile::remove(key);
     QVERIFY_THROWS_EXCEPTION(FoundationError, Secrets::unprotect(stored, key));

@@ -409,6 +409,8 @@ private slots:
     void initialisationKeepsTheLog_data() { EngineDb::addRows(); }
     void initialisationKeepsTheLog();
     void bothEnginesHashAlike();
+    void anyTextIsStoredAsWritten_data() { EngineDb::addRows(); }
+    void anyTextIsStoredAsWritten();
 };
 
 void TestOperationLog::everyWriteLeavesOneRow_data()
@@ -603,6 +605,28 @@ void TestOperationLog::bothEnginesHashAlike()
     OperationLog::Row later = row;
     later.time = later.time.addSecs(1);
     QVERIFY(OperationLog::digest(later, QStringLiteral("ab")) != hash);
+}
+
+void TestOperationLog::anyTextIsStoredAsWritten()
+{
+    // What an operator typed reaches the log's text as it was typed, quotes, backslashes and
+    // statement text included, and the chain over it stays whole.
+    ENGINE_DB(db);
+    const QString typed = QStringLiteral("it's \\'; drop table 操作日志; -- \"备注\"\n第二行\t$$ E'\\x41' 中文");
+    QVERIFY(OperationLog::record(QStringLiteral("客户档案-修改"), typed, typed, typed).ok());
+    QVERIFY(OperationLog::record(QStringLiteral("客户档案-修改"), QStringLiteral("00001"), QString()).ok());
+    QSqlQuery q(db.db());
+    QVERIFY(q.exec(QStringLiteral("select 操作员, 对象, 内容 from 操作日志 order by ID")) && q.next());
+    QCOMPARE(q.value(0).toString(), typed);
+    QCOMPARE(q.value(1).toString(), typed.trimmed());
+    QCOMPARE(q.value(2).toString(), typed);
+    QVERIFY(q.next());
+    QCOMPARE(q.value(2).toString(), QString());
+    q.finish();
+    const Result<OperationLog::ChainCheck> check = OperationLog::verify();
+    QVERIFY(check.ok());
+    QVERIFY2(check.value().whole(), qPrintable(check.value().text()));
+    QCOMPARE(check.value().rows, 2);
 }
 
 QTEST_GUILESS_MAIN(TestOperationLog)
