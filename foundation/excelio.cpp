@@ -11,8 +11,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -24,7 +24,13 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <optional>
+#include <thread>
+#include <vector>
 #include <xlsxwriter.h>
 
 namespace {
@@ -44,7 +50,7 @@ TExcelIo::SaveNameAsker &saveNameAsker()
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("xlsx"));
         return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
-                                                                                      : QString();
+                                                                                       : QString();
     };
     return ask;
 }
@@ -61,11 +67,16 @@ CellKind cellKind(Schema::Kind kind)
 {
     switch (kind) {
     case Schema::Kind::Text:
-    case Schema::Kind::Memo: return CellKind::Text;
-    case Schema::Kind::YesNo: return CellKind::YesNo;
-    case Schema::Kind::Date: return CellKind::Date;
-    case Schema::Kind::DateTime: return CellKind::DateTime;
-    default: return CellKind::Number;
+    case Schema::Kind::Memo:
+        return CellKind::Text;
+    case Schema::Kind::YesNo:
+        return CellKind::YesNo;
+    case Schema::Kind::Date:
+        return CellKind::Date;
+    case Schema::Kind::DateTime:
+        return CellKind::DateTime;
+    default:
+        return CellKind::Number;
     }
 }
 
@@ -97,12 +108,13 @@ std::optional<CellKind> describedKind(const QSqlField &field)
 
 // What the driver reports: the file gives yes/no columns as integers and dates as texts, the
 // server its own types.
-CellKind kindOf(const QSqlField &field)
+CellKind kindOf(QMetaType type)
 {
-    switch (field.metaType().id()) {
+    switch (type.id()) {
     case QMetaType::QString:
     case QMetaType::QByteArray:
-    case QMetaType::QChar: return CellKind::Text;
+    case QMetaType::QChar:
+        return CellKind::Text;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
@@ -110,16 +122,36 @@ CellKind kindOf(const QSqlField &field)
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Double:
-    case QMetaType::Float: return CellKind::Number;
-    case QMetaType::Bool: return CellKind::YesNo;
-    case QMetaType::QDate: return CellKind::Date;
-    case QMetaType::QDateTime: return CellKind::DateTime;
-    default: return CellKind::ByValue;
+    case QMetaType::Float:
+        return CellKind::Number;
+    case QMetaType::Bool:
+        return CellKind::YesNo;
+    case QMetaType::QDate:
+        return CellKind::Date;
+    case QMetaType::QDateTime:
+        return CellKind::DateTime;
+    default:
+        return CellKind::ByValue;
     }
 }
 
+// The width a number takes as written, without formatting the common whole numbers.
+int numberWidth(double value)
+{
+    if (std::abs(value) < 1e15 && value == std::trunc(value)) {
+        qint64 whole = qint64(value);
+        int width = whole < 0 ? 2 : 1;
+        for (whole = whole < 0 ? -whole : whole; whole >= 10; whole /= 10)
+            ++width;
+        return width;
+    }
+    return int(QString::number(value, 'g', 15).size());
+}
+
 // One worksheet being written row by row (libxlsxwriter's constant-memory mode keeps only the
-// current row in memory), with the widths of its columns measured on the way.
+// current row in memory), with the widths of its columns measured on the way. The cells go to
+// libxlsxwriter on a thread of its own, a batch at a time, so that reading and converting the
+// next rows overlaps writing the last ones; the queue holds a few batches, a few thousand cells.
 class SheetWriter
 {
 public:
@@ -145,15 +177,18 @@ public:
         format_set_border(m_formats[Cell], LXW_BORDER_THIN);
         format_set_border_color(m_formats[Cell], darkRed);
         m_formats[Plain] = nullptr;
+        if (m_sheet)
+            m_writer = std::thread([this] { drain(); });
     }
 
     ~SheetWriter()
     {
+        stopWriter();
         if (m_book)
             workbook_close(m_book);
     }
 
-    bool ok() const { return m_book && m_sheet && m_error == LXW_NO_ERROR; }
+    bool ok() const { return m_book && m_sheet; }
 
     // The title is left out of the widths: it may run over the columns beside it.
     void title(const QString &text) { write(0, 0, text, Title, false); }
@@ -168,21 +203,21 @@ public:
 
     void number(int row, int column, double value, Style style)
     {
-        note(worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(column), value, m_formats[style]));
-        measure(column, QString::number(value, 'g', 15));
+        add(row, column, Kind::Number, style).number = value;
+        measure(column, numberWidth(value));
     }
 
     void yesNo(int row, int column, bool value, Style style)
     {
-        note(worksheet_write_boolean(m_sheet, lxw_row_t(row), lxw_col_t(column), value, m_formats[style]));
-        measure(column, value ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+        add(row, column, Kind::YesNo, style).number = value ? 1 : 0;
+        measure(column, value ? 4 : 5); // TRUE, FALSE
     }
 
     void blank(int row, int column, Style style)
     {
         if (m_formats[style])
-            note(worksheet_write_blank(m_sheet, lxw_row_t(row), lxw_col_t(column), m_formats[style]));
-        measure(column, QString());
+            add(row, column, Kind::Blank, style);
+        measure(column, 0);
     }
 
     // A value as the database gave it, in the column's kind.
@@ -193,7 +228,7 @@ public:
             return;
         }
         if (kind == CellKind::ByValue)
-            kind = kindOf(QSqlField(QString(), v.metaType()));
+            kind = kindOf(v.metaType());
         switch (kind) {
         case CellKind::Number: {
             bool ok = false;
@@ -204,7 +239,9 @@ public:
                 text(row, column, v.toString(), style);
             return;
         }
-        case CellKind::YesNo: yesNo(row, column, SqlRead::yes(v), style); return;
+        case CellKind::YesNo:
+            yesNo(row, column, SqlRead::yes(v), style);
+            return;
         case CellKind::Date: {
             if (const QString stored = storedForm(v, false); !stored.isEmpty()) {
                 text(row, column, stored, style);
@@ -223,29 +260,43 @@ public:
             text(row, column, time.isValid() ? time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) : v.toString(), style);
             return;
         }
-        default: text(row, column, v.toString(), style); return;
+        default:
+            text(row, column, v.toString(), style);
+            return;
         }
     }
 
-    // A date (or date and time) the file stores as text in the written form, checked without
-    // parsing it as a local time: that looks the time zone up for every cell, minutes on a
-    // long list. Empty for any other value.
+    // A date (or date and time) the file stores as text in the written form ("yyyy-MM-dd",
+    // "yyyy-MM-dd hh:mm:ss" or with a "T"), checked without parsing it as a local time: that
+    // looks the time zone up for every cell, minutes on a long list. Empty for any other value.
     static QString storedForm(const QVariant &v, bool withTime)
     {
         if (v.metaType().id() != QMetaType::QString)
             return {};
-        static const QRegularExpression form(
-            QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:[ T](\\d{2}):(\\d{2}):(\\d{2}))?"));
         const QString t = v.toString();
-        const QRegularExpressionMatch m = form.match(t);
-        if (!m.hasMatch() || (withTime && !m.hasCaptured(4)) || (!withTime && t.size() != 10))
+        if (t.size() != (withTime ? 19 : 10))
             return {};
-        if (!QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()).isValid())
+        const auto number = [&t](int from, int length) {
+            int n = 0;
+            for (int i = from; i < from + length; ++i) {
+                const char16_t c = t.at(i).unicode();
+                if (c < u'0' || c > u'9')
+                    return -1;
+                n = n * 10 + (c - u'0');
+            }
+            return n;
+        };
+        if (t.at(4) != u'-' || t.at(7) != u'-' || !QDate(number(0, 4), number(5, 2), number(8, 2)).isValid())
             return {};
         if (!withTime)
             return t;
-        if (t.size() != 19 || !QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt()).isValid())
+        if ((t.at(10) != u' ' && t.at(10) != u'T') || t.at(13) != u':' || t.at(16) != u':')
             return {};
+        const int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
+        if (hour < 0 || minute < 0 || second < 0 || !QTime(hour, minute, second).isValid())
+            return {};
+        if (t.at(10) == u' ')
+            return t;
         return t.left(10) + QLatin1Char(' ') + t.mid(11);
     }
 
@@ -254,28 +305,118 @@ public:
     {
         if (!m_book)
             return false;
+        stopWriter();
         for (int column = 0; column < m_widths.size(); ++column)
-            note(worksheet_set_column(m_sheet, lxw_col_t(column), lxw_col_t(column),
-                                      qBound(4, m_widths.at(column) + 2, 80), nullptr));
+            note(worksheet_set_column(
+                m_sheet, lxw_col_t(column), lxw_col_t(column), qBound(4, m_widths.at(column) + 2, 80), nullptr));
         const lxw_error closed = workbook_close(m_book);
         m_book = nullptr;
         return closed == LXW_NO_ERROR && m_error == LXW_NO_ERROR;
     }
 
 private:
+    enum class Kind : quint8 { Text, Number, YesNo, Blank };
+    struct Pending
+    {
+        lxw_row_t row;
+        lxw_col_t column;
+        Kind kind;
+        Style style;
+        double number;
+        qsizetype text; // where the text starts in the batch's texts, ended by a zero byte
+    };
+    struct Batch
+    {
+        std::vector<Pending> cells;
+        QByteArray texts;
+    };
+    static constexpr std::size_t batchCells = 8192;
+    static constexpr std::size_t queuedBatches = 4;
+
     void write(int row, int column, const QString &value, Style style, bool measured)
     {
-        note(worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), value.toUtf8().constData(),
-                                    m_formats[style]));
+        add(row, column, Kind::Text, style).text = m_batch.texts.size();
+        m_batch.texts += value.toUtf8();
+        m_batch.texts += '\0';
         if (measured)
-            measure(column, value);
+            measure(column, displayWidth(value));
     }
 
-    void measure(int column, const QString &text)
+    Pending &add(int row, int column, Kind kind, Style style)
+    {
+        if (m_batch.cells.size() >= batchCells)
+            send();
+        m_batch.cells.push_back({lxw_row_t(row), lxw_col_t(column), kind, style, 0, 0});
+        return m_batch.cells.back();
+    }
+
+    void measure(int column, int width)
     {
         if (m_widths.size() <= column)
             m_widths.resize(column + 1, 0);
-        m_widths[column] = qMax(m_widths.at(column), displayWidth(text));
+        m_widths[column] = qMax(m_widths.at(column), width);
+    }
+
+    void send()
+    {
+        if (m_batch.cells.empty())
+            return;
+        std::unique_lock lock(m_mutex);
+        m_room.wait(lock, [this] { return m_queue.size() < queuedBatches; });
+        m_queue.push_back(std::move(m_batch));
+        lock.unlock();
+        m_ready.notify_one();
+        m_batch = Batch();
+        m_batch.cells.reserve(batchCells);
+    }
+
+    // The writer's thread: every cell in the order given; the only one that touches the sheet
+    // until it is stopped.
+    void drain()
+    {
+        for (;;) {
+            Batch batch;
+            {
+                std::unique_lock lock(m_mutex);
+                m_ready.wait(lock, [this] { return !m_queue.empty() || m_finished; });
+                if (m_queue.empty())
+                    return;
+                batch = std::move(m_queue.front());
+                m_queue.pop_front();
+            }
+            m_room.notify_one();
+            for (const Pending &c : batch.cells) {
+                lxw_format *format = m_formats[c.style];
+                switch (c.kind) {
+                case Kind::Text:
+                    note(worksheet_write_string(m_sheet, c.row, c.column, batch.texts.constData() + c.text, format));
+                    break;
+                case Kind::Number:
+                    note(worksheet_write_number(m_sheet, c.row, c.column, c.number, format));
+                    break;
+                case Kind::YesNo:
+                    note(worksheet_write_boolean(m_sheet, c.row, c.column, c.number != 0, format));
+                    break;
+                case Kind::Blank:
+                    note(worksheet_write_blank(m_sheet, c.row, c.column, format));
+                    break;
+                }
+            }
+        }
+    }
+
+    // Hands over what is left and waits until all of it is written.
+    void stopWriter()
+    {
+        if (!m_writer.joinable())
+            return;
+        send();
+        {
+            std::lock_guard lock(m_mutex);
+            m_finished = true;
+        }
+        m_ready.notify_one();
+        m_writer.join();
     }
 
     void note(lxw_error error)
@@ -288,7 +429,14 @@ private:
     lxw_worksheet *m_sheet = nullptr;
     lxw_format *m_formats[4] = {};
     QList<int> m_widths;
-    lxw_error m_error = LXW_NO_ERROR;
+    lxw_error m_error = LXW_NO_ERROR; // written by the writer's thread until it is stopped
+    Batch m_batch;
+    std::deque<Batch> m_queue;
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::condition_variable m_room;
+    bool m_finished = false;
+    std::thread m_writer;
 };
 
 const QString officeMissing = QStringLiteral("你的操作系统没有安装OFFICE,没法进行导出数据到EXCEL");
@@ -312,10 +460,7 @@ qlonglong rowCount(const SqlStatement &statement, const QSqlDatabase &db)
 
 TExcelIo::TExcelIo() = default;
 
-QSqlDatabase TExcelIo::ExcelConection() const
-{
-    return m_hasConnection ? Connection::named(m_connection) : QSqlDatabase();
-}
+QSqlDatabase TExcelIo::ExcelConection() const { return m_hasConnection ? Connection::named(m_connection) : QSqlDatabase(); }
 
 void TExcelIo::setExcelConection(const QSqlDatabase &db)
 {
@@ -364,8 +509,8 @@ QString TExcelIo::newFilePath(const QString &title) const
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss"));
     QString path = folder.filePath(name + QLatin1Char('_') + stamp + QStringLiteral(".xlsx"));
     for (int serial = 2; QFile::exists(path); ++serial)
-        path = folder.filePath(name + QLatin1Char('_') + stamp + QLatin1Char('_') + QString::number(serial)
-                               + QStringLiteral(".xlsx"));
+        path = folder.filePath(
+            name + QLatin1Char('_') + stamp + QLatin1Char('_') + QString::number(serial) + QStringLiteral(".xlsx"));
     return path;
 }
 
@@ -451,7 +596,7 @@ bool TExcelIo::exporttospreadsheet(const QString &title, const SqlStatement &sta
     // (a yes/no column is a truth value, not the file's 1/0).
     QList<CellKind> kinds;
     for (int i : std::as_const(columns))
-        kinds << describedKind(record.field(i)).value_or(kindOf(record.field(i)));
+        kinds << describedKind(record.field(i)).value_or(kindOf(record.field(i).metaType()));
 
     ProgressWindow progress(QStringLiteral("正在进行数据导出操作,请稍候......"));
     progress.setRange(0, total >= 0 && total < INT_MAX ? int(total) + 1 : 0);
@@ -469,12 +614,19 @@ bool TExcelIo::exporttospreadsheet(const QString &title, const SqlStatement &sta
         for (int c = 0; c < columns.size(); ++c)
             sheet.text(row, c, record.fieldName(columns.at(c)), SheetWriter::Heading);
         progress.step();
+        // The bar moves every few hundred rows: each move may paint it.
+        constexpr int stride = 256;
+        int unstepped = 0;
         do {
             ++row;
             for (int c = 0; c < columns.size(); ++c)
                 sheet.value(row, c, query.value(columns.at(c)), kinds.at(c), SheetWriter::Cell);
-            progress.step();
+            if (++unstepped == stride) {
+                progress.step(stride);
+                unstepped = 0;
+            }
         } while (query.next());
+        progress.step(unstepped);
         written = sheet.ok() && sheet.close();
     }
     progress.close();

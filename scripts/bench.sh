@@ -2,9 +2,9 @@
 # Measures the program on a large shop (1,000,000 rentals) on both engines, each figure beside
 # its floor from the same run, and prints: benchmark, program, floor, ratio.
 #   floors: the same SQL through the sqlite3 / psql clients (a keyset query for pages), the
-#   counter operations at 1,000 rentals, a bare Qt window for start-up, LibreOffice converting
-#   the same rows from CSV for the export (LibreOffice is installed for the measurement when
-#   missing; it is no dependency of the program).
+#   counter operations at 1,000 rentals, a bare Qt window for start-up, libxlsxwriter alone
+#   (bench/xlsxfromcsv) and LibreOffice converting the same rows from CSV for the export
+#   (LibreOffice is installed for the measurement when missing; it is no dependency of the program).
 # The shops are filled once (build/bench-data, kept) and reused; a throw-away PostgreSQL server
 # runs on BENCH_PG_PORT (default 55466) while the script runs.
 # Usage: scripts/bench.sh [sqlite|postgres]...   (both engines when none is named)
@@ -20,7 +20,7 @@ engines=("$@")
 [ ${#engines[@]} -eq 0 ] && engines=(sqlite postgres)
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"${DOVUVEZI_JOBS:-$(nproc)}" --target fillshop bench_shop bench_oplog bench_oplog_unlogged dovuvezi >/dev/null
+cmake --build build -j"${DOVUVEZI_JOBS:-$(nproc)}" --target fillshop bench_shop bench_oplog bench_oplog_unlogged xlsxfromcsv dovuvezi >/dev/null
 fill=$root/build/bench/fillshop
 bench=$root/build/bench/bench_shop
 data=${BENCH_DIR:-$root/build/bench-data}
@@ -238,21 +238,26 @@ for engine in "${engines[@]}"; do
     mem=$(awk -F'\t' '$1 == "MEMORY" {printf "%.0f", ($4 - $3) / 1024}' <<<"$out")
     eval "mem_$n=$mem"
     if [ $n = 100000 ]; then
+      dir=$(mktemp -d)
+      q="select 合同号, 客户编号, 车牌号, 客户类型, 租赁类型, 租赁模式, 租车时间, 还车时间, 司机, 押金, 租金总计, 经手人, 登记日期, 操作员, 状态, 实际还车时间, 抹零金额, 实收金额, 续交金额, 分期结算 from 车辆出租 order by ID limit $n"
+      if [ "$engine" = sqlite ]; then sqlite3 -header -csv "$data/large.db" "$q" >"$dir/rows.csv"
+      else psqlc -d car -c "\\copy ($q) to '$dir/rows.csv' csv header"; fi
+      # libxlsxwriter alone writing the same rows from the CSV (constant memory): best of three.
+      f=""
+      for _ in 1 2 3; do
+        t=$("$root/build/bench/xlsxfromcsv" "$dir/rows.csv" "$dir/floor.xlsx")
+        f=$(awk -v a="$f" -v b="$t" 'BEGIN {print (a == "" || b < a) ? b : a}')
+      done
+      row "$engine: export $n rows x 20 columns (floor: libxlsxwriter from CSV)" "$ms" "$f" "$(ratio "$ms" "$f")"
       if command -v soffice >/dev/null; then
-        dir=$(mktemp -d)
-        q="select 合同号, 客户编号, 车牌号, 客户类型, 租赁类型, 租赁模式, 租车时间, 还车时间, 司机, 押金, 租金总计, 经手人, 登记日期, 操作员, 状态, 实际还车时间, 抹零金额, 实收金额, 续交金额, 分期结算 from 车辆出租 order by ID limit $n"
-        if [ "$engine" = sqlite ]; then sqlite3 -header -csv "$data/large.db" "$q" >"$dir/rows.csv"
-        else psqlc -d car -c "\\copy ($q) to '$dir/rows.csv' csv header"; fi
         # A first conversion sets up LibreOffice's profile: not part of the floor.
         echo a >"$dir/warm.csv"; soffice --headless --convert-to xlsx --outdir "$dir" "$dir/warm.csv" >/dev/null 2>&1 || true
         start=$(date +%s%N)
         soffice --headless --convert-to xlsx --outdir "$dir" "$dir/rows.csv" >/dev/null 2>&1
         f=$(( ($(date +%s%N) - start) / 1000000 ))
-        rm -rf "$dir"
         row "$engine: export $n rows x 20 columns (floor: LibreOffice from CSV)" "$ms" "$f" "$(ratio "$ms" "$f")"
-      else
-        row "$engine: export $n rows x 20 columns" "$ms" "no floor (soffice not installed)" "-"
       fi
+      rm -rf "$dir"
     fi
   done
   row "$engine: export peak memory MB, 1,000,000 rows (floor: 100,000 rows)" "$mem_1000000" "$mem_100000" \
