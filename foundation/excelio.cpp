@@ -26,6 +26,7 @@
 
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -248,7 +249,7 @@ public:
                 return;
             }
             const QDate date = SqlRead::date(v);
-            text(row, column, date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : v.toString(), style);
+            text(row, column, date.isValid() ? written(date, {}) : v.toString(), style);
             return;
         }
         case CellKind::DateTime: {
@@ -257,13 +258,28 @@ public:
                 return;
             }
             const QDateTime time = SqlRead::dateTime(v);
-            text(row, column, time.isValid() ? time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) : v.toString(), style);
+            text(row, column, time.isValid() ? written(time.date(), time.time()) : v.toString(), style);
             return;
         }
         default:
             text(row, column, v.toString(), style);
             return;
         }
+    }
+
+    // "yyyy-MM-dd", and " hh:mm:ss" after it when a time is given, formatted directly: the
+    // server's dates and times are written a hundred thousand at a time.
+    static QString written(const QDate &date, const QTime &time)
+    {
+        if (date.year() < 1 || date.year() > 9999)
+            return time.isValid() ? QDateTime(date, time).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                                  : date.toString(QStringLiteral("yyyy-MM-dd"));
+        char buffer[24];
+        const int length = time.isValid()
+            ? std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", date.year(), date.month(), date.day(),
+                time.hour(), time.minute(), time.second())
+            : std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", date.year(), date.month(), date.day());
+        return QString::fromLatin1(buffer, length);
     }
 
     // A date (or date and time) the file stores as text in the written form ("yyyy-MM-dd",
@@ -335,7 +351,9 @@ private:
 
     void write(int row, int column, const QString &value, Style style, bool measured)
     {
-        add(row, column, Kind::Text, style).text = m_batch.texts.size();
+        // Added first: adding may hand the batch over and start a new one.
+        Pending &cell = add(row, column, Kind::Text, style);
+        cell.text = m_batch.texts.size();
         m_batch.texts += value.toUtf8();
         m_batch.texts += '\0';
         if (measured)

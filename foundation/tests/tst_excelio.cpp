@@ -98,6 +98,8 @@ private slots:
     void numbersAndModelRerun();
     void bordersReachTheLastColumn_data();
     void bordersReachTheLastColumn();
+    void manyRowsInOrder_data() { EngineDb::addRows(); }
+    void manyRowsInOrder();
     void failures_data() { EngineDb::addRows(); }
     void failures();
     void saveAs_data() { EngineDb::addRows(); }
@@ -231,6 +233,38 @@ void TestExcelIo::bordersReachTheLastColumn()
     QCOMPARE(sheet.value(last + QStringLiteral("4")), QStringLiteral("轿车"));
     QVERIFY(!sheet.has(columnName(columns) + QStringLiteral("3")));
     QVERIFY(!sheet.has(columnName(columns) + QStringLiteral("4")));
+}
+
+// Enough rows that the cells reach the writer in several batches: every row arrives, in order,
+// each cell in its kind, and the widths count the widest value of the whole list.
+void TestExcelIo::manyRowsInOrder()
+{
+    ENGINE_DB(db);
+    Q_UNUSED(db);
+    ScriptedMessages messages;
+    OpenedFiles opened;
+    TExcelIo &io = TExcelIo::shared();
+    QVERIFY(io.exporttospreadsheet(
+        QStringLiteral("长表"),
+        SqlStatement{QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 7000) "
+                                    "select i as 序号, 'r' || i as 名称, case when i = 6999 then '很长的一行文字' end as 备注 "
+                                    "from n order by i"),
+                     {}}));
+    const Sheet sheet = readSheet(io.lastFile());
+    QCOMPARE(sheet.value(QStringLiteral("A4")), QStringLiteral("1"));
+    QCOMPARE(sheet.type(QStringLiteral("A4")), QStringLiteral("n"));
+    QCOMPARE(sheet.value(QStringLiteral("B4")), QStringLiteral("r1"));
+    for (int i : {2730, 2731, 2732, 5461, 5462, 6999, 7000}) {
+        const QString row = QString::number(i + 3);
+        QCOMPARE(sheet.value(QStringLiteral("A") + row), QString::number(i));
+        QCOMPARE(sheet.value(QStringLiteral("B") + row), QStringLiteral("r%1").arg(i));
+    }
+    QCOMPARE(sheet.value(QStringLiteral("C7002")), QStringLiteral("很长的一行文字"));
+    QCOMPARE(sheet.border(QStringLiteral("C7003")), thinRed);
+    QVERIFY(!sheet.has(QStringLiteral("A7004")));
+    // Seven Chinese characters and the margin of two, found in the last batch.
+    QVERIFY(sheet.width(3) >= 16 && sheet.width(3) < 17);
+    QVERIFY(sheet.width(2) >= 7 && sheet.width(2) < 8);
 }
 
 void TestExcelIo::failures()
