@@ -33,15 +33,15 @@ FilterClause searchClause(const QString &searchText)
     if (searchText.trimmed().isEmpty())
         return {};
     return {Session::bast().containsCondition(QStringLiteral("车牌号"), QStringLiteral("?")),
-            {Session::bast().containsValue(searchText.trimmed())}};
+        {Session::bast().containsValue(searchText.trimmed())}};
 }
 
 FilterClause kindClause(const VehicleKind &kind)
 {
     FilterClause clause;
     QStringList where;
-    for (const auto &[column, text] : {std::pair{QStringLiteral("车型"), kind.type.trimmed()},
-                                       std::pair{QStringLiteral("车名"), kind.name.trimmed()}}) {
+    for (const auto &[column, text] :
+        {std::pair{QStringLiteral("车型"), kind.type.trimmed()}, std::pair{QStringLiteral("车名"), kind.name.trimmed()}}) {
         if (text.isEmpty())
             continue;
         where << QStringLiteral("trim(%1) = ?").arg(column);
@@ -53,7 +53,7 @@ FilterClause kindClause(const VehicleKind &kind)
 
 } // namespace
 
-Tfrmchosecar::Tfrmchosecar(const QString &searchText, QWidget *parent) : Tfrmchosecar(parent, searchClause(searchText)) {}
+Tfrmchosecar::Tfrmchosecar(const QString &searchText, QWidget *parent) : Tfrmchosecar(parent, searchClause(searchText)) { }
 
 Tfrmchosecar::Tfrmchosecar(const VehicleKind &kind, QWidget *parent) : Tfrmchosecar(parent, kindClause(kind))
 {

@@ -112,7 +112,10 @@ void TestWebBookingForm::confirmingStoresTheBookingWithTheRequest()
         child<QLineEdit>(form, "deposit")->setText(QStringLiteral("500"));
         form->bookvehicles();
         booking = form->bookingNumber();
-        [&] { QCOMPARE(form->customerBox()->number().trimmed(), db.scalar(QStringLiteral("select 客户编号 from 客户档案")).toString().trimmed()); }();
+        [&] {
+            QCOMPARE(form->customerBox()->number().trimmed(),
+                db.scalar(QStringLiteral("select 客户编号 from 客户档案")).toString().trimmed());
+        }();
         return int(QDialog::Accepted);
     });
     list.confirmrequest();
@@ -120,12 +123,14 @@ void TestWebBookingForm::confirmingStoresTheBookingWithTheRequest()
     // The customer was added with the booking, which names him.
     QCOMPARE(rowCount(db, QStringLiteral("客户档案")), 1);
     QCOMPARE(customerLogRows(db), 1);
-    const QString customer = db.scalar(QStringLiteral("select 客户编号 from 客户档案 where 证件号码 = ? and 姓名 = ? and 联系手机 = ?"),
-                                 {validId, QStringLiteral("张三"), QStringLiteral("13812345678")})
-                                 .toString()
-                                 .trimmed();
+    const QString customer
+        = db.scalar(QStringLiteral("select 客户编号 from 客户档案 where 证件号码 = ? and 姓名 = ? and 联系手机 = ?"),
+                {validId, QStringLiteral("张三"), QStringLiteral("13812345678")})
+              .toString()
+              .trimmed();
     QVERIFY(!customer.isEmpty());
-    QCOMPARE(db.scalar(QStringLiteral("select 客户编号 from 车辆预租 where 合同号 = ?"), {booking}).toString().trimmed(), customer);
+    QCOMPARE(
+        db.scalar(QStringLiteral("select 客户编号 from 车辆预租 where 合同号 = ?"), {booking}).toString().trimmed(), customer);
     QCOMPARE(stored(db, number, QStringLiteral("状态")), confirmedState());
     QCOMPARE(stored(db, number, QStringLiteral("预租编号")), booking);
     QCOMPARE(stored(db, number, QStringLiteral("处理人")), Session::operatorName());
@@ -190,7 +195,7 @@ void TestWebBookingForm::abandonedOrRefusedBookingAddsNoCustomer()
             OtherWorkstation other;
             [&] {
                 QVERIFY(other.exec(QStringLiteral("update 车辆档案 set 状态 = ? where 车牌号 = ?"),
-                                   {QStringLiteral("租出"), QStringLiteral("京A1")}));
+                    {QStringLiteral("租出"), QStringLiteral("京A1")}));
                 child<QLineEdit>(form, "deposit")->setText(QStringLiteral("500"));
                 QVERIFY(!form->bookvehicles());
                 QCOMPARE(messages.lastText(), RentalStore::rentedText());
@@ -227,7 +232,8 @@ void TestWebBookingForm::vehiclePickerOpensOnTheRequestedKind()
     ScriptedForms forms([&](QDialog *dialog) {
         if (auto *picker = qobject_cast<Tfrmchosecar *>(dialog)) {
             listed = listedPlates(picker);
-            shownKind = {child<QComboBox>(picker, "typeFilter")->currentText(), child<QComboBox>(picker, "nameFilter")->currentText()};
+            shownKind
+                = {child<QComboBox>(picker, "typeFilter")->currentText(), child<QComboBox>(picker, "nameFilter")->currentText()};
             picker->refreshRows();
             afterRefresh = listedPlates(picker);
             return int(QDialog::Rejected);

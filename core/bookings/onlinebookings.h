@@ -1,8 +1,8 @@
 #pragma once
 
 #include "money.h"
-#include "personrecords.h"
 #include "outcome.h"
+#include "personrecords.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -258,9 +258,9 @@ QString addwalkin(Transaction &t, const NewCustomer &c)
     if (!lock.isEmpty())
         t.exec(lock);
     const QString number = t.take(nextpersonnumber(t.db(), customer));
-    QSqlQuery &q = t.prepare(
-        QStringLiteral("insert into 客户档案 (客户编号, 姓名, 性别, 生日, 证件, 证件号码, 联系手机, 备注, 登记日期) "
-                       "values (:number, :name, :sex, :birth, :document, :id, :mobile, :remark, :day)"));
+    QSqlQuery &q
+        = t.prepare(QStringLiteral("insert into 客户档案 (客户编号, 姓名, 性别, 生日, 证件, 证件号码, 联系手机, 备注, 登记日期) "
+                                   "values (:number, :name, :sex, :birth, :document, :id, :mobile, :remark, :day)"));
     const TBast &bast = Session::bast();
     q.bindValue(QStringLiteral(":number"), number);
     q.bindValue(QStringLiteral(":name"), c.name.trimmed());
@@ -273,9 +273,9 @@ QString addwalkin(Transaction &t, const NewCustomer &c)
     q.bindValue(QStringLiteral(":day"), bast.dateValue(QDate::currentDate()));
     t.exec(q);
     OperationLog::append(t, OperationLog::registerNames(customer.table).caption + QStringLiteral("-添加"), number,
-                         OperationLog::Content()
-                             .add(QStringLiteral("姓名"), c.name.trimmed())
-                             .add(QStringLiteral("证件号码"), c.documentNumber.trimmed())
-                             .add(QStringLiteral("备注"), c.remark));
+        OperationLog::Content()
+            .add(QStringLiteral("姓名"), c.name.trimmed())
+            .add(QStringLiteral("证件号码"), c.documentNumber.trimmed())
+            .add(QStringLiteral("备注"), c.remark));
     return number;
 }

@@ -1,6 +1,6 @@
 #include "leasingrows.h"
-#include "otherworkstation.h"
 #include "onlinebookings.h"
+#include "otherworkstation.h"
 #include "personkind.h"
 #include "prelease.h"
 #include "rentals.h"
@@ -308,8 +308,8 @@ void TestOnlineBookings::walkInCustomerIsAddedWithTheBooking()
     {
         OtherWorkstation other;
         QVERIFY(other.isOpen());
-        QVERIFY(other.exec(QStringLiteral("update 车辆档案 set 状态 = ? where 车牌号 = ?"),
-            {QStringLiteral("租出"), QStringLiteral("京A1")}));
+        QVERIFY(other.exec(
+            QStringLiteral("update 车辆档案 set 状态 = ? where 车牌号 = ?"), {QStringLiteral("租出"), QStringLiteral("京A1")}));
     }
     QString renterNumber;
     const Result<QString> refused = store.bookvehicles(in, &renterNumber);
@@ -327,9 +327,7 @@ void TestOnlineBookings::walkInCustomerIsAddedWithTheBooking()
     QCOMPARE(renterNumber, QStringLiteral("00001"));
     QCOMPARE(rowCount(db, QStringLiteral("客户档案")), 1);
     QCOMPARE(customerLogRows(), 1);
-    const auto customer = [&](const QString &column) {
-        return db.scalar(QStringLiteral("select %1 from 客户档案").arg(column));
-    };
+    const auto customer = [&](const QString &column) { return db.scalar(QStringLiteral("select %1 from 客户档案").arg(column)); };
     QCOMPARE(customer(QStringLiteral("客户编号")).toString().trimmed(), renterNumber);
     QCOMPARE(customer(QStringLiteral("姓名")).toString(), QStringLiteral("张三"));
     QCOMPARE(customer(QStringLiteral("性别")).toString(), QStringLiteral("女"));
