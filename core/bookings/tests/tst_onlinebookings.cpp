@@ -65,6 +65,28 @@ QString stored(const EngineDb &db, const QString &number, const QString &column)
     return db.scalar(QStringLiteral("select %1 from 网上预订 where 预订号 = ?").arg(column), {number}).toString().trimmed();
 }
 
+// The booking of the good request's period on 京A1, for the renter the test sets.
+BookingInput requestBooking()
+{
+    BookingInput in;
+    in.mode = QStringLiteral("日租");
+    in.start = start;
+    in.end = start.addDays(2);
+    in.registerDate = QDate::currentDate();
+    in.operatorName = Session::operatorName();
+    in.plates = {QStringLiteral("京A1")};
+    return in;
+}
+
+// A store whose booking confirms the request.
+BookingStore confirming(const QString &request)
+{
+    BookingStore store;
+    store.also
+        = [request](Transaction &t, const QString &booking) { markConfirmed(t, request, booking, Session::operatorName()); };
+    return store;
+}
+
 } // namespace
 
 void TestOnlineBookings::identityNumbers_data()
@@ -258,16 +280,9 @@ void TestOnlineBookings::requestDecidedMeanwhileRefusesTheBooking()
     const QString number = submit(goodInput(), now).value();
     // Another workstation refused it while the booking was being typed.
     QVERIFY(refuse(number, QStringLiteral("车辆维修"), QStringLiteral("他人")).ok());
-    BookingInput in;
+    BookingInput in = requestBooking();
     in.customerNumber = QStringLiteral("00001");
-    in.mode = QStringLiteral("日租");
-    in.start = start;
-    in.end = start.addDays(2);
-    in.registerDate = QDate::currentDate();
-    in.operatorName = Session::operatorName();
-    in.plates = {QStringLiteral("京A1")};
-    BookingStore store;
-    store.also = [&](Transaction &t, const QString &booking) { markConfirmed(t, number, booking, Session::operatorName()); };
+    BookingStore store = confirming(number);
     const Result<QString> booked = store.bookvehicles(in);
     QVERIFY(!booked.ok());
     QCOMPARE(booked.message(), decidedText());
@@ -292,16 +307,9 @@ void TestOnlineBookings::walkInCustomerIsAddedWithTheBooking()
     QCOMPARE(rowCount(db, QStringLiteral("客户档案")), 0);
     QCOMPARE(customerLogRows(), 0);
 
-    BookingInput in;
+    BookingInput in = requestBooking();
     in.newCustomer = renter.toAdd;
-    in.mode = QStringLiteral("日租");
-    in.start = start;
-    in.end = start.addDays(2);
-    in.registerDate = QDate::currentDate();
-    in.operatorName = Session::operatorName();
-    in.plates = {QStringLiteral("京A1")};
-    BookingStore store;
-    store.also = [&](Transaction &t, const QString &booking) { markConfirmed(t, number, booking, Session::operatorName()); };
+    BookingStore store = confirming(number);
 
     // Rented out at another workstation meanwhile: the booking is refused, and the customer
     // and his number with it.
@@ -349,7 +357,7 @@ void TestOnlineBookings::walkInCustomerIsAddedWithTheBooking()
     const QString second = submit(again, now).value();
     in.start = again.start;
     in.end = again.end;
-    store.also = [&](Transaction &t, const QString &booking) { markConfirmed(t, second, booking, Session::operatorName()); };
+    store = confirming(second);
     QVERIFY(store.bookvehicles(in, &renterNumber).ok());
     QCOMPARE(renterNumber, QStringLiteral("00001"));
     QCOMPARE(rowCount(db, QStringLiteral("客户档案")), 1);
