@@ -159,6 +159,8 @@ bool Tfrmblease::bookvehicles()
     // The customer added with the booking shows under his number, as the voucher prints him.
     if (input.newCustomer)
         m_renter->showNumber(renter);
+    // What the note said would happen at the store has happened: it no longer applies.
+    m_note->hide();
     m_number = outcome.value();
     m_saved = true;
     // The voucher prints the deposit as stored.
