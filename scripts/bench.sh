@@ -165,12 +165,12 @@ bench_home() { # engine -> folder
   if [ ! -f "$home/database/sysini.ini" ]; then
     rm -rf "$home"
     "$root/build/dovuvezi" --setup --home "$home" --password bench123 >/dev/null
-    if [ "$1" = sqlite ]; then
-      ln -sf "$data/large.db" "$home/database/dovuvezi.mdb"
-    else
-      sed -i -e 's/^DATAOBJECT=.*/DATAOBJECT=MSSQL/' -e "s/^SERVER=.*/SERVER=127.0.0.1:$port/" \
-             -e "s/^IP=.*/IP=127.0.0.1:$port/" -e 's/^ISNT=.*/ISNT=1/' -e 's/^PORT=.*/PORT=SVER/' "$home/database/sysini.ini"
-    fi
+    [ "$1" = sqlite ] && ln -sf "$data/large.db" "$home/database/dovuvezi.mdb"
+  fi
+  # The server's port of this run, also in a folder kept from a run on another port.
+  if [ "$1" = postgres ]; then
+    sed -i -e 's/^DATAOBJECT=.*/DATAOBJECT=MSSQL/' -e "s/^SERVER=.*/SERVER=127.0.0.1:$port/" \
+           -e "s/^IP=.*/IP=127.0.0.1:$port/" -e 's/^ISNT=.*/ISNT=1/' -e 's/^PORT=.*/PORT=SVER/' "$home/database/sysini.ini"
   fi
   echo "$home"
 }
