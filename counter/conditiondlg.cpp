@@ -219,6 +219,12 @@ void Tfrmcondition::buildForm()
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void Tfrmcondition::setAllowanceDays(int days)
+{
+    m_allowanceDays = days;
+    updateDifferences();
+}
+
 void Tfrmcondition::setReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
@@ -244,7 +250,7 @@ void Tfrmcondition::keepShown()
     c.marks = m_drawing->marks();
     c.remark = m_remark->text().trimmed();
     if (m_stage == Stage::Back) {
-        const int eighthsShort = differences(conditionOf(m_handOver, c.plate), c, {}, {}).fuelShort;
+        const int eighthsShort = returnDifferences(conditionOf(m_handOver, c.plate), c, 0).fuelShort;
         c.fuelCharge = fuelChargeFor(eighthsShort, m_fuelFee);
         c.damage = Money::fromText(m_damage->text());
     }
@@ -360,7 +366,7 @@ void Tfrmcondition::updateDifferences()
     VehicleCondition now = m_conditions.at(m_shown);
     now.fuel = m_gauge->level();
     now.marks = m_drawing->marks();
-    const Differences d = differences(conditionOf(m_handOver, now.plate), now, {}, {});
+    const Differences d = returnDifferences(conditionOf(m_handOver, now.plate), now, m_allowanceDays);
     QStringList lines = d.lines();
     m_differences->setText(lines.isEmpty() ? QStringLiteral("无差异") : lines.join(QLatin1Char('\n')));
     const Money charge = fuelChargeFor(d.fuelShort, m_fuelFee);
