@@ -170,7 +170,8 @@ void Tfrmcondition::buildForm()
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
     layout->addLayout(buttons);
-    resize(1080, 640);
+    // Room for the differences of a return without squeezing the drawing or the list of marks.
+    resize(1080, 720);
 
     connect(m_plate, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (!m_filling)

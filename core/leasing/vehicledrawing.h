@@ -18,6 +18,7 @@ struct View
     QString name; // "俯视", "左侧", "右侧", "前部", "后部"
     QRectF area; // on the canvas
     QList<QList<QPointF>> strokes; // polylines in 0..1 of the area
+    QRectF label; // where the name is written, on the canvas, clear of every view's strokes
 };
 
 QSizeF canvas();
