@@ -25,7 +25,10 @@
 #include "vehicles.h"
 #include "violationowners.h"
 #ifdef BENCH_WITH_FORMS
+#include "datefield.h"
 #include "logindlg.h"
+#include "accountdlg.h"
+#include "rankingform.h"
 #include "shellcommands.h"
 #include "uisetup.h"
 #endif
@@ -35,8 +38,13 @@
 #include <QCommandLineParser>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWindow>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -62,6 +70,16 @@ const QStringList listCommands{
 
 
 
+// Until the window is mapped and exposed on the display (at once offscreen), then painted.
+void untilMapped(QApplication &app, QWidget &window)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while ((!window.windowHandle() || !window.windowHandle()->isExposed()) && waited.elapsed() < 10000)
+        app.processEvents(QEventLoop::WaitForMoreEvents, 5);
+    app.processEvents();
+}
+
 using Bench::median;
 using Bench::scalar;
 
@@ -76,6 +94,17 @@ QStringList firstScreenStatements(const DataGrid *grid)
     return {QStringLiteral("select ") + items.join(QStringLiteral(", ")) + QStringLiteral(" from (")
                 + PagedSqlModel::unordered(grid->statement()).sql + QStringLiteral(") footer_rows"),
             sql + QStringLiteral(" limit %1 offset 0").arg(PagedSqlModel::pageSize)};
+}
+
+// Until the grid's count and footers are filled (at once for a short list).
+void waitForFigures(DataGrid *grid)
+{
+    if (!grid->figuresPending())
+        return;
+    QEventLoop loop;
+    QObject::connect(grid, &DataGrid::figuresReady, &loop, &QEventLoop::quit);
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 // Each list three times: the script takes the best of the figures printed under one name.
@@ -106,15 +135,30 @@ QStringList firstScreenStatements(const DataGrid *grid)
                 form->close();
                 return 0;
             }
+            // The count arrives after the first rows on a long list: the name carries it.
+            waitForFigures(grid);
             const QString name = QStringLiteral("list %1 (%2 rows)").arg(caption).arg(grid->totalRows());
-            // The first screen's reading (count, footers, first page) beside its floor; then
-            // the whole opening, the form built and painted, apart.
+            // The first rows as the clerk sees them: from the click to the form painted, beside
+            // the first page's statement; then a reload's first rows alone, and its count and
+            // footers, each beside its statement.
+            result(name + QStringLiteral(" first rows on screen, from the click"), first);
+            floorOf(name + QStringLiteral(" first rows on screen, from the click"), firstScreenStatements(grid).mid(1));
             timer.restart();
             grid->reload();
-            result(name + QStringLiteral(" first screen"), timer.nsecsElapsed() / 1e6);
-            floorOf(name + QStringLiteral(" first screen"), firstScreenStatements(grid));
-            result(name + QStringLiteral(" first screen, form built and painted"), first);
+            result(name + QStringLiteral(" reload, first rows"), timer.nsecsElapsed() / 1e6);
+            floorOf(name + QStringLiteral(" reload, first rows"), firstScreenStatements(grid).mid(1));
+            waitForFigures(grid);
+            result(name + QStringLiteral(" reload, count and footers"), timer.nsecsElapsed() / 1e6);
+            floorOf(name + QStringLiteral(" reload, count and footers"), firstScreenStatements(grid).mid(0, 1));
             const PagedSqlModel *model = grid->model();
+            // A long list learns where its pages start in the background while the clerk reads
+            // the first ones; the jumps are timed once it knows.
+            if (model->positionsPending()) {
+                QEventLoop loop;
+                QObject::connect(model, &PagedSqlModel::positionsReady, &loop, &QEventLoop::quit);
+                QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+                loop.exec();
+            }
             const QString unordered = PagedSqlModel::unordered(grid->statement()).sql;
             const QString key = model->keyColumn();
             // Last page, then the page above it, then a jump into the middle.
@@ -324,16 +368,20 @@ QStringList accountStatements(const Period &period)
     return statements;
 }
 
-// The account statistics for the shop's last day, its last month and all history; each ranking
-// and the vehicle costs over all history. Each beside the same statements through the client.
-void statistics()
+// The periods of the account statistics: the shop's last day, its last month and all history.
+QList<QPair<QString, Period>> accountPeriods()
 {
     const QDate lastDay = SqlRead::date(scalar(QStringLiteral("select max(登记日期) from 车辆出租")));
-    const QList<QPair<QString, Period>> periods{{QStringLiteral("a day"), DayRange{lastDay, lastDay}},
-                                                {QStringLiteral("a month"), DayRange{QDate(lastDay.year(), lastDay.month(), 1).addMonths(-1),
-                                                                             QDate(lastDay.year(), lastDay.month(), 1).addDays(-1)}},
-                                                {QStringLiteral("all history"), std::nullopt}};
-    for (const auto &[what, period] : periods) {
+    const QDate month(lastDay.year(), lastDay.month(), 1);
+    return {{QStringLiteral("a day"), DayRange{lastDay, lastDay}},
+            {QStringLiteral("a month"), DayRange{month.addMonths(-1), month.addDays(-1)}},
+            {QStringLiteral("all history"), std::nullopt}};
+}
+
+// The account statistics through the core, where the forms are not built in.
+[[maybe_unused]] void accountCalls()
+{
+    for (const auto &[what, period] : accountPeriods()) {
         const QString name = QStringLiteral("account statistics, ") + what;
         bool ok = true;
         result(name, bestOf(3, [&, &period = period] { ok = Accounts::accountstatistics(period).ok() && ok; }));
@@ -341,26 +389,11 @@ void statistics()
             std::fprintf(stderr, "%s refused\n", qPrintable(name));
         floorOf(name, accountStatements(period));
     }
-    struct Ranking
-    {
-        QString name;
-        Rankings::Subject subject;
-        SqlStatement statement;
-    };
-    const QList<Ranking> rankings{
-        {QStringLiteral("ranking of vehicles, all history"), Rankings::Subject::Vehicles, Rankings::rankcars(std::nullopt)},
-        {QStringLiteral("ranking of members by count, all history"), Rankings::Subject::Members,
-         Rankings::rankmembers(std::nullopt, Rankings::Order::ByCount)},
-        {QStringLiteral("ranking of walk-in customers by amount, all history"), Rankings::Subject::Walkins,
-         Rankings::rankwalkins(std::nullopt, Rankings::Order::ByAmount)}};
-    for (const Ranking &r : rankings) {
-        // The form shows every ranked row.
-        result(r.name, bestOf(3, [&] {
-                   if (!Rankings::rows(r.subject, r.statement).ok())
-                       std::fprintf(stderr, "%s refused\n", qPrintable(r.name));
-               }));
-        floorOf(r.name, {inlined(r.statement)});
-    }
+}
+
+// The vehicle costs over all history, beside the same statement through the client.
+void statistics()
+{
     const SqlStatement costs = CarCosts::sumcarcosts(std::nullopt);
     result(QStringLiteral("vehicle costs, all history"), bestOf(3, [&] {
                if (!CarCosts::rows(costs).ok())
@@ -368,6 +401,120 @@ void statistics()
            }));
     floorOf(QStringLiteral("vehicle costs, all history"), {inlined(costs)});
 }
+
+#ifdef BENCH_WITH_FORMS
+// The account statistics as the clerk runs them: the history form (账务统计), the period's
+// dates chosen, 开始统计 clicked, until the figures and the chart are painted; each three times.
+void accountForms(QApplication &app)
+{
+    ScriptedMessages messages;
+    Tfrmaccount form;
+    form.show();
+    app.processEvents();
+    for (const auto &[what, period] : accountPeriods()) {
+        if (period) {
+            form.findChild<DateField *>(QStringLiteral("startDate"))->setValue(period->first);
+            form.findChild<DateField *>(QStringLiteral("endDate"))->setValue(period->last);
+        } else {
+            form.findChild<DateField *>(QStringLiteral("startDate"))->clearValue();
+            form.findChild<DateField *>(QStringLiteral("endDate"))->clearValue();
+        }
+        const QString name = QStringLiteral("account statistics form, ") + what;
+        result(name, bestOf(3, [&] {
+                   form.findChild<QPushButton *>(QStringLiteral("startButton"))->click();
+                   app.processEvents();
+               }));
+        floorOf(name, accountStatements(period));
+    }
+    if (!messages.shown.isEmpty())
+        std::fprintf(stderr, "the account form said: %s\n", qPrintable(messages.texts().join(QStringLiteral("; "))));
+}
+
+// The people's ranking as it was grouped before: the names joined to every rental first. The
+// form's own statement groups the rentals first; the better of the two is the floor.
+SqlStatement joinedFirst(const Period &period, Rankings::Order order, bool members)
+{
+    const TBast &b = Session::bast();
+    SqlStatement s;
+    const QString people = members ? QStringLiteral("会员档案") : QStringLiteral("客户档案");
+    const QString number = members ? QStringLiteral("会员档案.会员编号") : QStringLiteral("车辆出租.客户编号");
+    const QString joinNumber = members ? QStringLiteral("会员档案.会员编号") : QStringLiteral("客户档案.客户编号");
+    const QString count = members ? b.nullcount(QStringLiteral("车辆出租.合同号")) : QStringLiteral("count(车辆出租.合同号)");
+    const QString amount = members ? b.nullsum(QStringLiteral("车辆出租.实收金额")) : QStringLiteral("sum(车辆出租.实收金额)");
+    QString where = QStringLiteral(" where 车辆出租.客户编号 = ") + joinNumber + QStringLiteral(" and 车辆出租.客户类型 = :kind");
+    s.bind(QStringLiteral(":kind"), members ? QStringLiteral("会员") : QStringLiteral("普通"));
+    if (period)
+        where += QStringLiteral(" and ") + period->condition(QStringLiteral("车辆出租.登记日期"), s);
+    s.sql = QStringLiteral("select %1 as n, %2.姓名 as 姓名, %3 as 租车次数总计, %4 as 消费金额总计 from %2, 车辆出租").arg(number, people, count, amount)
+            + where
+            + QStringLiteral(" group by %1, %2.姓名 order by %3 desc nulls last, 1")
+                  .arg(number, people, order == Rankings::Order::ByCount ? QStringLiteral("3") : QStringLiteral("4"));
+    return s;
+}
+
+// The rankings as the clerk uses them, each three times: the history form of a people's
+// ranking ranks as it opens (all history, by count), then "by amount" is clicked, a year is
+// chosen and 开始统计 clicked, and "by count" clicked over that year; the vehicles' history
+// form ranks all history on 开始统计. Each until its list, footers and chart are shown and
+// painted, beside the best single statement of the same ranking through the client.
+void rankingForms(QApplication &app)
+{
+    const QDate lastDay = SqlRead::date(scalar(QStringLiteral("select max(登记日期) from 车辆出租")));
+    const DayRange year{QDate(lastDay.year() - 1, 1, 1), QDate(lastDay.year() - 1, 12, 31)};
+    ScriptedMessages messages;
+    for (int run = 0; run < 3; ++run) {
+        for (const bool members : {false, true}) {
+            const QString who = members ? QStringLiteral("members") : QStringLiteral("walk-in customers");
+            const auto statement = [&](const Period &period, Rankings::Order order) {
+                return members ? Rankings::rankmembers(period, order) : Rankings::rankwalkins(period, order);
+            };
+            QElapsedTimer timer;
+            timer.start();
+            std::unique_ptr<RankingForm> form;
+            if (members)
+                form = std::make_unique<Tfrmviprentstat>();
+            else
+                form = std::make_unique<Tfrmcusrentstat>();
+            form->show();
+            app.processEvents(); // ranks as it is shown
+            const auto step = [&](const QString &what, const Period &period, Rankings::Order order) {
+                const QString name = QStringLiteral("ranking form of %1: %2 (%3 rows)").arg(who, what).arg(form->grid()->totalRows());
+                result(name, timer.nsecsElapsed() / 1e6);
+                floorOf(name, {inlined(statement(period, order))});
+                floorOf(name, {inlined(joinedFirst(period, order, members))});
+            };
+            step(QStringLiteral("opening, all history by count"), std::nullopt, Rankings::Order::ByCount);
+            timer.restart();
+            form->findChild<QRadioButton *>(QStringLiteral("byAmountRadio"))->click();
+            app.processEvents();
+            step(QStringLiteral("by amount, all history"), std::nullopt, Rankings::Order::ByAmount);
+            form->findChild<DateField *>(QStringLiteral("startDate"))->setValue(year.first);
+            form->findChild<DateField *>(QStringLiteral("endDate"))->setValue(year.last);
+            timer.restart();
+            form->findChild<QPushButton *>(QStringLiteral("startButton"))->click();
+            app.processEvents();
+            step(QStringLiteral("a year by amount"), year, Rankings::Order::ByAmount);
+            timer.restart();
+            form->findChild<QRadioButton *>(QStringLiteral("byCountRadio"))->click();
+            app.processEvents();
+            step(QStringLiteral("a year by count"), year, Rankings::Order::ByCount);
+        }
+        QElapsedTimer timer;
+        timer.start();
+        Tfrmshowgrade vehicles;
+        vehicles.show();
+        app.processEvents();
+        vehicles.findChild<QPushButton *>(QStringLiteral("startButton"))->click();
+        app.processEvents();
+        const QString name = QStringLiteral("ranking form of vehicles: opening and 开始统计, all history (%1 rows)")
+                                 .arg(vehicles.grid()->totalRows());
+        result(name, timer.nsecsElapsed() / 1e6);
+        floorOf(name, {inlined(Rankings::rankcars(std::nullopt))});
+    }
+    if (!messages.shown.isEmpty())
+        std::fprintf(stderr, "the ranking forms said: %s\n", qPrintable(messages.texts().join(QStringLiteral("; "))));
+}
+#endif
 
 long peakKilobytes()
 {
@@ -429,8 +576,8 @@ int main(int argc, char *argv[])
         if (what == QLatin1String("bare-text"))
             (new QLabel(QStringLiteral("岚拓汽车租赁管理系统"), &window))->adjustSize();
         window.show();
-        app.processEvents();
-        std::fprintf(stderr, "%8.2f ms  painted\n", sinceStart.nsecsElapsed() / 1e6);
+        untilMapped(app, window);
+        std::fprintf(stderr, "%8.2f ms  mapped\n", sinceStart.nsecsElapsed() / 1e6);
         return 0;
     }
     QApplication app(argc, argv);
@@ -468,8 +615,8 @@ int main(int argc, char *argv[])
         stage("connected");
         login.show();
         stage("shown");
-        app.processEvents();
-        stage("painted");
+        untilMapped(app, login);
+        stage("mapped");
         result(QStringLiteral("start-up to the login window (in process)"), sinceStart.nsecsElapsed() / 1e6);
         return 0;
     }
@@ -480,9 +627,17 @@ int main(int argc, char *argv[])
         lists(app);
         return 0;
     }
+    if (what == QLatin1String("statistics") || what == QLatin1String("accounts"))
+        accountForms(app);
+    if (what == QLatin1String("accounts"))
+        return 0;
+    if (what == QLatin1String("statistics"))
+        rankingForms(app);
 #else
     if (!connectTo(parser))
         return 1;
+    if (what == QLatin1String("statistics"))
+        accountCalls();
 #endif
     if (what == QLatin1String("carstate"))
         carstate();

@@ -47,6 +47,11 @@ Shop shopOfSize(const QString &size)
         s.policies = 10;
         s.extras = 50;
         s.open = 100;
+    } else if (size == QLatin1String("medium")) {
+        // A tenth of the large shop over the same five years: what a day holds grows tenfold
+        // from here to the large one.
+        for (qint64 *n : {&s.customers, &s.members, &s.rentals, &s.bookings, &s.cancelled, &s.registers, &s.policies, &s.extras})
+            *n /= 10;
     }
     return s;
 }
@@ -349,14 +354,14 @@ int main(int argc, char **argv)
                        {QStringLiteral("catalog"), QStringLiteral("new catalog on the server"), QStringLiteral("name")},
                        {QStringLiteral("user"), QStringLiteral("server user"), QStringLiteral("user"), QStringLiteral("postgres")},
                        {QStringLiteral("password"), QStringLiteral("server password"), QStringLiteral("password")},
-                       {QStringLiteral("size"), QStringLiteral("large (1,000,000 rentals) or small (1,000)"), QStringLiteral("size"),
+                       {QStringLiteral("size"), QStringLiteral("large (1,000,000 rentals), medium (100,000) or small (1,000)"), QStringLiteral("size"),
                         QStringLiteral("large")},
                        {QStringLiteral("seed"), QStringLiteral("seed of the generated values"), QStringLiteral("n"), QStringLiteral("1")},
                        {QStringLiteral("until"), QStringLiteral("last day of the history"), QStringLiteral("yyyy-MM-dd"),
                         QStringLiteral("2026-12-01")}});
     parser.process(app);
     const QString size = parser.value(QStringLiteral("size"));
-    if (size != QLatin1String("large") && size != QLatin1String("small"))
+    if (size != QLatin1String("large") && size != QLatin1String("medium") && size != QLatin1String("small"))
         parser.showHelp(1);
     const QDate until = QDate::fromString(parser.value(QStringLiteral("until")), QStringLiteral("yyyy-MM-dd"));
     if (!until.isValid())

@@ -146,14 +146,21 @@ bool Tfrmblease::bookvehicles()
         return false;
     }
     input.plates = vehicleList()->plates();
+    input.newCustomer = m_renter->newCustomer();
 
     BookingStore store;
     store.also = m_also;
-    const Result<QString> outcome = store.bookvehicles(input);
+    QString renter;
+    const Result<QString> outcome = store.bookvehicles(input, &renter);
     if (!outcome.ok()) {
         Messages::error(outcome.message());
         return false;
     }
+    // The customer added with the booking shows under his number, as the voucher prints him.
+    if (input.newCustomer)
+        m_renter->showNumber(renter);
+    // What the note said would happen at the store has happened: it no longer applies.
+    m_note->hide();
     m_number = outcome.value();
     m_saved = true;
     // The voucher prints the deposit as stored.
@@ -168,8 +175,13 @@ void Tfrmblease::prefill(const BookingPrefill &p)
 {
     (p.member ? m_memberKind : m_customerKind)->setChecked(true);
     m_renter->setMember(p.member);
-    m_renter->numberField()->setText(p.customerNumber);
-    m_renter->lookup();
+    if (p.newCustomer) {
+        m_renter->showNew(*p.newCustomer);
+    } else {
+        m_renter->numberField()->setText(p.customerNumber);
+        m_renter->lookup();
+    }
+    m_vehicleEntry->setPickerKind(p.kind);
     m_mode->setCurrentText(p.mode);
     m_start->setValue(p.start);
     m_end->setValue(p.end);

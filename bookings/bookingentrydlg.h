@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class Transaction;
 
@@ -36,6 +37,8 @@ struct BookingPrefill
 {
     QString customerNumber;
     bool member = false;
+    std::optional<NewCustomer> newCustomer; // a walk-in customer added when the booking is stored
+    VehicleKind kind; // what the vehicle picker of 选择 opens on
     QString mode = QStringLiteral("日租");
     QDateTime start;
     QDateTime end;

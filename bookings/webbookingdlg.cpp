@@ -109,14 +109,16 @@ void Tfrmwebbooking::confirmrequest()
     BookingPrefill prefill;
     prefill.customerNumber = renter->number;
     prefill.member = renter->member;
+    prefill.newCustomer = renter->toAdd;
+    prefill.kind = {r.type, r.vehicleName};
     prefill.start = r.start;
     prefill.end = r.end;
     prefill.plates = plates.value();
     QString note = QStringLiteral("网上预订 %1：%2 %3，%4 %5。").arg(r.number, r.name, r.mobile, r.type, r.vehicleName);
     note += plates->isEmpty() ? QStringLiteral("该车型在预订时间内已无空闲车辆。")
                               : QStringLiteral("同类空闲车辆：") + plates->join(QStringLiteral("、")) + QStringLiteral("。");
-    if (renter->added)
-        note += QStringLiteral("已按证件号码添加为新客户 %1。").arg(renter->number);
+    if (renter->toAdd)
+        note += QStringLiteral("证件号码未找到客户，存储预租时将按网上预订添加为新客户。");
     if (!r.remark.isEmpty())
         note += QStringLiteral("备注：") + r.remark;
     prefill.note = note;

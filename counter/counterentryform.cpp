@@ -261,11 +261,10 @@ bool CounterEntryForm::resetEntry()
     m_mode->setEditText(QString());
     m_start->clearValue();
     m_end->clearValue();
-    m_renter->numberField()->clear();
+    m_renter->clear();
     m_vehicleEntry->plateField()->clear();
     m_drivers->edit()->clear();
     m_handler->clear();
-    customerBox()->clearBox();
     m_vehicleEntry->setAmounts(Money(), Money());
     m_registerDate->setValue(QDate::currentDate());
     m_ok->setEnabled(true);

@@ -329,11 +329,20 @@ void RenterEntry::clear()
 {
     m_number->clear();
     m_box->clearBox();
+    m_new.reset();
+}
+
+void RenterEntry::showNew(const NewCustomer &customer)
+{
+    m_number->clear();
+    m_box->showRenter({newNumberText(), customer.name, customer.sex, customer.document, customer.documentNumber});
+    m_new = customer;
 }
 
 void RenterEntry::showNumber(const QString &number)
 {
     m_box->clearBox();
+    m_new.reset();
     m_number->setText(number);
     m_number->selectAll();
     const CustomerLookup found = findcustomer(number, true, m_member);
@@ -349,6 +358,7 @@ void RenterEntry::lookup()
     const CustomerLookup found = findcustomer(number, false, m_member);
     if (found.row) {
         m_box->showRenter(*found.row);
+        m_new.reset();
         emit this->found();
         return;
     }
@@ -501,7 +511,7 @@ void VehicleEntry::addChosen(const QString &plate)
 
 void VehicleEntry::choose()
 {
-    Tfrmchosecar picker(QString(), window());
+    Tfrmchosecar picker(m_pickerKind, window());
     if (FormService::exec(&picker) == QDialog::Accepted)
         addChosen(picker.chosen());
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "lookups.h"
+#include "personrecords.h"
 #include "rentalentrycheck.h"
 #include "rentquote.h"
 #include "settlement.h"
+#include "vehiclepickerdlg.h"
 
 #include <QGroupBox>
 #include <QHash>
@@ -151,6 +153,13 @@ public:
     void showNumber(const QString &number);
     // Empties the number and the customer box.
     void clear();
+    // Shows a walk-in customer still to be added, as his row will read once stored; any other
+    // renter chosen afterwards replaces him.
+    void showNew(const NewCustomer &customer);
+    // The walk-in customer shown still to be added, if that is what the box shows.
+    const std::optional<NewCustomer> &newCustomer() const { return m_new; }
+    // The number cell of a walk-in customer still to be added.
+    static QString newNumberText() { return QStringLiteral("（新客户）"); }
 
 signals:
     // A typed number found its renter.
@@ -164,6 +173,7 @@ private:
     QPushButton *m_readCard;
     CustomerBox *m_box;
     bool m_member = false;
+    std::optional<NewCustomer> m_new;
 };
 
 // Tells the operator a refusal of the core's entry check, as an error or a warning, puts the
@@ -203,8 +213,11 @@ public:
     // The vehicles of a typed plate text; the vehicle picker when it does not settle on them.
     // The caller has checked the mode and period.
     void addTyped(const QString &plateText);
-    // "选择": the vehicle picker. The caller has checked the mode and period.
+    // "选择": the vehicle picker, opened on the kind set by setPickerKind. The caller has
+    // checked the mode and period.
     void choose();
+    // The kind the vehicle picker of 选择 opens on; an empty one lists every vehicle.
+    void setPickerKind(const VehicleKind &kind) { m_pickerKind = kind; }
     // Removes the focused vehicle, or the last one when none has the focus.
     void removeVehicle();
     // Lists the vehicle; with showQuote the amounts show the new quote in automatic mode.
@@ -233,6 +246,7 @@ private:
     QAbstractButton *m_single = nullptr;
     QLineEdit *m_deposit = nullptr;
     bool m_manualAmountsKept = false;
+    VehicleKind m_pickerKind;
     QHash<QString, VehicleRates> m_rates; // of the listed vehicles, read as each is listed
 };
 

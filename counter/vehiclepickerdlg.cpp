@@ -28,9 +28,41 @@ QComboBox *baseListField(const QString &objectName, const QString &table, const 
     return field;
 }
 
+FilterClause searchClause(const QString &searchText)
+{
+    if (searchText.trimmed().isEmpty())
+        return {};
+    return {Session::bast().containsCondition(QStringLiteral("车牌号"), QStringLiteral("?")),
+        {Session::bast().containsValue(searchText.trimmed())}};
+}
+
+FilterClause kindClause(const VehicleKind &kind)
+{
+    FilterClause clause;
+    QStringList where;
+    for (const auto &[column, text] :
+        {std::pair{QStringLiteral("车型"), kind.type.trimmed()}, std::pair{QStringLiteral("车名"), kind.name.trimmed()}}) {
+        if (text.isEmpty())
+            continue;
+        where << QStringLiteral("trim(%1) = ?").arg(column);
+        clause.values << text;
+    }
+    clause.where = where.join(QStringLiteral(" and "));
+    return clause;
+}
+
 } // namespace
 
-Tfrmchosecar::Tfrmchosecar(const QString &searchText, QWidget *parent)
+Tfrmchosecar::Tfrmchosecar(const QString &searchText, QWidget *parent) : Tfrmchosecar(parent, searchClause(searchText)) { }
+
+Tfrmchosecar::Tfrmchosecar(const VehicleKind &kind, QWidget *parent) : Tfrmchosecar(parent, kindClause(kind))
+{
+    // The fields show what the list is restricted to; 过滤 from them widens it to names containing it.
+    m_type->setEditText(kind.type.trimmed());
+    m_name->setEditText(kind.name.trimmed());
+}
+
+Tfrmchosecar::Tfrmchosecar(QWidget *parent, const FilterClause &initial)
     : FilterPicker(parent),
       m_type(baseListField(QStringLiteral("typeFilter"), QStringLiteral("车辆类型"), QStringLiteral("类型"), this)),
       m_name(baseListField(QStringLiteral("nameFilter"), QStringLiteral("车辆名称"), QStringLiteral("名称"), this)),
@@ -61,11 +93,7 @@ Tfrmchosecar::Tfrmchosecar(const QString &searchText, QWidget *parent)
     connect(grid(), &DataGrid::currentRowChanged, this,
             [this](int row) { Picture::show(m_photo, row < 0 ? QString() : grid()->value(row, QStringLiteral("图片路径")).toString()); });
 
-    if (searchText.trimmed().isEmpty())
-        loadRows(QString(), {});
-    else
-        loadRows(Session::bast().containsCondition(QStringLiteral("车牌号"), QStringLiteral("?")),
-                 {Session::bast().containsValue(searchText.trimmed())});
+    loadRows(initial.where, initial.values);
 }
 
 QString Tfrmchosecar::statement(const QString &where) const

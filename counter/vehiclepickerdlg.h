@@ -5,6 +5,14 @@
 class QComboBox;
 class QLabel;
 
+// A kind of vehicle the picker may open on: its 车型 and 车名, both as the register keeps them.
+struct VehicleKind
+{
+    QString type;
+    QString name;
+    bool isEmpty() const { return type.trimmed().isEmpty() && name.trimmed().isEmpty(); }
+};
+
 // The vehicle picker "选择车辆": every vehicle (or those whose plate contains the search text)
 // with its photo, filtered by type, name and colour. The chosen plate is chosen().
 class Tfrmchosecar : public FilterPicker
@@ -12,6 +20,9 @@ class Tfrmchosecar : public FilterPicker
     Q_OBJECT
 public:
     explicit Tfrmchosecar(const QString &searchText = QString(), QWidget *parent = nullptr);
+    // Opens on the vehicles of one kind (exactly its 车型 and 车名, those given), the filter
+    // fields showing it; 刷新 lists every vehicle again. An empty kind lists every vehicle.
+    Tfrmchosecar(const VehicleKind &kind, QWidget *parent);
 
 protected:
     QString statement(const QString &where) const override;
@@ -22,6 +33,9 @@ protected:
     QString checkedChoice() override;
 
 private:
+    // Builds the picker and lists the rows of the clause (every row for an empty one).
+    Tfrmchosecar(QWidget *parent, const FilterClause &initial);
+
     QComboBox *m_type;
     QComboBox *m_name;
     QComboBox *m_color;

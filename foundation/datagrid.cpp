@@ -1,4 +1,5 @@
 #include "datagrid.h"
+#include "backgroundread.h"
 #include "bast.h"
 #include "helpers.h"
 #include "session.h"
@@ -115,14 +116,18 @@ bool DataGrid::setStatement(const QString &sql, const QVariantList &values)
 
 bool DataGrid::reload()
 {
-    if (!computeFigures() || !m_model->setStatement(m_statement, m_totalRows)) {
+    ++m_generation;
+    m_figuresPending = false;
+    m_pendingSelection.reset();
+    m_error.clear();
+    // The first page first: it is on screen while a long list is still being counted.
+    if (!m_model->setStatement(m_statement, PagedSqlModel::countLater) || !refreshFigures()) {
         if (m_error.isEmpty())
             m_error = m_model->lastError();
         m_model->clear();
         m_totalRows = 0;
         return false;
     }
-    m_error.clear();
     applyColumnSettings();
     fitColumns();
     layoutFooter();
@@ -181,7 +186,7 @@ void DataGrid::setFooters(const QList<GridFooter> &footers)
         m_footerLabels.insert(f.column, label);
     }
     m_footerBar->setVisible(!m_footers.isEmpty());
-    if (!m_statement.isEmpty() && computeFigures()) {
+    if (!m_statement.isEmpty() && refreshFigures()) {
         fitColumns();
         layoutFooter();
     }
@@ -216,9 +221,8 @@ void DataGrid::applyColumnSettings()
     layoutFooter();
 }
 
-bool DataGrid::computeFigures()
+SqlStatement DataGrid::figuresStatement() const
 {
-    // One statement counts the rows and computes every footer sum over the whole list.
     QStringList items{QStringLiteral("count(*)")};
     for (const GridFooter &f : m_footers)
         if (f.kind == GridFooter::Sum)
@@ -226,20 +230,86 @@ bool DataGrid::computeFigures()
     SqlStatement figures = PagedSqlModel::unordered(m_statement);
     figures.sql = QStringLiteral("select ") + items.join(QStringLiteral(", ")) + QStringLiteral(" from (") + figures.sql
         + QStringLiteral(") footer_rows");
-    bool ok = false;
-    QSqlQuery query = figures.run(Session::db(), &ok);
-    if (!ok || !query.next()) {
-        m_error = query.lastError().text();
-        return false;
-    }
-    m_totalRows = query.value(0).toLongLong();
+    return figures;
+}
+
+void DataGrid::showFigures(const QVariantList &figures)
+{
+    m_totalRows = figures.value(0).toLongLong();
     int sumIndex = 1;
     for (const GridFooter &f : m_footers) {
         const QString figure = f.kind == GridFooter::Count
             ? QString::number(m_totalRows)
-            : QString::number(query.value(sumIndex++).toDouble(), 'f', f.decimals);
+            : QString::number(figures.value(sumIndex++).toDouble(), 'f', f.decimals);
         m_footerLabels.value(f.column)->setText(f.format.isEmpty() ? figure : QString(f.format).replace(QLatin1String("%1"), figure));
     }
+}
+
+bool DataGrid::computeFigures()
+{
+    bool ok = false;
+    QSqlQuery query = figuresStatement().run(Session::db(), &ok);
+    if (!ok || !query.next()) {
+        m_error = query.lastError().text();
+        return false;
+    }
+    QVariantList figures;
+    for (int i = 0; i < query.record().count(); ++i)
+        figures << query.value(i);
+    showFigures(figures);
+    return true;
+}
+
+bool DataGrid::refreshFigures()
+{
+    // A list of a few thousand rows is counted and summed at once, in a few milliseconds;
+    // telling it from a longer one reads no more than those rows.
+    constexpr int shortList = 5000;
+    bool whole = m_model->rowCount() < PagedSqlModel::pageSize;
+    if (!whole && !m_figuresShared) {
+        SqlStatement bounded = PagedSqlModel::unordered(m_statement);
+        bounded.sql = QStringLiteral("select count(*) from (select 1 from (%1) listed_rows limit %2) short_rows")
+                          .arg(bounded.sql)
+                          .arg(shortList + 1);
+        bool ok = false;
+        QSqlQuery query = bounded.run(Session::db(), &ok);
+        if (!ok || !query.next()) {
+            m_error = query.lastError().text();
+            return false;
+        }
+        whole = query.value(0).toLongLong() <= shortList;
+    }
+    if (whole || m_figuresShared) {
+        if (!computeFigures())
+            return false;
+        if (m_model->rowCount() != m_totalRows)
+            m_model->setRowCount(m_totalRows);
+        emit figuresReady();
+        return true;
+    }
+    // A long list: the rows of the first page for now, the figures when they are ready.
+    m_totalRows = m_model->rowCount();
+    for (QLabel *label : std::as_const(m_footerLabels))
+        label->clear();
+    m_figuresPending = true;
+    const int generation = m_generation;
+    BackgroundRead::firstRow(figuresStatement(), this, [this, generation](const Result<QVariantList> &figures) {
+        if (generation != m_generation)
+            return;
+        m_figuresPending = false;
+        if (!figures) {
+            m_error = figures.cause();
+            qWarning("list figures: %s", qPrintable(m_error));
+        } else {
+            showFigures(figures.value());
+            m_model->setRowCount(m_totalRows);
+            fitColumns();
+            layoutFooter();
+            if (const std::optional<Selection> wanted = std::exchange(m_pendingSelection, std::nullopt))
+                selectRow(wanted->column, wanted->value, wanted->hint);
+        }
+        emit figuresReady();
+    });
     return true;
 }
 
@@ -304,6 +374,11 @@ bool DataGrid::selectRow(const QString &column, const QVariant &value, int hint)
     for (int row = from; row < to; ++row)
         if (matches(row))
             return select(row);
+    // The list's end is known once it is counted: the row is looked for again then.
+    if (m_figuresPending) {
+        m_pendingSelection = Selection{column, value, hint};
+        return false;
+    }
     if (matches(rows - 1))
         return select(rows - 1);
     if (rows > wholeListLimit)
@@ -322,6 +397,9 @@ QString DataGrid::footerText(const QString &column) const
 
 void DataGrid::clearRows()
 {
+    ++m_generation;
+    m_figuresPending = false;
+    m_pendingSelection.reset();
     m_model->clear();
     m_totalRows = 0;
     for (QLabel *label : std::as_const(m_footerLabels))

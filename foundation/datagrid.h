@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
+#include <optional>
 
 class QStyledItemDelegate;
 class QTableView;
@@ -24,7 +25,10 @@ struct GridFooter
 };
 
 // A read-only grid over a statement with bound values: rows are fetched lazily as the
-// operator scrolls, and a footer row shows counts and sums computed by the database.
+// operator scrolls, and a footer row shows counts and sums computed by the database. The first
+// page is shown as soon as it is read; a list longer than that page is counted and summed on a
+// connection of its own off the window's thread (BackgroundRead), and the count and footers
+// follow when ready (figuresReady) while the operator already reads and scrolls the first rows.
 class DataGrid : public QWidget, public SearchTarget
 {
     Q_OBJECT
@@ -48,6 +52,12 @@ public:
     qint64 shownRows() const override { return m_totalRows; }
     void clearRows() override;
     QString lastError() const { return m_error; }
+
+    // Whether the count and footers of a long list are still being computed.
+    bool figuresPending() const { return m_figuresPending; }
+    // Counts and sums on the shared connection at once, for a statement over a table of that
+    // connection alone (a kept ranking), which another connection cannot read.
+    void setFiguresOnSharedConnection(bool shared) { m_figuresShared = shared; }
 
     void setHiddenColumns(const QStringList &columns);
     void setFooters(const QList<GridFooter> &footers);
@@ -80,6 +90,8 @@ public:
     void fitColumns();
 
 signals:
+    // The count and footers are filled (at once for a short list, later for a long one).
+    void figuresReady();
     void activated(int row);
     void currentRowChanged(int row);
 
@@ -88,8 +100,15 @@ protected:
 
 private:
     void applyColumnSettings();
+    // The statement that counts the rows and computes every footer sum over the whole list.
+    SqlStatement figuresStatement() const;
+    // Fills the count and footers from the figures statement's row.
+    void showFigures(const QVariantList &figures);
     // Counts the rows and fills the footers; false when the statement is refused.
     bool computeFigures();
+    // The figures of the statement shown: at once for a list that fits its first page (or
+    // over the shared connection's own table), else in the background; false when refused.
+    bool refreshFigures();
     void layoutFooter();
     // The width a column needs for its footer's text (0 without one).
     int footerWidth(int column) const;
@@ -108,4 +127,15 @@ private:
     QString m_defaultOrder;
     QString m_error;
     qlonglong m_totalRows = 0;
+    bool m_figuresPending = false;
+    bool m_figuresShared = false;
+    int m_generation = 0; // the statement shown; figures of an earlier one are dropped
+    // A row to select once the count tells where the list ends.
+    struct Selection
+    {
+        QString column;
+        QVariant value;
+        int hint = -1;
+    };
+    std::optional<Selection> m_pendingSelection;
 };

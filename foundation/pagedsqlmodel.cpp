@@ -1,4 +1,5 @@
 #include "pagedsqlmodel.h"
+#include "backgroundread.h"
 #include "schema.h"
 #include "session.h"
 
@@ -13,6 +14,9 @@ PagedSqlModel::PagedSqlModel(QObject *parent) : QAbstractTableModel(parent) { m_
 void PagedSqlModel::clear()
 {
     beginResetModel();
+    ++m_generation;
+    m_positions.clear();
+    m_positionsPending = false;
     m_statement = SqlStatement();
     m_columns = QSqlRecord();
     m_rows = 0;
@@ -49,7 +53,7 @@ bool identifiesRows(const QString &column)
 bool PagedSqlModel::setStatement(const SqlStatement &statement, qint64 knownRows)
 {
     bool ok = false;
-    if (knownRows < 0) {
+    if (knownRows < 0 && knownRows != countLater) {
         SqlStatement counting = unordered(statement);
         counting.sql = QStringLiteral("select count(*) from (") + counting.sql + QStringLiteral(") counted_rows");
         QSqlQuery count = counting.run(Session::db(), &ok);
@@ -61,9 +65,12 @@ bool PagedSqlModel::setStatement(const SqlStatement &statement, qint64 knownRows
         knownRows = count.value(0).toLongLong();
     }
     beginResetModel();
+    ++m_generation;
+    m_positions.clear();
+    m_positionsPending = false;
     m_error.clear();
     m_statement = statement;
-    m_rows = static_cast<int>(knownRows);
+    m_rows = static_cast<int>(qMax<qint64>(knownRows, 0));
     m_pages.clear();
     m_titles.clear();
     // The first page also tells the columns, even of an empty result.
@@ -71,9 +78,13 @@ bool PagedSqlModel::setStatement(const SqlStatement &statement, qint64 knownRows
     first.sql += QStringLiteral(" limit %1 offset 0").arg(pageSize);
     QSqlQuery query = first.run(Session::db(), &ok);
     m_columns = ok ? query.record() : QSqlRecord();
+    if (!ok)
+        m_error = query.lastError().text();
     if (ok) {
         auto *rows = new Rows;
         append(query, *rows);
+        if (knownRows == countLater)
+            m_rows = int(rows->size());
         m_pages.insert(0, rows);
     }
     // Paged by the order column when the list ends in "order by <column> [asc|desc]", that
@@ -101,13 +112,53 @@ bool PagedSqlModel::setStatement(const SqlStatement &statement, qint64 knownRows
     return ok;
 }
 
+void PagedSqlModel::setRowCount(qint64 rows)
+{
+    const int counted = int(qMin<qint64>(rows, INT_MAX));
+    if (counted > m_rows) {
+        beginInsertRows(QModelIndex(), m_rows, counted - 1);
+        m_rows = counted;
+        endInsertRows();
+    } else if (counted < m_rows) {
+        beginRemoveRows(QModelIndex(), counted, m_rows - 1);
+        m_rows = counted;
+        // Pages read against the first count may hold rows past the new end.
+        m_pages.clear();
+        endRemoveRows();
+    }
+    m_lastKey = QVariant();
+    m_lastKeyRead = false;
+    // A list of many pages learns where each page starts, for jumps.
+    if (!m_key.isEmpty() && m_rows > 8 * pageSize)
+        readPositions();
+}
+
+void PagedSqlModel::readPositions()
+{
+    const QString key = QStringLiteral("keyset_rows.") + m_key;
+    SqlStatement keys = keyed(QStringLiteral("order by ") + key + (m_descending ? QStringLiteral(" desc") : QStringLiteral(" asc")));
+    keys.sql.replace(0, 8, QStringLiteral("select ") + key);
+    m_positionsPending = true;
+    const int generation = m_generation;
+    BackgroundRead::everyNthRow(keys, pageSize, this, [this, generation](const Result<QVariantList> &firstKeys) {
+        if (generation != m_generation)
+            return;
+        m_positionsPending = false;
+        if (firstKeys)
+            m_positions = QVector<QVariant>(firstKeys->cbegin(), firstKeys->cend());
+        emit positionsReady();
+    });
+}
+
 bool PagedSqlModel::read(const SqlStatement &statement, Rows &rows)
 {
     // Forward-only from the start: switched on after exec() it leaves the records read
     // afterwards without their values.
     QSqlQuery query(Session::db());
     query.setForwardOnly(true);
-    if (!statement.prepare(query) || !query.exec())
+    // A page read by a key written into the text has nothing to bind: run at once, it is one
+    // round trip to the server instead of preparing, executing and releasing a statement.
+    if (statement.values.isEmpty() ? !query.exec(statement.sql) : !statement.prepare(query) || !query.exec())
         return false;
     append(query, rows);
     return true;
@@ -232,7 +283,12 @@ std::optional<PagedSqlModel::Rows> PagedSqlModel::readByKey(int pageIndex, int e
         if (readAlong(QStringLiteral("order by ") + key + against, true))
             return rows;
     } else {
-        // A jump: the key of the page's first row, then the page onwards from it.
+        // A jump: the key of the page's first row, then the page onwards from it; a page that
+        // does not begin with its known first key (rows changed since) is found anew.
+        if (pageIndex < m_positions.size() && !(boundary = literal(m_positions.at(pageIndex))).isEmpty()
+            && readAlong(QStringLiteral("where ") + key + from + boundary + QStringLiteral(" order by ") + key + along, false)
+            && rows.first().value(m_keyIndex) == m_positions.at(pageIndex))
+            return rows;
         const QVariant computed = keyAt(firstRow);
         if (!(boundary = literal(computed)).isEmpty()
             && readAlong(QStringLiteral("where ") + key + from + boundary + QStringLiteral(" order by ") + key + along, false)

@@ -17,7 +17,9 @@
 // from the end in the opposite order, so neither scrolling nor the last page makes the
 // database step over the rows before them. A jump into the middle finds the key of the page's
 // first row (by arithmetic when the keys are consecutive whole numbers, else by stepping over
-// the keys alone from the nearer end) and reads the page from it. Other lists use OFFSET.
+// the keys alone from the nearer end) and reads the page from it. Once a long list is counted,
+// the first key of every page is read off the window's thread (BackgroundRead), and a jump
+// reads its page from that key at once. Other lists use OFFSET.
 class QSqlQuery;
 
 class PagedSqlModel : public QAbstractTableModel
@@ -27,8 +29,12 @@ public:
     explicit PagedSqlModel(QObject *parent = nullptr);
 
     // Runs the statement (its first page and its row count); false when refused. A caller that
-    // has counted the rows already passes the count.
+    // has counted the rows already passes the count; one that counts them elsewhere passes
+    // countLater, and the model holds the first page's rows until setRowCount() tells the rest.
+    static constexpr qint64 countLater = -2;
     bool setStatement(const SqlStatement &statement, qint64 knownRows = -1);
+    // The rows the statement gives, counted after the first page was shown.
+    void setRowCount(qint64 rows);
     // The statement without a trailing ORDER BY, for counting and summing: the order does not
     // change a figure, and leaving it out lets the database count without reading every row.
     static SqlStatement unordered(const SqlStatement &statement);
@@ -51,6 +57,12 @@ public:
 
     // The column the rows are paged by (empty when OFFSET is used), for tests.
     QString keyColumn() const { return m_key; }
+    // Whether the first keys of the pages are still being read.
+    bool positionsPending() const { return m_positionsPending; }
+
+signals:
+    // The first key of every page is known: a jump anywhere reads its page by key.
+    void positionsReady();
 
 private:
     // A row's values in the result's column order: the names and types are kept once, in
@@ -85,4 +97,9 @@ private:
     mutable QVariant m_lastKey;
     mutable bool m_lastKeyRead = false;
     mutable QCache<int, Rows> m_pages;
+    // The key of each page's first row, read in the background; empty until then.
+    QVector<QVariant> m_positions;
+    bool m_positionsPending = false;
+    int m_generation = 0; // the statement shown; positions of an earlier one are dropped
+    void readPositions();
 };

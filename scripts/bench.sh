@@ -12,6 +12,7 @@
 #   web: the booking page's free kinds for a month beside the board's statements in the client,
 #   then WEB_CLIENTS (50) clients for WEB_SECONDS (60) against dovuvezi-web on BENCH_WEB_PORT
 #   (18080) on loopback, with the per-address limits off (every client is 127.0.0.1).
+#   BENCH_DISPLAY: the X display for start-up (default :95, an Xvfb started here when none answers).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -50,22 +51,36 @@ if [[ " ${engines[*]} " == *" postgres "* ]]; then
     started=1
   fi
 fi
-stop() { [ $started -eq 1 ] && as_pg "$pgbin/pg_ctl" -D "$pgdir/data" -m fast -w stop >/dev/null 2>&1 || true; }
+# An X display for start-up: the one given (BENCH_DISPLAY), started here when nothing answers on it.
+display=${BENCH_DISPLAY:-:95}
+xvfb=""
+if [[ " ${BENCH_PARTS:-startup} " == *" startup "* ]] && ! xdpyinfo -display "$display" >/dev/null 2>&1; then
+  command -v Xvfb >/dev/null || { sudo=(); [ "$(id -u)" -eq 0 ] || sudo=(sudo); DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends xvfb x11-utils >/dev/null; }
+  Xvfb "$display" -screen 0 1400x900x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+fi
+stop() {
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  [ $started -eq 1 ] && as_pg "$pgbin/pg_ctl" -D "$pgdir/data" -m fast -w stop >/dev/null 2>&1 || true
+}
 trap stop EXIT
 psqlc() { psql -X -q -h 127.0.0.1 -p "$port" "$@"; }
 
 # --- the shops (filled once) ----------------------------------------------------------------
-# The large server shop is the catalog "car", the program's own, so that start-up opens it.
+# The large server shop is the catalog "car", the program's own, so that start-up opens it; the
+# medium shop (100,000 rentals) is the floor of the account statistics, which should not grow
+# with history.
+catalog() { case $1 in large) echo car ;; *) echo "car_$1" ;; esac; }
 target() { # engine size -> connection options of bench_shop / fillshop
-  if [ "$1" = sqlite ]; then echo "--file $data/$2.db"; else
-    [ "$2" = large ] && echo "--server 127.0.0.1:$port --catalog car" || echo "--server 127.0.0.1:$port --catalog car_small"; fi
+  if [ "$1" = sqlite ]; then echo "--file $data/$2.db"; else echo "--server 127.0.0.1:$port --catalog $(catalog "$2")"; fi
 }
 for engine in "${engines[@]}"; do
-  for size in small large; do
+  for size in small medium large; do
     if [ "$engine" = sqlite ]; then
       [ -s "$data/$size.db" ] && continue
     else
-      cat=$([ $size = large ] && echo car || echo car_small)
+      cat=$(catalog $size)
       [ "$(psqlc -d postgres -tAc "select 1 from pg_database where datname = '$cat'")" = 1 ] && continue
     fi
     echo "filling the $size shop on $engine (once)…" >&2
@@ -101,12 +116,14 @@ client_ms() { # engine size statements
       times=10
     done
   else
-    local cat; cat=$([ $size = large ] && echo car || echo car_small)
-    { echo '\timing on'; echo '\o /dev/null'; tr '\037' '\n' <<<"$sql" | sed 's/$/;/'; } >"$file"
-    for _ in 1 2 3; do
-      t=$(psqlc -d "$cat" -f "$file" </dev/null | awk '/^Time:/ {s += $2} END {printf "%.2f", s}')
-      best=$(awk -v a="$best" -v b="$t" 'BEGIN {print (a == "" || b < a) ? b : a}')
-    done
+    # One warm session: the statements once to warm it (its catalogue caches, the plans), then
+    # three times more; the best of those three, as \timing measures each statement in the server
+    # round trip without the connection's start-up.
+    local cat n; cat=$(catalog "$size")
+    n=$(tr '\037' '\n' <<<"$sql" | grep -c .)
+    { echo '\timing on'; echo '\o /dev/null'; for _ in 0 1 2 3; do tr '\037' '\n' <<<"$sql" | sed 's/$/;/'; done; } >"$file"
+    best=$(psqlc -d "$cat" -f "$file" </dev/null | awk -v n="$n" '/^Time:/ {i++; r = int((i - 1) / n); if (r > 0) s[r] += $2}
+      END {b = ""; for (r = 1; r <= 3; r++) if (b == "" || s[r] < b) b = s[r]; printf "%.2f", b}')
   fi
   rm -f "$file"
   echo "$best"
@@ -165,6 +182,16 @@ for engine in "${engines[@]}"; do
   for what in lists statistics carstate violations; do
     if want $what; then measure "$engine" $what; fi
   done
+  # The account statistics form for a day at 1,000,000 rentals against the same at 100,000.
+  if want statistics; then
+    accountDay() { # engine size
+      # shellcheck disable=SC2046
+      "$bench" accounts $(target "$1" "$2") 2>/dev/null | awk -F'\t' '$1 == "RESULT" && $2 ~ /a day/ {print $3}'
+    }
+    day_medium=$(accountDay "$engine" medium)
+    day_large=$(accountDay "$engine" large)
+    row "$engine: account statistics form, a day at 1,000,000 (floor: at 100,000)" "$day_large" "$day_medium" "$(ratio "$day_large" "$day_medium")"
+  fi
   # The counter operations at 1,000,000 rentals against the same at 1,000.
   if want counter; then
   # shellcheck disable=SC2046
@@ -234,10 +261,18 @@ for engine in "${engines[@]}"; do
   want startup || continue
   # Start-up to the login window, against a bare Qt window; a program folder on the large shop.
   home=$(bench_home $engine)
-  wall() { local s; s=$(date +%s%N); timeout 120 "$@" >/dev/null 2>&1 || echo "start-up failed: $*" >&2; echo $(( ($(date +%s%N) - s) / 1000 )); }
-  p=$(for _ in 1 2 3 4 5; do wall "$bench" startup --home "$home"; done | median_ms)
-  b=$(for _ in 1 2 3 4 5; do wall "$bench" bare; done | median_ms)
-  t=$(for _ in 1 2 3 4 5; do wall "$bench" bare-text; done | median_ms)
+  # Each process until its window is mapped on an X display (Xvfb), the program and its floors
+  # in turn, so that the machine's load falls on them alike.
+  wall() { local s; s=$(date +%s%N); QT_QPA_PLATFORM=xcb DISPLAY=$display timeout 120 "$@" >/dev/null 2>&1 || echo "start-up failed: $*" >&2; echo $(( ($(date +%s%N) - s) / 1000 )); }
+  : >"$data/startup.times"
+  for _ in 1 2 3 4 5 6 7; do
+    echo "p $(wall "$bench" startup --home "$home")" >>"$data/startup.times"
+    echo "b $(wall "$bench" bare)" >>"$data/startup.times"
+    echo "t $(wall "$bench" bare-text)" >>"$data/startup.times"
+  done
+  p=$(awk '$1 == "p" {print $2}' "$data/startup.times" | median_ms)
+  b=$(awk '$1 == "b" {print $2}' "$data/startup.times" | median_ms)
+  t=$(awk '$1 == "t" {print $2}' "$data/startup.times" | median_ms)
   row "$engine: start-up to the login window (floor: bare Qt window)" "$(awk -v x="$p" 'BEGIN {printf "%.1f", x / 1000}')" \
       "$(awk -v x="$b" 'BEGIN {printf "%.1f", x / 1000}')" "$(ratio "$p" "$b")"
   # The same beside a bare window showing one line of Chinese: the fonts any Chinese window loads.

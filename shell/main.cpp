@@ -7,6 +7,7 @@
 #include "shellcommands.h"
 #include "inifile.h"
 #include "localzone.h"
+#include "schema.h"
 #include "session.h"
 #include "uisetup.h"
 
@@ -104,5 +105,7 @@ int main(int argc, char *argv[])
             return 0;
     }
     login.show();
-    return app.exec();
+    const int code = app.exec();
+    Schema::optimizeAtClose(Session::db());
+    return code;
 }

@@ -48,7 +48,7 @@ QString amountText(const QVariant &amount) { return amount.isNull() ? QString() 
 } // namespace
 
 RankingForm::RankingForm(QWidget *parent, const Description &description, const QString &mode)
-    : QDialog(parent), m_description(description), m_mode(mode)
+    : QDialog(parent), m_description(description), m_mode(mode), m_kept(description.subject)
 {
     setWindowTitle(mode);
     buildForm();
@@ -79,6 +79,8 @@ RankingForm::RankingForm(QWidget *parent, const Description &description, const 
         connect(m_byAmount, &QRadioButton::clicked, this, [this] { rank(); });
     }
 }
+
+RankingForm::~RankingForm() = default;
 
 void RankingForm::buildForm()
 {
@@ -124,6 +126,8 @@ void RankingForm::buildForm()
 
     m_pages = named(new QTabWidget(this), QStringLiteral("pages"));
     m_grid = named(new DataGrid(this), QStringLiteral("grid"));
+    // The list reads the kept rows, a table of the shared connection alone.
+    m_grid->setFiguresOnSharedConnection(true);
     m_chart = named(new StatChart(QStringLiteral("车辆租赁排名图"), this), QStringLiteral("chart"));
     // The amount is the fourth column of every ranking; its delegate is in place before the
     // first rows come, so that the column is sized to the amounts as shown.
@@ -225,25 +229,30 @@ bool RankingForm::rank()
             return false;
         }
     }
+    // The history is grouped once; the list, its footers and the chart read the kept rows.
     const SqlStatement s = statement();
-    const Result<QList<Rankings::Row>> top = Rankings::rows(m_description.subject, s, 10);
+    const Result<SqlStatement> kept = m_kept.keep(s);
     const Period ranked = period();
-    if (!top || !m_grid->setStatement(s)) {
+    if (!kept || !m_grid->setStatement(kept.value())) {
         m_grid->clearRows();
         m_chart->clearBars();
         m_ranked = false;
-        Messages::error(top ? Rankings::readFailedText() : top.message());
+        Messages::error(kept ? Rankings::readFailedText() : kept.message());
         return false;
     }
-    const QStringList labels = barLabels(m_description.subject, top.value());
+    QList<Rankings::Row> top;
+    for (int row = 0; row < 10 && row < m_grid->model()->rowCount(); ++row)
+        top << Rankings::rowOf(m_description.subject, m_grid->model()->record(row));
+    const QStringList labels = barLabels(m_description.subject, top);
     const bool counts = m_description.subject == Rankings::Subject::Vehicles || order() == Rankings::Order::ByCount;
     QList<QPair<QString, double>> bars;
-    for (int i = 0; i < top->size(); ++i) {
-        const Rankings::Row &r = top->at(i);
+    for (int i = 0; i < top.size(); ++i) {
+        const Rankings::Row &r = top.at(i);
         bars.append({labels.at(i), counts ? double(r.count) : r.amount.toDouble()});
     }
     m_chart->setBars(bars, counts ? StatChart::Counts : StatChart::Amounts);
     m_ranked = true;
+    m_rankedStatement = s;
     m_rankedRange = rangeOf(ranked);
     return true;
 }
@@ -294,7 +303,7 @@ Result<ReportDocument> RankingForm::report() const
         table.columns = {{m_description.keyCaption}, {m_description.printedName}, {QStringLiteral("租车次数总计"), 0, right},
                          {QStringLiteral("消费金额总计"), 0, right}};
     if (m_ranked) {
-        const Result<QList<Rankings::Row>> all = Rankings::rows(m_description.subject, m_grid->statement());
+        const Result<QList<Rankings::Row>> all = Rankings::rows(m_description.subject, m_rankedStatement);
         if (!all)
             return Outcome::refused(all.message(), all.cause());
         for (const Rankings::Row &r : all.value()) {

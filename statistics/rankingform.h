@@ -33,6 +33,7 @@ public:
     };
 
     RankingForm(QWidget *parent, const Description &description, const QString &mode);
+    ~RankingForm() override;
 
     QString mode() const { return m_mode; }
     bool isWeek() const { return m_mode.startsWith(QStringLiteral("本周")); }
@@ -83,6 +84,8 @@ private:
     QPushButton *m_print = nullptr;
     QPushButton *m_close = nullptr;
     QStyledItemDelegate *m_currency = nullptr;
+    Rankings::KeptRanking m_kept;
+    SqlStatement m_rankedStatement; // the last ranking run, read again for the printout
     bool m_ranked = false;
     QString m_rankedRange; // the range of the last run
 };

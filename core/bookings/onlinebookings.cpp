@@ -472,40 +472,18 @@ Result<Renter> renterFor(const Request &r)
         if (!q.exec())
             return Outcome::refused(readFailedText, q.lastError().text());
         if (q.next())
-            return Renter{q.value(0).toString().trimmed(), kind == &PersonKind::member(), false};
+            return Renter{q.value(0).toString().trimmed(), kind == &PersonKind::member(), std::nullopt};
     }
-    const PersonKind &customer = PersonKind::customer();
-    Renter added{QString(), false, true};
-    const Outcome stored = Transaction::run(QStringLiteral("数据库发生异常，添加客户失败！"), [&](Transaction &t) {
-        const QString lock = Session::bast().serialLock(customer.table + QLatin1Char('.') + customer.numberColumn);
-        if (!lock.isEmpty())
-            t.exec(lock);
-        added.number = t.take(nextpersonnumber(t.db(), customer));
-        QSqlQuery &q = t.prepare(
-            QStringLiteral("insert into 客户档案 (客户编号, 姓名, 性别, 生日, 证件, 证件号码, 联系手机, 备注, 登记日期) "
-                           "values (:number, :name, :sex, :birth, :document, :id, :mobile, :remark, :day)"));
-        const TBast &bast = Session::bast();
-        q.bindValue(QStringLiteral(":number"), added.number);
-        q.bindValue(QStringLiteral(":name"), r.name);
-        // The 17th character of the identity number is odd for men.
-        q.bindValue(QStringLiteral(":sex"), r.idNumber.at(16).digitValue() % 2 ? QStringLiteral("男") : QStringLiteral("女"));
-        q.bindValue(
-            QStringLiteral(":birth"), bast.dateValue(QDate::fromString(r.idNumber.mid(6, 8), QStringLiteral("yyyyMMdd"))));
-        q.bindValue(QStringLiteral(":document"), QStringLiteral("身份证"));
-        q.bindValue(QStringLiteral(":id"), r.idNumber);
-        q.bindValue(QStringLiteral(":mobile"), r.mobile);
-        q.bindValue(QStringLiteral(":remark"), QStringLiteral("网上预订 ") + r.number);
-        q.bindValue(QStringLiteral(":day"), bast.dateValue(QDate::currentDate()));
-        t.exec(q);
-        OperationLog::append(t, OperationLog::registerNames(customer.table).caption + QStringLiteral("-添加"), added.number,
-            OperationLog::Content()
-                .add(QStringLiteral("姓名"), r.name)
-                .add(QStringLiteral("证件号码"), r.idNumber)
-                .add(QStringLiteral("备注"), QStringLiteral("网上预订 ") + r.number));
-    });
-    if (!stored)
-        return stored;
-    return added;
+    NewCustomer c;
+    c.name = r.name;
+    // The 17th character of the identity number is odd for men.
+    c.sex = r.idNumber.at(16).digitValue() % 2 ? QStringLiteral("男") : QStringLiteral("女");
+    c.birth = QDate::fromString(r.idNumber.mid(6, 8), QStringLiteral("yyyyMMdd"));
+    c.document = QStringLiteral("身份证");
+    c.documentNumber = r.idNumber;
+    c.mobile = r.mobile;
+    c.remark = QStringLiteral("网上预订 ") + r.number;
+    return Renter{QString(), false, c};
 }
 
 } // namespace OnlineBookings

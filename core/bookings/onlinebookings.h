@@ -2,6 +2,7 @@
 
 #include "money.h"
 #include "outcome.h"
+#include "personrecords.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -142,12 +143,13 @@ Outcome cancel(const QString &number, const QString &operatorName);
 void markConfirmed(Transaction &t, const QString &number, const QString &bookingNumber, const QString &operatorName);
 
 // Who the booking of a request is for: the walk-in customer or member holding its 证件号码
-// (customers first), or else a walk-in customer added from the request under the next number.
+// (customers first), or else a walk-in customer made from the request, added only when the
+// booking is stored (BookingInput::newCustomer), so that an abandoned one leaves nobody behind.
 struct Renter
 {
-    QString number;
+    QString number; // empty for one still to be added
     bool member = false;
-    bool added = false;
+    std::optional<NewCustomer> toAdd;
 };
 Result<Renter> renterFor(const Request &request);
 

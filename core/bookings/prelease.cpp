@@ -82,7 +82,7 @@ Result<QString> nextbookingnumber(const QSqlDatabase &db, const QDate &day)
 
 BookingStore::BookingStore() : m_db(Session::db()) {}
 
-Result<QString> BookingStore::bookvehicles(const BookingInput &typed) const
+Result<QString> BookingStore::bookvehicles(const BookingInput &typed, QString *renterNumber) const
 {
     BookingInput input = typed;
     input.start = wholeSecond(typed.start);
@@ -96,6 +96,10 @@ Result<QString> BookingStore::bookvehicles(const BookingInput &typed) const
     QString number;
     const Outcome written = Transaction::run(storeFailedText(), m_db, [&](Transaction &t) {
         t.lockCounter();
+        if (input.newCustomer) {
+            input.customerNumber = addwalkin(t, *input.newCustomer);
+            input.member = false;
+        }
         checkrenter(t, input.customerNumber, input.member);
         number = t.take(nextbookingnumber(t.db(), QDate::currentDate()));
         if (numberDrawn)
@@ -117,5 +121,7 @@ Result<QString> BookingStore::bookvehicles(const BookingInput &typed) const
     });
     if (!written)
         return written;
+    if (renterNumber)
+        *renterNumber = input.customerNumber.trimmed();
     return number;
 }

@@ -2,6 +2,7 @@
 
 #include "money.h"
 #include "outcome.h"
+#include "personrecords.h"
 #include "rentalterms.h"
 
 #include <QDate>
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class Transaction;
 
@@ -17,6 +19,9 @@ class Transaction;
 struct BookingInput : EntryTerms
 {
     QStringList plates; // in list order
+    // A walk-in customer to add as the renter in the booking's transaction (customerNumber is
+    // then ignored); one holding the same document number by then is taken instead.
+    std::optional<NewCustomer> newCustomer;
 };
 
 // Stores a booking in one transaction: the row under the day's next booking number and every
@@ -30,8 +35,9 @@ public:
     BookingStore();
     explicit BookingStore(const QSqlDatabase &db) : m_db(db) {}
 
-    // Answers the new booking number.
-    Result<QString> bookvehicles(const BookingInput &input) const;
+    // Answers the new booking number; renterNumber, when given, gets the number of the renter
+    // the booking names (the customer added for it).
+    Result<QString> bookvehicles(const BookingInput &input, QString *renterNumber = nullptr) const;
 
     // Called with each number drawn, before it is written (a test plays another workstation).
     std::function<void(const QString &)> numberDrawn;

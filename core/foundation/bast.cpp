@@ -238,6 +238,11 @@ void execOrThrow(QSqlQuery &query)
         throw FoundationError(query.lastError().text());
 }
 
+QString TBast::temporaryTable(const QString &name) const
+{
+    return (m_engine == Engine::Embedded ? QStringLiteral("temp.") : QStringLiteral("pg_temp.")) + name;
+}
+
 QString TBast::containsText(const QString &haystack, const QString &needle) const
 {
     return m_engine == Engine::Embedded ? QStringLiteral("instr(%1, %2) > 0").arg(haystack, needle)

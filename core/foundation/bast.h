@@ -63,6 +63,9 @@ public:
     // True for a fixed-length text column as the driver reports it (the server's char(n));
     // the file has none.
     bool isFixedLengthText(const QSqlField &field) const;
+    // A table of this connection alone, gone when it closes ("temp." on the file, "pg_temp."
+    // on the server), for a scratch result read several times.
+    QString temporaryTable(const QString &name) const;
     // Cast of a date-time column to its day, comparable with dateValue().
     QString dayOf(const QString &x) const;
     // The hours between two date-time expressions, fractions kept, never negative (as

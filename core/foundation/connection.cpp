@@ -191,6 +191,26 @@ QString open(const QString &connectionName, const ConnectionSettings &s, const Q
     return QString();
 }
 
+QString openCopy(const QString &of, const QString &name)
+{
+    // Cloned by name: the one overload that may be called on another thread than the
+    // original's.
+    QSqlDatabase copy = QSqlDatabase::cloneDatabase(of, name);
+    if (!copy.isValid())
+        return QStringLiteral("no connection to copy");
+    if (!copy.open())
+        return copy.lastError().text().isEmpty() ? QStringLiteral("cannot open") : copy.lastError().text();
+    return QString();
+}
+
+void closeCopy(const QString &name)
+{
+    if (!QSqlDatabase::contains(name))
+        return;
+    named(name).close();
+    QSqlDatabase::removeDatabase(name);
+}
+
 StartResult connectdatabase()
 {
     TIniIo &ini = Session::ini();

@@ -55,6 +55,12 @@ void restrictToOwner(const QString &databaseFile);
 // server test); returns the driver's error text, empty on success.
 QString open(const QString &connectionName, const ConnectionSettings &settings, const QString &catalog = QStringLiteral("car"));
 
+// Opens under name, on the calling thread, a second connection to the database of the
+// connection `of` (the same driver, place and credentials); returns the driver's error text,
+// empty on success. closeCopy closes and forgets it, on the same thread.
+QString openCopy(const QString &of, const QString &name);
+void closeCopy(const QString &name);
+
 enum class Verdict {
     Connected,  // the shared connection is open
     Configured, // first run: the operator must configure the program (message tells him)

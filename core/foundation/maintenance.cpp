@@ -4,6 +4,7 @@
 #include "inifile.h"
 #include "ownerfile.h"
 #include "provision.h"
+#include "backgroundread.h"
 #include "schema.h"
 #include "secrets.h"
 #include "session.h"
@@ -407,6 +408,8 @@ Outcome copyEmbeddedRows(QSqlDatabase db, const QString &source)
 
 Outcome restoreEmbedded(const Location &where, const QString &source, RestoreReport &report)
 {
+    // A list still counting on a connection of its own is this workstation, not another.
+    BackgroundRead::waitForAll();
     const QString live = where.settings.databaseFile;
     const QString fresh = freshFile(live);
     const QString kept = keptFile(live);
@@ -470,6 +473,9 @@ Outcome restoreEmbedded(const Location &where, const QString &source, RestoreRep
             return Outcome::refused(kRestoreFailed, logged.cause());
         if (firstValue(query, QStringLiteral("PRAGMA integrity_check")).toString() != QLatin1String("ok"))
             return Outcome::refused(kRestoreFailed, QStringLiteral("integrity_check of the restored file failed"));
+        query.finish();
+        // The restored file's planner statistics are those of its restored rows.
+        Schema::analyze(build.db());
         build.db().close();
     }
 
@@ -768,6 +774,8 @@ Outcome loadDump(QSqlDatabase db, const QString &source)
 
 Outcome restoreServer(const Location &where, const QString &source, RestoreReport &report)
 {
+    // A list still counting on a connection of its own is this workstation, not another.
+    BackgroundRead::waitForAll();
     if (!Provision::isCatalogName(where.catalog))
         return Outcome::refused(QStringLiteral("数据库名称有误：") + where.catalog);
     QString cause;
@@ -821,6 +829,7 @@ Outcome restoreServer(const Location &where, const QString &source, RestoreRepor
         const Outcome logged = logRestore(target.db(), source);
         if (!logged.ok())
             return Outcome::refused(kRestoreFailed, logged.cause());
+        Schema::analyze(target.db());
     }
     // Both renames in one transaction: the catalog is the old one or the restored one. Another
     // workstation connected meanwhile keeps the old name from being given up.
@@ -1030,7 +1039,7 @@ Outcome initialisesystem()
     const QString hash = stored.value();
     if (!Secrets::isHashed(hash))
         return Outcome::refused(QStringLiteral("配置文件中没有初始口令，无法进行系统初始化！"));
-    return Transaction::run(QStringLiteral("数据库发生异常，系统初始化失败！"), [&](Transaction &t) {
+    const Outcome done = Transaction::run(QStringLiteral("数据库发生异常，系统初始化失败！"), [&](Transaction &t) {
         for (const QString &table : initialisedTables())
             t.exec(QStringLiteral("delete from ") + table);
         Provision::addDefaultOperatorHash(t.db(), hash);
@@ -1038,6 +1047,10 @@ Outcome initialisesystem()
         OperationLog::append(t, QStringLiteral("系统初始化"), QString(),
                              QStringLiteral("清空：") + initialisedTables().join(QStringLiteral("、")));
     });
+    // Statistics of the emptied history would steer the planner wrongly as it fills again.
+    if (done)
+        Schema::analyze(Session::db());
+    return done;
 }
 
 } // namespace Maintenance

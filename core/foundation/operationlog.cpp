@@ -79,23 +79,30 @@ void append(Transaction &t, const QString &operation, const QString &object, con
 #endif
     t.lockCounter();
     const TBast &bast = Session::bast();
-    // The last row by its key: one index lookup whatever the length of the log.
-    QSqlQuery &last = t.exec(QStringLiteral("select %1, (select ID from 操作日志 order by ID desc limit 1), "
-                                            "(select 哈希 from 操作日志 order by ID desc limit 1)")
-                                 .arg(nowExpression(bast.engine())));
-    if (!last.next())
-        t.refuse(t.failureMessage(), QStringLiteral("the operation log gave no last row"));
+    // The last row by its key: one index lookup whatever the length of the log; only the very
+    // first row asks for the clock alone.
+    const QString now = nowExpression(bast.engine());
+    QSqlQuery *last = &t.exec(QStringLiteral("select %1, ID, 哈希 from 操作日志 order by ID desc limit 1").arg(now));
     Row row;
-    row.time = SqlRead::dateTime(last.value(0));
-    row.id = last.value(1).toLongLong() + 1;
-    const QString previous = last.value(2).toString();
-    last.finish();
+    QString previous;
+    if (!last->next()) {
+        last = &t.exec(QStringLiteral("select ") + now);
+        if (!last->next())
+            t.refuse(t.failureMessage(), QStringLiteral("the database gave no time for the operation log"));
+    } else {
+        row.id = last->value(1).toLongLong();
+        previous = last->value(2).toString();
+    }
+    ++row.id;
+    // The time as the row is hashed and stored: the file hands its clock back as that very text.
+    const QString time = storedTime(last->value(0));
+    last->finish();
     row.operatorName = operatorName.isEmpty() ? Session::operatorName() : operatorName;
     row.workstation = QSysInfo::machineHostName();
     row.operation = operation;
     row.object = object.trimmed();
     row.content = content;
-    const QString hash = digest(row, previous);
+    const QString hash = digestOf(row, time, previous);
     if (bast.engine() == Engine::Server) {
         // The server driver runs a bound statement as PREPARE, EXECUTE and DEALLOCATE, three
         // round trips, formatting the values into the EXECUTE itself. The row is written with
@@ -108,7 +115,7 @@ void append(Transaction &t, const QString &operation, const QString &object, con
         };
         t.exec(QStringLiteral("insert into 操作日志 (ID, 时间, 操作员, 工作站, 操作, 对象, 内容, 哈希) "
                               "values (%1, CAST(%2 AS timestamp(0)), %3, %4, %5, %6, %7, %8)")
-                   .arg(QString::number(row.id), literal(row.time.toString(kTimeFormat)), literal(row.operatorName),
+                   .arg(QString::number(row.id), literal(time), literal(row.operatorName),
                        literal(row.workstation), literal(row.operation), literal(row.object), literal(row.content),
                        literal(hash)));
         return;
@@ -116,7 +123,7 @@ void append(Transaction &t, const QString &operation, const QString &object, con
     QSqlQuery &insert = t.prepare(QStringLiteral("insert into 操作日志 (ID, 时间, 操作员, 工作站, 操作, 对象, 内容, 哈希) "
                                                  "values (?, ?, ?, ?, ?, ?, ?, ?)"));
     insert.bindValue(0, row.id);
-    insert.bindValue(1, bast.dateTimeValue(row.time));
+    insert.bindValue(1, time);
     insert.bindValue(2, row.operatorName);
     insert.bindValue(3, row.workstation);
     insert.bindValue(4, row.operation);

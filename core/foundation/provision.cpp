@@ -77,6 +77,7 @@ void createEmbeddedDatabase(const QString &file, const QString &initialPassword)
         try {
             Schema::create(db, Engine::Embedded);
             addDefaultOperator(db, initialPassword);
+            Schema::analyze(db);
         } catch (...) {
             db.close();
             QFile::remove(file);

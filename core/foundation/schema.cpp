@@ -3,6 +3,8 @@
 #include "inifile.h"
 #include "transaction.h"
 
+#include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
@@ -278,6 +280,19 @@ QStringList laterAdditions(Engine kind)
     // of the rental does not move it; a null contract is the clerk's "none" (ViolationOwners).
     statements << QStringLiteral("CREATE TABLE IF NOT EXISTS 违章归属 (登记编号 INTEGER PRIMARY KEY, 合同号 VARCHAR(50))");
     statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_违章归属_contract ON 违章归属 (合同号, 登记编号)");
+    // The rankings of people sum each renter's rentals of one kind (walk-in or member), of all
+    // history or of chosen days: in this order, with the summed columns, the sums are read
+    // renter after renter from the index alone, never from the rentals themselves.
+    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_车辆出租_renter ON 车辆出租 (客户类型, 客户编号, 登记日期, 合同号, 实收金额)");
+    // The account statistics sum each event register's cost over the days it was registered:
+    // with the cost in the index, a day's sum reads that day's entries from the index alone
+    // instead of every entry the register ever had.
+    for (const auto &[table, cost] : {std::pair{QStringLiteral("加油登记"), QStringLiteral("总费用")},
+                                      std::pair{QStringLiteral("维修登记"), QStringLiteral("总费用")},
+                                      std::pair{QStringLiteral("车辆保养"), QStringLiteral("费用")},
+                                      std::pair{QStringLiteral("违章登记"), QStringLiteral("罚款金额")},
+                                      std::pair{QStringLiteral("事故登记"), QStringLiteral("保外差额")}})
+        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_registered ON %1 (登记日期, %2)").arg(table, cost);
     // The vehicle's condition at hand-over and return (Condition): one record per contract,
     // plate and stage, its damage marks and its photos. The vehicle's current condition is its
     // latest record, found by plate and time.
@@ -404,12 +419,30 @@ void fillVehicleRows(QSqlDatabase db, const QString &rows, const QString &contra
 
 void addLaterAdditions(QSqlDatabase db)
 {
+    // One look at the catalogue tells which additions a database already has; only the
+    // missing ones are made, so that opening a database that has them all costs one round trip
+    // to the server instead of one per addition.
+    static const QRegularExpression named(QStringLiteral("^CREATE (?:TABLE|INDEX) IF NOT EXISTS (\\S+)"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    const bool file = db.driverName() == QLatin1String("QSQLITE");
     QSqlQuery query(db);
-    const Engine kind = db.driverName() == QLatin1String("QSQLITE") ? Engine::Embedded : Engine::Server;
-    for (const QString &statement : laterAdditions(kind))
+    const Engine kind = file ? Engine::Embedded : Engine::Server;
+    QSet<QString> present;
+    const bool listed = query.exec(file ? QStringLiteral("select lower(name) from sqlite_master")
+                                        : QStringLiteral("select lower(relname) from pg_class c join pg_namespace n on n.oid = "
+                                                         "c.relnamespace where n.nspname = current_schema()"));
+    while (listed && query.next())
+        present.insert(query.value(0).toString());
+    for (const QString &statement : laterAdditions(kind)) {
+        const QRegularExpressionMatch name = named.match(statement);
+        if (listed && name.hasMatch() && present.contains(name.captured(1).toLower()))
+            continue;
         query.exec(statement);
+    }
     fillVehicleRows(db, QStringLiteral("预租车辆"), QStringLiteral("车辆预租"), QStringLiteral("无法建立预租车辆的记录"));
     fillVehicleRows(db, QStringLiteral("出租车辆"), QStringLiteral("车辆出租"), QStringLiteral("无法建立出租车辆的记录"));
+    // After the additions, so that an index just made gets its statistics too.
+    refreshStaleStatistics(db);
 }
 
 void create(QSqlDatabase db, Engine kind)
@@ -420,6 +453,50 @@ void create(QSqlDatabase db, Engine kind)
     });
     if (!created)
         throw FoundationError(created.cause());
+}
+
+void analyze(QSqlDatabase db)
+{
+    // Whole indexes, not a sample: a sample of the first thousand entries takes the settled
+    // rentals' state for a rare one. A million rentals are analyzed in well under a second.
+    QSqlQuery query(db);
+    // Statistics only steer the planner: a refusal (a user who may not analyze) stops nothing.
+    if (!query.exec(QStringLiteral("ANALYZE")))
+        qWarning("ANALYZE: %s", qPrintable(query.lastError().text()));
+}
+
+void refreshStaleStatistics(QSqlDatabase db)
+{
+    if (db.driverName() != QLatin1String("QSQLITE"))
+        return;
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("select max(ID) from 车辆出租")) || !query.next())
+        return;
+    // The rentals are the history: what the statistics say of them tells how old they are.
+    const qint64 rentals = query.value(0).toLongLong();
+    if (rentals <= 0)
+        return;
+    bool stale = true;
+    if (query.exec(QStringLiteral("select stat from sqlite_stat1 where tbl = '车辆出租' limit 1"))) {
+        const qint64 described = query.next() ? query.value(0).toString().section(QLatin1Char(' '), 0, 0).toLongLong() : -1;
+        stale = described < 0 || rentals > 2 * described + 1000;
+        // An index made after the last analysis, on a table analyzed then, has none.
+        if (!stale && query.exec(QStringLiteral("select 1 from sqlite_master m where m.type = 'index' and not exists "
+                                                "(select 1 from sqlite_stat1 s where s.idx = m.name) and exists "
+                                                "(select 1 from sqlite_stat1 s where s.tbl = m.tbl_name) limit 1")))
+            stale = query.next();
+    }
+    query.finish();
+    if (stale)
+        analyze(db);
+}
+
+void optimizeAtClose(QSqlDatabase db)
+{
+    if (db.driverName() != QLatin1String("QSQLITE") || !db.isOpen())
+        return;
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("PRAGMA optimize"));
 }
 
 QString truncateStatement(const QString &tableName, Engine kind)

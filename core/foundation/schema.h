@@ -43,6 +43,16 @@ QList<Table> laterTables();
 void addLaterAdditions(QSqlDatabase db);
 // Creates every table on an empty database inside one transaction; throws FoundationError.
 void create(QSqlDatabase db, Engine kind);
+// The planner's statistics. The server keeps its own through autovacuum; the file has only
+// what ANALYZE wrote into it, and without them SQLite picks an index by its shape alone (a
+// day's sums walked every settled rental through the index on 状态). analyze() refreshes
+// them on either engine: after set-up, a restore and an initialisation.
+void analyze(QSqlDatabase db);
+// At opening the file: analyzed when its history has no statistics yet or has grown past twice what they describe.
+void refreshStaleStatistics(QSqlDatabase db);
+// At closing the file: SQLite's own judgement (PRAGMA optimize) of the tables the run's
+// statements would have planned better with fresh statistics.
+void optimizeAtClose(QSqlDatabase db);
 // Empties a table and, on the server, restarts its generated keys.
 QString truncateStatement(const QString &table, Engine kind);
 

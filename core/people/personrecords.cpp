@@ -239,3 +239,43 @@ Result<QString> customertomember(const QVariant &customerId)
         return outcome;
     return memberNumber;
 }
+
+QString addwalkin(Transaction &t, const NewCustomer &c)
+{
+    const PersonKind &customer = PersonKind::customer();
+    // One added meanwhile for the same document (another request of his confirmed at another
+    // workstation) is taken instead of a second row for the same person.
+    QSqlQuery &held = t.prepare(QStringLiteral("select 客户编号 from 客户档案 where 证件号码 = :id order by ID"));
+    held.bindValue(QStringLiteral(":id"), c.documentNumber.trimmed());
+    t.exec(held);
+    if (held.next()) {
+        const QString number = held.value(0).toString().trimmed();
+        held.finish();
+        return number;
+    }
+    held.finish();
+    const QString lock = Session::bast().serialLock(customer.table + QLatin1Char('.') + customer.numberColumn);
+    if (!lock.isEmpty())
+        t.exec(lock);
+    const QString number = t.take(nextpersonnumber(t.db(), customer));
+    QSqlQuery &q
+        = t.prepare(QStringLiteral("insert into 客户档案 (客户编号, 姓名, 性别, 生日, 证件, 证件号码, 联系手机, 备注, 登记日期) "
+                                   "values (:number, :name, :sex, :birth, :document, :id, :mobile, :remark, :day)"));
+    const TBast &bast = Session::bast();
+    q.bindValue(QStringLiteral(":number"), number);
+    q.bindValue(QStringLiteral(":name"), c.name.trimmed());
+    q.bindValue(QStringLiteral(":sex"), c.sex);
+    q.bindValue(QStringLiteral(":birth"), bast.dateValue(c.birth));
+    q.bindValue(QStringLiteral(":document"), c.document);
+    q.bindValue(QStringLiteral(":id"), c.documentNumber.trimmed());
+    q.bindValue(QStringLiteral(":mobile"), c.mobile.trimmed());
+    q.bindValue(QStringLiteral(":remark"), c.remark);
+    q.bindValue(QStringLiteral(":day"), bast.dateValue(QDate::currentDate()));
+    t.exec(q);
+    OperationLog::append(t, OperationLog::registerNames(customer.table).caption + QStringLiteral("-添加"), number,
+        OperationLog::Content()
+            .add(QStringLiteral("姓名"), c.name.trimmed())
+            .add(QStringLiteral("证件号码"), c.documentNumber.trimmed())
+            .add(QStringLiteral("备注"), c.remark));
+    return number;
+}

@@ -4,10 +4,13 @@
 #include "personkind.h"
 #include "recordstore.h"
 
+#include <QDate>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 #include <functional>
+
+class Transaction;
 
 // The writes and reads behind the customer and member lists, on the shared connection. A
 // failure of the database is a refused outcome with the operator's words.
@@ -60,6 +63,26 @@ private:
 // so that a number is never issued again. Throws FoundationError when a read fails or the
 // greatest number is not decimal.
 Result<QString> nextpersonnumber(const QSqlDatabase &db, const PersonKind &kind);
+
+// A walk-in customer known to the counter before he is stored: added with the write that needs
+// him (a booking confirmed from a web request), so that a write refused or abandoned leaves no
+// customer and spends no number.
+struct NewCustomer
+{
+    QString name;
+    QString sex;
+    QDate birth;
+    QString document;
+    QString documentNumber;
+    QString mobile;
+    QString remark;
+};
+
+// Inside t: the walk-in customer holding the document number, or else the customer added under
+// the next number, with his log row. The caller holds the counter lock; the number's serial
+// lock is taken after it (as every writer of person numbers does), so that workstations adding
+// at once take numbers in turn and never wait on each other crosswise. Answers the number.
+QString addwalkin(Transaction &t, const NewCustomer &customer);
 
 // Whether a customer (客户档案.客户编号) or member (会员档案.会员编号) holds the number.
 Result<bool> numbertaken(const QString &number, NumberKind kind);

@@ -6,6 +6,7 @@
 #include "statperiod.h"
 
 #include <QList>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 
@@ -37,6 +38,29 @@ SqlStatement rankwalkins(const Period &period, Order order);
 
 // The ranked rows of one of the statements above (at most limit rows; -1 for all).
 Result<QList<Row>> rows(Subject subject, const SqlStatement &statement, int limit = -1);
+// One row of such a statement's result, or of a kept ranking's.
+Row rowOf(Subject subject, const QSqlRecord &record);
+
+// The latest ranking of a form, grouped once into a table of the shared connection alone: the
+// list, its count and footers, its pages and the chart's first ten all read those rows instead
+// of grouping the whole history again for each. Dropped when it goes.
+class KeptRanking
+{
+public:
+    explicit KeptRanking(Subject subject);
+    ~KeptRanking();
+    KeptRanking(const KeptRanking &) = delete;
+    KeptRanking &operator=(const KeptRanking &) = delete;
+
+    // Groups the ranking (rankcars / rankmembers / rankwalkins) into the kept rows, replacing
+    // the last; answers the statement that reads them in the ranking's order.
+    Result<SqlStatement> keep(const SqlStatement &ranking);
+
+private:
+    void drop();
+    Subject m_subject;
+    QString m_table;
+};
 
 // Whether a vehicle with this plate is in the register; a failed lookup is refused.
 Result<bool> vehicleExists(const QString &plate);

@@ -100,6 +100,8 @@ class TestFormBases : public QObject
 private slots:
     void footersComeFromSql_data() { EngineDb::addRows(); }
     void footersComeFromSql();
+    void longListFiguresFollowFirstPage_data() { EngineDb::addRows(); }
+    void longListFiguresFollowFirstPage();
     void rowsPastFirstPageHaveValues_data() { EngineDb::addRows(); }
     void rowsPastFirstPageHaveValues();
     void pagesInAnyOrderMatchTheList_data() { EngineDb::addRows(); }
@@ -147,6 +149,48 @@ void TestFormBases::footersComeFromSql()
     QVERIFY(!grid.selectRow(QStringLiteral("姓名"), QStringLiteral("司机3")));
     QVERIFY(!grid.setStatement(QStringLiteral("select * from 不存在")));
     QVERIFY(!grid.lastError().isEmpty());
+}
+
+void TestFormBases::longListFiguresFollowFirstPage()
+{
+    ENGINE_DB(db);
+    addDrivers(db, 9000);
+    db.exec(QStringLiteral("update 司机档案 set 违章次数 = ID % 3"));
+    DataGrid grid;
+    grid.setFooters(driverList().footers);
+    QSignalSpy ready(&grid, &DataGrid::figuresReady);
+    // A statement replaced before its figures came: only the last one's are shown.
+    QVERIFY(grid.setStatement(QStringLiteral("select * from 司机档案 where 违章次数 >= ? order by ID"), {0}));
+    QVERIFY(grid.figuresPending());
+    QVERIFY(grid.setStatement(QStringLiteral("select * from 司机档案 where 违章次数 >= ? order by ID"), {1}));
+    // The first page is there before the list is counted; the new row at its end is selected
+    // once the count tells where the end is.
+    QVERIFY(grid.figuresPending());
+    QCOMPARE(grid.value(0, QStringLiteral("姓名")).toString(), QStringLiteral("driver1"));
+    QCOMPARE(grid.footerText(QStringLiteral("姓名")), QString());
+    QVERIFY(!grid.selectRow(QStringLiteral("姓名"), QStringLiteral("driver8999")));
+    QVERIFY(ready.wait(10000));
+    QVERIFY(!grid.figuresPending());
+    QCOMPARE(grid.totalRows(), 6000LL);
+    QCOMPARE(grid.model()->rowCount(), 6000);
+    QCOMPARE(grid.footerText(QStringLiteral("姓名")), QStringLiteral("总计:6000人"));
+    QCOMPARE(grid.footerText(QStringLiteral("违章次数")), QStringLiteral("9000次"));
+    QCOMPARE(grid.currentRow(), 5999);
+    QCOMPARE(grid.currentValue(QStringLiteral("姓名")).toString(), QStringLiteral("driver8999"));
+    // Counted, the list learns where each page starts; a jump anywhere reads the right rows
+    // (the keys skip every third number, so no arithmetic finds them).
+    QSignalSpy positions(grid.model(), &PagedSqlModel::positionsReady);
+    QVERIFY(grid.model()->positionsPending());
+    QVERIFY(positions.wait(10000));
+    for (const int row : {3000, 4097, 1280, 5998})
+        QCOMPARE(grid.value(row, QStringLiteral("ID")).toLongLong(), row / 2 * 3 + (row % 2 == 0 ? 1 : 2));
+    // Every figure signalled came from the statement shown; none of the replaced one's.
+    QTest::qWait(50);
+    QCOMPARE(ready.count(), 1);
+    // A list of a few thousand rows has its figures at once.
+    QVERIFY(grid.setStatement(QStringLiteral("select * from 司机档案 where 违章次数 = ? order by ID"), {2}));
+    QVERIFY(!grid.figuresPending());
+    QCOMPARE(grid.footerText(QStringLiteral("姓名")), QStringLiteral("总计:3000人"));
 }
 
 void TestFormBases::rowsPastFirstPageHaveValues()

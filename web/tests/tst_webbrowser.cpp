@@ -87,16 +87,16 @@ void TestWebBrowser::requestConfirmedAtTheCounter()
     // Only the good request was stored.
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from 网上预订")).toLongLong(), 1);
 
-    // The counter: the customer by his identity number (added), a free vehicle of the kind,
-    // and the booking stored with the request's confirmation.
+    // The counter: the customer by his identity number (added with the booking), a free
+    // vehicle of the kind, and the booking stored with the request's confirmation.
     const Request request = OnlineBookings::request(number).value().value();
     QCOMPARE(request.remark, QStringLiteral("下午到店"));
     const Result<Renter> renter = renterFor(request);
-    QVERIFY(renter.ok() && renter->added);
+    QVERIFY(renter.ok() && renter->toAdd);
     const QStringList plates = freePlates(request.start, request.end, request.type, request.vehicleName).value();
     QCOMPARE(plates.size(), 2);
     BookingInput booking;
-    booking.customerNumber = renter->number;
+    booking.newCustomer = renter->toAdd;
     booking.mode = QStringLiteral("日租");
     booking.start = request.start;
     booking.end = request.end;

@@ -1,6 +1,9 @@
 #include "leasingrows.h"
 #include "onlinebookings.h"
+#include "otherworkstation.h"
+#include "personkind.h"
 #include "prelease.h"
+#include "rentals.h"
 #include "transaction.h"
 
 #include <QRegularExpression>
@@ -27,6 +30,8 @@ private slots:
     void submitAndLookUp();
     void requestDecidedMeanwhileRefusesTheBooking_data() { EngineDb::addRows(); }
     void requestDecidedMeanwhileRefusesTheBooking();
+    void walkInCustomerIsAddedWithTheBooking_data() { EngineDb::addRows(); }
+    void walkInCustomerIsAddedWithTheBooking();
 };
 
 namespace {
@@ -58,6 +63,28 @@ void addFleet(const EngineDb &db)
 QString stored(const EngineDb &db, const QString &number, const QString &column)
 {
     return db.scalar(QStringLiteral("select %1 from 网上预订 where 预订号 = ?").arg(column), {number}).toString().trimmed();
+}
+
+// The booking of the good request's period on 京A1, for the renter the test sets.
+BookingInput requestBooking()
+{
+    BookingInput in;
+    in.mode = QStringLiteral("日租");
+    in.start = start;
+    in.end = start.addDays(2);
+    in.registerDate = QDate::currentDate();
+    in.operatorName = Session::operatorName();
+    in.plates = {QStringLiteral("京A1")};
+    return in;
+}
+
+// A store whose booking confirms the request.
+BookingStore confirming(const QString &request)
+{
+    BookingStore store;
+    store.also
+        = [request](Transaction &t, const QString &booking) { markConfirmed(t, request, booking, Session::operatorName()); };
+    return store;
 }
 
 } // namespace
@@ -253,22 +280,88 @@ void TestOnlineBookings::requestDecidedMeanwhileRefusesTheBooking()
     const QString number = submit(goodInput(), now).value();
     // Another workstation refused it while the booking was being typed.
     QVERIFY(refuse(number, QStringLiteral("车辆维修"), QStringLiteral("他人")).ok());
-    BookingInput in;
+    BookingInput in = requestBooking();
     in.customerNumber = QStringLiteral("00001");
-    in.mode = QStringLiteral("日租");
-    in.start = start;
-    in.end = start.addDays(2);
-    in.registerDate = QDate::currentDate();
-    in.operatorName = Session::operatorName();
-    in.plates = {QStringLiteral("京A1")};
-    BookingStore store;
-    store.also = [&](Transaction &t, const QString &booking) { markConfirmed(t, number, booking, Session::operatorName()); };
+    BookingStore store = confirming(number);
     const Result<QString> booked = store.bookvehicles(in);
     QVERIFY(!booked.ok());
     QCOMPARE(booked.message(), decidedText());
     QCOMPARE(rowCount(db, QStringLiteral("车辆预租")), 0);
     QCOMPARE(vehicleStatus(db, QStringLiteral("京A1")), QStringLiteral("待租"));
     QCOMPARE(stored(db, number, QStringLiteral("状态")), refusedState());
+}
+
+void TestOnlineBookings::walkInCustomerIsAddedWithTheBooking()
+{
+    ENGINE_DB(db);
+    addFleet(db);
+    const QString number = submit(goodInput(), now).value();
+    const auto customerLogRows = [&] {
+        return db.scalar(QStringLiteral("select count(*) from 操作日志 where 操作 = ?"), {QStringLiteral("客户档案-添加")})
+            .toLongLong();
+    };
+    // Reading who the booking is for adds nobody.
+    const Renter renter = renterFor(request(number).value().value()).value();
+    QVERIFY(renter.number.isEmpty());
+    QVERIFY(renter.toAdd.has_value());
+    QCOMPARE(rowCount(db, QStringLiteral("客户档案")), 0);
+    QCOMPARE(customerLogRows(), 0);
+
+    BookingInput in = requestBooking();
+    in.newCustomer = renter.toAdd;
+    BookingStore store = confirming(number);
+
+    // Rented out at another workstation meanwhile: the booking is refused, and the customer
+    // and his number with it.
+    {
+        OtherWorkstation other;
+        QVERIFY(other.isOpen());
+        QVERIFY(other.exec(
+            QStringLiteral("update 车辆档案 set 状态 = ? where 车牌号 = ?"), {QStringLiteral("租出"), QStringLiteral("京A1")}));
+    }
+    QString renterNumber;
+    const Result<QString> refused = store.bookvehicles(in, &renterNumber);
+    QVERIFY(!refused.ok());
+    QCOMPARE(refused.message(), RentalStore::rentedText());
+    QVERIFY(renterNumber.isEmpty());
+    QCOMPARE(rowCount(db, QStringLiteral("客户档案")), 0);
+    QCOMPARE(customerLogRows(), 0);
+    QCOMPARE(stored(db, number, QStringLiteral("状态")), pendingState());
+
+    // Stored: one customer with the request's data, named by the booking, the request confirmed.
+    in.plates = {QStringLiteral("京A2")};
+    const Result<QString> booked = store.bookvehicles(in, &renterNumber);
+    QVERIFY2(booked.ok(), qPrintable(booked.message()));
+    QCOMPARE(renterNumber, QStringLiteral("00001"));
+    QCOMPARE(rowCount(db, QStringLiteral("客户档案")), 1);
+    QCOMPARE(customerLogRows(), 1);
+    const auto customer = [&](const QString &column) { return db.scalar(QStringLiteral("select %1 from 客户档案").arg(column)); };
+    QCOMPARE(customer(QStringLiteral("客户编号")).toString().trimmed(), renterNumber);
+    QCOMPARE(customer(QStringLiteral("姓名")).toString(), QStringLiteral("张三"));
+    QCOMPARE(customer(QStringLiteral("性别")).toString(), QStringLiteral("女"));
+    QCOMPARE(customer(QStringLiteral("证件")).toString(), QStringLiteral("身份证"));
+    QCOMPARE(customer(QStringLiteral("证件号码")).toString(), validId);
+    QCOMPARE(customer(QStringLiteral("联系手机")).toString(), QStringLiteral("13812345678"));
+    QCOMPARE(SqlRead::date(customer(QStringLiteral("生日"))), QDate(1949, 12, 31));
+    QCOMPARE(db.scalar(QStringLiteral("select 客户编号 from 车辆预租 where 合同号 = ?"), {booked.value()}).toString().trimmed(),
+        renterNumber);
+    QCOMPARE(db.scalar(QStringLiteral("select 客户类型 from 车辆预租 where 合同号 = ?"), {booked.value()}).toString().trimmed(),
+        PersonKind::customer().renterType);
+    QCOMPARE(stored(db, number, QStringLiteral("状态")), confirmedState());
+    QCOMPARE(stored(db, number, QStringLiteral("预租编号")), booked.value());
+
+    // A second request of his, confirmed after he was added elsewhere, takes him again.
+    RequestInput again = goodInput();
+    again.start = start.addDays(10);
+    again.end = start.addDays(11);
+    const QString second = submit(again, now).value();
+    in.start = again.start;
+    in.end = again.end;
+    store = confirming(second);
+    QVERIFY(store.bookvehicles(in, &renterNumber).ok());
+    QCOMPARE(renterNumber, QStringLiteral("00001"));
+    QCOMPARE(rowCount(db, QStringLiteral("客户档案")), 1);
+    QCOMPARE(customerLogRows(), 1);
 }
 
 QTEST_MAIN(TestOnlineBookings)

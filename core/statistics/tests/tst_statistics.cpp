@@ -3,10 +3,12 @@
 #include "enginedb.h"
 #include "othermoney.h"
 #include "rankings.h"
+#include "schema.h"
 #include "session.h"
 #include "statperiod.h"
 
 #include <QLocale>
+#include <QSqlQuery>
 #include <QTest>
 
 // The statistics' operations on small fixtures, on both engines.
@@ -27,6 +29,10 @@ private slots:
     void weeklyRankingBounds();
     void memberAndWalkinAmounts_data() { EngineDb::addRows(); }
     void memberAndWalkinAmounts();
+    void keptRankingMatchesItsStatement_data();
+    void keptRankingMatchesItsStatement();
+    void plannerStatistics_data() { EngineDb::addRows(); }
+    void plannerStatistics();
     void carCostsOrderAndTotals_data() { EngineDb::addRows(); }
     void carCostsOrderAndTotals();
     void otherMoneyStore_data() { EngineDb::addRows(); }
@@ -310,6 +316,125 @@ void TestStatistics::memberAndWalkinAmounts()
     QVERIFY(walkins.ok());
     QCOMPARE(walkins->at(0).count, 1);
     QCOMPARE(Money::fromVariant(walkins->at(0).amount), yuan("100"));
+}
+
+void TestStatistics::keptRankingMatchesItsStatement_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("subject");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<bool>("today");
+    for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()}) {
+        for (const auto &[name, subject] : {std::pair{"walk-ins", Rankings::Subject::Walkins}, std::pair{"members", Rankings::Subject::Members}})
+            for (const auto &[orderName, order] : {std::pair{"count", Rankings::Order::ByCount}, std::pair{"amount", Rankings::Order::ByAmount}})
+                for (const bool today : {false, true})
+                    QTest::addRow("%s %s by %s%s", qPrintable(engine), name, orderName, today ? " today" : "")
+                        << engine << int(subject) << int(order) << today;
+        QTest::addRow("%s vehicles", qPrintable(engine)) << engine << int(Rankings::Subject::Vehicles) << 0 << false;
+    }
+}
+
+void TestStatistics::keptRankingMatchesItsStatement()
+{
+    ENGINE_DB(db);
+    QFETCH(int, subject);
+    QFETCH(int, order);
+    QFETCH(bool, today);
+    const auto kind = Rankings::Subject(subject);
+    const QVariant now = day(QDate::currentDate());
+    for (int i = 1; i <= 6; ++i) {
+        const QString number = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
+        db.exec(QStringLiteral("insert into 客户档案 (客户编号, 姓名) values (?, ?)"), {number, QStringLiteral("散客%1").arg(i)});
+        db.exec(QStringLiteral("insert into 会员档案 (会员编号, 姓名) values (?, ?)"), {number, QStringLiteral("会员%1").arg(i)});
+    }
+    // Counts and amounts that tie and differ, an amount never received (last by amount), a
+    // renter in no register (left out), rentals of another day.
+    int contract = 0;
+    const auto rent = [&](const QString &kindText, int person, const QVariant &registered, const QVariant &received) {
+        addRental(db, QStringLiteral("C%1").arg(++contract), kindText, QStringLiteral("%1").arg(person, 5, 10, QLatin1Char('0')),
+                  registered, moment(QDateTime()), received, 0, false);
+    };
+    for (const QString &kindText : {QStringLiteral("普通"), QStringLiteral("会员")}) {
+        rent(kindText, 1, now, 100.0);
+        rent(kindText, 1, now, 50.0);
+        rent(kindText, 2, now, 300.0);
+        rent(kindText, 3, now, noMoney());
+        rent(kindText, 3, day(QDate(2020, 1, 1)), noMoney());
+        rent(kindText, 4, day(QDate(2020, 1, 1)), 80.0);
+        rent(kindText, 5, now, 150.0);
+        rent(kindText, 9, now, 999.0);
+    }
+    QSqlQuery ranking(db.db());
+    for (const auto &[plate, count, rentTotal] : {std::tuple{"京A1", 3, 300.0}, std::tuple{"京B2", 3, 200.0}, std::tuple{"京C3", 5, 100.0}})
+        db.exec(QStringLiteral("insert into 租赁排名 (车牌号, 记录日期, 出租次数, 时长, 租金) values (?, ?, ?, ?, ?)"),
+                {QString::fromUtf8(plate), QDate::currentDate().toString(Qt::ISODate), count, count * 2.5, rentTotal});
+    const Period period = today ? Period(StatPeriod::today(QDate::currentDate())) : std::nullopt;
+    const SqlStatement statement = kind == Rankings::Subject::Vehicles ? Rankings::rankcars(period)
+        : kind == Rankings::Subject::Members                          ? Rankings::rankmembers(period, Rankings::Order(order))
+                                                                      : Rankings::rankwalkins(period, Rankings::Order(order));
+    const Result<QList<Rankings::Row>> direct = Rankings::rows(kind, statement);
+    QVERIFY2(direct.ok(), qPrintable(direct.cause()));
+    QVERIFY(direct->size() >= 3);
+    for (const Rankings::Row &r : direct.value())
+        QVERIFY(r.key != QStringLiteral("00009"));
+
+    // Another form's kept rows stay its own; keeping again replaces the rows kept before.
+    Rankings::KeptRanking other(kind);
+    QVERIFY(other.keep(kind == Rankings::Subject::Vehicles ? Rankings::rankcars(period, QStringLiteral("京A1")) : statement).ok());
+    Rankings::KeptRanking kept(kind);
+    QVERIFY(kept.keep(kind == Rankings::Subject::Vehicles ? Rankings::rankcars(period, QStringLiteral("京B2")) : statement).ok());
+    const Result<SqlStatement> read = kept.keep(statement);
+    QVERIFY2(read.ok(), qPrintable(read.cause()));
+    const Result<QList<Rankings::Row>> keptRows = Rankings::rows(kind, read.value());
+    QVERIFY2(keptRows.ok(), qPrintable(keptRows.cause()));
+    QCOMPARE(keptRows->size(), direct->size());
+    for (int i = 0; i < direct->size(); ++i) {
+        const Rankings::Row &a = direct->at(i);
+        const Rankings::Row &b = keptRows->at(i);
+        QCOMPARE(b.key, a.key);
+        QCOMPARE(b.name, a.name);
+        QCOMPARE(b.count, a.count);
+        QCOMPARE(b.hours, a.hours);
+        QCOMPARE(b.amount.isNull(), a.amount.isNull());
+        QCOMPARE(Money::fromVariant(b.amount), Money::fromVariant(a.amount));
+    }
+    if (kind == Rankings::Subject::Vehicles)
+        QCOMPARE(Rankings::rows(kind, other.keep(Rankings::rankcars(period, QStringLiteral("京A1"))).value())->size(), 1);
+}
+
+void TestStatistics::plannerStatistics()
+{
+    ENGINE_DB(db);
+    // Settled rentals over many days: a day's returned deposits are found by the return time,
+    // not by walking every settled rental through the state's index.
+    const bool file = db.kind() == Engine::Embedded;
+    const QString returned = file ? QStringLiteral("datetime('2024-01-01 10:00:00', '+' || (i % 300) || ' days')")
+                                  : QStringLiteral("timestamp '2024-01-01 10:00:00' + (i % 300) * interval '1 day'");
+    db.exec(QStringLiteral("insert into 车辆出租 (合同号, 客户编号, 客户类型, 押金, 实际还车时间, 状态) "
+                           "with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
+                           "select 'P' || i, '00001', '普通', 10, %1, case when i % 100 = 0 then '未结算' else '已结算' end from n")
+                .arg(returned));
+    Schema::addLaterAdditions(db.db());
+    QSqlQuery query(db.db());
+    if (db.kind() == Engine::Embedded) {
+        QVERIFY(query.exec(QStringLiteral("select stat from sqlite_stat1 where tbl = '车辆出租'")));
+        QVERIFY2(query.next(), "the file's history has no planner statistics after opening");
+        QVERIFY(query.exec(QStringLiteral("explain query plan select sum(押金) from 车辆出租 where 状态 = '已结算' "
+                                          "and 实际还车时间 >= '2024-01-01' and 实际还车时间 < '2024-01-02'")));
+        QString plan;
+        while (query.next())
+            plan += query.value(3).toString();
+        QVERIFY2(plan.contains(QStringLiteral("实际还车时间")) && !plan.contains(QStringLiteral("状态=")), qPrintable(plan));
+        // Up to date statistics are not made again at the next opening.
+        QVERIFY(query.exec(QStringLiteral("update sqlite_stat1 set stat = '2999 1' where tbl = '车辆出租'")));
+        Schema::addLaterAdditions(db.db());
+        QVERIFY(query.exec(QStringLiteral("select count(*) from sqlite_stat1 where stat = '2999 1'")) && query.next());
+        QVERIFY(query.value(0).toInt() > 0);
+    } else {
+        Schema::analyze(db.db());
+        QVERIFY(query.exec(QStringLiteral("select count(*) from pg_stats where tablename = '车辆出租' and attname = '状态'")) && query.next());
+        QCOMPARE(query.value(0).toInt(), 1);
+    }
 }
 
 void TestStatistics::carCostsOrderAndTotals()

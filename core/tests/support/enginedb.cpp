@@ -1,4 +1,5 @@
 #include "enginedb.h"
+#include "backgroundread.h"
 #include "connection.h"
 #include "inifile.h"
 #include "provision.h"
@@ -77,6 +78,8 @@ EngineDb::EngineDb(const QString &engine)
 
 EngineDb::~EngineDb()
 {
+    // A list's count still running on a connection of its own would keep the catalog in use.
+    BackgroundRead::waitForAll();
     {
         QSqlDatabase db = Connection::named(Session::connectionName());
         if (db.isValid())
