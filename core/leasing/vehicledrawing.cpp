@@ -61,7 +61,8 @@ QList<View> build()
     QList<View> all;
     const QRectF left(30, 1, 64, 20), top(30, 24, 64, 20), right(30, 47, 64, 20), front(3, 23, 22, 22), rear(99, 23, 22, 22);
     // The sides are named in their empty corner above the bonnet, the top view in the gap to its
-    // left, the front and the rear below them: no name is crossed by a line of the drawing.
+    // left (over the empty corner of the front view), the front and the rear below them: no name
+    // is crossed by a line of the drawing.
     const QSizeF name(6, 2.8);
     all << View{QStringLiteral("左侧"), left, sideStrokes(left), QRectF(QPointF(30.5, 1.2), name)};
     QList<Stroke> rightStrokes;
@@ -74,7 +75,7 @@ QList<View> build()
             closed({{0.74, 0.22}, {0.84, 0.14}, {0.84, 0.86}, {0.74, 0.78}}),
             {{0.30, 0.06}, {0.29, 0.0}, {0.34, 0.0}, {0.34, 0.06}}, {{0.30, 0.94}, {0.29, 1.0}, {0.34, 1.0}, {0.34, 0.94}},
             {{0.545, 0.06}, {0.545, 0.22}}, {{0.545, 0.78}, {0.545, 0.94}}},
-        QRectF(25.2, 24, 4.7, name.height())};
+        QRectF(22.5, 24, 7.3, name.height())};
     const QList<Stroke> common{
         closed({{0.08, 0.86}, {0.05, 0.52}, {0.12, 0.42}, {0.22, 0.10}, {0.78, 0.10}, {0.88, 0.42}, {0.95, 0.52}, {0.92, 0.86}}),
         box(0.10, 0.86, 0.26, 0.98), box(0.74, 0.86, 0.90, 0.98)};
