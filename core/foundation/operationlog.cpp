@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSysInfo>
+#include <functional>
 #include <sodium.h>
 
 namespace OperationLog {
@@ -71,6 +72,104 @@ QString storedTime(const QVariant &value)
 
 QString digest(const Row &row, const QString &previous) { return digestOf(row, row.time.toString(kTimeFormat), previous); }
 
+namespace {
+
+const QString kInsertSql = QStringLiteral("insert into 操作日志 (ID, 时间, 操作员, 工作站, 操作, 对象, 内容, 哈希) "
+                                          "values (?, ?, ?, ?, ?, ?, ?, ?)");
+
+QString lastRowSql(Engine engine)
+{
+    return QStringLiteral("select %1, ID, 哈希 from 操作日志 order by ID desc limit 1").arg(nowExpression(engine));
+}
+
+// The end of the chain as a new row continues it: its number, the hash it follows, and the
+// database's clock as the row is hashed and stored (the file hands it back as that very text).
+struct ChainEnd
+{
+    qint64 nextId = 1;
+    QString previous;
+    QString time;
+};
+
+// Reads the end of the chain from a statement that has run: false when the log is empty.
+bool readEnd(QSqlQuery &last, ChainEnd &end)
+{
+    if (!last.next())
+        return false;
+    end.nextId = last.value(1).toLongLong() + 1;
+    end.previous = last.value(2).toString();
+    end.time = storedTime(last.value(0));
+    last.finish();
+    return true;
+}
+
+void bindRow(QSqlQuery &insert, const Row &row, const QString &time, const QString &hash)
+{
+    insert.bindValue(0, row.id);
+    insert.bindValue(1, time);
+    insert.bindValue(2, row.operatorName);
+    insert.bindValue(3, row.workstation);
+    insert.bindValue(4, row.operation);
+    insert.bindValue(5, row.object);
+    insert.bindValue(6, row.content);
+    insert.bindValue(7, hash);
+}
+
+// The embedded file spends most of a row's cost preparing its two statements, so they are kept
+// prepared as a child of the connection's driver and go with the connection. They run inside
+// the writing transaction and are reset before it ends. A kept statement that fails (the file
+// was closed and opened again under it) is dropped and the row written by statements of the
+// transaction, which refuse the operation if the database does: keeping them never refuses.
+class KeptStatements : public QObject
+{
+public:
+    explicit KeptStatements(const QSqlDatabase &db) : QObject(db.driver()), last(db), insert(db)
+    {
+        ready = last.prepare(lastRowSql(Engine::Embedded)) && insert.prepare(kInsertSql);
+    }
+    static KeptStatements *of(const QSqlDatabase &db)
+    {
+        QSqlDriver *driver = db.driver();
+        if (!driver)
+            return nullptr;
+        if (auto *kept = driver->findChild<KeptStatements *>(QString(), Qt::FindDirectChildrenOnly))
+            return kept;
+        auto *kept = new KeptStatements(db);
+        if (kept->ready)
+            return kept;
+        delete kept;
+        return nullptr;
+    }
+
+    QSqlQuery last;
+    QSqlQuery insert;
+    bool ready = false;
+};
+
+// Writes the row through the kept statements of the file; false when they failed and were
+// dropped, nothing written.
+bool appendKept(KeptStatements *kept, Row row, const std::function<QString(const Row &, const QString &, const QString &)> &hash)
+{
+    ChainEnd end;
+    if (!kept->last.exec()) {
+        delete kept;
+        return false;
+    }
+    if (!readEnd(kept->last, end)) {
+        kept->last.finish();
+        return false; // the first row asks for the clock alone, below
+    }
+    row.id = end.nextId;
+    bindRow(kept->insert, row, end.time, hash(row, end.time, end.previous));
+    const bool written = kept->insert.exec();
+    kept->insert.finish();
+    if (!written)
+        delete kept;
+    return written;
+}
+
+} // namespace
+
 void append(Transaction &t, const QString &operation, const QString &object, const QString &content, const QString &operatorName)
 {
 #ifdef DOVUVEZI_UNLOGGED_FOR_BENCH
@@ -79,30 +178,28 @@ void append(Transaction &t, const QString &operation, const QString &object, con
 #endif
     t.lockCounter();
     const TBast &bast = Session::bast();
-    // The last row by its key: one index lookup whatever the length of the log; only the very
-    // first row asks for the clock alone.
-    const QString now = nowExpression(bast.engine());
-    QSqlQuery *last = &t.exec(QStringLiteral("select %1, ID, 哈希 from 操作日志 order by ID desc limit 1").arg(now));
     Row row;
-    QString previous;
-    if (!last->next()) {
-        last = &t.exec(QStringLiteral("select ") + now);
-        if (!last->next())
-            t.refuse(t.failureMessage(), QStringLiteral("the database gave no time for the operation log"));
-    } else {
-        row.id = last->value(1).toLongLong();
-        previous = last->value(2).toString();
-    }
-    ++row.id;
-    // The time as the row is hashed and stored: the file hands its clock back as that very text.
-    const QString time = storedTime(last->value(0));
-    last->finish();
     row.operatorName = operatorName.isEmpty() ? Session::operatorName() : operatorName;
     row.workstation = QSysInfo::machineHostName();
     row.operation = operation;
     row.object = object.trimmed();
     row.content = content;
-    const QString hash = digestOf(row, time, previous);
+    if (bast.engine() == Engine::Embedded) {
+        if (KeptStatements *kept = KeptStatements::of(t.db()); kept && appendKept(kept, row, digestOf))
+            return;
+    }
+    // The last row by its key: one index lookup whatever the length of the log; only the very
+    // first row asks for the clock alone.
+    ChainEnd end;
+    if (!readEnd(t.exec(lastRowSql(bast.engine())), end)) {
+        QSqlQuery &clock = t.exec(QStringLiteral("select ") + nowExpression(bast.engine()));
+        if (!clock.next())
+            t.refuse(t.failureMessage(), QStringLiteral("the database gave no time for the operation log"));
+        end.time = storedTime(clock.value(0));
+        clock.finish();
+    }
+    row.id = end.nextId;
+    const QString hash = digestOf(row, end.time, end.previous);
     if (bast.engine() == Engine::Server) {
         // The server driver runs a bound statement as PREPARE, EXECUTE and DEALLOCATE, three
         // round trips, formatting the values into the EXECUTE itself. The row is written with
@@ -115,21 +212,12 @@ void append(Transaction &t, const QString &operation, const QString &object, con
         };
         t.exec(QStringLiteral("insert into 操作日志 (ID, 时间, 操作员, 工作站, 操作, 对象, 内容, 哈希) "
                               "values (%1, CAST(%2 AS timestamp(0)), %3, %4, %5, %6, %7, %8)")
-                   .arg(QString::number(row.id), literal(time), literal(row.operatorName),
-                       literal(row.workstation), literal(row.operation), literal(row.object), literal(row.content),
-                       literal(hash)));
+                   .arg(QString::number(row.id), literal(end.time), literal(row.operatorName), literal(row.workstation),
+                       literal(row.operation), literal(row.object), literal(row.content), literal(hash)));
         return;
     }
-    QSqlQuery &insert = t.prepare(QStringLiteral("insert into 操作日志 (ID, 时间, 操作员, 工作站, 操作, 对象, 内容, 哈希) "
-                                                 "values (?, ?, ?, ?, ?, ?, ?, ?)"));
-    insert.bindValue(0, row.id);
-    insert.bindValue(1, time);
-    insert.bindValue(2, row.operatorName);
-    insert.bindValue(3, row.workstation);
-    insert.bindValue(4, row.operation);
-    insert.bindValue(5, row.object);
-    insert.bindValue(6, row.content);
-    insert.bindValue(7, hash);
+    QSqlQuery &insert = t.prepare(kInsertSql);
+    bindRow(insert, row, end.time, hash);
     t.exec(insert);
 }
 

@@ -410,6 +410,8 @@ private slots:
     void initialisationKeepsTheLog();
     void bothEnginesHashAlike();
     void anyTextIsStoredAsWritten_data() { EngineDb::addRows(); }
+    void rowsFollowAConnectionOpenedAgain_data() { EngineDb::addRows(); }
+    void rowsFollowAConnectionOpenedAgain();
     void anyTextIsStoredAsWritten();
     void settingsShowWhatChanged_data() { EngineDb::addRows(); }
     void settingsShowWhatChanged();
@@ -648,6 +650,32 @@ void TestOperationLog::settingsShowWhatChanged()
     QCOMPARE(q.value(0).toString(), QStringLiteral("NEWKEY： → 1；OTHERKEY： → 20"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), QStringLiteral("NEWKEY：1 → 0"));
+}
+
+void TestOperationLog::rowsFollowAConnectionOpenedAgain()
+{
+    // The file keeps the log's statements prepared with its connection: closed and opened
+    // again (as a restore does), the connection still takes rows, and a refused operation
+    // still leaves none.
+    ENGINE_DB(db);
+    QVERIFY(OperationLog::record(QStringLiteral("登录"), QStringLiteral("测试员"), QStringLiteral("登录成功")).ok());
+    QVERIFY(OperationLog::record(QStringLiteral("登录"), QStringLiteral("测试员"), QStringLiteral("登录成功")).ok());
+    QSqlDatabase connection = db.db();
+    connection.close();
+    QVERIFY(connection.open());
+    QVERIFY(OperationLog::record(QStringLiteral("登录"), QStringLiteral("测试员"), QStringLiteral("登录失败")).ok());
+    const Outcome refused = Transaction::run(QStringLiteral("拒绝"), [](Transaction &t) {
+        OperationLog::append(t, QStringLiteral("登录"), QStringLiteral("测试员"), QStringLiteral("不会留下"));
+        t.refuse(QStringLiteral("拒绝"));
+    });
+    QVERIFY(!refused.ok());
+    QVERIFY(OperationLog::record(QStringLiteral("登录"), QStringLiteral("测试员"), QStringLiteral("登录成功")).ok());
+    QCOMPARE(logRows(db), 4);
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from 操作日志 where 内容 = '不会留下'")).toLongLong(), 0);
+    const Result<OperationLog::ChainCheck> check = OperationLog::verify();
+    QVERIFY(check.ok());
+    QVERIFY2(check.value().whole(), qPrintable(check.value().text()));
+    QCOMPARE(check.value().rows, 4);
 }
 
 QTEST_GUILESS_MAIN(TestOperationLog)

@@ -1,5 +1,6 @@
 #include "leasingrows.h"
 #include "onlinebookings.h"
+#include "webrequestrows.h"
 #include "otherworkstation.h"
 #include "personkind.h"
 #include "prelease.h"
@@ -35,35 +36,6 @@ private slots:
 };
 
 namespace {
-
-const QDateTime now = QDateTime::currentDateTime();
-const QDateTime start(QDate::currentDate().addDays(3), QTime(10, 0));
-const QString validId = QStringLiteral("11010519491231002X");
-
-FormFields goodFields()
-{
-    return {{QStringLiteral("name"), QStringLiteral("张三")}, {QStringLiteral("mobile"), QStringLiteral("13812345678")},
-        {QStringLiteral("idno"), validId}, {QStringLiteral("type"), QStringLiteral("轿车")},
-        {QStringLiteral("model"), QStringLiteral("桑塔纳")}, {QStringLiteral("start"), timeText(start)},
-        {QStringLiteral("end"), timeText(start.addDays(2))}, {QStringLiteral("remark"), QStringLiteral("下午到店，谢谢！")}};
-}
-
-RequestInput goodInput() { return readRequest(goodFields(), now).value(); }
-
-void addFleet(const EngineDb &db)
-{
-    addVehicle(db, TestVehicle(QStringLiteral("京A1")).withDaily(300));
-    addVehicle(db, TestVehicle(QStringLiteral("京A2")).withDaily(280));
-    TestVehicle suv(QStringLiteral("京B1"));
-    suv.type = QStringLiteral("SUV");
-    suv.name = QStringLiteral("途观");
-    addVehicle(db, suv.withDaily(400).withStatus(QStringLiteral("租出")));
-}
-
-QString stored(const EngineDb &db, const QString &number, const QString &column)
-{
-    return db.scalar(QStringLiteral("select %1 from 网上预订 where 预订号 = ?").arg(column), {number}).toString().trimmed();
-}
 
 // The booking of the good request's period on 京A1, for the renter the test sets.
 BookingInput requestBooking()
