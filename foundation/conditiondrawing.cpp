@@ -95,7 +95,7 @@ void ConditionDrawing::paintEvent(QPaintEvent *)
         }
         p.setPen(QColor(0x88, 0x88, 0x88));
         p.setFont(labelFont);
-        p.drawText(t.mapRect(view.label), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, view.name);
+        p.drawText(t.mapRect(view.label), VehicleDrawing::labelAlignment(view) | Qt::AlignVCenter | Qt::TextDontClip, view.name);
     }
     const double r = markRadius();
     QFont numberFont = font();

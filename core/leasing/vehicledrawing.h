@@ -28,5 +28,10 @@ const View *view(const QString &name);
 const View *viewAt(const QPointF &canvasPoint);
 QPointF toCanvas(const View &view, const QPointF &relative);
 QPointF toView(const View &view, const QPointF &canvasPoint);
+// A name written beside its view leans towards it.
+inline Qt::Alignment labelAlignment(const View &view)
+{
+    return view.label.right() <= view.area.left() ? Qt::AlignRight : Qt::AlignLeft;
+}
 
 } // namespace VehicleDrawing
