@@ -68,6 +68,21 @@ void Tfrmpaybystagesinfor::addRecord()
     reload();
 }
 
+bool Tfrmpaybystagesinfor::paymentOpen(const QVariant &id, bool deleting) const
+{
+    // A settled contract's payments or one's on account stay as they were worked from.
+    const Result<QString> state = Installments::contractStateOf(id);
+    if (!state) {
+        Messages::error(state.message());
+        return false;
+    }
+    if (const QString refusal = Installments::closedRefusal(state.value(), deleting); !refusal.isEmpty()) {
+        Messages::warning(refusal);
+        return false;
+    }
+    return true;
+}
+
 void Tfrmpaybystagesinfor::editRecord()
 {
     if (grid()->isEmpty()) {
@@ -75,15 +90,8 @@ void Tfrmpaybystagesinfor::editRecord()
         return;
     }
     const QVariant id = grid()->currentValue(QStringLiteral("idkey"));
-    const Result<QString> state = Installments::contractStateOf(id);
-    if (!state) {
-        Messages::error(state.message());
+    if (!paymentOpen(id, false))
         return;
-    }
-    if (const QString refusal = Installments::closedRefusal(state.value(), false); !refusal.isEmpty()) {
-        Messages::warning(refusal);
-        return;
-    }
     const int row = grid()->currentRow();
     auto *form = new Tfrmeditstages(this, id, SqlRead::date(grid()->currentValue(QStringLiteral("结算日期"))),
         Money::fromVariant(grid()->currentValue(QStringLiteral("结算金额"))));
@@ -102,16 +110,8 @@ void Tfrmpaybystagesinfor::deleteRecord()
         return;
     }
     const QVariant id = grid()->currentValue(QStringLiteral("idkey"));
-    // A settled contract's payments or one's on account stay as they were worked from.
-    const Result<QString> state = Installments::contractStateOf(id);
-    if (!state) {
-        Messages::error(state.message());
+    if (!paymentOpen(id, true))
         return;
-    }
-    if (const QString refusal = Installments::closedRefusal(state.value(), true); !refusal.isEmpty()) {
-        Messages::warning(refusal);
-        return;
-    }
     if (!Messages::confirm(m_description.deleteQuestion))
         return;
     const Outcome deleted = Installments::deleteinstallment(id);

@@ -24,4 +24,9 @@ protected:
     void editRecord() override;
     void deleteRecord() override;
     void printRecords() override;
+
+private:
+    // Whether the payment of id may be changed (deleting: removed): false, after saying why,
+    // when its contract could not be read or is settled or on account.
+    bool paymentOpen(const QVariant &id, bool deleting) const;
 };

@@ -28,6 +28,7 @@ Tfrmgj::Tfrmgj(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("挂帐结算"));
     buildForm();
     fillContractNumbers();
+    m_condition->setEnabled(false);
     m_payoff->setEnabled(false);
     m_print->setEnabled(false);
     m_number->setFocus();
@@ -64,13 +65,14 @@ void Tfrmgj::buildForm()
     money->addWidget(m_remark, 2, 1, 1, 3);
 
     // The return's condition, recorded when the vehicles came back on account, to look at.
-    QPushButton *condition = FormParts::commandButton(QStringLiteral("车况"), QStringLiteral("conditionButton"), this);
-    condition->setVisible(Condition::enabled());
-    connect(condition, &QPushButton::clicked, this, [this] {
+    // It is offered once a rental with such a record is shown.
+    m_condition = FormParts::commandButton(QStringLiteral("车况"), QStringLiteral("conditionButton"), this);
+    m_condition->setVisible(Condition::enabled());
+    connect(m_condition, &QPushButton::clicked, this, [this] {
         if (!m_shown.isEmpty())
             ConditionHook::showRecorded(this, m_shown, PlateList::split(m_plates), Condition::Stage::Back);
     });
-    m_summary->layOut(this, top.layout, moneyBox, {condition, m_payoff, m_print, m_exit});
+    m_summary->layOut(this, top.layout, moneyBox, {m_condition, m_payoff, m_print, m_exit});
     resize(860, 620);
 
     connect(m_payoff, &QPushButton::clicked, this, &Tfrmgj::payoffaccount);
@@ -91,6 +93,7 @@ bool Tfrmgj::showaccount(const QString &number)
         m_number->lineEdit()->selectAll();
         m_number->setFocus();
         m_shown.clear();
+        m_condition->setEnabled(false);
         m_payoff->setEnabled(false);
         m_print->setEnabled(false);
         return false;
@@ -109,6 +112,8 @@ bool Tfrmgj::showaccount(const QString &number)
     m_writeOff->setText(proposal.writeOff);
     m_received->setText(proposal.received);
     m_remark->setText(remark.value());
+    m_condition->setEnabled(Condition::enabled()
+        && !ConditionHook::recorded(m_shown, PlateList::split(m_plates), Condition::Stage::Back).isEmpty());
     m_payoff->setEnabled(true);
     m_print->setEnabled(false);
     m_writeOff->setFocus();

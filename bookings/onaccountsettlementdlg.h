@@ -42,6 +42,7 @@ private:
     QLineEdit *m_writeOff;
     QLineEdit *m_received;
     QLineEdit *m_remark;
+    QPushButton *m_condition;
     QPushButton *m_payoff;
     QPushButton *m_print;
     QPushButton *m_exit;

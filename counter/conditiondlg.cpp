@@ -170,7 +170,8 @@ void Tfrmcondition::buildForm()
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
     layout->addLayout(buttons);
-    resize(1080, 640);
+    // Room for the differences of a return without squeezing the drawing or the list of marks.
+    resize(1080, 720);
 
     connect(m_plate, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (!m_filling)
@@ -219,6 +220,12 @@ void Tfrmcondition::buildForm()
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void Tfrmcondition::setAllowanceDays(int days)
+{
+    m_allowanceDays = days;
+    updateDifferences();
+}
+
 void Tfrmcondition::setReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
@@ -244,7 +251,7 @@ void Tfrmcondition::keepShown()
     c.marks = m_drawing->marks();
     c.remark = m_remark->text().trimmed();
     if (m_stage == Stage::Back) {
-        const int eighthsShort = differences(conditionOf(m_handOver, c.plate), c, {}, {}).fuelShort;
+        const int eighthsShort = returnDifferences(conditionOf(m_handOver, c.plate), c, 0).fuelShort;
         c.fuelCharge = fuelChargeFor(eighthsShort, m_fuelFee);
         c.damage = Money::fromText(m_damage->text());
     }
@@ -360,7 +367,7 @@ void Tfrmcondition::updateDifferences()
     VehicleCondition now = m_conditions.at(m_shown);
     now.fuel = m_gauge->level();
     now.marks = m_drawing->marks();
-    const Differences d = differences(conditionOf(m_handOver, now.plate), now, {}, {});
+    const Differences d = returnDifferences(conditionOf(m_handOver, now.plate), now, m_allowanceDays);
     QStringList lines = d.lines();
     m_differences->setText(lines.isEmpty() ? QStringLiteral("无差异") : lines.join(QLatin1Char('\n')));
     const Money charge = fuelChargeFor(d.fuelShort, m_fuelFee);

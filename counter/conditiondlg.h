@@ -29,6 +29,9 @@ public:
     Tfrmcondition(Condition::Stage stage, const QList<Condition::VehicleCondition> &conditions, QWidget *parent = nullptr,
         const QList<Condition::VehicleCondition> &handOver = {});
 
+    // At return: the days the mileage allowance counts, so that the kilometres beyond it are
+    // listed with the other differences; 0 (the default) compares no kilometres.
+    void setAllowanceDays(int days);
     // Shows a stored record: nothing can be changed.
     void setReadOnly(bool readOnly);
     QList<Condition::VehicleCondition> conditions();
@@ -56,6 +59,7 @@ private:
     QList<Condition::VehicleCondition> m_handOver;
     Money m_fuelFee;
     int m_shown = -1;
+    int m_allowanceDays = 0;
     bool m_readOnly = false;
     bool m_filling = false;
 

@@ -3,7 +3,6 @@
 #include "formparts.h"
 #include "formservice.h"
 #include "messages.h"
-#include "settlement.h"
 
 #include <QPushButton>
 
@@ -89,6 +88,7 @@ bool ConditionHook::edit()
         return false;
     }
     Tfrmcondition page(m_stage, *shown, m_form, m_handOver);
+    page.setAllowanceDays(allowanceDays());
     if (FormService::exec(&page) != QDialog::Accepted)
         return false;
     m_kept = page.conditions();
@@ -111,19 +111,19 @@ Money ConditionHook::charges() const
     return total;
 }
 
-bool ConditionHook::confirmDifferences(int days)
+int ConditionHook::allowanceDays() const { return m_allowanceDays ? m_allowanceDays() : 0; }
+
+bool ConditionHook::confirmDifferences()
 {
     if (!m_active)
         return true;
     const std::optional<QList<VehicleCondition>> back = listed();
     if (!back)
         return false;
+    const int days = allowanceDays();
     QStringList lines;
-    for (const VehicleCondition &c : *back) {
-        const MileageTerms terms = mileageTerms(c.plate);
-        const QVariant allowed = terms.dailyLimit.isNull() ? QVariant() : QVariant(terms.dailyLimit.toDouble() * days);
-        lines += differences(conditionOf(m_handOver, c.plate), c, terms.odometer, allowed).lines();
-    }
+    for (const VehicleCondition &c : *back)
+        lines += returnDifferences(conditionOf(m_handOver, c.plate), c, days).lines();
     if (lines.isEmpty())
         return true;
     QString text = QStringLiteral("还车车况与出车时有以下差异：\n") + lines.join(QLatin1Char('\n'));

@@ -39,9 +39,11 @@ public:
     std::optional<QList<Condition::VehicleCondition>> collect();
     // Return: the fuel and damage charges of every vehicle.
     Money charges() const;
-    // Return: the differences with the hand-over listed for the clerk before the store (days:
-    // those the mileage allowance counts); true when nothing differs or the clerk goes on.
-    bool confirmDifferences(int days);
+    // Return: the days the mileage allowance counts now, for the page and the confirmation.
+    void setAllowanceDays(std::function<int()> days) { m_allowanceDays = std::move(days); }
+    // Return: the differences with the hand-over listed for the clerk before the store; true
+    // when nothing differs or the clerk goes on.
+    bool confirmDifferences();
 
     // The records stored for the contract's vehicles at a stage, for printing; none when the
     // shop does not record them or they cannot be read.
@@ -62,10 +64,12 @@ signals:
 private:
     // The kept records of the vehicles listed now, in their order, with their odometer.
     std::optional<QList<Condition::VehicleCondition>> listed();
+    int allowanceDays() const;
 
     Condition::Stage m_stage;
     QWidget *m_form;
     std::function<Vehicles()> m_vehicles;
+    std::function<int()> m_allowanceDays;
     bool m_active;
     QPushButton *m_button;
     QList<Condition::VehicleCondition> m_kept;

@@ -82,7 +82,7 @@ void ConditionDrawing::paintEvent(QPaintEvent *)
     const QTransform t = toWidget();
     const double scale = t.m11();
     QFont labelFont = font();
-    labelFont.setPixelSize(std::max(10, static_cast<int>(scale * 2.4)));
+    labelFont.setPixelSize(std::max(9, static_cast<int>(scale * 2.1)));
     for (const VehicleDrawing::View &view : VehicleDrawing::views()) {
         p.setPen(QPen(QColor(0x55, 0x55, 0x55), std::max(1.0, scale * 0.25)));
         for (const QList<QPointF> &stroke : view.strokes) {
@@ -95,9 +95,7 @@ void ConditionDrawing::paintEvent(QPaintEvent *)
         }
         p.setPen(QColor(0x88, 0x88, 0x88));
         p.setFont(labelFont);
-        const QRectF area = t.mapRect(view.area);
-        p.drawText(QRectF(area.left(), area.top(), area.width() * 0.3, labelFont.pixelSize() + 4), Qt::AlignLeft | Qt::AlignTop,
-            view.name);
+        p.drawText(t.mapRect(view.label), VehicleDrawing::labelAlignment(view) | Qt::AlignVCenter | Qt::TextDontClip, view.name);
     }
     const double r = markRadius();
     QFont numberFont = font();

@@ -123,6 +123,8 @@ void Tfrmpayment::buildForm()
             listed.append({m_vehicles->cell(row, PlateColumn), ConditionHook::odometer(m_vehicles->cell(row, MileageColumn))});
         return listed;
     });
+    m_condition->setAllowanceDays(
+        [this] { return m_rental ? allowancedays(m_rental->start, m_rental->end, returnTime()) : 0; });
     m_summary->layOut(this, top.layout, moneyBox, {m_condition->button(), m_settle, m_account, m_print, m_exit});
     resize(900, 640);
 
@@ -310,7 +312,7 @@ bool Tfrmpayment::returnTimeAccepted()
     }
     const QString refusal = Settlement::returnTimeRefusal(m_rental->start, returnTime(), QDateTime::currentDateTime());
     if (refusal.isEmpty())
-        return m_condition->confirmDifferences(allowancedays(m_rental->start, m_rental->end, returnTime()));
+        return m_condition->confirmDifferences();
     Messages::warning(refusal);
     m_returnTime->setFocus();
     return false;

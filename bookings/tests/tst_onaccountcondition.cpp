@@ -49,9 +49,26 @@ void TestOnAccountCondition::returnOnAccountKeepsTheRecord()
     QVERIFY(find(contract, QStringLiteral("京A1"), Stage::Back).value());
     QCOMPARE(find(contract, QStringLiteral("京A2"), Stage::Back).value()->freshMarks().size(), 1);
 
+    // A rental put on account with nothing recorded at its return.
+    const QString unrecorded = QStringLiteral("2026010100002");
+    addVehicle(db, TestVehicle(QStringLiteral("京A3")).withStatus(QStringLiteral("租出")));
+    const QDateTime began = QDateTime::currentDateTime().addDays(-2);
+    addRental(db, unrecorded, QStringLiteral("00001"), QStringLiteral("京A3/"), began, began.addDays(5), 500, 300,
+        QStringLiteral("挂帐"));
+
+    // The page is offered only while a rental with a return record is shown.
     Tfrmgj payoff;
-    QVERIFY(child<QPushButton>(&payoff, "conditionButton")->isVisibleTo(&payoff));
+    QPushButton *button = child<QPushButton>(&payoff, "conditionButton");
+    QVERIFY(button->isVisibleTo(&payoff));
+    QVERIFY(!button->isEnabled());
+    QVERIFY(payoff.showaccount(unrecorded));
+    QVERIFY(!button->isEnabled());
     QVERIFY(payoff.showaccount(contract));
+    QVERIFY(button->isEnabled());
+    QVERIFY(!payoff.showaccount(QStringLiteral("2026010199999")));
+    QVERIFY(!button->isEnabled());
+    QVERIFY(payoff.showaccount(contract));
+    QVERIFY(button->isEnabled());
     int shown = 0;
     ScriptedForms forms([&](QDialog *dialog) {
         auto *page = qobject_cast<Tfrmcondition *>(dialog);

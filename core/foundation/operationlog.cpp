@@ -237,8 +237,9 @@ Outcome writeSettings(TIniIo &ini, const QString &caption, const QString &sectio
 {
     Content content;
     for (const auto &[key, value] : values) {
+        // The reader answers "NULL" for a key the file does not hold: it was empty until now.
         const Result<QString> before = ini.readString(section, key);
-        content.change(key, before ? before.value() : QString(), value);
+        content.change(key, before && before.value() != QStringLiteral("NULL") ? before.value() : QString(), value);
     }
     const Outcome written = ini.writeStrings(section, values);
     if (!written)

@@ -2,6 +2,7 @@
 #include "inifile.h"
 #include "operationlog.h"
 #include "session.h"
+#include "settlement.h"
 #include "transaction.h"
 
 #include <QDateTime>
@@ -257,6 +258,15 @@ Differences differences(const VehicleCondition &out, const VehicleCondition &bac
             d.beyondAllowance = beyond;
     }
     return d;
+}
+
+Differences returnDifferences(const VehicleCondition &out, const VehicleCondition &back, int days)
+{
+    if (days <= 0)
+        return differences(out, back, {}, {});
+    const MileageTerms terms = mileageTerms(back.plate);
+    const QVariant allowed = terms.dailyLimit.isNull() ? QVariant() : QVariant(terms.dailyLimit.toDouble() * days);
+    return differences(out, back, terms.odometer, allowed);
 }
 
 Money fuelChargeFor(int eighthsShort, Money fee) { return eighthsShort > 0 ? fee * eighthsShort : Money(); }

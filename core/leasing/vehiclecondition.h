@@ -107,6 +107,10 @@ struct Differences
 // hand-over (null when unknown).
 Differences differences(
     const VehicleCondition &out, const VehicleCondition &back, const QVariant &start, const QVariant &allowed);
+// The differences as the return lists them, on the page and before the store: the allowance is
+// the vehicle's daily limit over the days it counts, from its odometer at hand-over. days 0: the
+// allowance is not known (a stored record looked at later) and the kilometres are not compared.
+Differences returnDifferences(const VehicleCondition &out, const VehicleCondition &back, int days);
 Money fuelChargeFor(int eighthsShort, Money fee);
 
 // Writes the records of a contract's vehicles at a stage inside the storing transaction: copies

@@ -18,6 +18,7 @@ struct View
     QString name; // "俯视", "左侧", "右侧", "前部", "后部"
     QRectF area; // on the canvas
     QList<QList<QPointF>> strokes; // polylines in 0..1 of the area
+    QRectF label; // where the name is written, on the canvas, clear of every view's strokes
 };
 
 QSizeF canvas();
@@ -27,5 +28,10 @@ const View *view(const QString &name);
 const View *viewAt(const QPointF &canvasPoint);
 QPointF toCanvas(const View &view, const QPointF &relative);
 QPointF toView(const View &view, const QPointF &canvasPoint);
+// A name written beside its view leans towards it.
+inline Qt::Alignment labelAlignment(const View &view)
+{
+    return view.label.right() <= view.area.left() ? Qt::AlignRight : Qt::AlignLeft;
+}
 
 } // namespace VehicleDrawing

@@ -413,6 +413,8 @@ private slots:
     void rowsFollowAConnectionOpenedAgain_data() { EngineDb::addRows(); }
     void rowsFollowAConnectionOpenedAgain();
     void anyTextIsStoredAsWritten();
+    void settingsShowWhatChanged_data() { EngineDb::addRows(); }
+    void settingsShowWhatChanged();
 };
 
 void TestOperationLog::everyWriteLeavesOneRow_data()
@@ -629,6 +631,25 @@ void TestOperationLog::anyTextIsStoredAsWritten()
     QVERIFY(check.ok());
     QVERIFY2(check.value().whole(), qPrintable(check.value().text()));
     QCOMPARE(check.value().rows, 2);
+}
+
+void TestOperationLog::settingsShowWhatChanged()
+{
+    // A setting the file did not hold yet was empty before, whatever the file's reader answers
+    // for a missing key; one written again unchanged is not listed.
+    ENGINE_DB(db);
+    const QString section = QStringLiteral("SYS");
+    QVERIFY(OperationLog::writeSettings(Session::ini(), QStringLiteral("违章押金设置"), section,
+        {{QStringLiteral("NEWKEY"), QStringLiteral("1")}, {QStringLiteral("OTHERKEY"), QStringLiteral("20")}})
+                .ok());
+    QVERIFY(OperationLog::writeSettings(Session::ini(), QStringLiteral("违章押金设置"), section,
+        {{QStringLiteral("NEWKEY"), QStringLiteral("0")}, {QStringLiteral("OTHERKEY"), QStringLiteral("20")}})
+                .ok());
+    QSqlQuery q(db.db());
+    QVERIFY(q.exec(QStringLiteral("select 内容 from 操作日志 order by ID")) && q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("NEWKEY： → 1；OTHERKEY： → 20"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("NEWKEY：1 → 0"));
 }
 
 void TestOperationLog::rowsFollowAConnectionOpenedAgain()

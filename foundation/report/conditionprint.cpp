@@ -23,8 +23,8 @@ ReportBlock vehicleBlock(const Condition::VehicleCondition &c, double width, boo
             for (int i = 1; i < stroke.size(); ++i)
                 block.line(VehicleDrawing::toCanvas(view, stroke.at(i - 1)) * scale,
                     VehicleDrawing::toCanvas(view, stroke.at(i)) * scale, 0.15);
-        const QRectF area(view.area.topLeft() * scale, view.area.size() * scale);
-        block.text(QRectF(area.left(), area.top(), 10, 3), view.name, ReportTextStyle::of(5));
+        block.text(QRectF(view.label.topLeft() * scale, view.label.size() * scale), view.name,
+            ReportTextStyle::of(4, false, VehicleDrawing::labelAlignment(view) | Qt::AlignVCenter));
     }
     const double side = 3.8;
     for (const Condition::Mark &m : c.marks) {

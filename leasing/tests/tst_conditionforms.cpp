@@ -213,12 +213,16 @@ void TestConditionForms::returnWithANewMarkAndLessFuel()
     QVERIFY(form.loadsettlement(rented.value()));
     QCOMPARE(form.amountDue().toDouble(), 1000.0);
 
+    // 800 km in the two days the allowance counts, against 200 a day: 400 beyond it.
+    form.vehicleList()->setCell(0, Tfrmpayment::MileageColumn, QStringLiteral("10800"));
+
     ScriptedForms forms([&](QDialog *dialog) {
         auto *page = qobject_cast<Tfrmcondition *>(dialog);
         if (!page)
             return int(QDialog::Rejected);
         page->show();
         ConditionDrawing *drawing = page->drawing();
+        [&] { QCOMPARE(child<QLabel>(page, "conditionDifferences")->text(), QStringLiteral("京A1：超出限定里程400公里")); }();
         // The hand-over's mark stays: a click on it changes nothing.
         clickDrawing(drawing, QStringLiteral("左侧"), 0.3, 0.5);
         clickDrawing(drawing, QStringLiteral("后部"), 0.5, 0.5);
@@ -232,7 +236,7 @@ void TestConditionForms::returnWithANewMarkAndLessFuel()
         child<QLineEdit>(page, "damageAmount")->setText(QStringLiteral("300"));
         [&] {
             QCOMPARE(child<QLabel>(page, "conditionDifferences")->text(),
-                QStringLiteral("京A1：油量比出车时少3/8\n京A1：新增车损1处：2 划痕(后部)"));
+                QStringLiteral("京A1：油量比出车时少3/8\n京A1：新增车损1处：2 划痕(后部)\n京A1：超出限定里程400公里"));
             QVERIFY(child<QLabel>(page, "fuelCharge")->text().startsWith(QStringLiteral("60元")));
         }();
         click(page, "okButton");
@@ -245,8 +249,8 @@ void TestConditionForms::returnWithANewMarkAndLessFuel()
     // The differences are listed before anything is stored; declining stores nothing.
     messages.answers = {false};
     QVERIFY(!form.settlerental());
-    QVERIFY(messages.lastText().startsWith(
-        QStringLiteral("还车车况与出车时有以下差异：\n京A1：油量比出车时少3/8\n京A1：新增车损1处：2 划痕(后部)")));
+    QVERIFY(messages.lastText().startsWith(QStringLiteral(
+        "还车车况与出车时有以下差异：\n京A1：油量比出车时少3/8\n京A1：新增车损1处：2 划痕(后部)\n京A1：超出限定里程400公里")));
     QVERIFY(messages.lastText().contains(QStringLiteral("共360元已计入租金总计")));
     QVERIFY(!find(rented.value(), QStringLiteral("京A1"), Stage::Back).value());
     QCOMPARE(db.scalar(QStringLiteral("select 状态 from 车辆出租 where 合同号 = ?"), {rented.value()}).toString(),

@@ -381,6 +381,17 @@ void TestVehicleCondition::drawingFindsTheViewOfAClick()
         const QPointF at = VehicleDrawing::toCanvas(v, QPointF(0.25, 0.75));
         QCOMPARE(VehicleDrawing::viewAt(at)->name, v.name);
         QCOMPARE(VehicleDrawing::toView(v, at), QPointF(0.25, 0.75));
+        // Its name is written where no line of any view runs.
+        QVERIFY2(canvas.contains(v.label), qPrintable(v.name));
+        for (const VehicleDrawing::View &other : VehicleDrawing::views())
+            for (const QList<QPointF> &stroke : other.strokes)
+                for (int i = 1; i < stroke.size(); ++i)
+                    for (int step = 0; step <= 20; ++step) {
+                        const QPointF on = VehicleDrawing::toCanvas(other, stroke.at(i - 1))
+                            + (VehicleDrawing::toCanvas(other, stroke.at(i)) - VehicleDrawing::toCanvas(other, stroke.at(i - 1)))
+                                * (step / 20.0);
+                        QVERIFY2(!v.label.contains(on), qPrintable(v.name + QStringLiteral(" / ") + other.name));
+                    }
     }
     QCOMPARE(VehicleDrawing::viewAt(QPointF(27, 2)), nullptr);
     QCOMPARE(fuelText(6), QStringLiteral("3/4"));
