@@ -26,7 +26,7 @@ TfrmLogin::TfrmLogin(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint)
 {
     setWindowTitle(UiSetup::applicationTitle());
     setFixedSize(560, 340);
-    m_picture = QPixmap::fromImage(Backdrop::paint(QSize(560, 340), false));
+    m_painting = std::async(std::launch::async, [] { return Backdrop::paint(QSize(560, 340), false); });
 
     auto *title = new QLabel(UiSetup::applicationTitle(), this);
     title->setObjectName(QStringLiteral("titleLabel"));
@@ -124,6 +124,8 @@ void TfrmLogin::showEvent(QShowEvent *event)
 
 void TfrmLogin::paintEvent(QPaintEvent *)
 {
+    if (m_painting.valid())
+        m_picture = QPixmap::fromImage(m_painting.get());
     QPainter p(this);
     p.drawPixmap(rect(), m_picture);
 }

@@ -3,7 +3,10 @@
 #include "connection.h"
 
 #include <QDialog>
+#include <QImage>
 #include <QPointer>
+
+#include <future>
 
 class QCheckBox;
 class QComboBox;
@@ -49,5 +52,6 @@ private:
     QCheckBox *m_openCard = nullptr;
     QPointer<TfrmMain> m_main;
     QPixmap m_picture;
+    std::future<QImage> m_painting; // the picture, painted on a worker while the window is built
     bool m_finished = false;
 };

@@ -11,6 +11,8 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <future>
+
 namespace Connection {
 
 QSqlDatabase named(const QString &name) { return QSqlDatabase::database(name, false); }
@@ -211,8 +213,36 @@ void closeCopy(const QString &name)
     QSqlDatabase::removeDatabase(name);
 }
 
+namespace {
+std::future<void> &driverLoaded()
+{
+    static std::future<void> loaded;
+    return loaded;
+}
+} // namespace
+
+void prepareDriver()
+{
+    if (driverLoaded().valid())
+        return;
+    Session::ini().setIniFilePath(iniPath());
+    const Result<ConnectionSettings> configured = readSettings();
+    if (!configured)
+        return;
+    const QString driver = configured.value().kind == Engine::Embedded ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
+    // The plugin, once loaded, stays with Qt's driver factory for the shared connection; the
+    // worker's own connection is only the way to load it.
+    driverLoaded() = std::async(std::launch::async, [driver] {
+        const QString name = QStringLiteral("driver-warm-up");
+        QSqlDatabase::addDatabase(driver, name);
+        QSqlDatabase::removeDatabase(name);
+    });
+}
+
 StartResult connectdatabase()
 {
+    if (driverLoaded().valid())
+        driverLoaded().get();
     TIniIo &ini = Session::ini();
     ini.setIniFilePath(iniPath());
     // It holds the initial password's hash and the protected server password: owner-only, as

@@ -74,6 +74,11 @@ struct StartResult
     QString message; // what to tell the operator; empty when connected
 };
 
+// Loads, on a worker thread, the driver the configuration names (the server's client library
+// takes milliseconds to load), so that the start-up can build its window meanwhile;
+// connectdatabase waits for it. Does nothing when the configuration cannot be read.
+void prepareDriver();
+
 // Start-up: read the configuration and open the shared connection unless the configuration
 // asks to be set up first; then set the program-wide dialect tokens. The caller speaks.
 StartResult connectdatabase();
