@@ -588,7 +588,8 @@ int main(int argc, char *argv[])
                        {QStringLiteral("catalog"), QStringLiteral("catalog"), QStringLiteral("name")},
                        {QStringLiteral("user"), QStringLiteral("user"), QStringLiteral("user"), QStringLiteral("postgres")},
                        {QStringLiteral("rows"), QStringLiteral("rows to export"), QStringLiteral("n"), QStringLiteral("100000")},
-                       {QStringLiteral("home"), QStringLiteral("program folder"), QStringLiteral("dir")}});
+                       {QStringLiteral("home"), QStringLiteral("program folder"), QStringLiteral("dir")},
+                       {QStringLiteral("until-ready"), QStringLiteral("start-up: until a login is possible")}});
     parser.process(app);
 #ifdef BENCH_WITH_FORMS
     if (what == QLatin1String("startup")) {
@@ -609,16 +610,34 @@ int main(int argc, char *argv[])
         stage("commands");
         TfrmLogin login;
         stage("login window built");
-        if (login.start() != Connection::Verdict::Connected) {
-            std::fprintf(stderr, "not connected\n");
-            return 1;
-        }
-        stage("connected");
+        // The program connects once the window is painted, so the window on the screen does not
+        // wait for the connection: without --until-ready the run ends there (as the bare
+        // windows' runs do); with it, it goes on until the connection is made and the names are
+        // listed, and fails without them.
+        const bool untilReady = parser.isSet(QStringLiteral("until-ready"));
+        bool ready = false;
+        Connection::Verdict verdict = Connection::Verdict::Failed;
+        if (untilReady)
+            login.startWhenPainted([&](Connection::Verdict v) {
+                verdict = v;
+                ready = true;
+            });
         login.show();
         stage("shown");
         untilMapped(app, login);
         stage("mapped");
-        result(QStringLiteral("start-up to the login window (in process)"), sinceStart.nsecsElapsed() / 1e6);
+        const double mapped = sinceStart.nsecsElapsed() / 1e6;
+        if (untilReady) {
+            while (!ready)
+                app.processEvents(QEventLoop::WaitForMoreEvents, 5);
+            if (verdict != Connection::Verdict::Connected) {
+                std::fprintf(stderr, "not connected\n");
+                return 1;
+            }
+            stage("connected, names listed");
+            result(QStringLiteral("start-up until a login is possible (in process)"), sinceStart.nsecsElapsed() / 1e6);
+        }
+        result(QStringLiteral("start-up to the login window (in process)"), mapped);
         return 0;
     }
     if (!connectTo(parser))

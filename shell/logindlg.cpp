@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TfrmLogin::TfrmLogin(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint)
@@ -97,6 +98,8 @@ Connection::Verdict TfrmLogin::start()
     };
     switch (start.verdict) {
     case Connection::Verdict::Connected:
+        if (isVisible())
+            prepare();
         break;
     case Connection::Verdict::IniMissing:
         Messages::error(start.message);
@@ -114,12 +117,19 @@ Connection::Verdict TfrmLogin::start()
     return start.verdict;
 }
 
+void TfrmLogin::startWhenPainted(std::function<void(Connection::Verdict)> then)
+{
+    m_afterPaint = [this, then = std::move(then)] { then(start()); };
+}
+
 void TfrmLogin::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
-    prepare();
+    // A start still to come fills the names once connected, after its own messages.
+    if (!m_afterPaint)
+        prepare();
 }
 
 void TfrmLogin::paintEvent(QPaintEvent *)
@@ -128,6 +138,8 @@ void TfrmLogin::paintEvent(QPaintEvent *)
         m_picture = QPixmap::fromImage(m_painting.get());
     QPainter p(this);
     p.drawPixmap(rect(), m_picture);
+    if (m_afterPaint)
+        QTimer::singleShot(0, this, std::exchange(m_afterPaint, {}));
 }
 
 void TfrmLogin::prepare()

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPointer>
 
+#include <functional>
 #include <future>
 
 class QCheckBox;
@@ -24,8 +25,14 @@ public:
     explicit TfrmLogin(QWidget *parent = nullptr);
     ~TfrmLogin() override;
 
-    // Runs connectdatabase; the configuration dialog is shown when it asks for one.
+    // Runs connectdatabase; the configuration dialog is shown when it asks for one. Once
+    // connected, a shown window fills its name list.
     Connection::Verdict start();
+
+    // Runs start() once the window has been painted on the screen, and then `then` with its
+    // verdict: the operator sees the program at once, and every message of the start comes
+    // before a login is possible (the connection blocks the window until it is made).
+    void startWhenPainted(std::function<void(Connection::Verdict)> then);
 
     // Checks name and password; on success fills the current operator and opens the main
     // window. Triggered by 登陆 and by Enter in the password field.
@@ -54,4 +61,5 @@ private:
     QPixmap m_picture;
     std::future<QImage> m_painting; // the picture, painted on a worker while the window is built
     bool m_finished = false;
+    std::function<void()> m_afterPaint; // the start waiting for the first paint
 };

@@ -4,6 +4,7 @@
 #include "formservice.h"
 #include "logindlg.h"
 #include "messages.h"
+#include "program.h"
 #include "setup.h"
 #include "shellcommands.h"
 #include "inifile.h"
@@ -92,21 +93,25 @@ int main(int argc, char *argv[])
         initialPassword = installed.value();
     }
     TfrmLogin login;
-    switch (login.start()) {
-    case Connection::Verdict::Connected:
-        break;
-    case Connection::Verdict::IniMissing:
-        return 1;
-    default:
-        // The configuration dialog has run; it ends the program whatever the operator chose.
-        return 0;
-    }
-    if (!initialPassword.isEmpty()) {
-        TfrmFirstStart greeting(initialPassword);
-        FormService::exec(&greeting);
-        if (greeting.configured())
-            return 0;
-    }
+    login.startWhenPainted([initialPassword](Connection::Verdict verdict) {
+        switch (verdict) {
+        case Connection::Verdict::Connected:
+            break;
+        case Connection::Verdict::IniMissing:
+            Program::end(1);
+            return;
+        default:
+            // The configuration dialog has run; it ends the program whatever the operator chose.
+            Program::end(0);
+            return;
+        }
+        if (!initialPassword.isEmpty()) {
+            TfrmFirstStart greeting(initialPassword);
+            FormService::exec(&greeting);
+            if (greeting.configured())
+                Program::end(0);
+        }
+    });
     login.show();
     const int code = app.exec();
     Schema::optimizeAtClose(Session::db());
