@@ -36,6 +36,9 @@ QTableWidgetItem *readOnlyItem(const QString &text)
 {
     auto *item = new QTableWidgetItem(text);
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    // The panels share their width equally among the columns: a long name cut short shows whole
+    // under the pointer.
+    item->setToolTip(text);
     return item;
 }
 
