@@ -124,20 +124,31 @@ bool DataGrid::reload()
     m_pendingSelection.reset();
     m_error.clear();
     // The first page first: it is on screen while a long list is still being counted.
-    if (!m_model->setStatement(m_statement, PagedSqlModel::countLater) || !refreshFigures()) {
-        if (m_error.isEmpty())
-            m_error = m_model->lastError();
-        m_model->clear();
-        m_totalRows = 0;
-        return false;
-    }
+    if (!m_model->setStatement(m_statement, PagedSqlModel::countLater) || !refreshFigures())
+        return refused();
+    presentRows();
+    return true;
+}
+
+bool DataGrid::refused()
+{
+    if (m_error.isEmpty())
+        m_error = m_model->lastError();
+    m_model->clear();
+    m_totalRows = 0;
+    m_figures.clear();
+    m_remembered.clear();
+    return false;
+}
+
+void DataGrid::presentRows()
+{
     applyColumnSettings();
     fitColumns();
     layoutFooter();
     if (m_model->rowCount() > 0)
         m_view->selectRow(0);
     emit currentRowChanged(currentRow());
-    return true;
 }
 
 void DataGrid::fitColumns()
@@ -281,23 +292,12 @@ bool DataGrid::reloadTouched(const QString &column, const QVariant &value, bool 
     ++m_generation;
     m_pendingSelection.reset();
     m_error.clear();
-    if (!m_model->setStatement(m_statement, figures.value(0).toLongLong())) {
-        m_error = m_model->lastError();
-        m_model->clear();
-        m_totalRows = 0;
-        m_figures.clear();
-        m_remembered.clear();
-        return false;
-    }
+    if (!m_model->setStatement(m_statement, figures.value(0).toLongLong()))
+        return refused();
     showFigures(figures);
     m_model->setRowCount(m_totalRows);
     m_adjusted = true;
-    applyColumnSettings();
-    fitColumns();
-    layoutFooter();
-    if (m_model->rowCount() > 0)
-        m_view->selectRow(0);
-    emit currentRowChanged(currentRow());
+    presentRows();
     emit figuresReady();
     return true;
 }

@@ -122,6 +122,10 @@ private:
     bool refreshFigures();
     // The figures of the rows whose column holds the value; empty when refused.
     QVariantList rowFigures(const QString &column, const QVariant &value) const;
+    // Empties the list after a refused read, keeping the reason; false.
+    bool refused();
+    // The rows read shown: column settings, widths, footers and the first row current.
+    void presentRows();
     void layoutFooter();
     // The width a column needs for its footer's text (0 without one).
     int footerWidth(int column) const;

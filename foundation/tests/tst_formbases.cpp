@@ -222,40 +222,32 @@ void TestFormBases::oneStoredRowMovesTheFigures()
                            grid.footerText(QStringLiteral("违章次数"))};
     };
     const QString key = QStringLiteral("ID");
+    // One row stored as a form stores it: noted before (unless new), then the list follows.
+    const auto store = [&](const QVariant &row, const QString &sql, bool added = false) {
+        if (!added)
+            grid.remember(key, row);
+        db.exec(sql, {row});
+        return grid.reloadTouched(key, row, added) && grid.lastReloadAdjusted() && shown() == recounted();
+    };
     // Added inside the filter.
     db.exec(QStringLiteral("insert into 司机档案 (姓名, 证件号码, 违章次数) values ('added', '1', 7)"));
     const QVariant added = db.scalar(QStringLiteral("select ID from 司机档案 where 姓名 = 'added'"));
-    QVERIFY(grid.reloadTouched(key, added, true));
-    QVERIFY(grid.lastReloadAdjusted());
-    QCOMPARE(shown(), recounted());
+    QVERIFY(store(added, QStringLiteral("update 司机档案 set 姓名 = 姓名 where ID = ?"), true));
     QCOMPARE(grid.totalRows(), 6001LL);
     // Changed so that it leaves the filter, and one that stays in it with another sum.
-    grid.remember(key, 2);
-    db.exec(QStringLiteral("update 司机档案 set 违章次数 = 0 where ID = 2"));
-    QVERIFY(grid.reloadTouched(key, 2));
-    QVERIFY(grid.lastReloadAdjusted());
-    QCOMPARE(shown(), recounted());
+    QVERIFY(store(2, QStringLiteral("update 司机档案 set 违章次数 = 0 where ID = ?")));
     QCOMPARE(grid.totalRows(), 6000LL);
     QCOMPARE(grid.value(0, QStringLiteral("ID")).toLongLong(), 1LL);
     QCOMPARE(grid.value(1, QStringLiteral("ID")).toLongLong(), 4LL);
-    grid.remember(key, added);
-    db.exec(QStringLiteral("update 司机档案 set 违章次数 = 20 where ID = ?"), {added});
+    QVERIFY(store(added, QStringLiteral("update 司机档案 set 违章次数 = 20 where ID = ?")));
     // Stored twice by one form: the second store starts from the first one's row.
-    QVERIFY(grid.reloadTouched(key, added));
     db.exec(QStringLiteral("update 司机档案 set 违章次数 = 30 where ID = ?"), {added});
     QVERIFY(grid.reloadTouched(key, added));
     QVERIFY(grid.lastReloadAdjusted());
     QCOMPARE(shown(), recounted());
     // A row outside the filter brought into it, then deleted.
-    grid.remember(key, 3);
-    db.exec(QStringLiteral("update 司机档案 set 违章次数 = 5 where ID = 3"));
-    QVERIFY(grid.reloadTouched(key, 3));
-    QCOMPARE(shown(), recounted());
-    grid.remember(key, 3);
-    db.exec(QStringLiteral("delete from 司机档案 where ID = 3"));
-    QVERIFY(grid.reloadTouched(key, 3));
-    QVERIFY(grid.lastReloadAdjusted());
-    QCOMPARE(shown(), recounted());
+    QVERIFY(store(3, QStringLiteral("update 司机档案 set 违章次数 = 5 where ID = ?")));
+    QVERIFY(store(3, QStringLiteral("delete from 司机档案 where ID = ?")));
     QCOMPARE(grid.totalRows(), 6000LL);
     // A row not noted before its store is counted with the whole list again.
     db.exec(QStringLiteral("update 司机档案 set 违章次数 = 9 where ID = 5"));
