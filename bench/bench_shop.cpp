@@ -14,6 +14,7 @@
 #include "localzone.h"
 #include "connection.h"
 #include "datagrid.h"
+#include "listform.h"
 #include "excelio.h"
 #include "formservice.h"
 #include "helpers.h"
@@ -150,6 +151,20 @@ void waitForFigures(DataGrid *grid)
             waitForFigures(grid);
             result(name + QStringLiteral(" reload, count and footers"), timer.nsecsElapsed() / 1e6);
             floorOf(name + QStringLiteral(" reload, count and footers"), firstScreenStatements(grid).mid(0, 1));
+            // The reload after an entry form stored one row: that row's part of the figures read
+            // before and after the store (nothing is written here), and the first page.
+            if (const auto *list = qobject_cast<const ListForm *>(form); list && grid->columnOf(list->description().keyColumn) >= 0) {
+                const QString keyColumn = list->description().keyColumn;
+                const QVariant stored = grid->value(0, keyColumn);
+                timer.restart();
+                grid->remember(keyColumn, stored);
+                grid->reloadTouched(keyColumn, stored);
+                waitForFigures(grid);
+                const QString what = grid->lastReloadAdjusted() ? QStringLiteral(" reload after one row stored, count and footers")
+                                                                : QStringLiteral(" reload after one row stored (counted again)");
+                result(name + what, timer.nsecsElapsed() / 1e6);
+                floorOf(name + what, firstScreenStatements(grid).mid(1));
+            }
             const PagedSqlModel *model = grid->model();
             // A long list learns where its pages start in the background while the clerk reads
             // the first ones; the jumps are timed once it knows.

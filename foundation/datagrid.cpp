@@ -118,23 +118,37 @@ bool DataGrid::reload()
 {
     ++m_generation;
     m_figuresPending = false;
+    m_figures.clear();
+    m_remembered.clear();
+    m_adjusted = false;
     m_pendingSelection.reset();
     m_error.clear();
     // The first page first: it is on screen while a long list is still being counted.
-    if (!m_model->setStatement(m_statement, PagedSqlModel::countLater) || !refreshFigures()) {
-        if (m_error.isEmpty())
-            m_error = m_model->lastError();
-        m_model->clear();
-        m_totalRows = 0;
-        return false;
-    }
+    if (!m_model->setStatement(m_statement, PagedSqlModel::countLater) || !refreshFigures())
+        return refused();
+    presentRows();
+    return true;
+}
+
+bool DataGrid::refused()
+{
+    if (m_error.isEmpty())
+        m_error = m_model->lastError();
+    m_model->clear();
+    m_totalRows = 0;
+    m_figures.clear();
+    m_remembered.clear();
+    return false;
+}
+
+void DataGrid::presentRows()
+{
     applyColumnSettings();
     fitColumns();
     layoutFooter();
     if (m_model->rowCount() > 0)
         m_view->selectRow(0);
     emit currentRowChanged(currentRow());
-    return true;
 }
 
 void DataGrid::fitColumns()
@@ -233,8 +247,64 @@ SqlStatement DataGrid::figuresStatement() const
     return figures;
 }
 
+QVariantList DataGrid::rowFigures(const QString &column, const QVariant &value) const
+{
+    if (columnOf(column) < 0)
+        return {};
+    SqlStatement narrowed = figuresStatement();
+    // Bound as the statement binds its own values: by name or by position, never both.
+    const bool named = !narrowed.values.isEmpty() && !narrowed.values.first().first.isEmpty();
+    narrowed.sql += QStringLiteral(" where footer_rows.") + column + (named ? QStringLiteral(" = :touched_row") : QStringLiteral(" = ?"));
+    narrowed.bind(named ? QStringLiteral(":touched_row") : QString(), value);
+    bool ok = false;
+    QSqlQuery query = narrowed.run(Session::db(), &ok);
+    if (!ok || !query.next())
+        return {};
+    QVariantList figures;
+    for (int i = 0; i < query.record().count(); ++i)
+        figures << query.value(i);
+    return figures;
+}
+
+void DataGrid::remember(const QString &column, const QVariant &value)
+{
+    if (m_figures.isEmpty())
+        return;
+    const QVariantList figures = rowFigures(column, value);
+    if (!figures.isEmpty())
+        m_remembered.insert({column, value.toString()}, figures);
+}
+
+bool DataGrid::reloadTouched(const QString &column, const QVariant &value, bool added)
+{
+    const QPair<QString, QString> row{column, value.toString()};
+    QVariantList before = m_remembered.value(row);
+    if (before.isEmpty() && added)
+        before = QVariantList(m_figures.size(), 0);
+    const QVariantList after = m_figures.isEmpty() ? QVariantList() : rowFigures(column, value);
+    if (m_figures.isEmpty() || before.size() != m_figures.size() || after.size() != m_figures.size())
+        return reload();
+    QVariantList figures{m_figures.value(0).toLongLong() - before.value(0).toLongLong() + after.value(0).toLongLong()};
+    for (int i = 1; i < m_figures.size(); ++i)
+        figures << m_figures.at(i).toDouble() - before.at(i).toDouble() + after.at(i).toDouble();
+    // Stored again by the same form, the row's part before is its part now.
+    m_remembered.insert(row, after);
+    ++m_generation;
+    m_pendingSelection.reset();
+    m_error.clear();
+    if (!m_model->setStatement(m_statement, figures.value(0).toLongLong()))
+        return refused();
+    showFigures(figures);
+    m_model->setRowCount(m_totalRows);
+    m_adjusted = true;
+    presentRows();
+    emit figuresReady();
+    return true;
+}
+
 void DataGrid::showFigures(const QVariantList &figures)
 {
+    m_figures = figures;
     m_totalRows = figures.value(0).toLongLong();
     int sumIndex = 1;
     for (const GridFooter &f : m_footers) {
@@ -399,6 +469,8 @@ void DataGrid::clearRows()
 {
     ++m_generation;
     m_figuresPending = false;
+    m_figures.clear();
+    m_remembered.clear();
     m_pendingSelection.reset();
     m_model->clear();
     m_totalRows = 0;

@@ -43,6 +43,17 @@ public:
     // The same with values bound by position ("?").
     bool setStatement(const QString &sql, const QVariantList &values = {});
     bool reload();
+    // A store that touches one row, named by a column that identifies it: remember() reads that
+    // row's part of the count and the footer sums (the list's own statement narrowed to it)
+    // before the store, reloadTouched() reads it again after the store and moves the figures
+    // shown by the difference, reading only the first page, so a long list is not counted
+    // again. A row that enters or leaves the list's filter is counted by the same statement,
+    // exactly. A row not remembered (added: pass added, its part before was nothing), figures
+    // still pending or a statement changed since mean a full reload().
+    void remember(const QString &column, const QVariant &value);
+    bool reloadTouched(const QString &column, const QVariant &value, bool added = false);
+    // Whether the last reload moved the figures instead of counting the list again, for tests.
+    bool lastReloadAdjusted() const { return m_adjusted; }
     const SqlStatement &statement() const { return m_statement; }
 
     // As the query dialog's target.
@@ -109,6 +120,12 @@ private:
     // The figures of the statement shown: at once for a list that fits its first page (or
     // over the shared connection's own table), else in the background; false when refused.
     bool refreshFigures();
+    // The figures of the rows whose column holds the value; empty when refused.
+    QVariantList rowFigures(const QString &column, const QVariant &value) const;
+    // Empties the list after a refused read, keeping the reason; false.
+    bool refused();
+    // The rows read shown: column settings, widths, footers and the first row current.
+    void presentRows();
     void layoutFooter();
     // The width a column needs for its footer's text (0 without one).
     int footerWidth(int column) const;
@@ -128,6 +145,12 @@ private:
     QString m_error;
     qlonglong m_totalRows = 0;
     bool m_figuresPending = false;
+    // The figures shown (count, then each sum) when they are the whole statement's; empty
+    // while pending or refused.
+    QVariantList m_figures;
+    // Parts of touched rows read before a store, by column and value.
+    QHash<QPair<QString, QString>, QVariantList> m_remembered;
+    bool m_adjusted = false;
     bool m_figuresShared = false;
     int m_generation = 0; // the statement shown; figures of an earlier one are dropped
     // A row to select once the count tells where the list ends.

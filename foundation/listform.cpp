@@ -127,15 +127,31 @@ void ListForm::reload()
 
 QDialog *ListForm::createEntryForm(const QVariant &) { return nullptr; }
 
-void ListForm::openEntryForm(QDialog *form, int row)
+void ListForm::rememberRow(const QVariant &key, const QString &column)
+{
+    if (m_grid->statement().sql == m_description.statement && m_grid->statement().values.isEmpty())
+        m_grid->remember(column.isEmpty() ? m_description.keyColumn : column, key);
+}
+
+void ListForm::reloadAfterStore(const QVariant &key, bool added, const QString &column)
+{
+    if (m_grid->statement().sql != m_description.statement || !m_grid->statement().values.isEmpty())
+        reload();
+    else if (!m_grid->reloadTouched(column.isEmpty() ? m_description.keyColumn : column, key, added))
+        Messages::error(QStringLiteral("数据读取失败：") + m_grid->lastError());
+}
+
+void ListForm::openEntryForm(QDialog *form, int row, const QVariant &edited)
 {
     if (!form)
         return;
+    if (edited.isValid())
+        rememberRow(edited);
     // Entry forms announce each store; the list follows at once, on the row just stored.
     if (auto *entry = qobject_cast<EntryForm *>(form))
-        connect(entry, &EntryForm::stored, this, [this, row](const QVariant &key) {
+        connect(entry, &EntryForm::stored, this, [this, row, edited](const QVariant &key) {
             if (m_description.storedStatement.isEmpty())
-                reload();
+                reloadAfterStore(key, !edited.isValid());
             else if (!m_grid->setStatement(m_description.storedStatement))
                 Messages::error(QStringLiteral("数据读取失败：") + m_grid->lastError());
             m_grid->selectRow(m_description.keyColumn, key, row);
@@ -153,7 +169,7 @@ void ListForm::editRecord()
         return;
     }
     const QVariant key = m_grid->currentValue(m_description.keyColumn);
-    openEntryForm(createEntryForm(key), m_grid->currentRow());
+    openEntryForm(createEntryForm(key), m_grid->currentRow(), key);
 }
 
 void ListForm::deleteRecord()
@@ -165,9 +181,13 @@ void ListForm::deleteRecord()
     const QVariant key = m_grid->currentValue(m_description.keyColumn);
     if (!deletionAllowed(key) || !Messages::confirm(m_description.deleteQuestion))
         return;
-    if (const Outcome deleted = deleteRow(key); !deleted)
+    rememberRow(key);
+    if (const Outcome deleted = deleteRow(key); !deleted) {
         Messages::error(deleted.message());
-    reload();
+        reload();
+    } else {
+        reloadAfterStore(key);
+    }
 }
 
 RecordStore ListForm::recordStore() const { return RecordStore(m_description.table, m_description.keyColumn); }

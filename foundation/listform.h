@@ -88,8 +88,15 @@ protected:
     // The entry form for a key (invalid key: a new row); nullptr when the list has none.
     virtual QDialog *createEntryForm(const QVariant &key);
     // Opens an entry form modally; after every store it makes the list reloads and the stored
-    // row becomes the current one (looked for near `row`, where an edited row stood).
-    void openEntryForm(QDialog *form, int row = -1);
+    // row becomes the current one (looked for near `row`, where an edited row stood). key is
+    // the edited row's (invalid for a new row).
+    void openEntryForm(QDialog *form, int row = -1, const QVariant &key = QVariant());
+    // Before a store that touches the one row of the key (in column, the key column when
+    // empty) in the list shown.
+    void rememberRow(const QVariant &key, const QString &column = QString());
+    // After it: the list shown follows with the figures moved by that row's change when the
+    // list is the one reload() shows, else reload(). added: the row is new.
+    void reloadAfterStore(const QVariant &key, bool added = false, const QString &column = QString());
     // The central area, for forms that put panels beside the grid.
     QWidget *body() const { return m_body; }
     void applyRights();

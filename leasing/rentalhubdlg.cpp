@@ -271,15 +271,17 @@ void Tfrmleasecarfind::openrental()
 
 void Tfrmleasecarfind::openrenewal()
 {
+    rememberRow(currentContract(), QStringLiteral("合同号"));
     Tfrmcarrelet form(this, currentContract());
-    connect(&form, &Tfrmcarrelet::renewed, this, &Tfrmleasecarfind::listrentals);
+    connect(&form, &Tfrmcarrelet::renewed, this, [this](const QString &number) { reloadAfterStore(number, false, QStringLiteral("合同号")); });
     FormService::exec(&form);
 }
 
 void Tfrmleasecarfind::opensettlement()
 {
     Tfrmpayment form(this);
-    connect(&form, &Tfrmpayment::settled, this, &Tfrmleasecarfind::listrentals);
+    connect(&form, &Tfrmpayment::settling, this, [this](const QString &number) { rememberRow(number, QStringLiteral("合同号")); });
+    connect(&form, &Tfrmpayment::settled, this, [this](const QString &number) { reloadAfterStore(number, false, QStringLiteral("合同号")); });
     FormService::exec(&form);
 }
 
@@ -289,8 +291,9 @@ void Tfrmleasecarfind::editRecord()
         Messages::error(m_description.emptyEditText);
         return;
     }
+    rememberRow(currentContract(), QStringLiteral("合同号"));
     Tfrmedit_lc form(this, currentContract());
-    connect(&form, &Tfrmedit_lc::modified, this, &Tfrmleasecarfind::listrentals);
+    connect(&form, &Tfrmedit_lc::modified, this, [this](const QString &number) { reloadAfterStore(number, false, QStringLiteral("合同号")); });
     FormService::exec(&form);
 }
 
@@ -308,12 +311,14 @@ void Tfrmleasecarfind::deleteRecord()
     }
     if (!Messages::confirm(m_description.deleteQuestion))
         return;
-    const Outcome outcome = RentalDeletion::deleterental(currentContract());
+    const QString number = currentContract();
+    rememberRow(number, QStringLiteral("合同号"));
+    const Outcome outcome = RentalDeletion::deleterental(number);
     if (!outcome) {
         Messages::error(outcome.message());
         return;
     }
-    listrentals();
+    reloadAfterStore(number, false, QStringLiteral("合同号"));
 }
 
 ReportDocument Tfrmleasecarfind::rentalListReport() const

@@ -336,6 +336,7 @@ bool Tfrmpayment::settlerental()
         m_received->setFocus();
         return false;
     }
+    emit settling(m_contract);
     const QString failure = Settlement::settlerental(input).message();
     if (!failure.isEmpty()) {
         Messages::error(failure);
@@ -351,6 +352,7 @@ bool Tfrmpayment::returnonaccount()
         return false;
     SettlementInput input = collectInput();
     input.takeDeposit = false;
+    emit settling(m_contract);
     const QString failure = Settlement::returnonaccount(input).message();
     if (!failure.isEmpty()) {
         Messages::error(failure);

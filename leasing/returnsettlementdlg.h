@@ -45,6 +45,9 @@ public:
     VehicleListPanel *vehicleList() const { return m_vehicles; }
 
 signals:
+    // The rental is about to be settled or put on account, so that a list behind can note
+    // its row as it stands.
+    void settling(const QString &contractNumber);
     // The rental was settled or put on account, so that a list behind can reload.
     void settled(const QString &contractNumber);
 

@@ -102,6 +102,8 @@ private slots:
     void footersComeFromSql();
     void longListFiguresFollowFirstPage_data() { EngineDb::addRows(); }
     void longListFiguresFollowFirstPage();
+    void oneStoredRowMovesTheFigures_data() { EngineDb::addRows(); }
+    void oneStoredRowMovesTheFigures();
     void rowsPastFirstPageHaveValues_data() { EngineDb::addRows(); }
     void rowsPastFirstPageHaveValues();
     void pagesInAnyOrderMatchTheList_data() { EngineDb::addRows(); }
@@ -191,6 +193,74 @@ void TestFormBases::longListFiguresFollowFirstPage()
     QVERIFY(grid.setStatement(QStringLiteral("select * from 司机档案 where 违章次数 = ? order by ID"), {2}));
     QVERIFY(!grid.figuresPending());
     QCOMPARE(grid.footerText(QStringLiteral("姓名")), QStringLiteral("总计:3000人"));
+}
+
+void TestFormBases::oneStoredRowMovesTheFigures()
+{
+    ENGINE_DB(db);
+    addDrivers(db, 9000);
+    db.exec(QStringLiteral("update 司机档案 set 违章次数 = ID % 3"));
+    const QString filtered = QStringLiteral("select * from 司机档案 where 违章次数 >= 1 order by ID");
+    DataGrid grid;
+    grid.setFooters(driverList().footers);
+    QSignalSpy ready(&grid, &DataGrid::figuresReady);
+    QVERIFY(grid.setStatement(filtered));
+    QVERIFY(ready.wait(10000));
+    // What a full count of the list shows now.
+    const auto recounted = [&] {
+        DataGrid full;
+        full.setFooters(driverList().footers);
+        QSignalSpy counted(&full, &DataGrid::figuresReady);
+        full.setStatement(filtered);
+        if (full.figuresPending())
+            counted.wait(10000);
+        return QStringList{QString::number(full.totalRows()), full.footerText(QStringLiteral("姓名")),
+                           full.footerText(QStringLiteral("违章次数"))};
+    };
+    const auto shown = [&] {
+        return QStringList{QString::number(grid.totalRows()), grid.footerText(QStringLiteral("姓名")),
+                           grid.footerText(QStringLiteral("违章次数"))};
+    };
+    const QString key = QStringLiteral("ID");
+    // One row stored as a form stores it: noted before (unless new), then the list follows.
+    const auto store = [&](const QVariant &row, const QString &sql, bool added = false) {
+        if (!added)
+            grid.remember(key, row);
+        db.exec(sql, {row});
+        return grid.reloadTouched(key, row, added) && grid.lastReloadAdjusted() && shown() == recounted();
+    };
+    // Added inside the filter.
+    db.exec(QStringLiteral("insert into 司机档案 (姓名, 证件号码, 违章次数) values ('added', '1', 7)"));
+    const QVariant added = db.scalar(QStringLiteral("select ID from 司机档案 where 姓名 = 'added'"));
+    QVERIFY(store(added, QStringLiteral("update 司机档案 set 姓名 = 姓名 where ID = ?"), true));
+    QCOMPARE(grid.totalRows(), 6001LL);
+    // Changed so that it leaves the filter, and one that stays in it with another sum.
+    QVERIFY(store(2, QStringLiteral("update 司机档案 set 违章次数 = 0 where ID = ?")));
+    QCOMPARE(grid.totalRows(), 6000LL);
+    QCOMPARE(grid.value(0, QStringLiteral("ID")).toLongLong(), 1LL);
+    QCOMPARE(grid.value(1, QStringLiteral("ID")).toLongLong(), 4LL);
+    QVERIFY(store(added, QStringLiteral("update 司机档案 set 违章次数 = 20 where ID = ?")));
+    // Stored twice by one form: the second store starts from the first one's row.
+    db.exec(QStringLiteral("update 司机档案 set 违章次数 = 30 where ID = ?"), {added});
+    QVERIFY(grid.reloadTouched(key, added));
+    QVERIFY(grid.lastReloadAdjusted());
+    QCOMPARE(shown(), recounted());
+    // A row outside the filter brought into it, then deleted.
+    QVERIFY(store(3, QStringLiteral("update 司机档案 set 违章次数 = 5 where ID = ?")));
+    QVERIFY(store(3, QStringLiteral("delete from 司机档案 where ID = ?")));
+    QCOMPARE(grid.totalRows(), 6000LL);
+    // A row not noted before its store is counted with the whole list again.
+    db.exec(QStringLiteral("update 司机档案 set 违章次数 = 9 where ID = 5"));
+    QVERIFY(grid.reloadTouched(key, 5));
+    QVERIFY(!grid.lastReloadAdjusted());
+    QVERIFY(grid.figuresPending());
+    QVERIFY(ready.wait(10000));
+    QCOMPARE(shown(), recounted());
+    // So is one noted under another statement.
+    grid.remember(key, 6);
+    QVERIFY(grid.setStatement(filtered));
+    QVERIFY(grid.reloadTouched(key, 6));
+    QVERIFY(!grid.lastReloadAdjusted());
 }
 
 void TestFormBases::rowsPastFirstPageHaveValues()

@@ -5,6 +5,7 @@
 #include "excelio.h"
 #include "formservice.h"
 #include "rentalhubdlg.h"
+#include "returnsettlementdlg.h"
 #include "leasingfixture.h"
 #include "messages.h"
 #include "rentaldeletion.h"
@@ -257,16 +258,34 @@ void TestLeasecarfind::formsOpenedFromTheListReloadIt()
                     return int(QDialog::Rejected);
                 child<DateTimeField>(renewal, "newEnd")->setValue(day.addDays(4));
                 renewal->renewrental();
+            } else if (auto *payment = qobject_cast<Tfrmpayment *>(dialog)) {
+                if (payment->loadsettlement(QStringLiteral("2024050100003")))
+                    payment->settlerental();
             }
             return dialog->result();
         });
         form.action(ListForm::Edit)->trigger();
         QCOMPARE(form.grid()->value(0, QStringLiteral("备注")).toString(), QStringLiteral("改过"));
         form.renewAction()->trigger();
+        QCOMPARE(SqlRead::dateTime(form.grid()->value(0, QStringLiteral("还车时间"))), day.addDays(4));
+        QCOMPARE(form.grid()->value(0, QStringLiteral("租金总计")).toDouble(), 800.0);
+        form.settleAction()->trigger();
     }
-    QCOMPARE(opened, (QStringList{QStringLiteral("Tfrmedit_lc"), QStringLiteral("Tfrmcarrelet")}));
-    QCOMPARE(SqlRead::dateTime(form.grid()->value(0, QStringLiteral("还车时间"))), day.addDays(4));
-    QCOMPARE(form.grid()->value(0, QStringLiteral("租金总计")).toDouble(), 800.0);
+    QCOMPARE(opened, (QStringList{QStringLiteral("Tfrmedit_lc"), QStringLiteral("Tfrmcarrelet"), QStringLiteral("Tfrmpayment")}));
+    QVERIFY(db.scalar(QStringLiteral("select 状态 from 车辆出租 where 合同号 = ?"), {QStringLiteral("2024050100003")}).toString()
+            != QStringLiteral("未结算"));
+    // Each store moved the figures by its contract's change; they are those of a full count.
+    QVERIFY(form.grid()->lastReloadAdjusted());
+    QStringList footers;
+    for (const GridFooter &f : form.grid()->footers())
+        footers << form.grid()->footerText(f.column);
+    QVERIFY(form.grid()->footerText(QStringLiteral("实收金额")) != QStringLiteral("总计: 200.00元"));
+    form.grid()->reload();
+    QVERIFY(!form.grid()->lastReloadAdjusted());
+    QStringList recounted;
+    for (const GridFooter &f : form.grid()->footers())
+        recounted << form.grid()->footerText(f.column);
+    QCOMPARE(footers, recounted);
 }
 
 void TestLeasecarfind::reprints()
