@@ -14,7 +14,7 @@
 #include "installmentpaymentdlg.h"
 #include "installmentlistdlg.h"
 #include "remindersettingsdlg.h"
-#include "inspectiondlg.h"
+#include "vehiclecheckdlg.h"
 #include "webbookingdlg.h"
 
 void registerBookingsCommands()

@@ -6,7 +6,7 @@
 #include "report/reportbuilder.h"
 #include "report/reportpreview.h"
 #include "session.h"
-#include "inspectiondlg.h"
+#include "vehiclecheckdlg.h"
 
 #include <QSqlQueryModel>
 

@@ -4,13 +4,13 @@
 #include "datefield.h"
 #include "formservice.h"
 #include "inifile.h"
-#include "inspectionrows.h"
+#include "vehiclecheckrows.h"
 #include "messages.h"
 #include "leaseduedlg.h"
 #include "reminders.h"
 #include "report/reportbuilder.h"
 #include "remindersettingsdlg.h"
-#include "inspectiondlg.h"
+#include "vehiclecheckdlg.h"
 #include "../../leasing/tests/leasingfixture.h"
 
 #include <QCheckBox>

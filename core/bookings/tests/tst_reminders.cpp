@@ -1,4 +1,4 @@
-#include "inspectionrows.h"
+#include "vehiclecheckrows.h"
 #include "leasingrows.h"
 #include "reminders.h"
 

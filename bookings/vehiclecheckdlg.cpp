@@ -1,4 +1,4 @@
-#include "inspectiondlg.h"
+#include "vehiclecheckdlg.h"
 #include "datefield.h"
 #include "formparts.h"
 #include "messages.h"
