@@ -595,6 +595,11 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%8.2f ms  mapped\n", sinceStart.nsecsElapsed() / 1e6);
         return 0;
     }
+#ifdef BENCH_WITH_FORMS
+    // As the program starts (the font configuration is read while the application is made).
+    if (what == QLatin1String("startup"))
+        UiSetup::readFontsEarly();
+#endif
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("what"), QStringLiteral("measurement"));

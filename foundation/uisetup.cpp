@@ -7,12 +7,39 @@
 #include <QStyleFactory>
 #include <QTranslator>
 
+#if __has_include(<fontconfig/fontconfig.h>)
+#include <fontconfig/fontconfig.h>
+#define UISETUP_FONTCONFIG 1
+#endif
+
+#include <future>
+
 namespace UiSetup {
 
 QString applicationTitle() { return QStringLiteral("岚拓汽车租赁管理系统"); }
 
+namespace {
+std::future<void> &fontsRead()
+{
+    static std::future<void> read;
+    return read;
+}
+} // namespace
+
+void readFontsEarly()
+{
+#ifdef UISETUP_FONTCONFIG
+    // Qt's font database starts from the same configuration, which fontconfig loads once per
+    // process; reading it is most of what the first measured text costs.
+    if (!fontsRead().valid())
+        fontsRead() = std::async(std::launch::async, [] { FcInit(); });
+#endif
+}
+
 void apply(QApplication &app)
 {
+    if (fontsRead().valid())
+        fontsRead().get();
     QApplication::setApplicationName(QStringLiteral("dovuvezi"));
     QApplication::setApplicationDisplayName(applicationTitle());
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

@@ -11,6 +11,10 @@ class QString;
 namespace UiSetup {
 
 QString applicationTitle();
+// Starts reading the machine's font configuration on a worker thread, before the application
+// is made, so that it goes on while the application connects to the display; apply() waits
+// for it. The first window then measures its texts without waiting for the whole set of fonts.
+void readFontsEarly();
 // Sets title, style, font, locale and Qt's translations on the running application; before
 // any window is made, since a widget takes the locale it is created with.
 void apply(QApplication &app);

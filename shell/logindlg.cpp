@@ -11,28 +11,71 @@
 #include "session.h"
 #include "uisetup.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPainterPath>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace {
+
+// The window's size and the margins of its contents: the title is painted into the picture
+// at the top, the fields' panel sits at the bottom.
+constexpr QSize windowSize(560, 340);
+constexpr QMargins contentMargins(60, 36, 60, 30);
+constexpr int panelRadius = 8;
+
+// Shows "*" for each typed character, whatever the style's own mask is.
+class StarMaskStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget, QStyleHintReturn *returned) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+// The window's picture with the program's title, white, bold and 26 pixels high, centred
+// between the margins at the top, where a label of that font would show it. Painted on a
+// worker: the bold face is loaded there and never on the window's thread.
+QImage loginPicture()
+{
+    // The font list first, which the window's own fields wait for; then the picture, while
+    // they load their face.
+    QFontDatabase::families();
+    QImage picture = Backdrop::paint(windowSize, false);
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(26);
+    font.setWeight(QFont::Bold);
+    const QString title = UiSetup::applicationTitle();
+    const int width = windowSize.width() - contentMargins.left() - contentMargins.right();
+    const int height = QFontMetrics(font).boundingRect(QRect(0, 0, width, 2000), Qt::AlignCenter, title).height();
+    QPainter p(&picture);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRect(contentMargins.left(), contentMargins.top(), width, height), Qt::AlignCenter, title);
+    return picture;
+}
+
+} // namespace
+
 TfrmLogin::TfrmLogin(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint)
 {
     setWindowTitle(UiSetup::applicationTitle());
-    setFixedSize(560, 340);
-    m_painting = std::async(std::launch::async, [] { return Backdrop::paint(QSize(560, 340), false); });
-
-    auto *title = new QLabel(UiSetup::applicationTitle(), this);
-    title->setObjectName(QStringLiteral("titleLabel"));
-    title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("color: white; font-size: 26px; font-weight: bold;"));
+    setFixedSize(windowSize);
+    m_painting = std::async(std::launch::async, loginPicture);
 
     m_name = new QComboBox(this);
     m_name->setObjectName(QStringLiteral("nameBox"));
@@ -40,8 +83,10 @@ TfrmLogin::TfrmLogin(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint)
     m_name->setInsertPolicy(QComboBox::NoInsert);
     m_password = new QLineEdit(this);
     m_password->setObjectName(QStringLiteral("passwordEdit"));
+    auto *mask = new StarMaskStyle(QApplication::style()->name());
+    mask->setParent(m_password);
+    m_password->setStyle(mask);
     m_password->setEchoMode(QLineEdit::Password);
-    m_password->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // masked with "*"
     m_openCard = new QCheckBox(QStringLiteral("启动时打开读写卡器"), this);
     m_openCard->setObjectName(QStringLiteral("openCardCheck"));
 
@@ -59,10 +104,9 @@ TfrmLogin::TfrmLogin(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint)
     connect(quitButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_openCard, &QCheckBox::clicked, this, &TfrmLogin::openCardChanged);
 
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("loginPanel"));
-    panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(QStringLiteral("#loginPanel { background: rgba(255, 255, 255, 215); border-radius: 8px; }"));
+    // The panel's light rounded background is painted by the window (paintEvent).
+    m_panel = new QWidget(this);
+    m_panel->setObjectName(QStringLiteral("loginPanel"));
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("用户名"), m_name);
     form->addRow(QStringLiteral("密  码"), m_password);
@@ -71,15 +115,14 @@ TfrmLogin::TfrmLogin(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint)
     buttons->addStretch();
     buttons->addWidget(loginButton);
     buttons->addWidget(quitButton);
-    auto *panelLayout = new QVBoxLayout(panel);
+    auto *panelLayout = new QVBoxLayout(m_panel);
     panelLayout->addLayout(form);
     panelLayout->addLayout(buttons);
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(60, 36, 60, 30);
-    layout->addWidget(title);
+    layout->setContentsMargins(contentMargins);
     layout->addStretch();
-    layout->addWidget(panel);
+    layout->addWidget(m_panel);
 }
 
 TfrmMain *TfrmLogin::mainWindow() const { return m_main; }
@@ -138,6 +181,23 @@ void TfrmLogin::paintEvent(QPaintEvent *)
         m_picture = QPixmap::fromImage(m_painting.get());
     QPainter p(this);
     p.drawPixmap(rect(), m_picture);
+    // The panel's background: its rounded outline filled smoothly, with straight edges on the
+    // panel's border and quarter circles in the corners.
+    const QRectF panel(m_panel->geometry());
+    const qreal d = 2 * panelRadius;
+    QPainterPath outline;
+    outline.moveTo(panel.left() + panelRadius, panel.top());
+    outline.lineTo(panel.right() - panelRadius, panel.top());
+    outline.arcTo(panel.right() - d, panel.top(), d, d, 90, -90);
+    outline.lineTo(panel.right(), panel.bottom() - panelRadius);
+    outline.arcTo(panel.right() - d, panel.bottom() - d, d, d, 0, -90);
+    outline.lineTo(panel.left() + panelRadius, panel.bottom());
+    outline.arcTo(panel.left(), panel.bottom() - d, d, d, 270, -90);
+    outline.lineTo(panel.left(), panel.top() + panelRadius);
+    outline.arcTo(panel.left(), panel.top(), d, d, 180, -90);
+    outline.closeSubpath();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillPath(outline, QColor(255, 255, 255, 215));
     if (m_afterPaint)
         QTimer::singleShot(0, this, std::exchange(m_afterPaint, {}));
 }

@@ -57,9 +57,10 @@ private:
     QComboBox *m_name = nullptr;
     QLineEdit *m_password = nullptr;
     QCheckBox *m_openCard = nullptr;
+    QWidget *m_panel = nullptr; // the fields, on a light rounded background the window paints
     QPointer<TfrmMain> m_main;
     QPixmap m_picture;
-    std::future<QImage> m_painting; // the picture, painted on a worker while the window is built
+    std::future<QImage> m_painting; // the picture with the title, painted on a worker while the window is built
     bool m_finished = false;
     std::function<void()> m_afterPaint; // the start waiting for the first paint
 };

@@ -26,6 +26,7 @@ int main(int argc, char *argv[])
         if (qstrcmp(argv[i], "--setup") == 0 && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
 
+    UiSetup::readFontsEarly();
     QApplication app(argc, argv);
     UiSetup::apply(app);
     // The menu entry and the icon the package installs.
