@@ -1,3 +1,4 @@
+#include "backdrop.h"
 #include "cardreader.h"
 #include "commandmap.h"
 #include "commands.h"
@@ -73,6 +74,25 @@ void registerEveryCommand()
         Commands::add(key, [](QWidget *) {});
 }
 
+// Counts the pixels of `rect` in `image` lighter than 240 in every channel.
+int nearWhite(const QImage &image, const QRect &rect)
+{
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.red() > 240 && c.green() > 240 && c.blue() > 240;
+        }
+    return count;
+}
+
+// `over` is `under` with white laid on it at the panel's opacity (215 of 255), within rounding.
+bool whitenedPanel(const QColor &over, const QColor &under)
+{
+    const auto near = [](int got, int base) { return qAbs(got - (base + (255 - base) * 215 / 255)) <= 2; };
+    return near(over.red(), under.red()) && near(over.green(), under.green()) && near(over.blue(), under.blue());
+}
+
 } // namespace
 
 class TestLogin : public QObject
@@ -85,6 +105,8 @@ private slots:
     void decision();
     void formMessagesAndFocus_data();
     void formMessagesAndFocus();
+    void windowLookAndKeys_data() { EngineDb::addRows(); }
+    void windowLookAndKeys();
     void successfulLogin_data() { EngineDb::addRows(); }
     void successfulLogin();
     void operatorWithoutRights_data() { EngineDb::addRows(); }
@@ -211,6 +233,42 @@ void TestLogin::formMessagesAndFocus()
     QVERIFY(!login.form.mainWindow());
     QVERIFY(login.form.isVisible());
     QCOMPARE(program.ends, 0);
+}
+
+void TestLogin::windowLookAndKeys()
+{
+    ENGINE_DB(db);
+    addOperator(db, QStringLiteral("wangwu"), Secrets::hashPassword(QStringLiteral("a")), true);
+    ProgramWatch program;
+    LoginForm login;
+    QVERIFY(QTest::qWaitForWindowActive(&login.form));
+    // The operators offered, and typing the start of a name completes it.
+    QCOMPARE(login.name->count(), 2);
+    QTRY_VERIFY(login.name->hasFocus());
+    QTest::keyClicks(login.name->lineEdit(), QStringLiteral("wa"));
+    QCOMPARE(login.name->currentText(), QStringLiteral("wangwu"));
+    // Tab goes on to the password, the card reader box, 登陆, 退出 and back to the name.
+    const QList<QWidget *> order{login.password, login.form.findChild<QCheckBox *>(QStringLiteral("openCardCheck")), login.loginButton,
+                                 login.form.findChild<QPushButton *>(QStringLiteral("quitButton")), login.name};
+    for (QWidget *next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_VERIFY2(next->hasFocus(), qPrintable(next->objectName()));
+    }
+    // The password shows a "*" for each character typed.
+    QTest::keyClicks(login.password, QStringLiteral("abc"));
+    QCOMPARE(login.password->displayText(), QStringLiteral("***"));
+
+    // The picture behind: the title in white at the top, which the plain picture does not have,
+    // and the fields on a light panel with rounded corners.
+    const QImage shot = login.form.grab().toImage();
+    const QImage plain = Backdrop::paint(login.form.size(), false);
+    const QRect title(60, 36, 440, 38);
+    QVERIFY(nearWhite(shot, title) > nearWhite(plain, title) + 200);
+    const QRect panel = login.form.findChild<QWidget *>(QStringLiteral("loginPanel"))->geometry();
+    const QPoint inside(panel.left() + 3, panel.center().y());
+    QVERIFY(whitenedPanel(shot.pixelColor(inside), plain.pixelColor(inside)));
+    QVERIFY(!whitenedPanel(shot.pixelColor(panel.topLeft()), plain.pixelColor(panel.topLeft())));
+    QVERIFY(whitenedPanel(shot.pixelColor(panel.topLeft() + QPoint(8, 0)), plain.pixelColor(panel.topLeft() + QPoint(8, 0))));
 }
 
 void TestLogin::successfulLogin()
