@@ -19,11 +19,7 @@ namespace UiSetup {
 QString applicationTitle() { return QStringLiteral("岚拓汽车租赁管理系统"); }
 
 namespace {
-std::future<void> &fontsRead()
-{
-    static std::future<void> read;
-    return read;
-}
+std::future<void> fontsRead; // fontconfig's configuration, read by readFontsEarly()
 } // namespace
 
 void readFontsEarly()
@@ -31,15 +27,15 @@ void readFontsEarly()
 #ifdef UISETUP_FONTCONFIG
     // Qt's font database starts from the same configuration, which fontconfig loads once per
     // process; reading it is most of what the first measured text costs.
-    if (!fontsRead().valid())
-        fontsRead() = std::async(std::launch::async, [] { FcInit(); });
+    if (!fontsRead.valid())
+        fontsRead = std::async(std::launch::async, [] { FcInit(); });
 #endif
 }
 
 void apply(QApplication &app)
 {
-    if (fontsRead().valid())
-        fontsRead().get();
+    if (fontsRead.valid())
+        fontsRead.get();
     QApplication::setApplicationName(QStringLiteral("dovuvezi"));
     QApplication::setApplicationDisplayName(applicationTitle());
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
