@@ -630,7 +630,6 @@ int main(int argc, char *argv[])
         UiSetup::apply(app);
         stage("look");
         Session::setHome(parser.value(QStringLiteral("home")));
-        Connection::prepareDriver();
         registerAllCommands();
         stage("commands");
         TfrmLogin login;

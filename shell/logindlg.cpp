@@ -198,8 +198,13 @@ void TfrmLogin::paintEvent(QPaintEvent *)
     outline.closeSubpath();
     p.setRenderHint(QPainter::Antialiasing);
     p.fillPath(outline, QColor(255, 255, 255, 215));
-    if (m_afterPaint)
+    // The start's database driver loads on a worker from the first paint on, while the window
+    // goes to the screen: loaded while the window is built, it slows the building by more
+    // than it saves the connection.
+    if (m_afterPaint) {
+        Connection::prepareDriver();
         QTimer::singleShot(0, this, std::exchange(m_afterPaint, {}));
+    }
 }
 
 void TfrmLogin::prepare()

@@ -79,8 +79,6 @@ int main(int argc, char *argv[])
     // The run ends through Program::end (login closed, exit dialog, restart), not by the
     // last window closing: the login window stays hidden while the main window is open.
     app.setQuitOnLastWindowClosed(false);
-    // The database driver loads while the commands and the login window are built.
-    Connection::prepareDriver();
     registerAllCommands();
     // A folder without an installation, as at the first start from the menu, gets the
     // embedded database; the initial password is shown once the database is open.

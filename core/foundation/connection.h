@@ -75,8 +75,8 @@ struct StartResult
 };
 
 // Loads, on a worker thread, the driver the configuration names (the server's client library
-// takes milliseconds to load), so that the start-up can build its window meanwhile;
-// connectdatabase waits for it. Does nothing when the configuration cannot be read.
+// takes milliseconds to load), so that the start-up can go on meanwhile; connectdatabase waits
+// for it. Does nothing when the configuration cannot be read.
 void prepareDriver();
 
 // Start-up: read the configuration and open the shared connection unless the configuration
