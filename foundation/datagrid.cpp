@@ -167,6 +167,17 @@ void DataGrid::fitColumns()
     }
 }
 
+void DataGrid::fitFooters()
+{
+    // The columns were fitted to the rows shown with the first page: only a figure wider than
+    // its column moves anything.
+    if (!m_view->isVisible())
+        return;
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        if (!m_view->isColumnHidden(column) && m_view->columnWidth(column) < footerWidth(column))
+            m_view->setColumnWidth(column, footerWidth(column));
+}
+
 int DataGrid::footerWidth(int column) const
 {
     // Found as layoutFooter places them: the server gives unquoted column names in lower case.
@@ -373,7 +384,7 @@ bool DataGrid::refreshFigures()
         } else {
             showFigures(figures.value());
             m_model->setRowCount(m_totalRows);
-            fitColumns();
+            fitFooters();
             layoutFooter();
             if (const std::optional<Selection> wanted = std::exchange(m_pendingSelection, std::nullopt))
                 selectRow(wanted->column, wanted->value, wanted->hint);

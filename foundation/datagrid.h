@@ -127,6 +127,8 @@ private:
     // The rows read shown: column settings, widths, footers and the first row current.
     void presentRows();
     void layoutFooter();
+    // Widens the columns whose footer's text is wider than they are.
+    void fitFooters();
     // The width a column needs for its footer's text (0 without one).
     int footerWidth(int column) const;
 

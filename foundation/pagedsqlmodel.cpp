@@ -52,9 +52,9 @@ bool identifiesRows(const QString &table, const QString &column)
     return false;
 }
 
-// The place in the result of an order column, also when the select list renames it
-// ("分期结算.id as idkey"); -1 when the result does not carry it.
-int resultColumn(const QSqlRecord &columns, const QString &sql, const QString &table, const QString &column)
+// The name of an order column in the result, also when the select list renames it
+// ("分期结算.id as idkey"); empty when the result does not carry it.
+QString resultColumn(const QSqlRecord &columns, const QString &sql, const QString &table, const QString &column)
 {
     const QRegularExpression renamed(QStringLiteral("(?:^|[\\s,])%1%2\\s+as\\s+(\\w+)")
                                          .arg(table.isEmpty() ? QStringLiteral("(?:\\w+\\.)?") : QRegularExpression::escape(table) + QStringLiteral("\\."),
@@ -62,8 +62,8 @@ int resultColumn(const QSqlRecord &columns, const QString &sql, const QString &t
                                      QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     const QRegularExpressionMatch alias = renamed.match(sql);
     if (alias.hasMatch() && columns.indexOf(alias.captured(1)) >= 0)
-        return columns.indexOf(alias.captured(1));
-    return columns.indexOf(column);
+        return alias.captured(1);
+    return columns.indexOf(column) >= 0 ? column : QString();
 }
 
 } // namespace
@@ -99,10 +99,10 @@ void PagedSqlModel::findKeys()
     QVector<KeyPart> keys;
     for (int i = 0; i < items.size(); ++i) {
         const QRegularExpressionMatch part = item.match(items.at(i));
-        const int index = part.hasMatch() ? resultColumn(m_columns, m_statement.sql, part.captured(1), part.captured(2)) : -1;
-        if (index < 0)
+        const QString column = part.hasMatch() ? resultColumn(m_columns, m_statement.sql, part.captured(1), part.captured(2)) : QString();
+        if (column.isEmpty())
             return;
-        keys.append({m_columns.fieldName(index), index, part.captured(3).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0});
+        keys.append({column, m_columns.indexOf(column), part.captured(3).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0});
         // Paged by key only when the last column tells the rows apart, so that no two rows
         // share a boundary.
         if (i == items.size() - 1 && !identifiesRows(part.captured(1), part.captured(2)))

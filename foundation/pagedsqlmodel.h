@@ -93,7 +93,7 @@ private:
     using KeyValues = QVariantList;
     struct KeyPart
     {
-        QString column; // as the result names it
+        QString column; // as the order names it, or as the select list renames it
         int index = -1; // its place in a row
         bool descending = false;
     };
