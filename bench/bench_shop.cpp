@@ -185,6 +185,9 @@ double waitForFigures(DataGrid *grid, const QElapsedTimer &timer = QElapsedTimer
                 QTimer::singleShot(120000, &loop, &QEventLoop::quit);
                 loop.exec();
             }
+            // The clerk reads on from the first page before he jumps: the moves are timed with
+            // the program and the database awake, as the floor's statements follow one another.
+            model->record(qMin(model->rowCount() - 1, PagedSqlModel::pageSize));
             const QString unordered = PagedSqlModel::unordered(grid->statement()).sql;
             const QList<PagedSqlModel::Key> keys = model->keys();
             // Last page, then the page above it, then a jump into the middle.

@@ -37,11 +37,16 @@ SqlStatement PagedSqlModel::unordered(const SqlStatement &statement)
 namespace {
 
 // Whether rows can be told apart by the column of the table (of any table when none is
-// named): a table's key or a column kept unique.
+// named, or the statement's own name for a table is given): a table's key or a column kept
+// unique.
 bool identifiesRows(const QString &table, const QString &column)
 {
-    for (const Schema::Table &t : Schema::tables()) {
-        if (!table.isEmpty() && t.name.compare(table, Qt::CaseInsensitive) != 0)
+    const QList<Schema::Table> &tables = Schema::tables();
+    const bool named = !table.isEmpty() && std::any_of(tables.cbegin(), tables.cend(), [&](const Schema::Table &t) {
+        return t.name.compare(table, Qt::CaseInsensitive) == 0;
+    });
+    for (const Schema::Table &t : tables) {
+        if (named && t.name.compare(table, Qt::CaseInsensitive) != 0)
             continue;
         for (const Schema::Column &c : t.columns)
             if (c.kind == Schema::Kind::Key && c.name.compare(column, Qt::CaseInsensitive) == 0)

@@ -359,14 +359,15 @@ void TestFormBases::pagesByTwoColumnsMatchOffset()
         }
         db.exec(QStringLiteral("insert into 额外收支 (日期, 收支类型, 金额) values ") + rows.join(QLatin1Char(',')), values);
     }
-    // Both directions, mixed directions, the key renamed by the select list, and a day alone
-    // (rows share it: read by OFFSET).
+    // Both directions, mixed directions, the key renamed by the select list, columns named
+    // through the statement's name for the table, and a day alone (rows share it: read by OFFSET).
     const QList<QPair<QString, QString>> lists{
         {QStringLiteral("select id, 日期, 金额 from 额外收支 order by 日期 desc, id desc"), QStringLiteral("日期, id")},
         {QStringLiteral("select id, 日期, 金额 from 额外收支 where 金额 > 2 order by 日期, id"), QStringLiteral("日期, id")},
         {QStringLiteral("select id, 日期, 金额 from 额外收支 order by 日期 desc, id"), QStringLiteral("日期, id")},
         {QStringLiteral("select 额外收支.id as idkey, 日期, 金额 from 额外收支 order by 日期 desc, 额外收支.id desc"),
          QStringLiteral("日期, idkey")},
+        {QStringLiteral("select m.id, m.日期, m.金额 from 额外收支 m order by m.日期 desc, m.id desc"), QStringLiteral("日期, id")},
         {QStringLiteral("select id, 日期 from 额外收支 order by 日期 desc"), QString()}};
     for (const auto &[sql, key] : lists) {
         // What OFFSET reads, page by page, is what every way through the pages must show.
