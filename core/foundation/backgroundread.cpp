@@ -75,10 +75,11 @@ QThreadPool &pool()
     return threads;
 }
 
-// One thread that keeps its copy of the shared connection open between reads: opening a
+// A thread that keeps its copy of the shared connection open between reads: opening a
 // connection costs more than a small list's count (a server starts a process for it, the file
-// reads its schema again). It takes one read at a time; a read asked for meanwhile runs on a
-// copy of its own, so that a long count never holds up another list.
+// reads its schema again). It takes one read at a time. Two of them serve a list's count and
+// the first keys of its pages, read one after the other or at once; a read asked for while
+// both are busy runs on a copy of its own, so that a long count never holds up another list.
 class Keeper
 {
 public:
@@ -91,14 +92,15 @@ public:
         Done done;
     };
 
-    static Keeper &instance()
+    static constexpr int count = 2;
+    static Keeper &instance(int i)
     {
-        static Keeper keeper;
-        return keeper;
+        static Keeper keepers[count];
+        return keepers[i];
     }
 
     // Takes the job when the thread is free; false when it is busy.
-    bool take(Job job)
+    bool take(Job &job)
     {
         std::lock_guard lock(m_mutex);
         if (m_busy || m_stopping)
@@ -106,7 +108,10 @@ public:
         if (!m_thread.joinable()) {
             m_thread = std::thread([this] { work(); });
             // Stopped with the application, before the drivers are unloaded.
-            qAddPostRoutine([] { instance().stop(); });
+            qAddPostRoutine([] {
+                for (int i = 0; i < count; ++i)
+                    instance(i).stop();
+            });
         }
         m_busy = true;
         m_jobs.push_back(std::move(job));
@@ -146,7 +151,7 @@ private:
 
     void work()
     {
-        const QString name = QStringLiteral("background-kept");
+        const QString name = QStringLiteral("background-kept-%1").arg(quintptr(this));
         QString openIdentity;
         for (;;) {
             std::unique_lock lock(m_mutex);
@@ -201,8 +206,9 @@ void start(const SqlStatement &statement, QObject *context, Done done, Read read
 {
     const QString of = Session::connectionName();
     Keeper::Job job{of, identityOfShared(), statement, read, QPointer<QObject>(context), done};
-    if (Keeper::instance().take(job))
-        return;
+    for (int i = 0; i < Keeper::count; ++i)
+        if (Keeper::instance(i).take(job))
+            return;
     pool().start([job = std::move(job)] { deliver(job.receiver, job.done, readOnCopy(job.of, job.statement, job.read)); });
 }
 
@@ -238,7 +244,8 @@ void everyNthRow(const SqlStatement &statement, int n, QObject *context, Done do
 void waitForAll()
 {
     pool().waitForDone();
-    Keeper::instance().closeKept();
+    for (int i = 0; i < Keeper::count; ++i)
+        Keeper::instance(i).closeKept();
 }
 
 } // namespace BackgroundRead

@@ -102,6 +102,8 @@ private slots:
     void footersComeFromSql();
     void longListFiguresFollowFirstPage_data() { EngineDb::addRows(); }
     void longListFiguresFollowFirstPage();
+    void reloadCountsBesideFirstPage_data() { EngineDb::addRows(); }
+    void reloadCountsBesideFirstPage();
     void oneStoredRowMovesTheFigures_data() { EngineDb::addRows(); }
     void oneStoredRowMovesTheFigures();
     void rowsPastFirstPageHaveValues_data() { EngineDb::addRows(); }
@@ -195,6 +197,45 @@ void TestFormBases::longListFiguresFollowFirstPage()
     QVERIFY(grid.setStatement(QStringLiteral("select * from 司机档案 where 违章次数 = ? order by ID"), {2}));
     QVERIFY(!grid.figuresPending());
     QCOMPARE(grid.footerText(QStringLiteral("姓名")), QStringLiteral("总计:3000人"));
+}
+
+void TestFormBases::reloadCountsBesideFirstPage()
+{
+    ENGINE_DB(db);
+    addDrivers(db, 9000);
+    DataGrid grid;
+    grid.setFooters(driverList().footers);
+    QSignalSpy ready(&grid, &DataGrid::figuresReady);
+    QVERIFY(grid.setStatement(QStringLiteral("select * from 司机档案 order by ID")));
+    QVERIFY(ready.wait(10000));
+    QCOMPARE(grid.totalRows(), 9000LL);
+    // Counted long, the list is counted again while its first page is read; what the count
+    // finds is shown, also when the list has become short meanwhile.
+    for (const auto &[removed, rows] : {std::pair{QStringLiteral("ID > 8000"), 8000}, std::pair{QStringLiteral("ID > 100"), 100}}) {
+        db.exec(QStringLiteral("delete from 司机档案 where ") + removed);
+        QVERIFY(grid.reload());
+        QVERIFY(grid.figuresPending());
+        QVERIFY(ready.wait(10000));
+        QCOMPARE(grid.totalRows(), qlonglong(rows));
+        QCOMPARE(grid.model()->rowCount(), rows);
+        QCOMPARE(grid.footerText(QStringLiteral("姓名")), QStringLiteral("总计:%1人").arg(rows));
+    }
+    // Counted short, it is counted at once again; a refused reload shows no figures later.
+    QVERIFY(grid.reload());
+    QVERIFY(!grid.figuresPending());
+    QCOMPARE(grid.footerText(QStringLiteral("姓名")), QStringLiteral("总计:100人"));
+    db.exec(QStringLiteral("insert into 司机档案 (姓名, 证件号码) select 姓名, 证件号码 from 司机档案"));
+    for (int i = 0; i < 6; ++i)
+        db.exec(QStringLiteral("insert into 司机档案 (姓名, 证件号码) select 姓名, 证件号码 from 司机档案"));
+    QVERIFY(grid.reload());
+    QVERIFY(ready.wait(10000));
+    QCOMPARE(grid.totalRows(), 12800LL);
+    const int signalled = ready.count();
+    QVERIFY(!grid.setStatement(QStringLiteral("select * from 不存在 order by ID")));
+    QVERIFY(!grid.figuresPending());
+    QTest::qWait(100);
+    QCOMPARE(ready.count(), signalled);
+    QCOMPARE(grid.totalRows(), 0LL);
 }
 
 void TestFormBases::oneStoredRowMovesTheFigures()
