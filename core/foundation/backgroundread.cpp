@@ -170,23 +170,30 @@ private:
             Job job = std::move(m_jobs.front());
             m_jobs.pop_front();
             lock.unlock();
+            // A copy kept from an earlier read may have lost its connection meanwhile (the
+            // server restarted, the connection was ended): a read refused on it is tried once
+            // more on a copy opened anew.
             Result<QVariantList> answer = QVariantList();
-            QString error;
-            if (openIdentity != job.identity) {
-                Connection::closeCopy(name);
-                openIdentity.clear();
-                error = Connection::openCopy(job.of, name);
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                const bool kept = openIdentity == job.identity;
+                QString error;
+                if (!kept) {
+                    Connection::closeCopy(name);
+                    openIdentity.clear();
+                    error = Connection::openCopy(job.of, name);
+                    if (error.isEmpty())
+                        openIdentity = job.identity;
+                }
                 if (error.isEmpty())
-                    openIdentity = job.identity;
-            }
-            if (error.isEmpty())
-                answer = readOn(name, job.statement, job.read);
-            else
-                answer = Outcome::refused(QStringLiteral("数据读取失败"), error);
-            // A copy that failed may have lost its connection: the next read opens it again.
-            if (!answer) {
+                    answer = readOn(name, job.statement, job.read);
+                else
+                    answer = Outcome::refused(QStringLiteral("数据读取失败"), error);
+                if (answer)
+                    break;
                 Connection::closeCopy(name);
                 openIdentity.clear();
+                if (!kept)
+                    break;
             }
             deliver(job.receiver, job.done, answer);
             lock.lock();
