@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QTimer>
 #include <QSqlQuery>
 
 PagedSqlModel::PagedSqlModel(QObject *parent) : QAbstractTableModel(parent) { m_pages.setMaxCost(64); }
@@ -188,20 +189,25 @@ void PagedSqlModel::setRowCount(qint64 rows)
 
 void PagedSqlModel::readPositions()
 {
-    const SqlStatement keys = keyed(orderOf(true), keyList());
     m_positionsPending = true;
     const int generation = m_generation;
-    BackgroundRead::everyNthRow(keys, pageSize, this, [this, generation](const Result<QVariantList> &firstKeys) {
+    // Started once the window has shown what it was asked for, so that the keys are not read
+    // while the shown rows still are.
+    QTimer::singleShot(0, this, [this, generation] {
         if (generation != m_generation)
             return;
-        m_positionsPending = false;
-        if (firstKeys) {
-            m_positions.clear();
-            m_positions.reserve(firstKeys->size());
-            for (const QVariant &key : firstKeys.value())
-                m_positions.append(key.toList());
-        }
-        emit positionsReady();
+        BackgroundRead::everyNthRow(keyed(orderOf(true), keyList()), pageSize, this, [this, generation](const Result<QVariantList> &firstKeys) {
+            if (generation != m_generation)
+                return;
+            m_positionsPending = false;
+            if (firstKeys) {
+                m_positions.clear();
+                m_positions.reserve(firstKeys->size());
+                for (const QVariant &key : firstKeys.value())
+                    m_positions.append(key.toList());
+            }
+            emit positionsReady();
+        });
     });
 }
 
