@@ -62,6 +62,9 @@ bool identifiesRows(const QString &table, const QString &column)
 // ("分期结算.id as idkey"); empty when the result does not carry it.
 QString resultColumn(const QSqlRecord &columns, const QString &sql, const QString &table, const QString &column)
 {
+    // A name alone names the result's column of that name first, as the order itself does.
+    if (table.isEmpty() && columns.indexOf(column) >= 0)
+        return column;
     const QRegularExpression renamed(QStringLiteral("(?:^|[\\s,])%1%2\\s+as\\s+(\\w+)")
                                          .arg(table.isEmpty() ? QStringLiteral("(?:\\w+\\.)?") : QRegularExpression::escape(table) + QStringLiteral("\\."),
                                               QRegularExpression::escape(column)),
