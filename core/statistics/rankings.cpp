@@ -125,8 +125,11 @@ KeptRanking::~KeptRanking() { drop(); }
 
 void KeptRanking::drop()
 {
+    if (!m_made)
+        return;
     QSqlQuery query(Session::db());
     query.exec(QStringLiteral("drop table if exists ") + m_table);
+    m_made = false;
 }
 
 Result<SqlStatement> KeptRanking::keep(const SqlStatement &ranking)
@@ -145,6 +148,7 @@ Result<SqlStatement> KeptRanking::keep(const SqlStatement &ranking)
     // of its own.
     QSqlQuery query(Session::db());
     const QSqlDriver *driver = Session::db().driver();
+    m_made = true;
     if (Session::bast().engine() == Engine::Embedded) {
         // "integer primary key" is the file's row number itself, given in the order the rows
         // come in.
