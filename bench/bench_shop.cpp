@@ -15,6 +15,7 @@
 #include "connection.h"
 #include "datagrid.h"
 #include "listform.h"
+#include "registerform.h"
 #include "excelio.h"
 #include "formservice.h"
 #include "helpers.h"
@@ -153,8 +154,12 @@ void waitForFigures(DataGrid *grid)
             floorOf(name + QStringLiteral(" reload, count and footers"), firstScreenStatements(grid).mid(0, 1));
             // The reload after an entry form stored one row: that row's part of the figures read
             // before and after the store (nothing is written here), and the first page.
-            if (const auto *list = qobject_cast<const ListForm *>(form); list && grid->columnOf(list->description().keyColumn) >= 0) {
-                const QString keyColumn = list->description().keyColumn;
+            QString keyColumn;
+            if (const auto *list = qobject_cast<const ListForm *>(form))
+                keyColumn = list->description().keyColumn;
+            else if (const auto *registerForm = qobject_cast<const RegisterForm *>(form); registerForm && registerForm->activePage())
+                keyColumn = registerForm->activePage()->binder().keyColumn();
+            if (!keyColumn.isEmpty() && grid->columnOf(keyColumn) >= 0) {
                 const QVariant stored = grid->value(0, keyColumn);
                 timer.restart();
                 grid->remember(keyColumn, stored);

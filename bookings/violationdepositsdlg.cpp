@@ -155,9 +155,14 @@ void Tfrm_MPF::deleteRecord()
     if (!Messages::confirm(m_description.deleteQuestion))
         return;
     // Deleted only in the state the operator confirmed.
-    if (const Outcome deleted = ViolationDeposits::removeDeposit(grid()->currentValue(QStringLiteral("id")), processed); !deleted)
+    const QVariant id = grid()->currentValue(QStringLiteral("id"));
+    rememberRow(id);
+    if (const Outcome deleted = ViolationDeposits::removeDeposit(id, processed); !deleted) {
         Messages::error(deleted.message());
-    reload();
+        reload();
+        return;
+    }
+    reloadAfterStore(id);
 }
 
 ReportDocument Tfrm_MPF::report() const

@@ -36,8 +36,7 @@ QTableWidgetItem *readOnlyItem(const QString &text)
 {
     auto *item = new QTableWidgetItem(text);
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    // The panels share their width equally among the columns: a long name cut short shows whole
-    // under the pointer.
+    // A text cut short by a narrow panel shows whole under the pointer.
     item->setToolTip(text);
     return item;
 }
@@ -51,7 +50,15 @@ void setupTable(QTableWidget *table, const QStringList &titles)
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->verticalHeader()->hide();
     table->verticalHeader()->setDefaultSectionSize(24);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The name takes the width the short columns (plate, type, colour, status) leave, so that a
+    // long vehicle name shows whole; a table without one shares its width equally.
+    const qsizetype stretched = titles.indexOf(QStringLiteral("名称"));
+    if (stretched < 0) {
+        table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        return;
+    }
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setSectionResizeMode(int(stretched), QHeaderView::Stretch);
 }
 
 // The small number editor over one cell: reports every change of its text and writes

@@ -184,18 +184,19 @@ void PeccancyPage::offer(const std::optional<QString> &keep)
     m_choice->clear();
     m_periods.clear();
     m_idle.clear();
+    m_covering.reset();
     const QString plate = plateField()->currentText().trimmed();
     const QDateTime at = moment();
     QString chosen;
     if (!plate.isEmpty() && at.isValid()) {
-        const QList<RentalPeriod> offered = valueOrSaid(ViolationOwners::candidates(plate, at));
-        const std::optional<RentalPeriod> covering = valueOrSaid(ViolationOwners::rentalAt(plate, at));
-        for (const RentalPeriod &p : offered) {
+        const ViolationOwners::Candidates found = valueOrSaid(ViolationOwners::candidates(plate, at));
+        m_covering = found.covering;
+        for (const RentalPeriod &p : found.offered) {
             m_periods.insert(p.contract, p);
             m_choice->addItem(itemText(p), p.contract);
         }
-        if (covering)
-            chosen = covering->contract;
+        if (m_covering)
+            chosen = m_covering->contract;
         else
             m_idle = valueOrSaid(ViolationOwners::idleNote(plate, at.date()));
     }
@@ -227,10 +228,9 @@ void PeccancyPage::showChosen()
         m_details->setText(QStringLiteral("填好车牌号、违章日期和违章时间后，这里显示当时租用该车的合同。"));
         return;
     }
-    const std::optional<RentalPeriod> covering
-        = valueOrSaid(ViolationOwners::rentalAt(plateField()->currentText(), moment()));
-    if (covering) {
-        m_details->setText(QStringLiteral("不归属任何合同（当时在租的是合同%1）").arg(covering->contract));
+    // Found by the last offer, which follows every change of the plate and the moment.
+    if (m_covering) {
+        m_details->setText(QStringLiteral("不归属任何合同（当时在租的是合同%1）").arg(m_covering->contract));
         return;
     }
     m_details->setText(ViolationOwners::notRentedText() + (m_idle.isEmpty() ? QString() : QStringLiteral("\n") + m_idle));
@@ -282,6 +282,7 @@ void PeccancyPage::rowShown()
         m_offering = true;
         m_choice->clear();
         m_periods.clear();
+        m_covering.reset();
         m_offering = false;
         showChosen();
         return;

@@ -56,6 +56,7 @@ private:
     QPushButton *m_fill;
     QHash<QString, RentalPeriod> m_periods;
     QString m_idle; // the vehicle's day when no contract had it
+    std::optional<RentalPeriod> m_covering; // the contract that had the vehicle at the moment shown
     bool m_offering = false;
 };
 

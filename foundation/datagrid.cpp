@@ -302,6 +302,21 @@ bool DataGrid::reloadTouched(const QString &column, const QVariant &value, bool 
     return true;
 }
 
+namespace {
+bool shows(const SqlStatement &statement, const QString &base) { return statement.sql == base && statement.values.isEmpty(); }
+} // namespace
+
+void DataGrid::rememberShown(const QString &base, const QString &column, const QVariant &value)
+{
+    if (shows(m_statement, base))
+        remember(column, value);
+}
+
+bool DataGrid::reloadAfterStore(const QString &base, const QString &column, const QVariant &value, bool added)
+{
+    return shows(m_statement, base) ? reloadTouched(column, value, added) : setStatement(base);
+}
+
 void DataGrid::showFigures(const QVariantList &figures)
 {
     m_figures = figures;

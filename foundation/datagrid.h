@@ -52,6 +52,10 @@ public:
     // still pending or a statement changed since mean a full reload().
     void remember(const QString &column, const QVariant &value);
     bool reloadTouched(const QString &column, const QVariant &value, bool added = false);
+    // The same for a form whose list shows `base` (unbound) unless a search narrowed it: a
+    // narrowed list is shown as `base` again after the store, counted afresh.
+    void rememberShown(const QString &base, const QString &column, const QVariant &value);
+    bool reloadAfterStore(const QString &base, const QString &column, const QVariant &value, bool added = false);
     // Whether the last reload moved the figures instead of counting the list again, for tests.
     bool lastReloadAdjusted() const { return m_adjusted; }
     const SqlStatement &statement() const { return m_statement; }

@@ -129,15 +129,12 @@ QDialog *ListForm::createEntryForm(const QVariant &) { return nullptr; }
 
 void ListForm::rememberRow(const QVariant &key, const QString &column)
 {
-    if (m_grid->statement().sql == m_description.statement && m_grid->statement().values.isEmpty())
-        m_grid->remember(column.isEmpty() ? m_description.keyColumn : column, key);
+    m_grid->rememberShown(m_description.statement, column.isEmpty() ? m_description.keyColumn : column, key);
 }
 
 void ListForm::reloadAfterStore(const QVariant &key, bool added, const QString &column)
 {
-    if (m_grid->statement().sql != m_description.statement || !m_grid->statement().values.isEmpty())
-        reload();
-    else if (!m_grid->reloadTouched(column.isEmpty() ? m_description.keyColumn : column, key, added))
+    if (!m_grid->reloadAfterStore(m_description.statement, column.isEmpty() ? m_description.keyColumn : column, key, added))
         Messages::error(QStringLiteral("数据读取失败：") + m_grid->lastError());
 }
 

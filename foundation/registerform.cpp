@@ -98,11 +98,23 @@ void RegisterPage::deleteCurrent()
         Messages::error(m_texts.emptyDelete);
         return;
     }
-    const Outcome deleted = recordStore().remove(m_grid->currentValue(m_binder.keyColumn()),
-                                                 [this](Transaction &t, const QVariant &key) { removeExtra(t, key); });
-    if (!deleted)
+    const QVariant key = m_grid->currentValue(m_binder.keyColumn());
+    m_grid->rememberShown(m_statement, m_binder.keyColumn(), key);
+    const Outcome deleted = recordStore().remove(key, [this](Transaction &t, const QVariant &k) { removeExtra(t, k); });
+    if (!deleted) {
         Messages::error(deleted.message());
-    reload();
+        reload();
+        return;
+    }
+    reloadAfterStore(key, false);
+    if (!m_pending)
+        showCurrentRow();
+}
+
+void RegisterPage::reloadAfterStore(const QVariant &key, bool added)
+{
+    if (!m_grid->reloadAfterStore(m_statement, m_binder.keyColumn(), key, added))
+        Messages::error(QStringLiteral("数据读取失败：") + m_grid->lastError());
 }
 
 void RegisterPage::storeExtra(Transaction &, const QVariant &, bool) {}
@@ -116,6 +128,8 @@ bool RegisterPage::save()
     const bool isNew = !m_editingKey.isValid();
     const int editedRow = m_grid->currentRow();
     QVariant key = m_editingKey;
+    if (!isNew)
+        m_grid->rememberShown(m_statement, m_binder.keyColumn(), key);
     // The row and the writes that depend on it land together or not at all.
     const RecordStore::Also extra = [&](Transaction &t, const QVariant &stored) { storeExtra(t, stored, isNew); };
     Outcome stored;
@@ -135,7 +149,8 @@ bool RegisterPage::save()
     if (!storedText.isEmpty())
         Messages::information(storedText);
     setPending(false, QVariant());
-    reload();
+    // One row changed: the list's figures move by it instead of counting the list again.
+    reloadAfterStore(key, isNew);
     m_grid->selectRow(m_binder.keyColumn(), key, isNew ? -1 : editedRow);
     showCurrentRow();
     return true;

@@ -82,6 +82,8 @@ protected:
 
 private:
     void setPending(bool pending, const QVariant &key);
+    // After a store or delete of the row with this key.
+    void reloadAfterStore(const QVariant &key, bool added);
 
     DataGrid *m_grid;
     RecordBinder m_binder;

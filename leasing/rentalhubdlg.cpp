@@ -265,7 +265,8 @@ void Tfrmleasecarfind::showrentaldetails()
 void Tfrmleasecarfind::openrental()
 {
     Tfrmleasecar form(this);
-    connect(&form, &Tfrmleasecar::stored, this, &Tfrmleasecarfind::listrentals);
+    // A new contract adds its own row to the figures: the list is not counted again.
+    connect(&form, &Tfrmleasecar::stored, this, [this](const QString &number) { reloadAfterStore(number, true, QStringLiteral("合同号")); });
     FormService::exec(&form);
 }
 

@@ -189,12 +189,14 @@ void PersonListForm::convertToMember()
     const QString number = grid()->currentValue(m_kind.numberColumn).toString();
     if (!Messages::confirm(QStringLiteral("您确信要将编号为[") + number + QStringLiteral("]的客户转为会员么？")))
         return;
-    const Result<QString> memberNumber = customertomember(grid()->currentValue(QStringLiteral("ID")));
+    const QVariant id = grid()->currentValue(QStringLiteral("ID"));
+    rememberRow(id, QStringLiteral("ID"));
+    const Result<QString> memberNumber = customertomember(id);
     if (!memberNumber) {
         Messages::error(memberNumber.message());
         return;
     }
-    reload();
+    reloadAfterStore(id, false, QStringLiteral("ID"));
     Messages::information(QStringLiteral("成功导入到会员档案,新生成会员编号为:[") + memberNumber.value() + QLatin1Char(']'));
 }
 

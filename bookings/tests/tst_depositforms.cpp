@@ -197,6 +197,9 @@ void TestDepositForms::deleteAsksTwiceForOpenDeposit()
     messages.answers = {true, true};
     form.action(ListForm::Delete)->trigger();
     QCOMPARE(rowCount(db, QStringLiteral("违章押金")), 1);
+    // The list lost the deleted row without being counted again.
+    QVERIFY(form.grid()->lastReloadAdjusted());
+    QCOMPARE(form.grid()->totalRows(), 1);
     // A processed deposit: one question.
     messages.clear();
     messages.answers = {true};

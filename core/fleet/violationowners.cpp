@@ -167,28 +167,29 @@ Result<std::optional<RentalPeriod>> rentalAt(const QString &plate, const QDateTi
     return onePeriod(query);
 }
 
-Result<QList<RentalPeriod>> candidates(const QString &plate, const QDateTime &moment, const QDateTime &now)
+Result<Candidates> candidates(const QString &plate, const QDateTime &moment, const QDateTime &now)
 {
-    QList<RentalPeriod> list;
+    Candidates found;
     const Result<std::optional<RentalPeriod>> at = rentalAt(plate, moment, now);
     if (!at)
         return Outcome(at);
     if (plate.trimmed().isEmpty() || !moment.isValid())
-        return list;
-    if (at.value())
-        list << *at.value();
+        return found;
+    found.covering = at.value();
+    if (found.covering)
+        found.offered << *found.covering;
     const Result<std::optional<RentalPeriod>> before
-        = neighbour(plate, at.value() ? at.value()->start : minuteStart(moment), true);
+        = neighbour(plate, found.covering ? found.covering->start : minuteStart(moment), true);
     if (!before)
         return Outcome(before);
     if (before.value())
-        list << *before.value();
+        found.offered << *before.value();
     const Result<std::optional<RentalPeriod>> after = neighbour(plate, minuteEnd(moment), false);
     if (!after)
         return Outcome(after);
     if (after.value())
-        list << *after.value();
-    return list;
+        found.offered << *after.value();
+    return found;
 }
 
 Result<std::optional<RentalPeriod>> rental(const QString &contract)

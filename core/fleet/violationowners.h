@@ -77,10 +77,14 @@ SqlStatement rentalAtStatement(
     const QString &plate, const QDateTime &moment, const QDateTime &now = QDateTime::currentDateTime());
 Result<std::optional<RentalPeriod>> rentalAt(
     const QString &plate, const QDateTime &moment, const QDateTime &now = QDateTime::currentDateTime());
-// What the clerk may choose from: the contract of that minute first (when there is one), then
-// the vehicle's contract before it and the one after it.
-Result<QList<RentalPeriod>> candidates(
-    const QString &plate, const QDateTime &moment, const QDateTime &now = QDateTime::currentDateTime());
+// What the clerk may choose from: the contract of that minute first (when there is one, also
+// given apart as covering), then the vehicle's contract before it and the one after it.
+struct Candidates
+{
+    std::optional<RentalPeriod> covering;
+    QList<RentalPeriod> offered;
+};
+Result<Candidates> candidates(const QString &plate, const QDateTime &moment, const QDateTime &now = QDateTime::currentDateTime());
 // The contract with this number; nothing when it is gone.
 Result<std::optional<RentalPeriod>> rental(const QString &contract);
 // Who had the vehicle and when: its rentals whose time out meets [from, to] (a rental still out

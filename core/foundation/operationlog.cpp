@@ -355,7 +355,7 @@ Result<QStringList> operations() { return distinctOf(QStringLiteral("操作")); 
 
 ObjectKind objectKind(const QString &operation)
 {
-    static const QStringList contracts{QStringLiteral("车辆出租"), QStringLiteral("还车结算"), QStringLiteral("挂帐结算"),
+    static const QStringList contracts{QStringLiteral("车辆出租"), QStringLiteral("还车结算"), QStringLiteral("还车挂帐"), QStringLiteral("挂帐结算"),
         QStringLiteral("车辆续租"), QStringLiteral("租赁修改"), QStringLiteral("删除租赁"), QStringLiteral("分期结算"),
         QStringLiteral("分期管理-修改"), QStringLiteral("分期管理-删除"), QStringLiteral("押金扣除"),
         QStringLiteral("违章押金-删除"), QStringLiteral("租赁备注")};

@@ -316,7 +316,7 @@ Outcome Settlement::finish(const SettlementInput &input, bool onAccount)
         content.change(QStringLiteral("状态"), rental->state, onAccount ? QStringLiteral("挂帐") : QStringLiteral("已结算"));
         if (!conditions.empty())
             content.add(QStringLiteral("车况"), conditions.logText());
-        OperationLog::append(t, QStringLiteral("还车结算"), number, content);
+        OperationLog::append(t, onAccount ? QStringLiteral("还车挂帐") : QStringLiteral("还车结算"), number, content);
     });
     if (!settled)
         conditions.discard();

@@ -427,7 +427,7 @@ void TestOperationLog::everyWriteLeavesOneRow_data()
         {QStringLiteral("rent"), QStringLiteral("车辆出租"), QStringLiteral("车牌号：京A3")},
         {QStringLiteral("take a booking over"), QStringLiteral("车辆出租"), QStringLiteral("预租单号：")},
         {QStringLiteral("settle"), QStringLiteral("还车结算"), QStringLiteral("状态：未结算 → 已结算")},
-        {QStringLiteral("return on account"), QStringLiteral("还车结算"), QStringLiteral("状态：未结算 → 挂帐")},
+        {QStringLiteral("return on account"), QStringLiteral("还车挂帐"), QStringLiteral("状态：未结算 → 挂帐")},
         {QStringLiteral("pay off"), QStringLiteral("挂帐结算"), QStringLiteral("实收金额：180")},
         {QStringLiteral("renew"), QStringLiteral("车辆续租"), QStringLiteral("租金总计：200 → 600")},
         {QStringLiteral("modify"), QStringLiteral("租赁修改"), QStringLiteral("押金：0 → 500")},
@@ -502,6 +502,13 @@ void TestOperationLog::everyWriteLeavesOneRow()
     QCOMPARE(q.value(0).toString(), operation);
     if (!done.object.isEmpty())
         QCOMPARE(q.value(1).toString(), done.object);
+    // A row naming the shop's rental or booking opens that thing from the log form (both are
+    // numbered alike, so the action tells which it is).
+    if (done.object == shop.rental || done.object == shop.booking) {
+        const bool booking = action == QStringLiteral("book") || action == QStringLiteral("cancel a booking");
+        QCOMPARE(int(OperationLog::objectKind(operation)),
+                 int(booking ? OperationLog::ObjectKind::Booking : OperationLog::ObjectKind::Contract));
+    }
     QVERIFY2(q.value(2).toString().contains(content), qPrintable(q.value(2).toString()));
     QVERIFY(!q.value(3).toString().isEmpty());
     QVERIFY(!q.value(4).toString().isEmpty());

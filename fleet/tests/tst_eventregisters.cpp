@@ -64,6 +64,8 @@ private slots:
     void accidentChecksInOrder();
     void fuelChecksAndStore_data() { EngineDb::addRows(); }
     void fuelChecksAndStore();
+    void storesMoveTheFigures_data() { EngineDb::addRows(); }
+    void storesMoveTheFigures();
     void unknownPlateRefused_data() { EngineDb::addRows(); }
     void unknownPlateRefused();
     void totalsFollowInputs_data() { EngineDb::addRows(); }
@@ -202,6 +204,60 @@ void TestEventRegisters::fuelChecksAndStore()
     // The stored row is shown, and the vehicle beside it.
     QCOMPARE(page->plateField()->currentText(), QStringLiteral("京N1"));
     QCOMPARE(page->vehicleBox()->valueText(QStringLiteral("颜色")), QStringLiteral("银灰"));
+}
+
+void TestEventRegisters::storesMoveTheFigures()
+{
+    ENGINE_DB(db);
+    addVehicle(db, QStringLiteral("京N1"));
+    db.exec(QStringLiteral("insert into 车辆燃油 (燃油) values ('93号汽油')"));
+    for (const double litres : {10.0, 20.0})
+        db.exec(QStringLiteral("insert into 加油登记 (车牌号, 燃油类型, 加油日期, 登记日期, 油料单价, 加油量, 总费用, 操作员) "
+                               "values ('京N1', '93号汽油', '2025-07-01', '2025-07-01', 5, ?, ?, '测试员')"),
+                {litres, litres * 5});
+    ScriptedMessages messages;
+    Tfrmoil form;
+    EventRegisterPage *page = form.page();
+    form.show();
+    const auto footers = [&] {
+        QStringList texts;
+        for (const GridFooter &f : page->grid()->footers())
+            texts << page->grid()->footerText(f.column);
+        return texts;
+    };
+    // What the store showed: moved by the one row, and the same as the list counted afresh.
+    const auto movedAsCounted = [&](const QStringList &expectedTotal) {
+        const QStringList moved = footers();
+        const bool adjusted = page->grid()->lastReloadAdjusted();
+        page->grid()->reload();
+        QVERIFY(!page->grid()->lastReloadAdjusted());
+        QVERIFY(adjusted);
+        QCOMPARE(moved, footers());
+        QVERIFY2(moved.contains(expectedTotal.first()), qPrintable(moved.join(QLatin1Char('|'))));
+    };
+
+    form.action(RegisterForm::Add)->trigger();
+    page->plateField()->setEditText(QStringLiteral("京N1"));
+    qobject_cast<QComboBox *>(page->field(QStringLiteral("燃油类型")))->setEditText(QStringLiteral("93号汽油"));
+    date(page, QStringLiteral("加油日期"))->setValue(QDate(2025, 7, 8));
+    type(edit(page, QStringLiteral("油料单价")), QStringLiteral("5"));
+    type(edit(page, QStringLiteral("加油量")), QStringLiteral("30"));
+    form.action(RegisterForm::Save)->trigger();
+    QCOMPARE(messages.lastText(), QStringLiteral("数据成功保存！"));
+    movedAsCounted({QStringLiteral("总计:300.00元")});
+
+    QVERIFY(page->grid()->selectRow(QStringLiteral("加油量"), 20));
+    form.action(RegisterForm::Edit)->trigger();
+    // The fuel register asks for the plate again on every change.
+    page->plateField()->setEditText(QStringLiteral("京N1"));
+    type(edit(page, QStringLiteral("加油量")), QStringLiteral("40"));
+    form.action(RegisterForm::Save)->trigger();
+    movedAsCounted({QStringLiteral("总计:400.00元")});
+
+    QVERIFY(page->grid()->selectRow(QStringLiteral("加油量"), 10));
+    form.action(RegisterForm::Delete)->trigger();
+    QCOMPARE(counter(db, QStringLiteral("select count(*) from 加油登记")), 2);
+    movedAsCounted({QStringLiteral("总计:350.00元")});
 }
 
 void TestEventRegisters::unknownPlateRefused()

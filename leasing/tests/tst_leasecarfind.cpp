@@ -5,6 +5,7 @@
 #include "excelio.h"
 #include "formservice.h"
 #include "rentalhubdlg.h"
+#include "rentalentrydlg.h"
 #include "returnsettlementdlg.h"
 #include "leasingfixture.h"
 #include "messages.h"
@@ -243,6 +244,7 @@ void TestLeasecarfind::formsOpenedFromTheListReloadIt()
     Tfrmleasecarfind form;
     selectContract(form, QStringLiteral("2024050100003"));
     QStringList opened;
+    QString newContract;
     {
         ScriptedForms forms([&](QDialog *dialog) {
             opened << dialog->objectName();
@@ -261,6 +263,18 @@ void TestLeasecarfind::formsOpenedFromTheListReloadIt()
             } else if (auto *payment = qobject_cast<Tfrmpayment *>(dialog)) {
                 if (payment->loadsettlement(QStringLiteral("2024050100003")))
                     payment->settlerental();
+            } else if (auto *rental = qobject_cast<Tfrmleasecar *>(dialog)) {
+                QLineEdit *customer = child<QLineEdit>(rental, "customerNumber");
+                customer->setText(QStringLiteral("00001"));
+                QTest::keyClick(customer, Qt::Key_Return);
+                child<QComboBox>(rental, "rentMode")->setCurrentText(QStringLiteral("日租"));
+                child<DateTimeField>(rental, "startTime")->setValue(day);
+                child<DateTimeField>(rental, "endTime")->setValue(day.addDays(3));
+                QLineEdit *plate = child<QLineEdit>(rental, "plate");
+                plate->setText(QStringLiteral("京H2"));
+                QTest::keyClick(plate, Qt::Key_Return);
+                if (rental->rentcars())
+                    newContract = rental->contractNumber();
             }
             return dialog->result();
         });
@@ -270,8 +284,14 @@ void TestLeasecarfind::formsOpenedFromTheListReloadIt()
         QCOMPARE(SqlRead::dateTime(form.grid()->value(0, QStringLiteral("还车时间"))), day.addDays(4));
         QCOMPARE(form.grid()->value(0, QStringLiteral("租金总计")).toDouble(), 800.0);
         form.settleAction()->trigger();
+        form.action(ListForm::Add)->trigger();
     }
-    QCOMPARE(opened, (QStringList{QStringLiteral("Tfrmedit_lc"), QStringLiteral("Tfrmcarrelet"), QStringLiteral("Tfrmpayment")}));
+    QCOMPARE(opened, (QStringList{QStringLiteral("Tfrmedit_lc"), QStringLiteral("Tfrmcarrelet"), QStringLiteral("Tfrmpayment"),
+                                  QStringLiteral("Tfrmleasecar")}));
+    // The new contract is listed first and counted without counting the list again.
+    QVERIFY(!newContract.isEmpty());
+    QCOMPARE(form.grid()->value(0, QStringLiteral("合同号")).toString().trimmed(), newContract);
+    QCOMPARE(form.grid()->totalRows(), 4);
     QVERIFY(db.scalar(QStringLiteral("select 状态 from 车辆出租 where 合同号 = ?"), {QStringLiteral("2024050100003")}).toString()
             != QStringLiteral("未结算"));
     // Each store moved the figures by its contract's change; they are those of a full count.

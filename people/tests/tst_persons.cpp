@@ -723,6 +723,9 @@ void TestPersons::conversion()
     trigger(&list, QStringLiteral("actToMember"));
     QCOMPARE(messages.texts(), (QStringList{question, QStringLiteral("成功导入到会员档案,新生成会员编号为:[00008]")}));
     QCOMPARE(messages.lastKind(), Messages::Information);
+    // The list lost the converted row without being counted again.
+    QVERIFY(list.grid()->lastReloadAdjusted());
+    QCOMPARE(list.grid()->totalRows(), 1);
 
     // The member carries all the customer's data: his mobile, his photo and his blacklist mark.
     QSqlQuery row(db.db());
