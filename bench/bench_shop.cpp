@@ -407,13 +407,15 @@ QStringList accountStatements(const Period &period)
     return statements;
 }
 
-// The periods of the account statistics: the shop's last day, its last month and all history.
+// The periods of the account statistics: the shop's last day, its last month, its last whole
+// year and all history.
 QList<QPair<QString, Period>> accountPeriods()
 {
     const QDate lastDay = SqlRead::date(scalar(QStringLiteral("select max(登记日期) from 车辆出租")));
     const QDate month(lastDay.year(), lastDay.month(), 1);
     return {{QStringLiteral("a day"), DayRange{lastDay, lastDay}},
             {QStringLiteral("a month"), DayRange{month.addMonths(-1), month.addDays(-1)}},
+            {QStringLiteral("a year"), DayRange{QDate(lastDay.year() - 1, 1, 1), QDate(lastDay.year() - 1, 12, 31)}},
             {QStringLiteral("all history"), std::nullopt}};
 }
 
