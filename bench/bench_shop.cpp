@@ -98,15 +98,22 @@ QStringList firstScreenStatements(const DataGrid *grid)
             sql + QStringLiteral(" limit %1 offset 0").arg(PagedSqlModel::pageSize)};
 }
 
-// Until the grid's count and footers are filled (at once for a short list).
-void waitForFigures(DataGrid *grid)
+// Until the grid's count and footers are filled (at once for a short list); the milliseconds
+// of timer when they were, as for a short list, before the window paints what waited meanwhile.
+double waitForFigures(DataGrid *grid, const QElapsedTimer &timer = QElapsedTimer())
 {
+    double filled = timer.isValid() ? timer.nsecsElapsed() / 1e6 : 0;
     if (!grid->figuresPending())
-        return;
+        return filled;
     QEventLoop loop;
-    QObject::connect(grid, &DataGrid::figuresReady, &loop, &QEventLoop::quit);
+    QObject::connect(grid, &DataGrid::figuresReady, &loop, [&] {
+        if (timer.isValid())
+            filled = timer.nsecsElapsed() / 1e6;
+        loop.quit();
+    });
     QTimer::singleShot(120000, &loop, &QEventLoop::quit);
     loop.exec();
+    return filled;
 }
 
 // Each list three times: the script takes the best of the figures printed under one name.
@@ -149,8 +156,7 @@ void waitForFigures(DataGrid *grid)
             grid->reload();
             result(name + QStringLiteral(" reload, first rows"), timer.nsecsElapsed() / 1e6);
             floorOf(name + QStringLiteral(" reload, first rows"), firstScreenStatements(grid).mid(1));
-            waitForFigures(grid);
-            result(name + QStringLiteral(" reload, count and footers"), timer.nsecsElapsed() / 1e6);
+            result(name + QStringLiteral(" reload, count and footers"), waitForFigures(grid, timer));
             floorOf(name + QStringLiteral(" reload, count and footers"), firstScreenStatements(grid).mid(0, 1));
             // The reload after an entry form stored one row: that row's part of the figures read
             // before and after the store (nothing is written here), and the first page.
@@ -179,8 +185,11 @@ void waitForFigures(DataGrid *grid)
                 QTimer::singleShot(120000, &loop, &QEventLoop::quit);
                 loop.exec();
             }
+            // The clerk reads on from the first page before he jumps: the moves are timed with
+            // the program and the database awake, as the floor's statements follow one another.
+            model->record(qMin(model->rowCount() - 1, PagedSqlModel::pageSize));
             const QString unordered = PagedSqlModel::unordered(grid->statement()).sql;
-            const QString key = model->keyColumn();
+            const QList<PagedSqlModel::Key> keys = model->keys();
             // Last page, then the page above it, then a jump into the middle.
             struct Move
             {
@@ -201,16 +210,26 @@ void waitForFigures(DataGrid *grid)
                 grid->view()->scrollTo(model->index(move.row, 0), QAbstractItemView::PositionAtCenter);
                 app.processEvents();
                 result(name + QLatin1Char(' ') + move.what + QStringLiteral(", scrolled and painted"), timer.nsecsElapsed() / 1e6);
-                // The keyset floor: the page read from its first key, known beforehand.
-                const QString orderKey = key.isEmpty() ? QStringLiteral("1") : key;
-                const QVariant from = model->record(move.row - move.row % PagedSqlModel::pageSize).value(orderKey);
-                const QString literal = from.metaType().id() == QMetaType::QString
-                    ? QLatin1Char('\'') + from.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'')
-                    : from.toString();
-                if (!key.isEmpty())
+                // The keyset floor: the page read from its first row's key, known beforehand, in
+                // the list's order (the key's columns compared as one row value).
+                const QSqlRecord first = model->record(move.row - move.row % PagedSqlModel::pageSize);
+                QStringList columns, values, order;
+                for (const PagedSqlModel::Key &k : keys) {
+                    const QVariant v = first.value(k.column);
+                    columns << QStringLiteral("k.") + k.column;
+                    values << (v.metaType().id() == QMetaType::Int || v.metaType().id() == QMetaType::LongLong
+                                   ? v.toString()
+                                   : QLatin1Char('\'') + (v.metaType().id() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate) : v.toString())
+                                           .replace(QLatin1Char('\''), QStringLiteral("''"))
+                                       + QLatin1Char('\''));
+                    order << QStringLiteral("k.") + k.column + (k.descending ? QStringLiteral(" desc") : QString());
+                }
+                const bool descending = !keys.isEmpty() && keys.first().descending;
+                if (!keys.isEmpty())
                     floorOf(name + QLatin1Char(' ') + move.what,
-                            {QStringLiteral("select * from (%1) k where k.%2 >= %3 order by k.%2 limit %4")
-                                 .arg(unordered, key, literal)
+                            {QStringLiteral("select * from (%1) k where (%2) %3 (%4) order by %5 limit %6")
+                                 .arg(unordered, columns.join(QStringLiteral(", ")), descending ? QStringLiteral("<=") : QStringLiteral(">="),
+                                      values.join(QStringLiteral(", ")), order.join(QStringLiteral(", ")))
                                  .arg(PagedSqlModel::pageSize)});
             }
             form->close();
@@ -388,13 +407,15 @@ QStringList accountStatements(const Period &period)
     return statements;
 }
 
-// The periods of the account statistics: the shop's last day, its last month and all history.
+// The periods of the account statistics: the shop's last day, its last month, its last whole
+// year and all history.
 QList<QPair<QString, Period>> accountPeriods()
 {
     const QDate lastDay = SqlRead::date(scalar(QStringLiteral("select max(登记日期) from 车辆出租")));
     const QDate month(lastDay.year(), lastDay.month(), 1);
     return {{QStringLiteral("a day"), DayRange{lastDay, lastDay}},
             {QStringLiteral("a month"), DayRange{month.addMonths(-1), month.addDays(-1)}},
+            {QStringLiteral("a year"), DayRange{QDate(lastDay.year() - 1, 1, 1), QDate(lastDay.year() - 1, 12, 31)}},
             {QStringLiteral("all history"), std::nullopt}};
 }
 

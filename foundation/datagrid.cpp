@@ -16,6 +16,10 @@
 
 namespace {
 
+// A list of a few thousand rows is counted and summed at once, in a few milliseconds; telling
+// it from a longer one reads no more than those rows.
+constexpr int shortList = 5000;
+
 // Shows dates as yyyy-MM-dd, times to the minute, yes/no as 是/否, money with the column's
 // decimals and plate lists without their trailing "/", whatever type the engine returned.
 class GridDelegate : public QStyledItemDelegate
@@ -123,8 +127,13 @@ bool DataGrid::reload()
     m_adjusted = false;
     m_pendingSelection.reset();
     m_error.clear();
-    // The first page first: it is on screen while a long list is still being counted.
-    if (!m_model->setStatement(m_statement, PagedSqlModel::countLater) || !refreshFigures())
+    // The first page first: it is on screen while a long list is still being counted. A list
+    // that was long when it was last counted is counted meanwhile, beside its first page.
+    const bool countedLong = m_countedLong && !m_figuresShared && m_counted.sql == m_statement.sql
+        && m_counted.values == m_statement.values;
+    if (countedLong)
+        countInBackground();
+    if (!m_model->setStatement(m_statement, PagedSqlModel::countLater) || !(countedLong ? awaitFigures() : refreshFigures()))
         return refused();
     presentRows();
     return true;
@@ -132,6 +141,9 @@ bool DataGrid::reload()
 
 bool DataGrid::refused()
 {
+    // Figures still being read belong to the list refused.
+    ++m_generation;
+    m_figuresPending = false;
     if (m_error.isEmpty())
         m_error = m_model->lastError();
     m_model->clear();
@@ -165,6 +177,17 @@ void DataGrid::fitColumns()
         // A little air after the longest value, so that it does not touch the next column.
         m_view->setColumnWidth(column, qMax(qMin(m_view->columnWidth(column) + 6, widest), footerWidth(column)));
     }
+}
+
+void DataGrid::fitFooters()
+{
+    // The columns were fitted to the rows shown with the first page: only a figure wider than
+    // its column moves anything.
+    if (!m_view->isVisible())
+        return;
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        if (!m_view->isColumnHidden(column) && m_view->columnWidth(column) < footerWidth(column))
+            m_view->setColumnWidth(column, footerWidth(column));
 }
 
 int DataGrid::footerWidth(int column) const
@@ -347,9 +370,6 @@ bool DataGrid::computeFigures()
 
 bool DataGrid::refreshFigures()
 {
-    // A list of a few thousand rows is counted and summed at once, in a few milliseconds;
-    // telling it from a longer one reads no more than those rows.
-    constexpr int shortList = 5000;
     bool whole = m_model->rowCount() < PagedSqlModel::pageSize;
     if (!whole && !m_figuresShared) {
         SqlStatement bounded = PagedSqlModel::unordered(m_statement);
@@ -367,18 +387,31 @@ bool DataGrid::refreshFigures()
     if (whole || m_figuresShared) {
         if (!computeFigures())
             return false;
+        m_countedLong = false;
         if (m_model->rowCount() != m_totalRows)
             m_model->setRowCount(m_totalRows);
         emit figuresReady();
         return true;
     }
-    // A long list: the rows of the first page for now, the figures when they are ready.
+    countInBackground();
+    return awaitFigures();
+}
+
+bool DataGrid::awaitFigures()
+{
+    // The rows of the first page for now, the figures when they are ready.
     m_totalRows = m_model->rowCount();
     for (QLabel *label : std::as_const(m_footerLabels))
         label->clear();
+    return true;
+}
+
+void DataGrid::countInBackground()
+{
     m_figuresPending = true;
     const int generation = m_generation;
-    BackgroundRead::firstRow(figuresStatement(), this, [this, generation](const Result<QVariantList> &figures) {
+    const SqlStatement counted = m_statement;
+    BackgroundRead::firstRow(figuresStatement(), this, [this, generation, counted](const Result<QVariantList> &figures) {
         if (generation != m_generation)
             return;
         m_figuresPending = false;
@@ -387,15 +420,16 @@ bool DataGrid::refreshFigures()
             qWarning("list figures: %s", qPrintable(m_error));
         } else {
             showFigures(figures.value());
+            m_counted = counted;
+            m_countedLong = m_totalRows > shortList;
             m_model->setRowCount(m_totalRows);
-            fitColumns();
+            fitFooters();
             layoutFooter();
             if (const std::optional<Selection> wanted = std::exchange(m_pendingSelection, std::nullopt))
                 selectRow(wanted->column, wanted->value, wanted->hint);
         }
         emit figuresReady();
     });
-    return true;
 }
 
 void DataGrid::layoutFooter()

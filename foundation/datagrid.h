@@ -124,6 +124,10 @@ private:
     // The figures of the statement shown: at once for a list that fits its first page (or
     // over the shared connection's own table), else in the background; false when refused.
     bool refreshFigures();
+    // Counts the rows and sums the footers off the window's thread (figuresPending until then).
+    void countInBackground();
+    // Shows the first page's rows with empty footers until the figures come; true.
+    bool awaitFigures();
     // The figures of the rows whose column holds the value; empty when refused.
     QVariantList rowFigures(const QString &column, const QVariant &value) const;
     // Empties the list after a refused read, keeping the reason; false.
@@ -131,6 +135,8 @@ private:
     // The rows read shown: column settings, widths, footers and the first row current.
     void presentRows();
     void layoutFooter();
+    // Widens the columns whose footer's text is wider than they are.
+    void fitFooters();
     // The width a column needs for its footer's text (0 without one).
     int footerWidth(int column) const;
 
@@ -156,6 +162,9 @@ private:
     QHash<QPair<QString, QString>, QVariantList> m_remembered;
     bool m_adjusted = false;
     bool m_figuresShared = false;
+    // The statement last counted, and whether it was counted in the background.
+    SqlStatement m_counted;
+    bool m_countedLong = false;
     int m_generation = 0; // the statement shown; figures of an earlier one are dropped
     // A row to select once the count tells where the list ends.
     struct Selection

@@ -32,7 +32,22 @@ DateField::DateField(QWidget *parent) : QDateEdit(parent)
     setMinimumDate(QDate(1900, 1, 1));
     setSpecialValueText(QStringLiteral(" "));
     setDate(QDate::currentDate());
+}
+
+void DateField::watchCalendar()
+{
+    // The calendar is made when it is first asked for: a form of several date fields opens
+    // without making a calendar for each.
+    if (m_calendarWatched)
+        return;
+    m_calendarWatched = true;
     calendarWidget()->installEventFilter(this);
+}
+
+void DateField::mousePressEvent(QMouseEvent *event)
+{
+    watchCalendar();
+    QDateEdit::mousePressEvent(event);
 }
 
 void DateField::setValue(const QDate &value)
@@ -45,6 +60,7 @@ void DateField::setValue(const QDate &value)
 
 void DateField::keyPressEvent(QKeyEvent *event)
 {
+    watchCalendar();
     const QString typed = event->text();
     // An empty field has no year, month or day to type over: it starts from today, and what
     // the operator types replaces them in turn.

@@ -19,7 +19,13 @@ public:
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Keeps the calendar (the pop-up's, made on first use) showing this month for an empty field.
+    void watchCalendar();
+    bool m_calendarWatched = false;
 };
 
 // A date and time to the minute, shown "yyyy-MM-dd hh:mm". It can also be empty (blank text,

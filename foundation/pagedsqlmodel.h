@@ -7,19 +7,23 @@
 #include <QSqlRecord>
 #include <QVariant>
 #include <QVector>
+#include <memory>
 #include <optional>
 
 // A read-only model over a statement of any size: the database counts the rows, and rows are
 // read a page at a time only when the view shows them, so a list of a million rows opens at
-// once on either engine and holds only the pages recently looked at. A list ordered by one
-// column that identifies its rows is paged by that column: the page after (or before) a page
-// already read starts from its last (first) value, and a page in the second half is read
-// from the end in the opposite order, so neither scrolling nor the last page makes the
-// database step over the rows before them. A jump into the middle finds the key of the page's
-// first row (by arithmetic when the keys are consecutive whole numbers, else by stepping over
-// the keys alone from the nearer end) and reads the page from it. Once a long list is counted,
-// the first key of every page is read off the window's thread (BackgroundRead), and a jump
-// reads its page from that key at once. Other lists use OFFSET.
+// once on either engine and holds only the pages recently looked at. A list ordered by columns
+// whose last one identifies its rows ("order by 日期 desc, id desc") is paged by those columns:
+// the page after (or before) a page already read starts from its last (first) row's values,
+// and a page in the second half is read from the end in the opposite order, so neither
+// scrolling nor the last page makes the database step over the rows before them. A jump into
+// the middle finds the key of the page's first row (by arithmetic when one key column holds
+// consecutive whole numbers, else by stepping over the keys alone from the nearer end) and
+// reads the page from it. Once a long list is counted, the key of every page's first row is
+// read off the window's thread (BackgroundRead), and a jump reads its page from that key at
+// once. Other lists use OFFSET. A driver that holds a page's whole result and knows its size
+// (the server's) turns a row into values only when it is shown: a jump then costs the page's
+// reading, not the conversion of rows nobody looks at.
 class QSqlQuery;
 
 class PagedSqlModel : public QAbstractTableModel
@@ -55,8 +59,15 @@ public:
 
     static constexpr int pageSize = 256;
 
-    // The column the rows are paged by (empty when OFFSET is used), for tests.
-    QString keyColumn() const { return m_key; }
+    // The columns the rows are paged by, in the order's direction (none when OFFSET is used).
+    struct Key
+    {
+        QString column;
+        bool descending = false;
+    };
+    QList<Key> keys() const;
+    // The same columns joined by ", ", for tests.
+    QString keyColumn() const;
     // Whether the first keys of the pages are still being read.
     bool positionsPending() const { return m_positionsPending; }
 
@@ -69,37 +80,66 @@ private:
     // m_columns, instead of in a record for every row.
     using Row = QVector<QVariant>;
     using Rows = QVector<Row>;
+    // A page's rows, in the list's order. Rows the driver still holds (result) are turned into
+    // values when first asked for; an empty row is one not turned yet.
+    struct Page
+    {
+        Rows rows;
+        std::shared_ptr<QSqlQuery> result;
+        bool reversed = false; // the result holds the rows in the opposite order
+        int size() const { return int(rows.size()); }
+    };
+    // The values of the key columns of one row.
+    using KeyValues = QVariantList;
+    struct KeyPart
+    {
+        QString column; // as the order names it, or as the select list renames it
+        int index = -1; // its place in a row
+        bool descending = false;
+    };
+    enum class Relation { After, Before, From };
 
-    const Rows *page(int pageIndex) const;
-    // Reads rows; false when the database refuses the statement.
-    static bool read(const SqlStatement &statement, Rows &rows);
-    static void append(QSqlQuery &query, Rows &rows);
-    // The page read after its neighbour's boundary value; nothing when that cannot be done.
-    std::optional<Rows> readByKey(int pageIndex, int expected) const;
-    // The statement as a derived table "keyset_rows" followed by `tail`.
-    SqlStatement keyed(const QString &tail) const;
-    // The key of a row when the keys are consecutive whole numbers; invalid otherwise.
-    QVariant keyAt(qint64 row) const;
+    Page *page(int pageIndex) const;
+    const Row &rowOf(Page &page, int at) const;
+    KeyValues keyOf(Page &page, int at) const;
+    // Reads a page; false when the database refuses the statement.
+    static bool read(const SqlStatement &statement, Page &page, bool reversed = false, QSqlRecord *columns = nullptr,
+                     QString *error = nullptr);
+    // The first row of a statement; nothing when refused or empty.
+    static std::optional<KeyValues> firstRow(const SqlStatement &statement);
+    // The page read after its neighbour's boundary values; nothing when that cannot be done.
+    std::optional<Page> readByKey(int pageIndex, int expected) const;
+    // The statement as a derived table "keyset_rows" followed by `tail`, selecting `columns`.
+    SqlStatement keyed(const QString &tail, const QString &columns = QStringLiteral("*")) const;
+    // The key columns of keyset_rows, for a select list.
+    QString keyList() const;
+    // The list's order over keyset_rows, or its opposite.
+    QString orderOf(bool along) const;
+    // The rows after, before, or from the key values in the list's order; empty when a value
+    // cannot be written into the text.
+    QString condition(const KeyValues &values, Relation relation) const;
+    // The key of a row when the one key column holds consecutive whole numbers; empty otherwise.
+    KeyValues keyAt(qint64 row) const;
     // The key of a row, read by stepping over the keys before it.
-    QVariant steppedKeyAt(qint64 row) const;
+    KeyValues steppedKeyAt(qint64 row) const;
     static bool isWholeNumber(const QVariant &value);
-    QString literal(const QVariant &value) const;
+    static QString literal(const QVariant &value);
+    // The order's columns, when the statement ends in an order whose last column identifies rows.
+    void findKeys();
+    void readPositions();
 
     SqlStatement m_statement;
     QSqlRecord m_columns;
     QHash<int, QString> m_titles;
     int m_rows = 0;
     QString m_error;
-    QString m_key;           // result column the statement is ordered by, when it is unique
-    int m_keyIndex = -1;     // and its place in a row
-    bool m_descending = false;
-    QVariant m_firstKey;             // key of the first row, and of the last once asked for
-    mutable QVariant m_lastKey;
+    QVector<KeyPart> m_keys;
+    KeyValues m_firstKey; // key of the first row, and of the last once asked for
+    mutable KeyValues m_lastKey;
     mutable bool m_lastKeyRead = false;
-    mutable QCache<int, Rows> m_pages;
+    mutable QCache<int, Page> m_pages;
     // The key of each page's first row, read in the background; empty until then.
-    QVector<QVariant> m_positions;
+    QVector<KeyValues> m_positions;
     bool m_positionsPending = false;
     int m_generation = 0; // the statement shown; positions of an earlier one are dropped
-    void readPositions();
 };

@@ -105,6 +105,9 @@ void RankingForm::buildForm()
         m_plate->setEditable(true);
         m_plate->setInsertPolicy(QComboBox::NoInsert);
         m_plate->setMinimumWidth(110);
+        // As wide as a plate, instead of measuring every plate of a large fleet when first shown.
+        m_plate->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        m_plate->setMinimumContentsLength(9);
         fillplates(m_plate);
         m_plate->setCurrentIndex(-1);
         m_plate->setEnabled(false);

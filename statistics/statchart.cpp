@@ -50,6 +50,25 @@ double countStep(double span)
 void StatChart::setBars(const QList<QPair<QString, double>> &bars, Values values)
 {
     m_bars = bars;
+    m_values = values;
+    m_pending = true;
+    // Each bar's value is a text item of the chart's own, costly to make for every bar: a
+    // chart out of sight makes them once it is shown.
+    if (isVisible())
+        draw();
+}
+
+void StatChart::showEvent(QShowEvent *event)
+{
+    drawPending();
+    QChartView::showEvent(event);
+}
+
+void StatChart::draw()
+{
+    m_pending = false;
+    const QList<QPair<QString, double>> &bars = m_bars;
+    const Values values = m_values;
     QChart *c = chart();
     c->removeAllSeries();
     for (QAbstractAxis *axis : c->axes())

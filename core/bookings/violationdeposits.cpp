@@ -206,12 +206,13 @@ QString listStatement(const QDate &today, int days)
     const QString limit = QLatin1Char('\'') + today.addDays(-days).toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
     // Each deposit's violations are counted and summed for its own row, from the contract's
     // few entries in 违章归属: the first page reads 256 deposits' violations, not every
-    // violation of the history grouped first.
+    // violation of the history grouped first. Whether there is none is a count as well: the
+    // server would answer "not exists" from a table of every contract's violations built first.
     const QString violations = QStringLiteral("from 违章归属 a join 违章登记 g on g.登记编号 = a.登记编号 where a.合同号 = d.合同编号");
     return QStringLiteral(
                "select d.id, d.合同编号, d.交纳日期, d.处理日期, d.交纳金额, d.扣除金额, d.已处理, "
                "(select count(*) %3) as 违章数, (select coalesce(sum(g.罚款金额), 0) %3) as 罚款合计, "
-               "case when d.已处理 = %1 and not exists (select 1 %3) and d.交纳日期 <= %2 then '可退还' else '' end as 退还提示, "
+               "case when d.已处理 = %1 and (select count(*) %3) = 0 and d.交纳日期 <= %2 then '可退还' else '' end as 退还提示, "
                "d.扣除原因, d.经办人 from 违章押金 d order by d.合同编号 desc")
         .arg(bast.falseLiteral(), limit, violations);
 }

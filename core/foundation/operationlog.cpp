@@ -7,7 +7,6 @@
 
 #include <QHash>
 #include <QSqlDriver>
-#include <QSqlField>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSysInfo>
@@ -205,11 +204,7 @@ void append(Transaction &t, const QString &operation, const QString &object, con
         // round trips, formatting the values into the EXECUTE itself. The row is written with
         // the same formatting of the driver's in one statement: a third of the log's cost.
         const QSqlDriver *driver = t.db().driver();
-        const auto literal = [driver](const QVariant &value) {
-            QSqlField field(QString(), value.metaType());
-            field.setValue(value);
-            return driver->formatValue(field);
-        };
+        const auto literal = [driver](const QVariant &value) { return SqlStatement::literal(driver, value); };
         t.exec(QStringLiteral("insert into 操作日志 (ID, 时间, 操作员, 工作站, 操作, 对象, 内容, 哈希) "
                               "values (%1, CAST(%2 AS timestamp(0)), %3, %4, %5, %6, %7, %8)")
                    .arg(QString::number(row.id), literal(end.time), literal(row.operatorName), literal(row.workstation),

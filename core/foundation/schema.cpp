@@ -293,6 +293,13 @@ QStringList laterAdditions(Engine kind)
                                       std::pair{QStringLiteral("违章登记"), QStringLiteral("罚款金额")},
                                       std::pair{QStringLiteral("事故登记"), QStringLiteral("保外差额")}})
         statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_registered ON %1 (登记日期, %2)").arg(table, cost);
+    // The installments and the other money are listed by day, newest first, then by number,
+    // and paged from a row's day and number: the server finds them in an index on both. The
+    // file's index on the day holds the number already (its row number).
+    if (kind == Engine::Server)
+        for (const auto &[table, day] : {std::pair{QStringLiteral("分期结算"), QStringLiteral("结算日期")},
+                                         std::pair{QStringLiteral("额外收支"), QStringLiteral("日期")}})
+            statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_listed ON %1 (%2, id)").arg(table, day);
     // The vehicle's condition at hand-over and return (Condition): one record per contract,
     // plate and stage, its damage marks and its photos. The vehicle's current condition is its
     // latest record, found by plate and time.

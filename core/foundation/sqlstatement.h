@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <optional>
 
+class QSqlDriver;
 class QSqlQuery;
 
 // A statement with its bound values, kept together so that whoever shows a list (the query
@@ -28,6 +29,14 @@ struct SqlStatement
     QSqlQuery run(const QSqlDatabase &db, bool *ok = nullptr) const;
     // The statement a query last ran, with its values by position.
     static SqlStatement fromQuery(const QSqlQuery &query);
+
+    // The text with each placeholder replaced by its value as driver writes it in a literal
+    // (quotes and backslashes escaped as its database reads them), for statements that take no
+    // bound values; nothing when a placeholder has no value. Quoted text of the statement's own
+    // is copied as it is.
+    std::optional<QString> written(const QSqlDriver *driver) const;
+    // One value as driver writes it in a statement's text.
+    static QString literal(const QSqlDriver *driver, const QVariant &value);
 };
 
 // Whether a row of table has the trimmed value in column, on db; nothing when the lookup fails.

@@ -1,6 +1,7 @@
 #include "rankings.h"
 #include "session.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -39,8 +40,14 @@ SqlStatement rankpeople(const Period &period, Order order, bool members)
     const QString amount = members ? b.nullsum(QStringLiteral("实收金额")) : QStringLiteral("sum(实收金额)");
     QString where = QStringLiteral(" where 客户类型 = :kind");
     s.bind(QStringLiteral(":kind"), members ? QStringLiteral("会员") : QStringLiteral("普通"));
-    if (period)
-        where += QStringLiteral(" and ") + period->condition(QStringLiteral("登记日期"), s);
+    if (period) {
+        // The file's planner cannot tell how many rentals a range of days holds and takes the
+        // day's index for any range; over more than half a year the renter's index (kind,
+        // number, day) is cheaper: it holds the rentals of the kind in the grouping's order,
+        // where the day's index looks every rental of the range up one by one.
+        const bool wide = b.engine() == Engine::Embedded && period->first.daysTo(period->last) > 183;
+        where += QStringLiteral(" and ") + period->condition(wide ? QStringLiteral("+登记日期") : QStringLiteral("登记日期"), s);
+    }
     // The rentals are summed per renter first and the names joined to the sums after, so that
     // the names are looked up once per person instead of once per rental; a number is unique
     // in its register, so no person counts twice. The number breaks ties, so that the pages of
@@ -118,37 +125,60 @@ KeptRanking::~KeptRanking() { drop(); }
 
 void KeptRanking::drop()
 {
+    if (!m_made)
+        return;
     QSqlQuery query(Session::db());
     query.exec(QStringLiteral("drop table if exists ") + m_table);
+    m_made = false;
 }
 
 Result<SqlStatement> KeptRanking::keep(const SqlStatement &ranking)
 {
-    // The ranking's order (by the names of its columns) numbers the kept rows: the list reads
-    // them by that number, which needs no sort of its own.
     const qsizetype orderAt = ranking.sql.lastIndexOf(QStringLiteral(" order by "));
     if (orderAt < 0)
         return Outcome::refused(readFailedText(), QStringLiteral("a ranking without its order"));
-    const QString order = ranking.sql.mid(orderAt + 10);
-    QStringList declared = keptColumns(m_subject);
+    const QStringList declared = keptColumns(m_subject);
     QStringList names;
-    for (const QString &column : std::as_const(declared))
+    for (const QString &column : declared)
         names << column.section(QLatin1Char(' '), 0, 0);
     drop();
     // Not a Transaction: the rows are this connection's own scratch, and the file's write
     // transaction would hold up every other workstation's writes while the history is grouped.
-    QSqlQuery create(Session::db());
-    // "integer primary key" is the file's row number itself, and an index on the server.
-    declared.prepend(QStringLiteral("位次 integer primary key"));
-    if (!create.exec(QStringLiteral("create table %1 (%2)").arg(m_table, declared.join(QStringLiteral(", ")))))
-        return Outcome::refused(readFailedText(), create.lastError().text());
-    SqlStatement fill = ranking;
-    fill.sql = QStringLiteral("insert into %1 (位次, %2) select row_number() over (order by %3), %2 from (%4) ranking_rows")
-                   .arg(m_table, names.join(QStringLiteral(", ")), order, ranking.sql.left(orderAt));
-    bool ok = false;
-    QSqlQuery filled = fill.run(Session::db(), &ok);
-    if (!ok)
-        return Outcome::refused(readFailedText(), filled.lastError().text());
+    // The list reads the rows by 位次, their place in the ranking's order, which needs no sort
+    // of its own.
+    QSqlQuery query(Session::db());
+    const QSqlDriver *driver = Session::db().driver();
+    m_made = true;
+    if (Session::bast().engine() == Engine::Embedded) {
+        // "integer primary key" is the file's row number itself, given in the order the rows
+        // come in.
+        if (!query.exec(QStringLiteral("create table %1 (位次 integer primary key, %2)")
+                            .arg(m_table, declared.join(QStringLiteral(", ")))))
+            return Outcome::refused(readFailedText(), query.lastError().text());
+        SqlStatement fill = ranking;
+        fill.sql = QStringLiteral("insert into %1 (%2) ").arg(m_table, names.join(QStringLiteral(", "))) + ranking.sql;
+        bool ok = false;
+        query = fill.run(Session::db(), &ok);
+        if (!ok)
+            return Outcome::refused(readFailedText(), query.lastError().text());
+    } else {
+        // The server groups for "create table … as" with its parallel workers, which it never
+        // does for an insert; such a statement takes no bound values, so the ranking's values
+        // are written into its text as the server's driver writes literals.
+        const std::optional<QString> grouped = SqlStatement{ranking.sql.left(orderAt), ranking.values}.written(driver);
+        if (!grouped)
+            return Outcome::refused(readFailedText(), QStringLiteral("a placeholder of the ranking without its value"));
+        QStringList columns{
+            QStringLiteral("cast(row_number() over (order by %1) as integer) as 位次").arg(ranking.sql.mid(orderAt + 10))};
+        for (const QString &column : declared)
+            columns << QStringLiteral("cast(%1 as %2) as %1")
+                           .arg(column.section(QLatin1Char(' '), 0, 0), column.section(QLatin1Char(' '), 1));
+        if (!query.exec(QStringLiteral("create table %1 as select %2 from (%3) ranking_rows")
+                            .arg(m_table, columns.join(QStringLiteral(", ")), *grouped)))
+            return Outcome::refused(readFailedText(), query.lastError().text());
+        if (!query.exec(QStringLiteral("alter table %1 add primary key (位次)").arg(m_table)))
+            return Outcome::refused(readFailedText(), query.lastError().text());
+    }
     SqlStatement kept;
     kept.sql = QStringLiteral("select %1 from %2 order by 位次").arg(names.join(QStringLiteral(", ")), m_table);
     return kept;

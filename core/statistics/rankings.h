@@ -60,6 +60,7 @@ private:
     void drop();
     Subject m_subject;
     QString m_table;
+    bool m_made = false; // whether the table may exist (dropped before it is made again)
 };
 
 // Whether a vehicle with this plate is in the register; a failed lookup is refused.

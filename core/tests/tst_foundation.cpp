@@ -1,3 +1,4 @@
+#include "backgroundread.h"
 #include "bast.h"
 #include "connection.h"
 #include "enginedb.h"
@@ -31,6 +32,8 @@ private slots:
     void iniWriteKeepsOtherLines();
     void iniPasswordKeepsBlanks_data();
     void iniPasswordKeepsBlanks();
+    void backgroundReadsKeepTheirConnection_data() { EngineDb::addRows(); }
+    void backgroundReadsKeepTheirConnection();
     void nextnumber_data() { EngineDb::addRows(); }
     void nextnumber();
     void numberDrawFromIndex_data() { EngineDb::addRows(); }
@@ -227,6 +230,67 @@ void TestFoundation::iniPasswordKeepsBlanks()
     Session::ini().writeString(QStringLiteral("LT"), QStringLiteral("PWD"), password);
     QCOMPARE(Session::ini().readExactString(QStringLiteral("LT"), QStringLiteral("PWD")).value(), password);
     QCOMPARE(Session::ini().readString(QStringLiteral("LT"), QStringLiteral("PWD")).value(), password.trimmed());
+}
+
+namespace {
+
+// The connections of background reads registered now (kept ones, and ones opened for one read).
+QStringList backgroundConnections()
+{
+    QStringList names = QSqlDatabase::connectionNames();
+    names.removeIf([](const QString &name) { return !name.startsWith(QLatin1String("background-")); });
+    return names;
+}
+
+} // namespace
+
+void TestFoundation::backgroundReadsKeepTheirConnection()
+{
+    ENGINE_DB(db);
+    db.exec(QStringLiteral("insert into 额外收支 (收支类型, 金额) values ('收入', 5), ('收入', 7), ('支出', 3)"));
+    SqlStatement sum;
+    sum.sql = QStringLiteral("select count(*), sum(金额) from 额外收支 where 收支类型 = ?");
+    sum.bind(QString(), QStringLiteral("收入"));
+    // Each read answers on the window's thread; the ones that follow one another reuse the
+    // connections kept open, and reads asked for at once all answer.
+    QObject context;
+    QList<QVariantList> answers;
+    const auto read = [&](int times) {
+        answers.clear();
+        for (int i = 0; i < times; ++i)
+            BackgroundRead::firstRow(sum, &context, [&](const Result<QVariantList> &row) { answers << (row ? row.value() : QVariantList()); });
+        if (!QTest::qWaitFor([&] { return answers.size() == times; }, 10000))
+            return false;
+        for (const QVariantList &row : std::as_const(answers))
+            if (row.size() != 2 || row.at(0).toInt() != 2 || row.at(1).toInt() != 12)
+                return false;
+        return true;
+    };
+    QVERIFY(read(1));
+    const QStringList kept = backgroundConnections();
+    QCOMPARE(kept.size(), 1);
+    QVERIFY(read(1));
+    QCOMPARE(backgroundConnections(), kept);
+    QVERIFY(read(5));
+    QTRY_COMPARE_WITH_TIMEOUT(backgroundConnections().size(), 2, 10000);
+    if (db.kind() == Engine::Server) {
+        // A kept connection ended by the server: the next read opens it anew and answers.
+        QSqlQuery end(db.db());
+        QVERIFY(end.exec(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity where datname = current_database() "
+                                        "and pid <> pg_backend_pid()")));
+        QTest::qWait(100);
+        QVERIFY(read(1));
+    }
+    // Before a database is closed or dropped, no read keeps a connection to it.
+    BackgroundRead::waitForAll();
+    QVERIFY(backgroundConnections().isEmpty());
+    if (db.kind() == Engine::Server) {
+        QSqlQuery others(db.db());
+        QVERIFY(others.exec(QStringLiteral("select count(*) from pg_stat_activity where datname = current_database() and pid <> pg_backend_pid()")));
+        QVERIFY(others.next());
+        QCOMPARE(others.value(0).toInt(), 0);
+    }
+    QVERIFY(read(1));
 }
 
 void TestFoundation::nextnumber()

@@ -102,6 +102,8 @@ private slots:
     void footersComeFromSql();
     void longListFiguresFollowFirstPage_data() { EngineDb::addRows(); }
     void longListFiguresFollowFirstPage();
+    void reloadCountsBesideFirstPage_data() { EngineDb::addRows(); }
+    void reloadCountsBesideFirstPage();
     void oneStoredRowMovesTheFigures_data() { EngineDb::addRows(); }
     void oneStoredRowMovesTheFigures();
     void rowsPastFirstPageHaveValues_data() { EngineDb::addRows(); }
@@ -109,6 +111,8 @@ private slots:
     void pagesInAnyOrderMatchTheList_data() { EngineDb::addRows(); }
     void jumpsReadTheirPage();
     void jumpsReadTheirPage_data() { EngineDb::addRows(); }
+    void pagesByTwoColumnsMatchOffset();
+    void pagesByTwoColumnsMatchOffset_data() { EngineDb::addRows(); }
     void pagesInAnyOrderMatchTheList();
     void entryChecksInOrderAndStores_data() { EngineDb::addRows(); }
     void entryChecksInOrderAndStores();
@@ -193,6 +197,45 @@ void TestFormBases::longListFiguresFollowFirstPage()
     QVERIFY(grid.setStatement(QStringLiteral("select * from 司机档案 where 违章次数 = ? order by ID"), {2}));
     QVERIFY(!grid.figuresPending());
     QCOMPARE(grid.footerText(QStringLiteral("姓名")), QStringLiteral("总计:3000人"));
+}
+
+void TestFormBases::reloadCountsBesideFirstPage()
+{
+    ENGINE_DB(db);
+    addDrivers(db, 9000);
+    DataGrid grid;
+    grid.setFooters(driverList().footers);
+    QSignalSpy ready(&grid, &DataGrid::figuresReady);
+    QVERIFY(grid.setStatement(QStringLiteral("select * from 司机档案 order by ID")));
+    QVERIFY(ready.wait(10000));
+    QCOMPARE(grid.totalRows(), 9000LL);
+    // Counted long, the list is counted again while its first page is read; what the count
+    // finds is shown, also when the list has become short meanwhile.
+    for (const auto &[removed, rows] : {std::pair{QStringLiteral("ID > 8000"), 8000}, std::pair{QStringLiteral("ID > 100"), 100}}) {
+        db.exec(QStringLiteral("delete from 司机档案 where ") + removed);
+        QVERIFY(grid.reload());
+        QVERIFY(grid.figuresPending());
+        QVERIFY(ready.wait(10000));
+        QCOMPARE(grid.totalRows(), qlonglong(rows));
+        QCOMPARE(grid.model()->rowCount(), rows);
+        QCOMPARE(grid.footerText(QStringLiteral("姓名")), QStringLiteral("总计:%1人").arg(rows));
+    }
+    // Counted short, it is counted at once again; a refused reload shows no figures later.
+    QVERIFY(grid.reload());
+    QVERIFY(!grid.figuresPending());
+    QCOMPARE(grid.footerText(QStringLiteral("姓名")), QStringLiteral("总计:100人"));
+    db.exec(QStringLiteral("insert into 司机档案 (姓名, 证件号码) select 姓名, 证件号码 from 司机档案"));
+    for (int i = 0; i < 6; ++i)
+        db.exec(QStringLiteral("insert into 司机档案 (姓名, 证件号码) select 姓名, 证件号码 from 司机档案"));
+    QVERIFY(grid.reload());
+    QVERIFY(ready.wait(10000));
+    QCOMPARE(grid.totalRows(), 12800LL);
+    const int signalled = ready.count();
+    QVERIFY(!grid.setStatement(QStringLiteral("select * from 不存在 order by ID")));
+    QVERIFY(!grid.figuresPending());
+    QTest::qWait(100);
+    QCOMPARE(ready.count(), signalled);
+    QCOMPARE(grid.totalRows(), 0LL);
 }
 
 void TestFormBases::oneStoredRowMovesTheFigures()
@@ -335,6 +378,88 @@ void TestFormBases::jumpsReadTheirPage()
                     const QSqlRecord r = model.record(row);
                     QCOMPARE(r.value(0).toString() + r.value(1).toString(), expected.at(row));
                 }
+            }
+        }
+    }
+}
+
+void TestFormBases::pagesByTwoColumnsMatchOffset()
+{
+    ENGINE_DB(db);
+    // Sixteen pages of money rows over seven days, so that a day is shared by hundreds of rows
+    // and page boundaries fall inside a day; every 37th row has no day.
+    const int count = 4000;
+    const int chunk = 100;
+    for (int first = 0; first < count; first += chunk) {
+        QStringList rows;
+        QVariantList values;
+        for (int i = first; i < first + chunk; ++i) {
+            rows << QStringLiteral("(?, ?, ?)");
+            values << (i % 37 == 0 ? QVariant(QMetaType(QMetaType::QDate)) : QVariant(QDate(2024, 1, 1).addDays(i % 7)))
+                   << QStringLiteral("收入") << i % 10;
+        }
+        db.exec(QStringLiteral("insert into 额外收支 (日期, 收支类型, 金额) values ") + rows.join(QLatin1Char(',')), values);
+    }
+    // Both directions, mixed directions, the key renamed by the select list, columns named
+    // through the statement's name for the table, and a day alone (rows share it: read by OFFSET).
+    const QList<QPair<QString, QString>> lists{
+        {QStringLiteral("select id, 日期, 金额 from 额外收支 order by 日期 desc, id desc"), QStringLiteral("日期, id")},
+        {QStringLiteral("select id, 日期, 金额 from 额外收支 where 金额 > 2 order by 日期, id"), QStringLiteral("日期, id")},
+        {QStringLiteral("select id, 日期, 金额 from 额外收支 order by 日期 desc, id"), QStringLiteral("日期, id")},
+        {QStringLiteral("select 额外收支.id as idkey, 日期, 金额 from 额外收支 order by 日期 desc, 额外收支.id desc"),
+         QStringLiteral("日期, idkey")},
+        {QStringLiteral("select m.id, m.日期, m.金额 from 额外收支 m order by m.日期 desc, m.id desc"), QStringLiteral("日期, id")},
+        {QStringLiteral("select id, 日期 from 额外收支 order by 日期 desc"), QString()}};
+    for (const auto &[sql, key] : lists) {
+        // What OFFSET reads, page by page, is what every way through the pages must show.
+        QStringList expected;
+        for (int offset = 0;; offset += PagedSqlModel::pageSize) {
+            QSqlQuery page(db.db());
+            QVERIFY(page.exec(sql + QStringLiteral(" limit %1 offset %2").arg(PagedSqlModel::pageSize).arg(offset)));
+            const qsizetype before = expected.size();
+            while (page.next())
+                expected << page.value(0).toString();
+            if (expected.size() == before)
+                break;
+        }
+        const int pages = int((expected.size() + PagedSqlModel::pageSize - 1) / PagedSqlModel::pageSize);
+        QVERIFY(pages > 8);
+        SqlStatement statement;
+        statement.sql = sql;
+        const auto pageMatches = [&](const PagedSqlModel &model, int page) {
+            for (int row = page * PagedSqlModel::pageSize; row < qMin(int(expected.size()), (page + 1) * PagedSqlModel::pageSize); ++row)
+                if (model.record(row).value(0).toString() != expected.at(row)) {
+                    qWarning("%s: row %d is %s, not %s", qPrintable(sql), row, qPrintable(model.record(row).value(0).toString()),
+                             qPrintable(expected.at(row)));
+                    return false;
+                }
+            return true;
+        };
+        // Every boundary downwards, then every boundary upwards from the last page.
+        PagedSqlModel down;
+        QVERIFY(down.setStatement(statement));
+        QCOMPARE(down.keyColumn(), key);
+        QCOMPARE(down.rowCount(), int(expected.size()));
+        for (int page = 0; page < pages; ++page)
+            QVERIFY(pageMatches(down, page));
+        PagedSqlModel up;
+        QVERIFY(up.setStatement(statement));
+        for (int page = pages - 1; page >= 0; --page)
+            QVERIFY(pageMatches(up, page));
+        // Jumps, each in a fresh model: by the keys stepped over, and by the first keys of the
+        // pages read in the background once the list is counted.
+        for (const bool positions : {false, true}) {
+            for (const int jump : {pages - 1, pages - 2, pages / 2, 3}) {
+                PagedSqlModel model;
+                QVERIFY(model.setStatement(statement));
+                if (positions) {
+                    QSignalSpy ready(&model, &PagedSqlModel::positionsReady);
+                    model.setRowCount(model.rowCount());
+                    if (!key.isEmpty())
+                        QVERIFY(ready.wait(10000));
+                }
+                for (const int page : {jump, jump - 1, qMin(jump + 1, pages - 1)})
+                    QVERIFY2(pageMatches(model, page), qPrintable(QStringLiteral("page %1 after a jump to %2").arg(page).arg(jump)));
             }
         }
     }

@@ -85,6 +85,7 @@ void addRanking(const EngineDb &db, const QString &plate, const QDate &when, int
 // The chart's category captions, one per bar shown.
 QStringList categoriesOf(StatChart *chart)
 {
+    chart->drawPending();
     const QList<QAbstractAxis *> axes = chart->chart()->axes(Qt::Horizontal);
     auto *axis = axes.isEmpty() ? nullptr : qobject_cast<QBarCategoryAxis *>(axes.first());
     return axis ? axis->categories() : QStringList();
@@ -92,6 +93,7 @@ QStringList categoriesOf(StatChart *chart)
 
 QValueAxis *valueAxisOf(StatChart *chart)
 {
+    chart->drawPending();
     const QList<QAbstractAxis *> axes = chart->chart()->axes(Qt::Vertical);
     return axes.isEmpty() ? nullptr : qobject_cast<QValueAxis *>(axes.first());
 }
@@ -469,6 +471,7 @@ void TestStatisticsForms::todaysAccounts()
     QCOMPARE(form.chart()->bars().at(14).first, QStringLiteral("利润总计"));
     // Small bars beside large ones (100.3 beside 1900): every value is written beyond its bar's
     // end in black, where it fits, with room above the highest.
+    form.chart()->drawPending();
     const QList<QAbstractSeries *> series = form.chart()->chart()->series();
     QCOMPARE(series.size(), 1);
     auto *bars = qobject_cast<QAbstractBarSeries *>(series.first());

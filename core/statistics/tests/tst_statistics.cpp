@@ -323,14 +323,16 @@ void TestStatistics::keptRankingMatchesItsStatement_data()
     QTest::addColumn<QString>("engine");
     QTest::addColumn<int>("subject");
     QTest::addColumn<int>("order");
-    QTest::addColumn<bool>("today");
+    // The period: all history, today, or the year up to today (the file finds so long a range
+    // through the renter's index).
+    QTest::addColumn<int>("span");
     for (const QString &engine : {EngineDb::sqlite(), EngineDb::postgres()}) {
         for (const auto &[name, subject] : {std::pair{"walk-ins", Rankings::Subject::Walkins}, std::pair{"members", Rankings::Subject::Members}})
             for (const auto &[orderName, order] : {std::pair{"count", Rankings::Order::ByCount}, std::pair{"amount", Rankings::Order::ByAmount}})
-                for (const bool today : {false, true})
-                    QTest::addRow("%s %s by %s%s", qPrintable(engine), name, orderName, today ? " today" : "")
-                        << engine << int(subject) << int(order) << today;
-        QTest::addRow("%s vehicles", qPrintable(engine)) << engine << int(Rankings::Subject::Vehicles) << 0 << false;
+                for (const auto &[spanName, span] : {std::pair{"", 0}, std::pair{" today", 1}, std::pair{" a year", 2}})
+                    QTest::addRow("%s %s by %s%s", qPrintable(engine), name, orderName, spanName)
+                        << engine << int(subject) << int(order) << span;
+        QTest::addRow("%s vehicles", qPrintable(engine)) << engine << int(Rankings::Subject::Vehicles) << 0 << 0;
     }
 }
 
@@ -339,7 +341,7 @@ void TestStatistics::keptRankingMatchesItsStatement()
     ENGINE_DB(db);
     QFETCH(int, subject);
     QFETCH(int, order);
-    QFETCH(bool, today);
+    QFETCH(int, span);
     const auto kind = Rankings::Subject(subject);
     const QVariant now = day(QDate::currentDate());
     for (int i = 1; i <= 6; ++i) {
@@ -365,10 +367,15 @@ void TestStatistics::keptRankingMatchesItsStatement()
         rent(kindText, 9, now, 999.0);
     }
     QSqlQuery ranking(db.db());
-    for (const auto &[plate, count, rentTotal] : {std::tuple{"京A1", 3, 300.0}, std::tuple{"京B2", 3, 200.0}, std::tuple{"京C3", 5, 100.0}})
+    // A plate with a quote, a backslash and a placeholder's name in it, which the server's
+    // kept ranking writes into its statement.
+    const QString quoted = QStringLiteral("京D'4\\:plate");
+    for (const auto &[plate, count, rentTotal] : {std::tuple{QStringLiteral("京A1"), 3, 300.0}, std::tuple{QStringLiteral("京B2"), 3, 200.0},
+                                                  std::tuple{QStringLiteral("京C3"), 5, 100.0}, std::tuple{quoted, 1, 40.0}})
         db.exec(QStringLiteral("insert into 租赁排名 (车牌号, 记录日期, 出租次数, 时长, 租金) values (?, ?, ?, ?, ?)"),
-                {QString::fromUtf8(plate), QDate::currentDate().toString(Qt::ISODate), count, count * 2.5, rentTotal});
-    const Period period = today ? Period(StatPeriod::today(QDate::currentDate())) : std::nullopt;
+                {plate, QDate::currentDate().toString(Qt::ISODate), count, count * 2.5, rentTotal});
+    const QDate today = QDate::currentDate();
+    const Period period = span == 1 ? Period(StatPeriod::today(today)) : span == 2 ? Period(DayRange{today.addYears(-1), today}) : std::nullopt;
     const SqlStatement statement = kind == Rankings::Subject::Vehicles ? Rankings::rankcars(period)
         : kind == Rankings::Subject::Members                          ? Rankings::rankmembers(period, Rankings::Order(order))
                                                                       : Rankings::rankwalkins(period, Rankings::Order(order));
@@ -398,8 +405,34 @@ void TestStatistics::keptRankingMatchesItsStatement()
         QCOMPARE(b.amount.isNull(), a.amount.isNull());
         QCOMPARE(Money::fromVariant(b.amount), Money::fromVariant(a.amount));
     }
-    if (kind == Rankings::Subject::Vehicles)
+    if (span == 2) {
+        // The rentals of the year are today's: the same ranking, found through the other index.
+        const SqlStatement todays = kind == Rankings::Subject::Members ? Rankings::rankmembers(StatPeriod::today(today), Rankings::Order(order))
+                                                                       : Rankings::rankwalkins(StatPeriod::today(today), Rankings::Order(order));
+        const Result<QList<Rankings::Row>> ofToday = Rankings::rows(kind, todays);
+        QVERIFY2(ofToday.ok(), qPrintable(ofToday.cause()));
+        QCOMPARE(keptRows->size(), ofToday->size());
+        for (int i = 0; i < ofToday->size(); ++i) {
+            QCOMPARE(keptRows->at(i).key, ofToday->at(i).key);
+            QCOMPARE(keptRows->at(i).count, ofToday->at(i).count);
+            QCOMPARE(Money::fromVariant(keptRows->at(i).amount), Money::fromVariant(ofToday->at(i).amount));
+        }
+    }
+    if (kind == Rankings::Subject::Vehicles) {
         QCOMPARE(Rankings::rows(kind, other.keep(Rankings::rankcars(period, QStringLiteral("京A1"))).value())->size(), 1);
+        const Result<SqlStatement> one = other.keep(Rankings::rankcars(period, quoted));
+        QVERIFY2(one.ok(), qPrintable(one.cause()));
+        const Result<QList<Rankings::Row>> oneRow = Rankings::rows(kind, one.value());
+        QVERIFY2(oneRow.ok(), qPrintable(oneRow.cause()));
+        QCOMPARE(oneRow->size(), 1);
+        QCOMPARE(oneRow->first().key, quoted);
+        QCOMPARE(oneRow->first().count, 1);
+        QCOMPARE(Money::fromVariant(oneRow->first().amount), yuan("40"));
+        // A plate written to widen the condition finds nothing.
+        const Result<SqlStatement> none = other.keep(Rankings::rankcars(period, QStringLiteral("京A1' or '1' = '1")));
+        QVERIFY2(none.ok(), qPrintable(none.cause()));
+        QCOMPARE(Rankings::rows(kind, none.value())->size(), 0);
+    }
 }
 
 void TestStatistics::plannerStatistics()
