@@ -3,7 +3,7 @@
 # (what another script needs besides); skipped when all are present.
 set -euo pipefail
 packages=(cmake g++ make pkg-config qt6-base-dev libqt6opengl6-dev zlib1g-dev qt6-charts-dev qt6-translations-l10n qt6-serialport-dev libqt6sql6-sqlite libqt6sql6-psql
-          libxlsxwriter-dev libzint-dev libsodium-dev fonts-noto-cjk fonts-arphic-ukai postgresql
+          libxlsxwriter-dev libzint-dev libsodium-dev libfontconfig-dev fonts-noto-cjk fonts-arphic-ukai postgresql
           qt6-httpserver-dev qt6-websockets-dev chromium chromium-driver python3-selenium
           xvfb xauth poppler-utils "$@")
 missing=()
