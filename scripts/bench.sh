@@ -97,8 +97,10 @@ done
 
 # --- the floors ----------------------------------------------------------------------------
 # Milliseconds the client reports for the statements of a FLOOR line (best of three). sqlite3
-# reports whole milliseconds: statements that take less than 20 run ten times in one client and
-# the sum is divided, so that a floor of a millisecond or two is not rounded by half.
+# reports whole milliseconds, each statement rounded: statements that take less than 20 run ten
+# times in one client and the sum is divided; those under 2, which that rounding would mostly
+# make nothing, run 200 times in one client, timed as a whole beside the same client running
+# none of them (its start and the file's opening), and the difference is divided.
 client_ms() { # engine size statements
   local engine=$1 size=$2 sql=$3 best="" t
   local file; file=$(mktemp)
@@ -115,6 +117,21 @@ client_ms() { # engine size statements
       if [ "$pass" = repeated ] || awk -v b="$best" 'BEGIN {exit !(b >= 20)}'; then break; fi
       times=10
     done
+    if awk -v b="$best" 'BEGIN {exit !(b < 2)}'; then
+      local none; none=$(mktemp)
+      times=200
+      echo ".output /dev/null" >"$none"
+      { echo ".output /dev/null"; for ((i = 0; i < times; i++)); do tr '\037' '\n' <<<"$sql" | sed 's/$/;/'; done; } >"$file"
+      wall() { local s e; s=$(date +%s%N); sqlite3 "$data/$size.db" <"$1" >/dev/null; e=$(date +%s%N); echo $(((e - s) / 1000)); }
+      local run bare b0="" b1=""
+      for _ in 1 2 3 4 5; do
+        bare=$(wall "$none"); run=$(wall "$file")
+        [ -z "$b0" ] || [ "$bare" -lt "$b0" ] && b0=$bare
+        [ -z "$b1" ] || [ "$run" -lt "$b1" ] && b1=$run
+      done
+      best=$(awk -v a="$b1" -v z="$b0" -v n=$times 'BEGIN {d = (a - z) / 1000 / n; printf "%.3f", d < 0 ? 0 : d}')
+      rm -f "$none"
+    fi
   else
     # One warm session: the statements once to warm it (its catalogue caches, the plans), then
     # three times more; the best of those three, as \timing measures each statement in the server
