@@ -13,7 +13,7 @@ import re
 import sys
 from dataclasses import dataclass
 
-ROW = re.compile(r"^(sqlite|postgres): (.+?)\s{2,}(\S+)\s+(\S+)\s+(\S+)(?:\s+\(.*\))?\s*$")
+ROW = re.compile(r"^(sqlite|postgres): (.+?)\s{2,}(\S+)\s+(\S+)\s+(\S+(?: MB)?)(?:\s+\(.*\))?\s*$")
 LIST = re.compile(r"^list (\S+) \((\d+) rows\) (.+)$")
 ENGINES = {"sqlite": "file", "postgres": "server"}
 
@@ -143,9 +143,10 @@ def lists(rows):
         m = LIST.match(r.name)
         if not m:
             continue
-        key = (m.group(1), m.group(2))
-        table.setdefault(key, {}).setdefault(r.engine, {})[m.group(3)] = r
-    lines = ["| list (rows) | file: first rows ms · footers × · worst jump × | server: first rows ms · footers × · worst jump × |",
+        entry = table.setdefault(m.group(1), {"rows": {}, "parts": {}})
+        entry["rows"][r.engine] = int(m.group(2))
+        entry["parts"].setdefault(r.engine, {})[m.group(3)] = r
+    lines = ["| list (rows) | file: first rows ms · count and footers ms (× SQL) · worst jump ms (× keyset) | server: the same |",
              "|---|---|---|"]
 
     def cell(parts):
@@ -153,21 +154,55 @@ def lists(rows):
             return "-"
         first = parts.get("first rows on screen, from the click")
         footers = parts.get("reload, count and footers")
-        jumps = [parts[p].ratio for p in ("last page", "page before last", "middle page")
+        jumps = [parts[p] for p in ("last page", "page before last", "middle page")
                  if p in parts and parts[p].ratio is not None and parts[p].floor]
+        worst = max(jumps, key=lambda r: r.ratio) if jumps else None
         return " · ".join([
             f"{first.program:.1f}" if first else "-",
-            f"{footers.ratio:.2f}" if footers and footers.ratio is not None and footers.floor else "-",
-            f"{max(jumps):.2f}" if jumps else "-",
+            f"{footers.program:g} ({footers.ratio:.2f}×)" if footers and footers.ratio is not None and footers.floor else "-",
+            f"{worst.program:g} ({worst.ratio:.2f}×)" if worst else "-",
         ])
 
-    for (name, count), engines in table.items():
-        lines.append(f"| {name} ({int(count):,}) | {cell(engines.get('sqlite'))} | {cell(engines.get('postgres'))} |")
+    for name, entry in table.items():
+        counts = " / ".join(f"{n:,}" for n in dict.fromkeys(entry["rows"].values()))
+        parts = entry["parts"]
+        lines.append(f"| {name} ({counts}) | {cell(parts.get('sqlite'))} | {cell(parts.get('postgres'))} |")
     return lines
 
 
-def tables(rows):
-    return "\n".join(summary(rows) + [""] + details(rows) + [""] + lists(rows)) + "\n"
+def others(rows):
+    """The run's rows that no goal judges (counter operations, the operation log, the board, the
+    booking page and the rest), as measured."""
+    lines = ["| other rows of the same run | program ms | floor ms | ratio |", "|---|---|---|---|"]
+    for r in rows:
+        if LIST.match(r.name) or any(g.matches(r.name) for g in GOALS):
+            continue
+        floor = f"{r.floor:g}" if r.floor is not None else "-"
+        ratio = f"{r.ratio:.2f}" if r.ratio is not None else "-"
+        lines.append(f"| {r.engine}: {r.name} | {r.program:g} | {floor} | {ratio} |")
+    return lines
+
+
+LOAD = re.compile(r"^(sqlite|postgres): (\d+ clients for \d+ s): (.+?)\s*$")
+
+
+def loads(path):
+    """The booking page's load runs, as the benchmark tells them."""
+    lines = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            m = LOAD.match(line.rstrip("\n"))
+            if m:
+                lines.append(f"| {ENGINES[m.group(1)]}: {m.group(2)} | {m.group(3)} |")
+    return ["| booking page under load | result |", "|---|---|"] + lines if lines else []
+
+
+def tables(rows, path):
+    parts = summary(rows) + [""] + details(rows) + [""] + lists(rows) + [""] + others(rows)
+    load = loads(path)
+    if load:
+        parts += [""] + load
+    return "\n".join(parts) + "\n"
 
 
 def main():
@@ -179,7 +214,7 @@ def main():
     if not rows:
         print(f"{args[0]}: no benchmark rows", file=sys.stderr)
         return 1
-    text = tables(rows)
+    text = tables(rows, args[0])
     if len(args) == 3 and args[1] == "--readme":
         readme = open(args[2], encoding="utf-8").read()
         begin, end = "<!-- bench-goals begin -->\n", "<!-- bench-goals end -->"
