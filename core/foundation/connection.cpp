@@ -189,6 +189,10 @@ QString open(const QString &connectionName, const ConnectionSettings &s, const Q
         QSqlQuery pragma(db);
         pragma.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
         pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        // A page cache of up to 16 MB (2 MB by default) keeps what the window reads again and
+        // again on a large shop, such as a vehicle's rentals, out of the file; it fills only as
+        // far as pages are read.
+        pragma.exec(QStringLiteral("PRAGMA cache_size=-16384"));
     }
     return QString();
 }
