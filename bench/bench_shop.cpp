@@ -217,11 +217,7 @@ double waitForFigures(DataGrid *grid, const QElapsedTimer &timer = QElapsedTimer
                 for (const PagedSqlModel::Key &k : keys) {
                     const QVariant v = first.value(k.column);
                     columns << QStringLiteral("k.") + k.column;
-                    values << (v.metaType().id() == QMetaType::Int || v.metaType().id() == QMetaType::LongLong
-                                   ? v.toString()
-                                   : QLatin1Char('\'') + (v.metaType().id() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate) : v.toString())
-                                           .replace(QLatin1Char('\''), QStringLiteral("''"))
-                                       + QLatin1Char('\''));
+                    values << SqlStatement::literal(Session::db().driver(), v);
                     order << QStringLiteral("k.") + k.column + (k.descending ? QStringLiteral(" desc") : QString());
                 }
                 const bool descending = !keys.isEmpty() && keys.first().descending;

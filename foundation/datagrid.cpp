@@ -133,7 +133,11 @@ bool DataGrid::reload()
         && m_counted.values == m_statement.values;
     if (countedLong)
         countInBackground();
-    if (!m_model->setStatement(m_statement, PagedSqlModel::countLater) || !(countedLong ? awaitFigures() : refreshFigures()))
+    if (!m_model->setStatement(m_statement, PagedSqlModel::countLater))
+        return refused();
+    if (countedLong)
+        awaitFigures();
+    else if (!refreshFigures())
         return refused();
     presentRows();
     return true;
@@ -394,16 +398,16 @@ bool DataGrid::refreshFigures()
         return true;
     }
     countInBackground();
-    return awaitFigures();
+    awaitFigures();
+    return true;
 }
 
-bool DataGrid::awaitFigures()
+void DataGrid::awaitFigures()
 {
     // The rows of the first page for now, the figures when they are ready.
     m_totalRows = m_model->rowCount();
     for (QLabel *label : std::as_const(m_footerLabels))
         label->clear();
-    return true;
 }
 
 void DataGrid::countInBackground()

@@ -126,8 +126,8 @@ private:
     bool refreshFigures();
     // Counts the rows and sums the footers off the window's thread (figuresPending until then).
     void countInBackground();
-    // Shows the first page's rows with empty footers until the figures come; true.
-    bool awaitFigures();
+    // Shows the first page's rows with empty footers until the figures come.
+    void awaitFigures();
     // The figures of the rows whose column holds the value; empty when refused.
     QVariantList rowFigures(const QString &column, const QVariant &value) const;
     // Empties the list after a refused read, keeping the reason; false.

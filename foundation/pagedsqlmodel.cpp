@@ -227,9 +227,8 @@ bool PagedSqlModel::read(const SqlStatement &statement, Page &page, bool reverse
     // releases a prepared statement only when its query goes, which a kept page would put off.
     const bool kept = statement.values.isEmpty() && db.driver() && db.driver()->hasFeature(QSqlDriver::QuerySize);
     query->setForwardOnly(!kept);
-    // A page read by a key written into the text has nothing to bind: run at once, it is one
-    // round trip to the server instead of preparing, executing and releasing a statement.
-    if (statement.values.isEmpty() ? !query->exec(statement.sql) : !statement.prepare(*query) || !query->exec()) {
+    // A page read by a key written into the text has nothing to bind, and runs at once.
+    if (!statement.exec(*query)) {
         if (error)
             *error = query->lastError().text();
         return false;
@@ -278,7 +277,7 @@ std::optional<PagedSqlModel::KeyValues> PagedSqlModel::firstRow(const SqlStateme
 {
     QSqlQuery query(Session::db());
     query.setForwardOnly(true);
-    if ((statement.values.isEmpty() ? !query.exec(statement.sql) : !statement.prepare(query) || !query.exec()) || !query.next())
+    if (!statement.exec(query) || !query.next())
         return std::nullopt;
     KeyValues values;
     for (int i = 0; i < query.record().count(); ++i)
@@ -294,11 +293,11 @@ QString PagedSqlModel::literal(const QVariant &value)
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
-    case QMetaType::ULongLong: return value.toString();
-    case QMetaType::QString: return QLatin1Char('\'') + value.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    case QMetaType::ULongLong:
+    case QMetaType::QString:
     // A day is a day on both engines; a moment or a fraction could come back from the driver
     // other than the database holds it, and is not written into a boundary.
-    case QMetaType::QDate: return QLatin1Char('\'') + value.toDate().toString(Qt::ISODate) + QLatin1Char('\'');
+    case QMetaType::QDate: return SqlStatement::literal(Session::db().driver(), value);
     default: return QString();
     }
 }

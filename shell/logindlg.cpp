@@ -181,21 +181,9 @@ void TfrmLogin::paintEvent(QPaintEvent *)
         m_picture = QPixmap::fromImage(m_painting.get());
     QPainter p(this);
     p.drawPixmap(rect(), m_picture);
-    // The panel's background: its rounded outline filled smoothly, with straight edges on the
-    // panel's border and quarter circles in the corners.
-    const QRectF panel(m_panel->geometry());
-    const qreal d = 2 * panelRadius;
+    // The panel's light rounded background.
     QPainterPath outline;
-    outline.moveTo(panel.left() + panelRadius, panel.top());
-    outline.lineTo(panel.right() - panelRadius, panel.top());
-    outline.arcTo(panel.right() - d, panel.top(), d, d, 90, -90);
-    outline.lineTo(panel.right(), panel.bottom() - panelRadius);
-    outline.arcTo(panel.right() - d, panel.bottom() - d, d, d, 0, -90);
-    outline.lineTo(panel.left() + panelRadius, panel.bottom());
-    outline.arcTo(panel.left(), panel.bottom() - d, d, d, 270, -90);
-    outline.lineTo(panel.left(), panel.top() + panelRadius);
-    outline.arcTo(panel.left(), panel.top(), d, d, 180, -90);
-    outline.closeSubpath();
+    outline.addRoundedRect(QRectF(m_panel->geometry()), panelRadius, panelRadius);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillPath(outline, QColor(255, 255, 255, 215));
     // The start's database driver loads on a worker from the first paint on, while the window

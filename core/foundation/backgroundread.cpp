@@ -33,7 +33,7 @@ Result<QVariantList> readOn(const QString &name, const SqlStatement &statement, 
 {
     QSqlQuery query(Connection::named(name));
     query.setForwardOnly(true);
-    if (!(statement.values.isEmpty() ? query.exec(statement.sql) : statement.prepare(query) && query.exec()))
+    if (!statement.exec(query))
         return Outcome::refused(QStringLiteral("数据读取失败"), query.lastError().text());
     const QVariantList values = read(query);
     if (query.lastError().isValid())

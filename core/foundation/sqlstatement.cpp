@@ -21,10 +21,12 @@ bool SqlStatement::prepare(QSqlQuery &query) const
     return true;
 }
 
+bool SqlStatement::exec(QSqlQuery &query) const { return values.isEmpty() ? query.exec(sql) : prepare(query) && query.exec(); }
+
 QSqlQuery SqlStatement::run(const QSqlDatabase &db, bool *ok) const
 {
     QSqlQuery query(db);
-    const bool done = prepare(query) && query.exec();
+    const bool done = exec(query);
     if (ok)
         *ok = done;
     return query;

@@ -25,7 +25,11 @@ struct SqlStatement
     // Prepares the query with the statement and binds the values; false when the database
     // refuses the text.
     bool prepare(QSqlQuery &query) const;
-    // Prepares and runs it on db; the query's lastError() tells why when *ok is false.
+    // Runs it on query: at once when it binds nothing (one round trip to a server instead of
+    // preparing, executing and releasing a statement), else prepared with its values; false
+    // when the database refuses it (the query's lastError() tells why).
+    bool exec(QSqlQuery &query) const;
+    // Runs it on db as exec() does; the query's lastError() tells why when *ok is false.
     QSqlQuery run(const QSqlDatabase &db, bool *ok = nullptr) const;
     // The statement a query last ran, with its values by position.
     static SqlStatement fromQuery(const QSqlQuery &query);
